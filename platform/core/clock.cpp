@@ -1,0 +1,19 @@
+#include "platform/core/clock.h"
+
+#include <chrono>
+
+namespace platform {
+
+namespace {
+long long steady_ns() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+SystemClock::SystemClock() : start_ns_(steady_ns()) {}
+
+double SystemClock::now() const { return static_cast<double>(steady_ns() - start_ns_) * 1e-9; }
+
+}  // namespace platform

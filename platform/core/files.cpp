@@ -1,0 +1,234 @@
+#include "platform/core/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string g_app_dir;
+
+void set_error(std::string* error, const std::string& text) {
+    if (error != nullptr) *error = text;
+}
+
+std::string sys_error() { return std::strerror(errno); }
+
+std::string with_slash(std::string dir) {
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+}  // namespace
+
+std::string app_dir() {
+    if (g_app_dir.empty()) {
+        std::error_code ec;
+        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        g_app_dir = ec ? std::string("./") : with_slash(exe.parent_path().string());
+    }
+    return g_app_dir;
+}
+
+void set_app_dir(const std::string& dir) { g_app_dir = with_slash(dir); }
+
+namespace files {
+
+std::int64_t length(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+bool exists(const std::string& path) { return length(path) >= 0; }
+
+bool is_directory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool matches_pattern(std::string_view name, std::string_view pattern) {
+    // Iterative wildcard match with one back-track point for the last '*'.
+    std::size_t n = 0, p = 0, star = std::string_view::npos, mark = 0;
+    auto same = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
+    };
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            mark = n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+std::vector<std::string> list(const std::string& folder, const std::string& pattern) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string name = it->path().filename().string();
+        if (matches_pattern(name, pattern)) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const auto lower = [](unsigned char c) { return std::tolower(c); };
+        const bool less = std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(),
+            [&](char x, char y) { return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y)); });
+        const bool more = std::lexicographical_compare(
+            b.begin(), b.end(), a.begin(), a.end(),
+            [&](char x, char y) { return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y)); });
+        return less || (!more && a < b);
+    });
+    return names;
+}
+
+std::optional<Bytes> read_all(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        set_error(error, "cannot open " + path + ": " + sys_error());
+        return std::nullopt;
+    }
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        set_error(error, "cannot read " + path);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<Bytes> read_at(const std::string& path, std::int64_t offset, std::size_t count,
+                             std::string* error) {
+    const std::int64_t len = length(path);
+    if (len < 0) {
+        set_error(error, "cannot open " + path + ": no such file");
+        return std::nullopt;
+    }
+    if (offset < 0 || offset + static_cast<std::int64_t>(count) > len) {
+        set_error(error, path + " is too short: " + std::to_string(len) + " bytes, need " +
+                             std::to_string(offset + static_cast<std::int64_t>(count)));
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        set_error(error, "cannot open " + path + ": " + sys_error());
+        return std::nullopt;
+    }
+    Bytes bytes(count);
+    in.seekg(offset);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+    if (static_cast<std::size_t>(in.gcount()) != count) {
+        set_error(error, "cannot read " + path);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool write_atomic(const std::string& path, const Bytes& bytes, std::string* error) {
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) {
+        set_error(error, "cannot write " + path + ": " + sys_error());
+        return false;
+    }
+    // Keep the old file's permissions, else the usual rw-r--r--.
+    struct stat st {};
+    ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+
+    bool ok = true;
+    std::string why;
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            why = sys_error();
+        } else {
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        why = sys_error();
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = sys_error();
+    }
+    if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0) {
+        ok = false;
+        why = sys_error();
+    }
+    if (!ok) {
+        ::unlink(tmpl.c_str());
+        set_error(error, "cannot write " + path + ": " + why);
+        return false;
+    }
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+bool write_at(const std::string& path, std::int64_t offset, const Bytes& bytes,
+              std::string* error) {
+    Bytes content;
+    if (exists(path)) {
+        auto old = read_all(path, error);
+        if (!old) return false;
+        content = std::move(*old);
+    }
+    const std::size_t end = static_cast<std::size_t>(offset) + bytes.size();
+    if (content.size() < end) content.resize(end, 0);
+    std::copy(bytes.begin(), bytes.end(), content.begin() + offset);
+    return write_atomic(path, content, error);
+}
+
+std::optional<Bytes> read_record(const std::string& path, int record_no, std::size_t record_size,
+                                 std::string* error) {
+    return read_at(path, static_cast<std::int64_t>(record_no - 1) * static_cast<std::int64_t>(record_size),
+                   record_size, error);
+}
+
+bool write_record(const std::string& path, int record_no, const Bytes& record, std::string* error) {
+    return write_at(path, static_cast<std::int64_t>(record_no - 1) * static_cast<std::int64_t>(record.size()),
+                    record, error);
+}
+
+std::int16_t get_i16(const Bytes& b, std::size_t offset) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(b.at(offset)) |
+                                     static_cast<std::uint16_t>(b.at(offset + 1)) << 8);
+}
+
+void put_i16(Bytes& b, std::size_t offset, std::int16_t v) {
+    const auto u = static_cast<std::uint16_t>(v);
+    b.at(offset) = static_cast<std::uint8_t>(u & 0xFF);
+    b.at(offset + 1) = static_cast<std::uint8_t>(u >> 8);
+}
+
+}  // namespace files
+}  // namespace platform

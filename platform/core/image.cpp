@@ -1,0 +1,138 @@
+#include "platform/core/image.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace platform {
+
+Image::Image(int width, int height, Colour fill)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), opaque(fill)) {}
+
+Colour Image::pixel(int x, int y) const {
+    if (!contains(x, y)) return colours::Black;
+    return raw(x, y) & 0x00FFFFFFu;
+}
+
+void Image::set_pixel(int x, int y, Colour c) {
+    if (contains(x, y)) set_raw(x, y, opaque(c));
+}
+
+void Image::fill(Colour c) { std::fill(pixels_.begin(), pixels_.end(), opaque(c)); }
+
+void Image::fill_rect(int x, int y, int w, int h, Colour c) {
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    const std::uint32_t v = opaque(c);
+    for (int yy = y0; yy < y1; ++yy) {
+        std::uint32_t* row = pixels_.data() + index(0, yy);
+        std::fill(row + x0, row + x1, v);
+    }
+}
+
+void Image::outline_rect(int x, int y, int w, int h, Colour c, int thickness) {
+    if (w <= 0 || h <= 0) return;
+    for (int t = 0; t < thickness && t * 2 < w && t * 2 < h; ++t) {
+        const int xx = x + t, yy = y + t, ww = w - 2 * t, hh = h - 2 * t;
+        fill_rect(xx, yy, ww, 1, c);
+        fill_rect(xx, yy + hh - 1, ww, 1, c);
+        fill_rect(xx, yy, 1, hh, c);
+        fill_rect(xx + ww - 1, yy, 1, hh, c);
+    }
+}
+
+void Image::draw_line(int x1, int y1, int x2, int y2, Colour c) {
+    // Bresenham, both ends included.
+    const int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    const int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        set_pixel(x1, y1, c);
+        if (x1 == x2 && y1 == y2) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
+    }
+}
+
+void Image::blit(const Image& src, int dx, int dy) { blit(src, 0, 0, src.width_, src.height_, dx, dy); }
+
+void Image::blit(const Image& src, int sx, int sy, int sw, int sh, int dx, int dy) {
+    // Clip the source rectangle to the source, then the destination to this picture.
+    if (sx < 0) { sw += sx; dx -= sx; sx = 0; }
+    if (sy < 0) { sh += sy; dy -= sy; sy = 0; }
+    sw = std::min(sw, src.width_ - sx);
+    sh = std::min(sh, src.height_ - sy);
+    if (dx < 0) { sw += dx; sx -= dx; dx = 0; }
+    if (dy < 0) { sh += dy; sy -= dy; dy = 0; }
+    sw = std::min(sw, width_ - dx);
+    sh = std::min(sh, height_ - dy);
+    if (sw <= 0 || sh <= 0) return;
+    for (int row = 0; row < sh; ++row) {
+        const std::uint32_t* from = src.pixels_.data() + src.index(sx, sy + row);
+        std::copy(from, from + sw, pixels_.data() + index(dx, dy + row));
+    }
+}
+
+namespace {
+std::uint32_t mix(std::uint32_t under, std::uint32_t over, unsigned a) {
+    if (a >= 255) return over | 0xFF000000u;
+    if (a == 0) return under;
+    const unsigned na = 255 - a;
+    std::uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const unsigned u = (under >> shift) & 0xFF, o = (over >> shift) & 0xFF;
+        out |= ((o * a + u * na + 127) / 255) << shift;
+    }
+    return out;
+}
+}  // namespace
+
+void Image::blend(const Image& src, int dx, int dy, int opacity) {
+    const unsigned op = static_cast<unsigned>(std::clamp(opacity, 0, 255));
+    for (int y = 0; y < src.height_; ++y) {
+        const int ty = dy + y;
+        if (ty < 0 || ty >= height_) continue;
+        for (int x = 0; x < src.width_; ++x) {
+            const int tx = dx + x;
+            if (tx < 0 || tx >= width_) continue;
+            const std::uint32_t s = src.raw(x, y);
+            const unsigned a = ((s >> 24) * op + 127) / 255;
+            std::uint32_t& d = pixels_[index(tx, ty)];
+            d = mix(d, s & 0x00FFFFFFu, a);
+        }
+    }
+}
+
+void Image::blit_stretched(const Image& src, int dx, int dy, int dw, int dh) {
+    if (src.empty() || dw <= 0 || dh <= 0) return;
+    for (int y = 0; y < dh; ++y) {
+        const int ty = dy + y;
+        if (ty < 0 || ty >= height_) continue;
+        const int sy = static_cast<int>(static_cast<long long>(y) * src.height_ / dh);
+        for (int x = 0; x < dw; ++x) {
+            const int tx = dx + x;
+            if (tx < 0 || tx >= width_) continue;
+            const int sx = static_cast<int>(static_cast<long long>(x) * src.width_ / dw);
+            const std::uint32_t s = src.raw(sx, sy);
+            std::uint32_t& d = pixels_[index(tx, ty)];
+            d = mix(d, s & 0x00FFFFFFu, s >> 24);
+        }
+    }
+}
+
+Image Image::sub_image(int x, int y, int w, int h, Colour outside) const {
+    Image out(w, h, outside);
+    out.blit(*this, x, y, w, h, 0, 0);
+    return out;
+}
+
+}  // namespace platform

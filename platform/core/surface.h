@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/core/colour.h"
+#include "platform/core/image.h"
+#include "platform/core/text.h"
+
+namespace platform {
+
+// A drawing surface: a picture of fixed pixel size addressed in user units.
+//
+// It keeps two pictures. The persistent image holds what stays (the field with its tiles and
+// tanks); the visible image is what the player sees. Drawing on the persistent layer changes
+// both. Drawing on the visible-only layer changes just the visible image, and it lasts until
+// the next drawing on the persistent layer, which first brings the visible image back to the
+// persistent one. So shots drawn on the visible layer are seen for one frame only.
+class DrawSurface {
+public:
+    enum class Layer { Persistent, VisibleOnly };
+
+    DrawSurface(int width_px, int height_px, Colour back = colours::White);
+
+    int width_px() const { return persistent_.width(); }
+    int height_px() const { return persistent_.height(); }
+
+    // User coordinates of the top-left and bottom-right corners (default: pixels).
+    void set_scale(float left, float top, float right, float bottom);
+    // Pixel column / row of a user coordinate (rounded to the nearest pixel).
+    int to_px_x(float x) const;
+    int to_px_y(float y) const;
+    // User coordinate of a pixel's top-left corner.
+    float to_user_x(int px) const;
+    float to_user_y(int py) const;
+
+    Colour back_colour() const { return back_; }
+    void set_back_colour(Colour c) { back_ = c; }
+    Colour fore_colour() const { return fore_; }
+    void set_fore_colour(Colour c) { fore_ = c; }
+    const FontSpec& font() const { return font_; }
+    void set_font(const FontSpec& f) { font_ = f; }
+    void set_text_renderer(TextRenderer* r) { text_ = r; }
+
+    void set_layer(Layer layer) { layer_ = layer; }
+    Layer layer() const { return layer_; }
+
+    // Both images to the back colour; the text position back to (0, 0).
+    void clear();
+    // A filled box from corner (x1, y1) to corner (x2, y2), both included.
+    void fill_box(float x1, float y1, float x2, float y2, Colour c);
+    // The outline of that box, one pixel wide; the inside is left as it is.
+    void outline_box(float x1, float y1, float x2, float y2, Colour c);
+    // A picture at its natural size with its top-left corner at (x, y).
+    void draw_picture(const Image& picture, float x, float y);
+    // One pixel at (x, y); the text position moves there.
+    void set_point(float x, float y, Colour c);
+    // Text at the text position in the surface's font and fore colour.
+    void print_text(const std::string& utf8);
+    // The colour the player sees at (x, y).
+    Colour read_pixel(float x, float y) const;
+
+    const Image& visible() const { return visible_; }
+    const Image& persistent() const { return persistent_; }
+
+    // Grows with every change; a window composes a new frame only when it moved.
+    std::uint64_t version() const { return version_; }
+
+private:
+    // The image(s) a drawing goes to, after bringing the visible image up to date.
+    void begin_draw();
+    template <class F>
+    void draw(F&& f);
+
+    Image persistent_;
+    Image visible_;
+    bool overlay_ = false;  // the visible image holds visible-only drawing
+    Layer layer_ = Layer::Persistent;
+    Colour back_;
+    Colour fore_ = colours::Black;
+    FontSpec font_;
+    TextRenderer* text_ = nullptr;
+    float left_ = 0, top_ = 0, scale_x_ = 1, scale_y_ = 1;
+    float cur_x_ = 0, cur_y_ = 0;
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Builds the game and starts it.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/build.sh"
+exec "$root/build/bulwark/bulwark" "$@"
