@@ -55,7 +55,8 @@ std::optional<LevelRecord> LevelRecord::from_bytes(const platform::Bytes& bytes,
     LevelRecord r;
     for (std::size_t i = 0; i < GridBytes; ++i) {
         if (bytes[i] > 15) {
-            const int x = static_cast<int>(i / GridRows) - 1, y = static_cast<int>(i % GridRows) - 1;
+            const int x = static_cast<int>(i / GridRows) - 1,
+                      y = static_cast<int>(i % GridRows) - 1;
             set_error(error, source + ": cell (" + std::to_string(x) + ", " + std::to_string(y) +
                                  ") holds code " + std::to_string(bytes[i]) +
                                  ", which is not a cell code (0 to 15)");
@@ -79,8 +80,8 @@ std::optional<LevelRecord> LevelRecord::from_bytes(const platform::Bytes& bytes,
 int level_count(const std::string& levels_path) {
     const std::int64_t len = platform::files::length(levels_path);
     if (len <= 0) return 0;
-    return static_cast<int>(std::min<std::int64_t>(len / static_cast<std::int64_t>(LevelRecord::Size),
-                                                   LevelRecord::MaxLevels));
+    return static_cast<int>(std::min<std::int64_t>(
+        len / static_cast<std::int64_t>(LevelRecord::Size), LevelRecord::MaxLevels));
 }
 
 std::optional<LevelRecord> read_level(const std::string& levels_path, int level_no,
@@ -95,13 +96,15 @@ std::optional<LevelRecord> read_level(const std::string& levels_path, int level_
     }
     std::string why;
     const auto bytes = platform::files::read_at(
-        levels_path, static_cast<std::int64_t>(level_no - 1) * static_cast<std::int64_t>(LevelRecord::Size),
+        levels_path,
+        static_cast<std::int64_t>(level_no - 1) * static_cast<std::int64_t>(LevelRecord::Size),
         LevelRecord::Size, &why);
     if (!bytes) {
         set_error(error, why);
         return std::nullopt;
     }
-    return LevelRecord::from_bytes(*bytes, levels_path + " level " + std::to_string(level_no), error);
+    return LevelRecord::from_bytes(*bytes, levels_path + " level " + std::to_string(level_no),
+                                   error);
 }
 
 std::optional<LevelRecord> read_map(const std::string& map_path, std::string* error) {

@@ -7,15 +7,20 @@ namespace frontend {
 namespace {
 constexpr std::size_t kRecordBytes = 20;
 
-const char* const kSettingNames[10] = {
-    "sound",          "game tick interval", "highest level reached", "two players",
-    "enemy slots",    "enemies per level",  "level intro time",      "difficulty",
-    "level count",    "reserved"};
+const char* const kSettingNames[10] = {"sound",
+                                       "game tick interval",
+                                       "highest level reached",
+                                       "two players",
+                                       "enemy slots",
+                                       "enemies per level",
+                                       "level intro time",
+                                       "difficulty",
+                                       "level count",
+                                       "reserved"};
 
-const char* const kKeyNames[10] = {"player 1 left", "player 1 right", "player 1 up",
-                                   "player 1 down", "player 1 shoot", "player 2 left",
-                                   "player 2 right", "player 2 up",   "player 2 down",
-                                   "player 2 shoot"};
+const char* const kKeyNames[10] = {
+    "player 1 left", "player 1 right", "player 1 up", "player 1 down", "player 1 shoot",
+    "player 2 left", "player 2 right", "player 2 up", "player 2 down", "player 2 shoot"};
 }  // namespace
 
 SettingsData default_settings() {
@@ -33,7 +38,7 @@ SettingsData default_settings() {
     d.settings[setting::Reserved] = 0;
     // Player 1 on the arrows and Space, player 2 on A/D/W/S and Shift: both fit on one
     // keyboard at once, and neither uses P, which pauses.
-    d.keys = {vk::Left,         vk::Right,        vk::Up,           vk::Down,         vk::Space,
+    d.keys = {vk::Left,        vk::Right,       vk::Up,          vk::Down,        vk::Space,
               vk::letter('A'), vk::letter('D'), vk::letter('W'), vk::letter('S'), vk::Shift};
     return d;
 }
@@ -61,8 +66,8 @@ SettingsLoad read_settings(const std::string& path) {
 
     auto replace = [&](int index, const char* rule) {
         out.warnings.push_back("settings: " + std::string(kSettingNames[index]) + " " +
-                               std::to_string(out.data.settings[index]) + " " + rule +
-                               "; using " + std::to_string(defaults.settings[index]));
+                               std::to_string(out.data.settings[index]) + " " + rule + "; using " +
+                               std::to_string(defaults.settings[index]));
         out.data.settings[index] = defaults.settings[index];
     };
     auto& s = out.data.settings;
@@ -94,7 +99,8 @@ bool write_settings_record(const std::string& path, const Record& settings, std:
     return platform::files::write_record(path, 1, encode_record(settings), error);
 }
 
-bool write_settings_and_keys(const std::string& path, const SettingsData& data, std::string* error) {
+bool write_settings_and_keys(const std::string& path, const SettingsData& data,
+                             std::string* error) {
     platform::Bytes b = encode_record(data.settings);
     const platform::Bytes k = encode_record(data.keys);
     b.insert(b.end(), k.begin(), k.end());

@@ -14,6 +14,8 @@ long long steady_ns() {
 
 SystemClock::SystemClock() : start_ns_(steady_ns()) {}
 
-double SystemClock::now() const { return static_cast<double>(steady_ns() - start_ns_) * 1e-9; }
+double SystemClock::now() const {
+    return static_cast<double>(steady_ns() - start_ns_) * 1e-9;
+}
 
 }  // namespace platform

@@ -5,30 +5,30 @@ namespace platform {
 // Seconds on a monotonic clock. Handed to everything that measures time, so that tests can
 // run on a fake clock.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual double now() const = 0;
 };
 
 // The real clock: seconds since the program started.
 class SystemClock : public Clock {
-public:
+  public:
     SystemClock();
     double now() const override;
 
-private:
+  private:
     long long start_ns_;
 };
 
 // A clock that moves only when told to.
 class FakeClock : public Clock {
-public:
+  public:
     explicit FakeClock(double start = 1000.0) : t_(start) {}
     double now() const override { return t_; }
     void set(double t) { t_ = t; }
     void advance(double seconds) { t_ += seconds; }
 
-private:
+  private:
     double t_;
 };
 

@@ -10,9 +10,15 @@ constexpr Colour rgb(int r, int g, int b) {
     return static_cast<Colour>(r & 0xFF) | static_cast<Colour>(g & 0xFF) << 8 |
            static_cast<Colour>(b & 0xFF) << 16;
 }
-constexpr int red_of(Colour c) { return static_cast<int>(c & 0xFF); }
-constexpr int green_of(Colour c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int blue_of(Colour c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int red_of(Colour c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int green_of(Colour c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int blue_of(Colour c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 namespace colours {
 constexpr Colour Black = rgb(0, 0, 0);

@@ -22,7 +22,9 @@ void set_error(std::string* error, const std::string& text) {
     if (error != nullptr) *error = text;
 }
 
-std::string sys_error() { return std::strerror(errno); }
+std::string sys_error() {
+    return std::strerror(errno);
+}
 
 std::string with_slash(std::string dir) {
     if (dir.empty() || dir.back() != '/') dir += '/';
@@ -39,7 +41,9 @@ std::string app_dir() {
     return g_app_dir;
 }
 
-void set_app_dir(const std::string& dir) { g_app_dir = with_slash(dir); }
+void set_app_dir(const std::string& dir) {
+    g_app_dir = with_slash(dir);
+}
 
 namespace files {
 
@@ -49,7 +53,9 @@ std::int64_t length(const std::string& path) {
     return static_cast<std::int64_t>(st.st_size);
 }
 
-bool exists(const std::string& path) { return length(path) >= 0; }
+bool exists(const std::string& path) {
+    return length(path) >= 0;
+}
 
 bool is_directory(const std::string& path) {
     struct stat st {};
@@ -92,11 +98,13 @@ std::vector<std::string> list(const std::string& folder, const std::string& patt
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         const auto lower = [](unsigned char c) { return std::tolower(c); };
         const bool less = std::lexicographical_compare(
-            a.begin(), a.end(), b.begin(), b.end(),
-            [&](char x, char y) { return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y)); });
+            a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
+                return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y));
+            });
         const bool more = std::lexicographical_compare(
-            b.begin(), b.end(), a.begin(), a.end(),
-            [&](char x, char y) { return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y)); });
+            b.begin(), b.end(), a.begin(), a.end(), [&](char x, char y) {
+                return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y));
+            });
         return less || (!more && a < b);
     });
     return names;
@@ -210,13 +218,15 @@ bool write_at(const std::string& path, std::int64_t offset, const Bytes& bytes,
 
 std::optional<Bytes> read_record(const std::string& path, int record_no, std::size_t record_size,
                                  std::string* error) {
-    return read_at(path, static_cast<std::int64_t>(record_no - 1) * static_cast<std::int64_t>(record_size),
-                   record_size, error);
+    return read_at(
+        path, static_cast<std::int64_t>(record_no - 1) * static_cast<std::int64_t>(record_size),
+        record_size, error);
 }
 
 bool write_record(const std::string& path, int record_no, const Bytes& record, std::string* error) {
-    return write_at(path, static_cast<std::int64_t>(record_no - 1) * static_cast<std::int64_t>(record.size()),
-                    record, error);
+    return write_at(
+        path, static_cast<std::int64_t>(record_no - 1) * static_cast<std::int64_t>(record.size()),
+        record, error);
 }
 
 std::int16_t get_i16(const Bytes& b, std::size_t offset) {

@@ -60,7 +60,7 @@ void put_i16(Bytes& b, std::size_t offset, std::int16_t v);
 // keeps its commas and loses its quotes; spaces and tabs around an unquoted field are
 // dropped; numbers are read as decimal integers.
 class ListInput {
-public:
+  public:
     explicit ListInput(std::string text);
     // Reads a text file; nullopt (with `error`) when it cannot be read.
     static std::optional<ListInput> open(const std::string& path, std::string* error = nullptr);
@@ -72,7 +72,7 @@ public:
     bool next_int(int& out);
     bool at_end() const;
 
-private:
+  private:
     std::string text_;
     std::size_t pos_ = 0;
 };

@@ -19,7 +19,9 @@ void Image::set_pixel(int x, int y, Colour c) {
     if (contains(x, y)) set_raw(x, y, opaque(c));
 }
 
-void Image::fill(Colour c) { std::fill(pixels_.begin(), pixels_.end(), opaque(c)); }
+void Image::fill(Colour c) {
+    std::fill(pixels_.begin(), pixels_.end(), opaque(c));
+}
 
 void Image::fill_rect(int x, int y, int w, int h, Colour c) {
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
@@ -63,16 +65,34 @@ void Image::draw_line(int x1, int y1, int x2, int y2, Colour c) {
     }
 }
 
-void Image::blit(const Image& src, int dx, int dy) { blit(src, 0, 0, src.width_, src.height_, dx, dy); }
+void Image::blit(const Image& src, int dx, int dy) {
+    blit(src, 0, 0, src.width_, src.height_, dx, dy);
+}
 
 void Image::blit(const Image& src, int sx, int sy, int sw, int sh, int dx, int dy) {
     // Clip the source rectangle to the source, then the destination to this picture.
-    if (sx < 0) { sw += sx; dx -= sx; sx = 0; }
-    if (sy < 0) { sh += sy; dy -= sy; sy = 0; }
+    if (sx < 0) {
+        sw += sx;
+        dx -= sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        sh += sy;
+        dy -= sy;
+        sy = 0;
+    }
     sw = std::min(sw, src.width_ - sx);
     sh = std::min(sh, src.height_ - sy);
-    if (dx < 0) { sw += dx; sx -= dx; dx = 0; }
-    if (dy < 0) { sh += dy; sy -= dy; dy = 0; }
+    if (dx < 0) {
+        sw += dx;
+        sx -= dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sh += dy;
+        sy -= dy;
+        dy = 0;
+    }
     sw = std::min(sw, width_ - dx);
     sh = std::min(sh, height_ - dy);
     if (sw <= 0 || sh <= 0) return;

@@ -10,7 +10,7 @@ namespace platform {
 // game's Colour and the high byte is opacity (255 for every loaded or drawn pixel; text and
 // other blended pictures use it). All drawing is done in software on these.
 class Image {
-public:
+  public:
     Image() = default;
     Image(int width, int height, Colour fill = colours::Black);
 
@@ -50,7 +50,7 @@ public:
 
     bool operator==(const Image& other) const = default;
 
-private:
+  private:
     std::size_t index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                static_cast<std::size_t>(x);
@@ -60,6 +60,8 @@ private:
     std::vector<std::uint32_t> pixels_;
 };
 
-constexpr std::uint32_t opaque(Colour c) { return (c & 0x00FFFFFFu) | 0xFF000000u; }
+constexpr std::uint32_t opaque(Colour c) {
+    return (c & 0x00FFFFFFu) | 0xFF000000u;
+}
 
 }  // namespace platform

@@ -53,8 +53,14 @@ constexpr int Backslash = 220;
 constexpr int RightBracket = 221;
 constexpr int Quote = 222;
 
-constexpr int letter(char c) { return A + (c - 'A'); }
-constexpr int digit(int d) { return Digit0 + d; }
-constexpr int function_key(int n) { return F1 + n - 1; }
+constexpr int letter(char c) {
+    return A + (c - 'A');
+}
+constexpr int digit(int d) {
+    return Digit0 + d;
+}
+constexpr int function_key(int n) {
+    return F1 + n - 1;
+}
 
 }  // namespace platform::vk

@@ -5,8 +5,12 @@
 namespace platform {
 
 namespace {
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_line_end(char c) { return c == '\n' || c == '\r'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool is_line_end(char c) {
+    return c == '\n' || c == '\r';
+}
 }  // namespace
 
 ListInput::ListInput(std::string text) : text_(std::move(text)) {}
@@ -17,7 +21,9 @@ std::optional<ListInput> ListInput::open(const std::string& path, std::string* e
     return ListInput(std::string(bytes->begin(), bytes->end()));
 }
 
-bool ListInput::at_end() const { return pos_ >= text_.size(); }
+bool ListInput::at_end() const {
+    return pos_ >= text_.size();
+}
 
 bool ListInput::next_field(std::string& out) {
     out.clear();

@@ -7,7 +7,7 @@ namespace platform {
 
 // A uniform random source in [0, 1) as single-precision numbers.
 class Random {
-public:
+  public:
     virtual ~Random() = default;
     virtual float next() = 0;
     // Mixes a clock reading into the state. Draws stay independent: re-seeding twice at
@@ -17,13 +17,13 @@ public:
 
 // The game's generator: PCG32, the same sequence on every platform for a given seed.
 class Pcg32Random : public Random {
-public:
+  public:
     explicit Pcg32Random(std::uint64_t seed = 0x853c49e6748fea9bULL);
     float next() override;
     void reseed(double clock_seconds) override;
     std::uint32_t next_u32();
 
-private:
+  private:
     std::uint64_t state_ = 0;
     std::uint64_t inc_ = 0;
 };
@@ -31,7 +31,7 @@ private:
 // Hands out a script of values, for tests. Running past the end of the script is a test
 // fault and throws std::out_of_range.
 class ScriptedRandom : public Random {
-public:
+  public:
     ScriptedRandom() = default;
     ScriptedRandom(std::initializer_list<float> values) : values_(values) {}
     void push(float v) { values_.push_back(v); }
@@ -40,7 +40,7 @@ public:
     std::size_t remaining() const { return values_.size(); }
     int reseeds() const { return reseeds_; }
 
-private:
+  private:
     std::deque<float> values_;
     int reseeds_ = 0;
 };

@@ -6,7 +6,7 @@ namespace platform {
 // The game's one sound player: one clip at a time; loading a file replaces the one playing.
 // Without an audio device every operation is harmless and silent.
 class SoundPlayer {
-public:
+  public:
     virtual ~SoundPlayer() = default;
     virtual void set_file(const std::string& path) = 0;
     virtual std::string file_name() const = 0;
@@ -19,7 +19,7 @@ public:
 // A player that records what it is asked and plays nothing. `playing_for` lets a test make
 // a clip seem to be running: the position then sits half-way through a clip of that length.
 class NullSoundPlayer : public SoundPlayer {
-public:
+  public:
     void set_file(const std::string& path) override {
         file_ = path;
         playing_ = false;
@@ -38,7 +38,7 @@ public:
     int plays() const { return plays_; }
     const std::string& last_played() const { return last_played_; }
 
-private:
+  private:
     std::string file_;
     std::string last_played_;
     double fake_length_ = 0;

@@ -22,8 +22,12 @@ int DrawSurface::to_px_x(float x) const {
 int DrawSurface::to_px_y(float y) const {
     return static_cast<int>(std::floor((static_cast<double>(y) - top_) * scale_y_ + 0.5));
 }
-float DrawSurface::to_user_x(int px) const { return left_ + static_cast<float>(px) / scale_x_; }
-float DrawSurface::to_user_y(int py) const { return top_ + static_cast<float>(py) / scale_y_; }
+float DrawSurface::to_user_x(int px) const {
+    return left_ + static_cast<float>(px) / scale_x_;
+}
+float DrawSurface::to_user_y(int py) const {
+    return top_ + static_cast<float>(py) / scale_y_;
+}
 
 void DrawSurface::begin_draw() {
     if (layer_ == Layer::Persistent) {

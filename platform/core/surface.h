@@ -16,7 +16,7 @@ namespace platform {
 // the next drawing on the persistent layer, which first brings the visible image back to the
 // persistent one. So shots drawn on the visible layer are seen for one frame only.
 class DrawSurface {
-public:
+  public:
     enum class Layer { Persistent, VisibleOnly };
 
     DrawSurface(int width_px, int height_px, Colour back = colours::White);
@@ -65,7 +65,7 @@ public:
     // Grows with every change; a window composes a new frame only when it moved.
     std::uint64_t version() const { return version_; }
 
-private:
+  private:
     // The image(s) a drawing goes to, after bringing the visible image up to date.
     void begin_draw();
     template <class F>

@@ -20,7 +20,7 @@ struct FontSpec {
 // Turns text into pictures. The SDL backend renders with real fonts; code that draws text
 // without a backend (unit tests of the engine) gets no text, never a crash.
 class TextRenderer {
-public:
+  public:
     virtual ~TextRenderer() = default;
     // The text in `colour` on a transparent background (alpha carries the glyph coverage).
     virtual Image render(const std::string& utf8, const FontSpec& font, Colour colour) = 0;

@@ -38,8 +38,9 @@ std::optional<Image> to_image(SDL_Surface* loaded) {
     Image img(conv->w, conv->h);
     SDL_LockSurface(conv.get());
     for (int y = 0; y < conv->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const std::uint8_t*>(conv->pixels) + static_cast<std::ptrdiff_t>(y) * conv->pitch);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(conv->pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * conv->pitch);
         std::copy(row, row + conv->w, img.data() + static_cast<std::ptrdiff_t>(y) * conv->w);
     }
     SDL_UnlockSurface(conv.get());
@@ -53,7 +54,8 @@ std::optional<Image> load_with(Decoder decode, const char* kind, const std::stri
     init_image_lib();
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (rw == nullptr) {
-        set_error(error, "cannot open picture " + path + (files::exists(path) ? "" : ": no such file"));
+        set_error(error,
+                  "cannot open picture " + path + (files::exists(path) ? "" : ": no such file"));
         return std::nullopt;
     }
     SDL_Surface* s = decode(rw);
@@ -74,7 +76,9 @@ SurfacePtr wrap(const Image& image) {
         image.width() * 4, SDL_PIXELFORMAT_ABGR8888));
 }
 
-std::string temp_beside(const std::string& path) { return path + ".tmp"; }
+std::string temp_beside(const std::string& path) {
+    return path + ".tmp";
+}
 
 bool finish_temp(bool ok, const std::string& tmp, const std::string& path, std::string* error,
                  const char* what) {

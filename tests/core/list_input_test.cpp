@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/files.h"
+
+using platform::ListInput;
+
+namespace {
+std::vector<std::string> fields_of(const std::string& text) {
+    ListInput in(text);
+    std::vector<std::string> out;
+    std::string f;
+    while (in.next_field(f)) out.push_back(f);
+    return out;
+}
+}  // namespace
+
+TEST(ListInput, SplitsFieldsLikeTheGameFilesExpect) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"Armour,20\n", {"Armour", "20"}},
+        {"Armour, 20\r\nGun,30\r\n", {"Armour", "20", "Gun", "30"}},
+        {"\"Big, bad gun\",40\n", {"Big, bad gun", "40"}},
+        {"  spaced out  ,  7  \n", {"spaced out", "7"}},
+        {"\"  kept  \",1", {"  kept  ", "1"}},
+        {"a\n\nb\n", {"a", "", "b"}},  // a blank line is an empty entry
+        {"a,,b", {"a", "", "b"}},      // so is an empty field between commas
+        {"a,\nb", {"a", "", "b"}},     // a comma at a line end leaves an empty field
+        {"last line without end", {"last line without end"}},
+        {"\"\"\n", {""}},  // quoted empty field
+        {"\"unclosed, quote", {"unclosed, quote"}},
+        {"\"q\" junk,x", {"q", "x"}},  // text after the closing quote is dropped
+        {"", {}},
+        {"\n", {""}},
+        {"a\rb", {"a", "b"}},  // a lone carriage return ends a line too
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fields_of(c.text), c.fields) << "text: " << c.text;
+    }
+}
+
+TEST(ListInput, ReadsDecimalIntegersAndRefusesOthers) {
+    ListInput in("12, -7,+3,abc,4x,,99999999999\n");
+    int v = 0;
+    EXPECT_TRUE(in.next_int(v));
+    EXPECT_EQ(v, 12);
+    EXPECT_TRUE(in.next_int(v));
+    EXPECT_EQ(v, -7);
+    EXPECT_TRUE(in.next_int(v));
+    EXPECT_EQ(v, 3);
+    EXPECT_FALSE(in.next_int(v));  // abc
+    EXPECT_FALSE(in.next_int(v));  // 4x
+    EXPECT_FALSE(in.next_int(v));  // empty
+    EXPECT_FALSE(in.next_int(v));  // out of range
+    EXPECT_TRUE(in.at_end());
+    EXPECT_FALSE(in.next_int(v));
+}
