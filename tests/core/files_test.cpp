@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -89,13 +91,21 @@ TEST_F(Files, RecordsAreNumberedFromOne) {
 }
 
 TEST_F(Files, AFailedWriteLeavesTheOldFileWhole) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root can write into a read-only folder";
+    // A file-size limit makes the write of the temporary fail part-way, as a full disk would.
     put("settings", "old content");
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    struct rlimit old_limit {};
+    ::getrlimit(RLIMIT_FSIZE, &old_limit);
+    struct rlimit small = old_limit;
+    small.rlim_cur = 4;
+    auto* old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string error;
-    EXPECT_FALSE(files::write_atomic(path("settings"), Bytes{'n', 'e', 'w'}, &error));
+    const bool ok = files::write_atomic(path("settings"), Bytes(100, 'n'), &error);
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_FALSE(ok);
     EXPECT_NE(error.find(path("settings")), std::string::npos);
-    fs::permissions(dir_, fs::perms::owner_all);
     const auto back = files::read_all(path("settings"));
     EXPECT_EQ(std::string(back->begin(), back->end()), "old content");
     EXPECT_EQ(files::list(dir_.string(), "*").size(), 1u);  // no temporary left behind
