@@ -1,0 +1,38 @@
+// The skin builder: sprite text and a palette to a skin bitmap.
+#include <cstdio>
+#include <string>
+
+#include "platform/sdl/image_io.h"
+#include "tools/skin.h"
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr,
+                     "usage: bulwark_skinc OUT.bmp PALETTE SPRITES.txt...\n"
+                     "  later sprite files redraw sprites of earlier ones\n");
+        return 2;
+    }
+    std::string error;
+    const auto palette = tools::read_palette(argv[2], &error);
+    if (!palette) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    tools::SpriteSet sprites;
+    for (int i = 3; i < argc; ++i) {
+        if (!tools::read_sprites(argv[i], sprites, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+    }
+    const auto skin = tools::build_skin(sprites, *palette, &error);
+    if (!skin) {
+        std::fprintf(stderr, "%s: %s\n", argv[2], error.c_str());
+        return 1;
+    }
+    if (!platform::save_bmp(*skin, argv[1], &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
