@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "arena.h"
+#include "platform/core/keycodes.h"
+
+namespace {
+
+using namespace engine;
+using enginetest::Arena;
+namespace vk = platform::vk;
+
+// Player 1 on the arrows and space, player 2 on A D W S and Q.
+const KeyTable kKeys = {vk::Left, vk::Right, vk::Up, vk::Down, vk::Space, 'A', 'D', 'W', 'S', 'Q'};
+
+TEST(Controls, EachKeySetsItsRequest) {
+    struct Case {
+        int key;
+        int slot;
+        int dir;  // 0: the fire key
+    } cases[] = {{vk::Left, 0, DirLeft}, {vk::Right, 0, DirRight},
+                 {vk::Up, 0, DirUp},     {vk::Down, 0, DirDown},
+                 {vk::Space, 0, 0},      {'A', -1, DirLeft},
+                 {'D', -1, DirRight},    {'W', -1, DirUp},
+                 {'S', -1, DirDown},     {'Q', -1, 0}};
+    for (const auto& c : cases) {
+        Arena a(1, -1);
+        EXPECT_EQ(a.b.Form_KeyDown(kKeys, c.key), KeyAction::Player) << c.key;
+        const Tank& t = a.b.Tnk(c.slot);
+        const Tank& other = a.b.Tnk(-1 - c.slot);
+        if (c.dir != 0) {
+            EXPECT_EQ(t.WantDir, c.dir) << c.key;
+            EXPECT_FALSE(t.Fire) << c.key;
+        } else {
+            EXPECT_TRUE(t.Fire) << c.key;
+            EXPECT_EQ(t.WantDir, 0) << c.key;
+        }
+        EXPECT_EQ(other.WantDir, 0) << c.key;
+        EXPECT_FALSE(other.Fire) << c.key;
+        a.b.Form_KeyUp(kKeys, c.key);
+        EXPECT_EQ(t.WantDir, 0) << c.key;
+        EXPECT_FALSE(t.Fire) << c.key;
+    }
+}
+
+TEST(Controls, ReleaseClearsOnlyTheActiveDirection) {
+    Arena a;
+    Tank& t = a.b.Tnk(0);
+    a.b.Form_KeyDown(kKeys, vk::Left);
+    a.b.Form_KeyDown(kKeys, vk::Up);
+    EXPECT_EQ(t.WantDir, DirUp) << "the last press wins";
+    a.b.Form_KeyUp(kKeys, vk::Left);
+    EXPECT_EQ(t.WantDir, DirUp);
+    a.b.Form_KeyUp(kKeys, vk::Up);
+    EXPECT_EQ(t.WantDir, 0);
+
+    // A release never brings back a key that is still held.
+    a.b.Form_KeyDown(kKeys, vk::Left);
+    a.b.Form_KeyDown(kKeys, vk::Up);
+    a.b.Form_KeyUp(kKeys, vk::Up);
+    EXPECT_EQ(t.WantDir, 0);
+
+    // Fire and direction are separate requests.
+    a.b.Form_KeyDown(kKeys, vk::Space);
+    a.b.Form_KeyDown(kKeys, vk::Right);
+    a.b.Form_KeyUp(kKeys, vk::Space);
+    EXPECT_FALSE(t.Fire);
+    EXPECT_EQ(t.WantDir, DirRight);
+}
+
+TEST(Controls, AKeyBoundTwiceActsForTheFirstMatchOnly) {
+    struct Case {
+        const char* what;
+        int element_a, element_b;  // both bound to the same key
+        int slot, dir;             // who answers it
+    } cases[] = {
+        {"p1 right and p1 up: up comes first", 1, 2, 0, DirUp},
+        {"p1 fire and p1 down: down comes first", 4, 3, 0, DirDown},
+        {"p1 left and p2 left", 0, 5, 0, DirLeft},
+        {"p2 up and p2 right: up comes first", 6, 7, -1, DirUp},
+        {"p1 fire and p2 up", 4, 7, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Arena a(1, -1);
+        KeyTable keys = kKeys;
+        keys[static_cast<std::size_t>(c.element_a)] = 'Z';
+        keys[static_cast<std::size_t>(c.element_b)] = 'Z';
+        a.b.Form_KeyDown(keys, 'Z');
+        const Tank& t = a.b.Tnk(c.slot);
+        const Tank& other = a.b.Tnk(-1 - c.slot);
+        if (c.dir == 0) {
+            EXPECT_TRUE(t.Fire) << c.what;
+        } else {
+            EXPECT_EQ(t.WantDir, c.dir) << c.what;
+            EXPECT_FALSE(t.Fire) << c.what;
+        }
+        EXPECT_EQ(other.WantDir, 0) << c.what;
+        a.b.Form_KeyUp(keys, 'Z');
+        EXPECT_EQ(t.WantDir, 0) << c.what;
+        EXPECT_FALSE(t.Fire) << c.what;
+    }
+}
+
+TEST(Controls, PauseKeyOnlyWhenNotBound) {
+    Arena a;
+    EXPECT_EQ(a.b.Form_KeyDown(kKeys, vk::P), KeyAction::Pause);
+    EXPECT_EQ(a.b.Form_KeyDown(kKeys, 'X'), KeyAction::None);
+    KeyTable keys = kKeys;
+    keys[9] = vk::P;
+    EXPECT_EQ(a.b.Form_KeyDown(keys, vk::P), KeyAction::Player);
+    EXPECT_TRUE(a.b.Tnk(-1).Fire);
+}
+
+TEST(Controls, HeldFireShootsWheneverASlotIsFreeAndTheIntervalHasPassed) {
+    Arena a;
+    Tank& p = a.Place(0, 10, 10);
+    p.MaxShots = 2;
+    a.b.Form_KeyDown(kKeys, vk::Space);
+    int fired = 0;
+    auto tick = [&] {
+        const Time last = p.LastShot;
+        a.b.Timer1_Timer();
+        if (p.LastShot != last) ++fired;
+        a.clock.advance(0.125);
+    };
+    // Ticks of 0.125 s: a shot every other tick until both slots fly.
+    for (int i = 0; i < 8; ++i) tick();
+    EXPECT_EQ(fired, 2);
+    EXPECT_TRUE(p.Shot(1).Active);
+    EXPECT_TRUE(p.Shot(2).Active);
+    p.Shot(1).Active = false;  // as if it had hit a wall
+    tick();
+    EXPECT_EQ(fired, 3);
+    a.b.Form_KeyUp(kKeys, vk::Space);
+    p.Shot(1).Active = false;
+    tick();
+    tick();
+    EXPECT_EQ(fired, 3);
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "arena.h"
+
+namespace {
+
+using namespace engine;
+using enginetest::Arena;
+
+// The seven neighbours, relative to the facing: (forward, leftward) steps.
+enum Side { L, Fr, R, BL, FL, FR, BR };
+const int kRel[7][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+
+// An enemy on (10, 10) facing `dir`, with the sides named in `walls` ("L", "FL", ...) bricked.
+void Build(Arena& a, int dir, std::initializer_list<Side> walls) {
+    const int fx[] = {0, -1, 0, 1, 0}, fy[] = {0, 0, -1, 0, 1};
+    const int lx = fx[TurnLeft(dir)], ly = fy[TurnLeft(dir)];
+    for (Side s : walls) {
+        const int x = 10 + kRel[s][0] * fx[dir] + kRel[s][1] * lx;
+        const int y = 10 + kRel[s][0] * fy[dir] + kRel[s][1] * ly;
+        a.b.Grid(x, y) = Brick;
+    }
+    a.Place(1, 10, 10, dir);
+}
+
+enum Rel { Keep, Left, Right, Back };
+int Absolute(Rel r, int dir) {
+    switch (r) {
+        case Keep:
+            return dir;
+        case Left:
+            return TurnLeft(dir);
+        case Right:
+            return TurnRight(dir);
+        default:
+            return Reverse(dir);
+    }
+}
+const char* Name(Rel r) {
+    const char* names[] = {"keep", "left", "right", "back"};
+    return names[r];
+}
+
+TEST(ScanAround, MaskAndFreeCountFollowTheFacing) {
+    for (int dir = 1; dir <= 4; ++dir) {
+        Arena a;
+        Build(a, dir, {R, FL, BR});
+        const auto scan = a.b.ScanAround(1);
+        EXPECT_EQ(scan.M, 3) << dir;
+        EXPECT_EQ(scan.F, 4) << dir;
+        EXPECT_FALSE(scan.Blocked[1]) << dir;  // back-left
+        EXPECT_TRUE(scan.Blocked[2]) << dir;   // front-left
+        EXPECT_FALSE(scan.Blocked[3]) << dir;  // front-right
+        EXPECT_TRUE(scan.Blocked[4]) << dir;   // back-right
+        EXPECT_FALSE(scan.Blocked[5]);
+        EXPECT_FALSE(scan.Blocked[6]);
+        EXPECT_TRUE(scan.Blocked[7]);
+    }
+}
+
+// A row of the decision tables: the walls around the enemy, the threshold(s) and what each
+// range of the draw chooses. For a one-threshold row, a draw at or below `a` gives `below`.
+struct Row {
+    const char* what;
+    std::initializer_list<Side> walls;
+    int thresholds;  // 0 (no draw), 1 or 2
+    float a, b;
+    Rel below, between, above;
+};
+
+const Row kRows[] = {
+    {"M=0 dead end", {L, Fr, R}, 0, 0, 0, Back, Back, Back},
+    {"M=1 left only", {Fr, R}, 0, 0, 0, Left, Left, Left},
+    {"M=2 corridor", {L, R}, 0, 0, 0, Keep, Keep, Keep},
+    {"M=4 right only", {L, Fr}, 0, 0, 0, Right, Right, Right},
+    {"M=5 left and right", {Fr}, 1, 0.5f, 0, Right, Right, Left},
+    {"M=3 F=2", {R, BL, FL, FR, BR}, 1, 0.5f, 0, Keep, Keep, Left},
+    {"M=3 left diagonals open", {R, FR, BR}, 1, 0.9f, 0, Keep, Keep, Left},
+    {"M=3 a left diagonal shut", {R, FL}, 1, 0.5f, 0, Keep, Keep, Left},
+    {"M=6 F=2", {L, BL, FL, FR, BR}, 1, 0.5f, 0, Keep, Keep, Right},
+    {"M=6 right diagonals open", {L, BL, FL}, 1, 0.9f, 0, Keep, Keep, Right},
+    {"M=6 a right diagonal shut", {L, BR}, 1, 0.5f, 0, Keep, Keep, Right},
+    {"M=7 F=3", {BL, FL, FR, BR}, 2, 0.33f, 0.66f, Right, Keep, Left},
+    {"M=7 F=4", {BL, FL, FR}, 2, 0.33f, 0.66f, Right, Keep, Left},
+    {"M=7 F=5 left diagonals shut", {BL, FL}, 2, 0.45f, 0.9f, Left, Keep, Right},
+    {"M=7 F=5 right diagonals shut", {FR, BR}, 2, 0.45f, 0.9f, Right, Keep, Left},
+    {"M=7 F=5 front diagonals shut", {FL, FR}, 2, 0.15f, 0.3f, Left, Right, Keep},
+    {"M=7 F=5 back-left and front-right shut", {BL, FR}, 2, 0.25f, 0.75f, Right, Keep, Left},
+    {"M=7 F=5 front-left and back-right shut", {FL, BR}, 2, 0.25f, 0.75f, Right, Keep, Left},
+    {"M=7 F=5 back diagonals shut", {BL, BR}, 2, 0.3f, 0.7f, Left, Keep, Right},
+    {"M=7 F=6 back-left shut", {BL}, 2, 0.6f, 0.9f, Keep, Left, Right},
+    {"M=7 F=6 front-left shut", {FL}, 2, 0.6f, 0.9f, Keep, Left, Right},
+    {"M=7 F=6 front-right shut", {FR}, 2, 0.6f, 0.9f, Keep, Right, Left},
+    {"M=7 F=6 back-right shut", {BR}, 2, 0.6f, 0.9f, Keep, Right, Left},
+    {"M=7 F=7 open ground", {}, 2, 0.1f, 0.9f, Left, Keep, Right},
+};
+
+struct Draw {
+    float r;
+    Rel want;
+};
+
+std::vector<Draw> DrawsFor(const Row& row) {
+    auto down = [](float v) { return std::nextafter(v, 0.0f); };
+    auto up = [](float v) { return std::nextafter(v, 1.0f); };
+    if (row.thresholds == 0) return {{0.5f, row.below}};
+    if (row.thresholds == 1)
+        return {{down(row.a), row.below}, {row.a, row.below}, {up(row.a), row.above}};
+    return {{down(row.a), row.below}, {row.a, row.between},   {up(row.a), row.between},
+            {row.b, row.between},     {up(row.b), row.above}, {0.0f, row.below},
+            {down(1.0f), row.above}};
+}
+
+TEST(ChooseDir, EveryMaskAndFreeCountWithDrawsAroundEachThreshold) {
+    for (const Row& row : kRows) {
+        for (const Draw& d : DrawsFor(row)) {
+            for (int dir = 1; dir <= 4; ++dir) {
+                Arena a;
+                Build(a, dir, row.walls);
+                if (row.thresholds > 0) a.rnd.push(d.r);
+                const int got = a.b.ChooseDir(1);
+                EXPECT_EQ(got, Absolute(d.want, dir)) << row.what << ", draw " << d.r << ", facing "
+                                                      << dir << ": want " << Name(d.want);
+                EXPECT_EQ(a.rnd.remaining(), 0u) << row.what << ": one draw per decision";
+                EXPECT_EQ(a.rnd.reseeds(), 1) << row.what;
+                EXPECT_EQ(a.b.Tnk(1).Dir, dir) << "only the base rule turns the tank itself";
+            }
+        }
+    }
+}
+
+TEST(ChooseDir, TheTickTurnsAnEnemyAndStartsItsStepAtOnce) {
+    Arena a;
+    Build(a, DirUp, {Fr});  // left and right open
+    a.b.Tnk(1).X = 10;
+    a.rnd.push(0.75f);  // > 0.5: left
+    a.rnd.push(0.0f);   // DecideFire: no
+    a.b.Timer1_Timer();
+    const Tank& e = a.b.Tnk(1);
+    EXPECT_EQ(e.Dir, DirLeft);
+    EXPECT_EQ(e.WantDir, DirLeft);
+    EXPECT_EQ(e.MoveDir, DirLeft);
+    EXPECT_FLOAT_EQ(e.X, 9.9f);
+}
+
+// The base rule: near the base and in line with it, the enemy faces it and stays.
+TEST(ChooseDir, BaseRuleWithinThreeCellsUnlessAnArmouredWallShieldsIt) {
+    struct Case {
+        const char* what;
+        int dx, dy;  // enemy cell relative to the base
+        int wall;    // code of the cell next to the base toward the enemy, 0 for none
+        int power;
+        int face;  // the direction it turns to, 0 when the rule does not apply
+    } cases[] = {
+        {"3 above", 0, -3, 0, 0, DirDown},
+        {"4 above", 0, -4, 0, 0, 0},
+        {"3 below", 0, 3, 0, 0, DirUp},
+        {"3 right", 3, 0, 0, 0, DirLeft},
+        {"3 left", -3, 0, 0, 0, DirRight},
+        {"4 left", -4, 0, 0, 0, 0},
+        {"armoured between, power 0", 0, -3, Armoured, 0, 0},
+        {"armoured between, power 1", 0, -3, Armoured, 1, 0},
+        {"armoured between, power 2", 0, -3, Armoured, 2, DirDown},
+        {"brick between, power 0", 0, -3, Brick, 0, DirDown},
+        {"armoured beside, power 0", 3, 0, Armoured, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Arena a;
+        a.b.Grid(0, 20) = Empty;
+        a.b.BaseX = 12;
+        a.b.BaseY = 10;
+        a.b.Grid(12, 10) = Base;
+        Tank& e =
+            a.Place(1, static_cast<float>(12 + c.dx), static_cast<float>(10 + c.dy), DirRight);
+        e.Power = c.power;
+        if (c.wall != 0) {
+            const int sx = c.dx > 0 ? 1 : (c.dx < 0 ? -1 : 0);
+            const int sy = c.dy > 0 ? 1 : (c.dy < 0 ? -1 : 0);
+            a.b.Grid(12 + sx, 10 + sy) = static_cast<std::int16_t>(c.wall);
+        }
+        a.rnd.push(0.5f);  // open ground when the rule does not apply: keep
+        const int got = a.b.ChooseDir(1);
+        if (c.face != 0) {
+            EXPECT_EQ(got, 0) << c.what;
+            EXPECT_EQ(e.Dir, c.face) << c.what;
+        } else {
+            EXPECT_EQ(got, DirRight) << c.what;
+            EXPECT_EQ(e.Dir, DirRight) << c.what;
+        }
+    }
+}
+
+TEST(ChooseDir, EnemyNearTheBaseStopsAndFires) {
+    Arena a;
+    a.b.Grid(0, 20) = Empty;
+    a.b.BaseX = 12;
+    a.b.BaseY = 10;
+    a.b.Grid(12, 10) = Base;
+    Tank& e = a.Place(1, 12, 7, DirLeft);
+    for (int tick = 0; tick < 3; ++tick) {
+        a.b.Timer1_Timer();
+        a.clock.advance(0.25);
+    }
+    EXPECT_EQ(e.Dir, DirDown);
+    EXPECT_EQ(e.WantDir, 0);
+    EXPECT_EQ(e.Y, 7.0f);
+    EXPECT_TRUE(e.Fire);
+    EXPECT_TRUE(e.Shot(1).Active);
+    EXPECT_EQ(e.Shot(1).Dir, DirDown);
+}
+
+TEST(DecideFire, InLineWithBaseOrEitherPlayerSlotWithoutADraw) {
+    Arena a;
+    a.Place(0, 5, 5);
+    a.b.Tnk(0).Alive = false;  // the dead player's record still counts
+    struct Case {
+        float x, y;
+    } in_line[] = {{0, 3}, {7, 20}, {5, 9}, {9, 5}, {23, 2}, {2, 18}};
+    for (const auto& c : in_line) {
+        a.Place(1, c.x, c.y);
+        EXPECT_TRUE(a.b.DecideFire(1)) << c.x << "," << c.y;
+        EXPECT_EQ(a.rnd.remaining(), 0u);
+    }
+    a.Place(1, 8, 8);
+    a.rnd.push(0.92f);
+    EXPECT_FALSE(a.b.DecideFire(1));
+    a.rnd.push(std::nextafter(0.92f, 1.0f));
+    EXPECT_TRUE(a.b.DecideFire(1));
+}
+
+TEST(DecideFire, OnePlayerGameStillAimsAtPlayerTwosStartCell) {
+    Arena a;
+    LevelRecord rec = LevelRecord::new_map();  // player 2 starts on (14, 20)
+    a.b.LoadLevel(true, rec);
+    ASSERT_EQ(a.b.Tnk(-1).Lives, 0);
+    a.Place(1, 14, 4);
+    EXPECT_TRUE(a.b.DecideFire(1));
+    EXPECT_EQ(a.rnd.remaining(), 0u);
+}
+
+}  // namespace
