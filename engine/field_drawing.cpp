@@ -79,7 +79,8 @@ void Battle::DrawTanks(int mode) {
             if (Sound && player_ != nullptr &&
                 !(player_->file_name() == Snd[1] && player_->length() > player_->position()))
                 PlaySound(1);
-            DrawPicture(Pics.ExplPics[static_cast<std::size_t>(t.ExplStage - 2)], t.X, t.Y);
+            if (t.ExplStage <= 6)
+                DrawPicture(Pics.ExplPics[static_cast<std::size_t>(t.ExplStage - 2)], t.X, t.Y);
             // An enemy counts as destroyed when its last explosion frame is shown.
             if (s >= 1 && t.ExplStage == 2) Destroyed += 1;
             t.ExplStage -= 1;

@@ -81,11 +81,16 @@ void Battle::FireAndFly(int s) {
             default:
                 break;
         }
-        // The cell is taken before ShotCell pulls the shot back to the ring; a cell beyond
-        // the ring (only reachable through a border that is not solid) means the ring cell.
-        const int cx = std::clamp(Floor(shot.X), -1, FieldW);
-        const int cy = std::clamp(Floor(shot.Y), -1, FieldH);
-        const int code = ShotCell(s, k);
+        // The cell is taken before ShotCell pulls the shot back into the ring. Beyond the
+        // ring (reachable only through a ring that is not solid) lies solid ground, so such
+        // a shot ends at the ring instead of hanging there for ever.
+        const int rx = Floor(shot.X);
+        const int ry = Floor(shot.Y);
+        const bool beyond = !engine::Grid::inside(rx, ry);
+        const int cx = std::clamp(rx, -1, FieldW);
+        const int cy = std::clamp(ry, -1, FieldH);
+        int code = ShotCell(s, k);
+        if (beyond) code = Solid;
         const int P = t.Power;
 
         auto stop = [&shot] {

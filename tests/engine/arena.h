@@ -46,7 +46,7 @@ struct Arena {
     platform::FakeClock clock{1000.0};
     platform::ScriptedRandom rnd;
     RecordingScreen screen;
-    platform::DrawSurface surface{700, 588};
+    platform::DrawSurface surface;  // 700 x 588 pixels when the arena draws
     platform::NullSoundPlayer sound;
     engine::Battle b;
 
@@ -54,7 +54,8 @@ struct Arena {
     // ring, the base in the bottom-left corner and the player starts out of line with the
     // cells the tests use. With `draw`, the battle draws on `surface` (25 x 21 cells).
     explicit Arena(int enemies = 1, int ntnk = 0, bool draw = false)
-        : b(clock, rnd, screen, draw ? &surface : nullptr, &sound) {
+        : surface(draw ? 700 : 1, draw ? 588 : 1),
+          b(clock, rnd, screen, draw ? &surface : nullptr, &sound) {
         surface.set_scale(0, 0, engine::GridW, engine::GridH);
         b.SetN(enemies);
         b.SetNTnk(ntnk);

@@ -283,3 +283,28 @@ TEST(Hits, BaseHitEndsTheGameFromEitherSide) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+using enginetest::Arena;
+
+// A hand-made map may leave its border ring open: nothing then leaves the grid.
+TEST(OpenBorder, ShotsEndAtTheRingAndTanksStayInIt) {
+    Arena a;
+    a.b.Grid(-1, 5) = Empty;
+    Tank& t = a.Place(0, 0, 5, DirLeft);
+    t.WantDir = DirLeft;
+    for (int i = 0; i < 30; ++i) a.b.UpdateTank(0);
+    EXPECT_EQ(t.X, -1.0f) << "into the open ring cell and no further";
+
+    Shot& s = a.Fly(0, 1, -0.8f, 5.5f, DirLeft);
+    a.b.UpdateTank(0);
+    EXPECT_FALSE(s.Active);
+    EXPECT_TRUE(s.Burst);
+    EXPECT_EQ(s.CellX, -1);
+    EXPECT_EQ(s.X, -1.0f);
+    EXPECT_EQ(a.b.Grid(-1, 5), Empty);
+}
+
+}  // namespace
