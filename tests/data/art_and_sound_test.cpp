@@ -1,0 +1,335 @@
+// The skin bitmaps against the layout the game cuts them by, the sprite and palette formats,
+// and the synthesised sounds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "platform/core/files.h"
+#include "platform/sdl/image_io.h"
+#include "tools/pixel_art.h"
+#include "tools/skin.h"
+#include "tools/sound_synth.h"
+
+namespace {
+
+using platform::Image;
+
+const std::string Runtime = std::string(BULWARK_RUNTIME_DIR) + "/";
+const std::string Skins = std::string(BULWARK_ASSETS_DIR) + "/skins/";
+
+struct SkinCase {
+    std::string bitmap;   // in the runnable folder
+    std::string palette;  // in the sources
+};
+void PrintTo(const SkinCase& c, std::ostream* os) {
+    *os << c.bitmap;
+}
+
+// A picture drawn facing up, turned to face a direction (1 left, 2 up, 3 right, 4 down).
+Image turned(const Image& up, int dir) {
+    const int n = up.width() - 1;
+    Image out(up.width(), up.height());
+    for (int y = 0; y <= n; ++y)
+        for (int x = 0; x <= n; ++x) {
+            int tx = x, ty = y;
+            if (dir == 1) tx = y, ty = n - x;
+            if (dir == 3) tx = n - y, ty = x;
+            if (dir == 4) tx = n - x, ty = n - y;
+            out.set_raw(tx, ty, up.raw(x, y));
+        }
+    return out;
+}
+
+const SkinCase AllSkins[] = {{"data/main.bmp", "main.pal"},
+                             {"skins/desert.bmp", "desert.pal"},
+                             {"skins/winter.bmp", "winter.pal"}};
+
+class SkinFile : public ::testing::TestWithParam<SkinCase> {
+  protected:
+    void SetUp() override {
+        std::string error;
+        auto img = platform::load_bmp(Runtime + GetParam().bitmap, &error);
+        ASSERT_TRUE(img) << error;
+        skin_ = *img;
+        auto pal = tools::read_palette(Skins + GetParam().palette, &error);
+        ASSERT_TRUE(pal) << error;
+        palette_ = *pal;
+        ASSERT_TRUE(tools::read_sprites(Skins + "sprites.txt", sprites_, &error)) << error;
+    }
+    Image sprite(const std::string& name, int size, const std::string& group = "") {
+        std::string error;
+        auto pic = tools::sprite_picture(sprites_, palette_, name, size, size, group, &error);
+        EXPECT_TRUE(pic) << error;
+        return pic ? *pic : Image{};
+    }
+    Image cut(int x, int y, int size) const { return skin_.sub_image(x, y, size, size); }
+    int field_pixels(const Image& img) const {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == palette_.field;
+        return n;
+    }
+
+    Image skin_;
+    tools::Palette palette_;
+    tools::SpriteSet sprites_;
+};
+
+TEST_P(SkinFile, IsAnUncompressed24BitBitmapOfTheSkinSize) {
+    const auto bytes = platform::files::read_all(Runtime + GetParam().bitmap);
+    ASSERT_TRUE(bytes);
+    ASSERT_GE(bytes->size(), 54u);
+    EXPECT_EQ((*bytes)[0], 'B');
+    EXPECT_EQ((*bytes)[1], 'M');
+    auto u16 = [&](std::size_t o) { return (*bytes)[o] | (*bytes)[o + 1] << 8; };
+    auto u32 = [&](std::size_t o) { return static_cast<std::uint32_t>(u16(o) | u16(o + 2) << 16); };
+    EXPECT_EQ(u32(18), 422u);
+    EXPECT_EQ(u32(22), 84u);  // bottom-up rows
+    EXPECT_EQ(u16(28), 24);
+    EXPECT_EQ(u32(30), 0u);
+    EXPECT_EQ(skin_.width(), 422);
+    EXPECT_EQ(skin_.height(), 84);
+}
+
+TEST_P(SkinFile, FieldColourIsTheBottomRightPixel) {
+    EXPECT_EQ(skin_.pixel(421, 83), palette_.field);
+}
+
+TEST_P(SkinFile, TilesSitAtTheirPlacesOutOfCodeOrder) {
+    const struct {
+        int x;
+        const char* sprite;
+    } tiles[] = {{0, "cover"},     {28, "deep"},     {56, "brick1"},   {84, "armour"},
+                 {112, "brick2"},  {140, "brick3"},  {168, "brick4"},  {196, "base"},
+                 {224, "ruin"},    {252, "mark_s1"}, {280, "mark_s2"}, {308, "mark_s3"},
+                 {336, "mark_p1"}, {364, "mark_p2"}};
+    for (const auto& t : tiles) EXPECT_EQ(cut(t.x, 0, 28), sprite(t.sprite, 28)) << t.sprite;
+}
+
+TEST_P(SkinFile, TanksAreDrawnOnceAndTurnedForEachDirection) {
+    // Element (armour - 1) * 4 + (direction - 1); 0..13 along y = 28, 14 and 15 at y = 56.
+    std::set<std::vector<std::uint32_t>> grades;
+    for (int grade = 1; grade <= 4; ++grade) {
+        const auto up = sprite("tank", 27, "tank" + std::to_string(grade));
+        grades.insert(std::vector<std::uint32_t>(up.data(), up.data() + 27 * 27));
+        for (int dir = 1; dir <= 4; ++dir) {
+            const int k = (grade - 1) * 4 + dir - 1;
+            const int x = k < 14 ? 28 * k : 28 * (k - 14), y = k < 14 ? 28 : 56;
+            const auto pic = cut(x, y, 27);
+            EXPECT_EQ(pic, turned(up, dir)) << "armour " << grade << " direction " << dir;
+            // The gun points the way the tank faces.
+            const int mx[] = {0, 0, 13, 26, 13}, my[] = {0, 13, 0, 13, 26};
+            EXPECT_NE(pic.pixel(mx[dir], my[dir]), palette_.field) << "direction " << dir;
+        }
+    }
+    EXPECT_EQ(grades.size(), 4u) << "the armour grades must look different";
+}
+
+TEST_P(SkinFile, BonusAndAnimationFramesSitInTheirBand) {
+    EXPECT_EQ(cut(56, 56, 27), sprite("bonus", 27));
+    // The game shows appearance element 5 first (x = 84) and explosion element 4 first (x = 252).
+    for (int j = 0; j < 6; ++j)
+        EXPECT_EQ(cut(224 - 28 * j, 56, 27), sprite("appear" + std::to_string(6 - j), 27)) << j;
+    for (int j = 0; j < 5; ++j)
+        EXPECT_EQ(cut(364 - 28 * j, 56, 27), sprite("boom" + std::to_string(5 - j), 27)) << j;
+    // Every frame is its own picture.
+    std::set<std::vector<std::uint32_t>> frames;
+    for (int j = 0; j < 11; ++j) {
+        const auto f = cut(84 + 28 * j, 56, 27);
+        frames.insert(std::vector<std::uint32_t>(f.data(), f.data() + 27 * 27));
+    }
+    EXPECT_EQ(frames.size(), 11u);
+}
+
+TEST_P(SkinFile, ShotsAndImpactFillTheRightHandColumn) {
+    for (int grade = 1; grade <= 4; ++grade) {
+        const auto up = sprite("shot" + std::to_string(grade), 10);
+        EXPECT_NE(up.pixel(5, 5), palette_.field) << "a shot covers its own point";
+        for (int dir = 1; dir <= 4; ++dir) {
+            const int k = (grade - 1) * 4 + dir - 1;
+            const auto pic = k < 8 ? cut(392, 10 * k, 10) : cut(402, 10 * (k - 8), 10);
+            EXPECT_EQ(pic, turned(up, dir)) << "shot " << k;
+        }
+    }
+    EXPECT_EQ(cut(412, 0, 10), sprite("impact", 10));
+}
+
+TEST_P(SkinFile, BrickWearsAwayHitByHit) {
+    // Codes 4, 5, 6 and 10 at x = 56, 112, 140, 168: each stage shows more of the field.
+    const int stages[] = {56, 112, 140, 168};
+    int last = -1;
+    for (int x : stages) {
+        const int holes = field_pixels(cut(x, 0, 28));
+        EXPECT_GT(holes, last) << "tile at x = " << x;
+        last = holes;
+    }
+    EXPECT_EQ(field_pixels(cut(56, 0, 28)), 0) << "a whole brick has no holes";
+    EXPECT_GT(last, 28 * 28 / 4) << "the last stage is mostly gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSkins, SkinFile, ::testing::ValuesIn(AllSkins), [](const auto& info) {
+    return info.param.palette.substr(0, info.param.palette.find('.'));
+});
+
+TEST(PixelArt, PaletteGroupsInheritAndSpritesNameTheirFaults) {
+    std::string error;
+    const auto palette = tools::parse_palette(
+        "field = 102030\n. = field\n[a]\nx = ff0000\ny = 00ff00\n[b : a]\ny = 0000ff\n", "test.pal",
+        &error);
+    ASSERT_TRUE(palette) << error;
+    EXPECT_EQ(palette->field, platform::rgb(0x10, 0x20, 0x30));
+    EXPECT_EQ(tools::palette_colour(*palette, "b", 'x'), platform::rgb(255, 0, 0));
+    EXPECT_EQ(tools::palette_colour(*palette, "b", 'y'), platform::rgb(0, 0, 255));
+    EXPECT_EQ(tools::palette_colour(*palette, "a", 'y'), platform::rgb(0, 255, 0));
+    EXPECT_EQ(tools::palette_colour(*palette, "b", '.'), platform::rgb(0x10, 0x20, 0x30));
+    EXPECT_FALSE(tools::palette_colour(*palette, "a", 'z'));
+
+    tools::SpriteSet set;
+    ASSERT_TRUE(tools::parse_sprites("sprite s b\nx.y\n.y.\nend\n", "s.txt", set, &error)) << error;
+    const auto pic = tools::render_sprite(set.at("s"), *palette, "", &error);
+    ASSERT_TRUE(pic) << error;
+    EXPECT_EQ(pic->pixel(0, 0), platform::rgb(255, 0, 0));
+    EXPECT_EQ(pic->pixel(2, 0), platform::rgb(0, 0, 255));
+    EXPECT_EQ(pic->pixel(1, 0), palette->field);
+    // A later sprite of the same name replaces the first (a skin redrawing a sprite).
+    ASSERT_TRUE(tools::parse_sprites("sprite s a\nyy\nend\n", "t.txt", set, &error)) << error;
+    EXPECT_EQ(set.at("s").width(), 2);
+
+    const struct {
+        const char* text;
+        const char* expect;
+    } bad_sprites[] = {{"sprite s\nxx\nx\nend\n", "s.txt, line 3: sprite s: row is 1 wide"},
+                       {"sprite s\nxx\n", "s.txt, line 1: sprite s has no \"end\""},
+                       {"pixels\n", "s.txt, line 1: expected \"sprite NAME [GROUP]\""}};
+    for (const auto& c : bad_sprites) {
+        tools::SpriteSet s;
+        EXPECT_FALSE(tools::parse_sprites(c.text, "s.txt", s, &error));
+        EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+    }
+    const struct {
+        const char* text;
+        const char* expect;
+    } bad_palettes[] = {
+        {"x = 123456\n", "no \"field = RRGGBB\" line"},
+        {"field = 000000\nx = 12345\n", "line 2: colour \"12345\" is not six hex"},
+        {"field = 000000\n[b : a]\n", "line 2: group b starts from a"},
+        {"field = 000000\nxy = 123456\n", "line 2: \"xy\" is not a single character"}};
+    for (const auto& c : bad_palettes) {
+        EXPECT_FALSE(tools::parse_palette(c.text, "p.pal", &error));
+        EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+    }
+    tools::SpriteSet s;
+    ASSERT_TRUE(tools::parse_sprites("sprite q a\nxz\nend\n", "s.txt", s, &error));
+    EXPECT_FALSE(tools::render_sprite(s.at("q"), *palette, "", &error));
+    EXPECT_NE(error.find("character 'z' has no colour in palette group a"), std::string::npos)
+        << error;
+}
+
+// A WAV file's header fields and its samples.
+struct Wav {
+    std::uint16_t format = 0, channels = 0, bits = 0, block_align = 0;
+    std::uint32_t rate = 0, byte_rate = 0, riff_size = 0, data_size = 0;
+    std::vector<std::int16_t> samples;
+};
+
+Wav parse_wav(const platform::Bytes& b) {
+    Wav w;
+    auto u16 = [&](std::size_t o) { return static_cast<std::uint16_t>(b[o] | b[o + 1] << 8); };
+    auto u32 = [&](std::size_t o) { return static_cast<std::uint32_t>(u16(o) | u16(o + 2) << 16); };
+    auto tag = [&](std::size_t o) {
+        return std::string(b.begin() + static_cast<long>(o), b.begin() + static_cast<long>(o) + 4);
+    };
+    EXPECT_GE(b.size(), 44u);
+    if (b.size() < 44) return w;
+    EXPECT_EQ(tag(0), "RIFF");
+    EXPECT_EQ(tag(8), "WAVE");
+    EXPECT_EQ(tag(12), "fmt ");
+    EXPECT_EQ(u32(16), 16u);
+    EXPECT_EQ(tag(36), "data");
+    w.riff_size = u32(4);
+    w.format = u16(20);
+    w.channels = u16(22);
+    w.rate = u32(24);
+    w.byte_rate = u32(28);
+    w.block_align = u16(32);
+    w.bits = u16(34);
+    w.data_size = u32(40);
+    for (std::size_t o = 44; o + 1 < b.size(); o += 2)
+        w.samples.push_back(static_cast<std::int16_t>(u16(o)));
+    return w;
+}
+
+TEST(Sounds, AreShortPeakNormalisedPcmWithoutClipping) {
+    const struct {
+        const char* path;
+        double min_seconds, max_seconds;
+    } sounds[] = {{"sound/bomb.wav", 0.1, 0.5},
+                  {"sound/tnkdes.wav", 0.4, 0.99},
+                  {"sound/bonus.wav", 0.2, 0.9}};
+    for (const auto& s : sounds) {
+        const auto bytes = platform::files::read_all(Runtime + s.path);
+        ASSERT_TRUE(bytes) << s.path;
+        const auto w = parse_wav(*bytes);
+        EXPECT_EQ(w.format, 1) << s.path;
+        EXPECT_EQ(w.channels, 1) << s.path;
+        EXPECT_EQ(w.bits, 16) << s.path;
+        EXPECT_EQ(w.block_align, 2) << s.path;
+        EXPECT_EQ(w.byte_rate, w.rate * 2) << s.path;
+        EXPECT_EQ(w.data_size, bytes->size() - 44) << s.path;
+        EXPECT_EQ(w.riff_size, bytes->size() - 8) << s.path;
+        ASSERT_GT(w.rate, 0u);
+        const double seconds = static_cast<double>(w.samples.size()) / w.rate;
+        EXPECT_GE(seconds, s.min_seconds) << s.path;
+        EXPECT_LE(seconds, s.max_seconds) << s.path;
+        int peak = 0;
+        for (auto v : w.samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        EXPECT_GT(peak, 32767 * 8 / 10) << s.path << " is not normalised";
+        EXPECT_LT(peak, 32767) << s.path << " clips";
+        // It starts at once and fades out: no click at the end.
+        int early = 0;
+        for (std::size_t i = 0; i < w.rate / 50 && i < w.samples.size(); ++i)
+            early = std::max(early, std::abs(static_cast<int>(w.samples[i])));
+        EXPECT_GT(early, peak / 10) << s.path << " starts late";
+        EXPECT_LT(std::abs(static_cast<int>(w.samples.back())), 200) << s.path;
+    }
+}
+
+TEST(Sounds, TheChimeIsBrightAndTheBangsAreNoise) {
+    // Zero crossings per second tell a high chime from low rumbles, and a wide spread of
+    // sample values tells noise from a plain tone.
+    auto crossings = [](const std::vector<float>& s) {
+        int n = 0;
+        for (std::size_t i = 1; i < s.size(); ++i) n += (s[i - 1] < 0) != (s[i] < 0);
+        return n / (static_cast<double>(s.size()) / tools::SampleRate);
+    };
+    const auto chime = tools::bonus_sound(), bang = tools::destroyed_sound(),
+               hit = tools::impact_sound();
+    EXPECT_GT(crossings(chime), 2000.0);
+    EXPECT_LT(crossings(bang), crossings(chime) / 2);
+    EXPECT_LT(crossings(hit), crossings(chime));
+    for (const auto* s : {&chime, &bang, &hit}) {
+        float peak = 0;
+        for (float v : *s) peak = std::max(peak, std::fabs(v));
+        EXPECT_LT(peak, 1.0f);
+        EXPECT_GT(peak, 0.8f);
+    }
+}
+
+TEST(Sounds, NormaliseScalesTheLoudestSampleToThePeak) {
+    std::vector<float> s{0.1f, -0.5f, 0.25f};
+    tools::normalise(s, 0.9f);
+    EXPECT_FLOAT_EQ(s[1], -0.9f);
+    EXPECT_FLOAT_EQ(s[0], 0.18f);
+    const auto bytes = tools::wav_bytes(s, 8000);
+    const auto w = parse_wav(bytes);
+    EXPECT_EQ(w.rate, 8000u);
+    ASSERT_EQ(w.samples.size(), 3u);
+    EXPECT_EQ(w.samples[1], -29490);
+    EXPECT_EQ(w.samples[0], 5898);
+}
+
+}  // namespace
