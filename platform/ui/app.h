@@ -1,0 +1,193 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/image.h"
+#include "platform/core/sound.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/form.h"
+#include "platform/ui/geometry.h"
+
+namespace platform::ui {
+
+// There is no display to open a window on. The message is one line saying so and how to
+// run under xvfb-run.
+class DisplayError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct AppOptions {
+    // No window and no audio device: the forms are driven by injected events and the
+    // clock handed in (a FakeClock for advance_time), and read back with compose().
+    bool headless = false;
+    // Open the audio device (ignored when headless).
+    bool audio = true;
+    // The screen size a headless app reports, in pixels.
+    int screen_width = 1024;
+    int screen_height = 768;
+    std::string title = "Bulwark";
+};
+
+// The application: one window with a logical 800 x 600 frame, scaled to the window with
+// letterboxing; the forms; timers; keyboard focus; fonts; the sound player; the event loop.
+class App {
+  public:
+    explicit App(Clock& clock, AppOptions options = {});
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    bool headless() const { return headless_; }
+    Clock& clock() { return clock_; }
+    FontLibrary& fonts() { return *fonts_; }
+    SoundPlayer& sound() { return *sound_; }
+    bool audio_available() const;
+
+    // The system beep.
+    void beep();
+    int beeps() const { return beeps_; }
+
+    // The screen the window stands on, in twips.
+    int screen_width_twips() const;
+    int screen_height_twips() const;
+    void set_icon(const Image& icon);
+
+    // The event loop: waits for the next event or the next timer due, never spins, and
+    // composes a frame only when something changed. Returns when the window is closed,
+    // quit() is called or no form is loaded any more.
+    void run();
+    void quit() { running_ = false; }
+    bool quit_requested() const { return quit_requested_; }
+    // "Let waiting events run once": handles what is waiting, runs due timers and paints.
+    void do_events();
+    // Runs `task` once the current handler has returned.
+    void post(std::function<void()> task);
+
+    Form* active_form() const { return active_; }
+    Form* modal_form() const { return modal_.empty() ? nullptr : modal_.back(); }
+    Control* focus() const { return focus_; }
+    void set_focus(Control* c);
+
+    // The frame as the player sees it (800 x 600), composed afresh.
+    const Image& compose();
+    // Something changed since the last composed frame.
+    bool frame_pending() const;
+    // Composes and shows the frame now (what refresh() does).
+    void paint_now();
+    void invalidate() { dirty_ = true; }
+    void toggle_fullscreen();
+    bool fullscreen() const { return fullscreen_; }
+
+    // Input, in logical pixels of the 800 x 600 frame. The window's events come through
+    // these, and tests call them directly.
+    void mouse_down(int x, int y, int button, int shift = 0);
+    void mouse_move(int x, int y, int shift = 0);
+    void mouse_up(int x, int y, int button, int shift = 0);
+    void key_down(int key_code, int shift = 0);
+    void key_up(int key_code, int shift = 0);
+    void text_input(const std::string& utf8);
+    int buttons_held() const { return buttons_; }
+
+    // Test conveniences: a single left click (never taken as the second half of a double
+    // click), a double click, and the centre of a control in logical pixels.
+    void click(int x, int y);
+    void click(const Control& c);
+    void double_click(int x, int y);
+    void press_key(int key_code, int shift = 0);
+    void type_text(const std::string& utf8) { text_input(utf8); }
+    static void centre_of(const Control& c, int& x, int& y);
+
+    // Timers: runs every timer that is due now. advance_time moves a FakeClock forward,
+    // stopping at each timer due on the way (throws std::logic_error for another clock).
+    void run_due_timers();
+    void advance_time(double seconds);
+    // Seconds until the next timer is due, or a negative number when none runs.
+    double next_timer_wait() const;
+
+    // Where the frame of a logical pixel origin of a form lies (dialogs are drawn at their
+    // position, full-size forms at 0, 0).
+    PixelRect form_screen_rect(const Form& f) const;
+
+  private:
+    friend class Form;
+    friend class Timer;
+    friend class Control;
+
+    struct Target {
+        Form* form = nullptr;
+        Control* control = nullptr;
+        explicit operator bool() const { return form != nullptr; }
+        bool operator==(const Target&) const = default;
+    };
+
+    void add_form(Form& f);
+    void remove_form(Form& f);
+    void add_timer(Timer& t);
+    void remove_timer(Timer& t);
+    void form_shown(Form& f);
+    void form_hidden(Form& f);
+    void form_moved(Form& f);
+    void update_activation();
+    void run_posted();
+    void after_input();
+
+    Target hit(int x, int y) const;
+    MouseEvent event_for(const Target& t, int x, int y, int button, int shift) const;
+    bool inside(const Target& t, int x, int y) const;
+    Form* key_form() const;
+
+    void init_window();
+    void handle_sdl_event(const void* event);
+    void present();
+    void place_window();
+    void update_title();
+    Form* front_full_size() const;
+
+    Clock& clock_;
+    bool headless_;
+    AppOptions options_;
+    std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<class Audio> audio_;
+    std::unique_ptr<SoundPlayer> sound_;
+
+    std::vector<Form*> forms_;  // z-order, front last
+    std::vector<Form*> modal_;
+    std::vector<Timer*> timers_;
+    std::deque<std::function<void()>> posted_;
+    Form* active_ = nullptr;
+    Control* focus_ = nullptr;
+    bool activating_ = false;
+    bool activation_again_ = false;
+
+    // Mouse state.
+    int buttons_ = 0;
+    Target capture_;
+    Target last_down_;
+    double last_down_time_ = -1e9;
+    int last_down_x_ = 0, last_down_y_ = 0;
+    bool in_double_click_ = false;
+
+    Image frame_;
+    bool dirty_ = true;
+    std::uint64_t seen_version_ = 0;
+    int beeps_ = 0;
+    bool running_ = false;
+    bool quit_requested_ = false;
+    bool fullscreen_ = false;
+
+    // SDL objects (opaque here so that no SDL header leaks out).
+    void* window_ = nullptr;
+    void* renderer_ = nullptr;
+    void* texture_ = nullptr;
+    bool sdl_video_ = false;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,626 @@
+#include "platform/ui/controls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/keycodes.h"
+#include "platform/sdl/image_io.h"
+#include "platform/ui/app.h"
+#include "platform/ui/form.h"
+
+namespace platform::ui {
+
+namespace {
+
+Image transparent(int w, int h) {
+    Image img(std::max(w, 0), std::max(h, 0));
+    std::fill(img.data(), img.data() + static_cast<std::size_t>(img.width()) * img.height(), 0u);
+    return img;
+}
+
+// Nearest-neighbour stretch that keeps the source's alpha.
+Image stretched(const Image& src, int w, int h) {
+    Image out = transparent(w, h);
+    if (src.empty() || w <= 0 || h <= 0) return out;
+    for (int y = 0; y < h; ++y) {
+        const int sy = static_cast<int>(static_cast<long long>(y) * src.height() / h);
+        for (int x = 0; x < w; ++x) {
+            const int sx = static_cast<int>(static_cast<long long>(x) * src.width() / w);
+            out.set_raw(x, y, src.raw(sx, sy));
+        }
+    }
+    return out;
+}
+
+// Inside a rounded rectangle of size w x h and corner radius r (pixel centres).
+bool in_round_rect(double x, double y, double w, double h, double r) {
+    if (x < 0 || y < 0 || x > w || y > h) return false;
+    const double cx = std::clamp(x, r, w - r), cy = std::clamp(y, r, h - r);
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+}
+
+// UTF-8: the start of the character before / after byte offset i.
+std::size_t prev_char(const std::string& s, std::size_t i) {
+    if (i == 0) return 0;
+    --i;
+    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+    return i;
+}
+std::size_t next_char(const std::string& s, std::size_t i) {
+    if (i >= s.size()) return s.size();
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    return i;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------- Control
+
+Control::Control(Form& form, std::string name, TwipRect bounds, Control* parent)
+    : form_(form), name_(std::move(name)), bounds_(bounds), parent_(parent) {}
+
+App& Control::app() const {
+    return form_.app();
+}
+
+void Control::set_bounds(const TwipRect& r) {
+    if (r == bounds_) return;
+    const bool size_changed = r.width != bounds_.width || r.height != bounds_.height;
+    bounds_ = r;
+    if (size_changed) resized();
+    changed();
+}
+
+void Control::move(int left_twips, int top_twips) {
+    set_bounds({left_twips, top_twips, bounds_.width, bounds_.height});
+}
+
+void Control::set_size(int width_twips, int height_twips) {
+    set_bounds({bounds_.left, bounds_.top, width_twips, height_twips});
+}
+
+PixelRect Control::form_rect() const {
+    PixelRect r = to_pixels(bounds_);
+    if (parent_ != nullptr) {
+        const PixelRect p = parent_->form_rect();
+        r.x += p.x + parent_->inner_offset();
+        r.y += p.y + parent_->inner_offset();
+    }
+    return r;
+}
+
+void Control::set_visible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    changed();
+}
+
+bool Control::shown() const {
+    for (const Control* c = this; c != nullptr; c = c->parent_)
+        if (!c->visible_) return false;
+    return true;
+}
+
+void Control::set_enabled(bool e) {
+    if (e == enabled_) return;
+    enabled_ = e;
+    changed();
+}
+
+void Control::set_focus() {
+    app().set_focus(this);
+}
+bool Control::has_focus() const {
+    return app().focus() == this;
+}
+
+void Control::refresh() {
+    app().paint_now();
+}
+
+float Control::units_x(int px) const {
+    return static_cast<float>(twips_from_px(px));
+}
+float Control::units_y(int py) const {
+    return static_cast<float>(twips_from_px(py));
+}
+
+void Control::changed() {
+    form_.changed();
+}
+
+// ------------------------------------------------------------------------------------ Label
+
+Label::Label(Form& form, std::string name, TwipRect bounds, std::string caption, Control* parent)
+    : Control(form, std::move(name), bounds, parent), caption_(std::move(caption)) {
+    auto_size_ = bounds.width == 0 || bounds.height == 0;
+    if (auto_size_) fit_to_caption();
+}
+
+void Label::invalidate() {
+    cached_ = false;
+    changed();
+}
+
+Label& Label::set_caption(std::string c) {
+    if (c == caption_) return *this;
+    caption_ = std::move(c);
+    if (auto_size_) fit_to_caption();
+    invalidate();
+    return *this;
+}
+
+Label& Label::set_fore_colour(Colour c) {
+    if (c != fore_) {
+        fore_ = c;
+        invalidate();
+    }
+    return *this;
+}
+
+Label& Label::set_back_colour(Colour c) {
+    if (c != back_) {
+        back_ = c;
+        invalidate();
+    }
+    return *this;
+}
+
+Label& Label::set_opaque(bool o) {
+    if (o != opaque_) {
+        opaque_ = o;
+        invalidate();
+    }
+    return *this;
+}
+
+Label& Label::set_font(const FontSpec& f) {
+    if (!(f == font_)) {
+        font_ = f;
+        if (auto_size_) fit_to_caption();
+        invalidate();
+    }
+    return *this;
+}
+
+Label& Label::set_alignment(Align a) {
+    if (a != align_) {
+        align_ = a;
+        invalidate();
+    }
+    return *this;
+}
+
+Label& Label::set_auto_size(bool a) {
+    auto_size_ = a;
+    if (a) fit_to_caption();
+    invalidate();
+    return *this;
+}
+
+void Label::fit_to_caption() {
+    FontLibrary& f = app().fonts();
+    int w = 0, n = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t nl = caption_.find('\n', start);
+        w = std::max(w, f.text_width(caption_.substr(start, nl - start), font_));
+        ++n;
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    const int h = f.line_height(font_) * n;
+    TwipRect r = bounds();
+    r.width = twips_from_px(w);
+    r.height = twips_from_px(h);
+    set_bounds(r);
+}
+
+std::vector<std::string> Label::lines() {
+    FontLibrary& f = app().fonts();
+    const int width = form_rect().w;
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t nl = caption_.find('\n', start);
+        std::string para = caption_.substr(start, nl - start);
+        if (!para.empty() && para.back() == '\r') para.pop_back();
+        if (auto_size_ || f.text_width(para, font_) <= width) {
+            out.push_back(para);
+        } else {
+            // Break at spaces; a word wider than the label stands on its own line.
+            std::string line;
+            std::size_t i = 0;
+            while (i < para.size()) {
+                std::size_t j = para.find(' ', i);
+                if (j == std::string::npos) j = para.size();
+                const std::string word = para.substr(i, j - i);
+                const std::string candidate = line.empty() ? word : line + " " + word;
+                if (!line.empty() && f.text_width(candidate, font_) > width) {
+                    out.push_back(line);
+                    line = word;
+                } else {
+                    line = candidate;
+                }
+                i = j + 1;
+            }
+            out.push_back(line);
+        }
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return out;
+}
+
+void Label::draw(Image& target, int x, int y) {
+    const PixelRect r = form_rect();
+    if (!cached_ || cached_enabled_ != enabled() || cache_.width() != r.w ||
+        cache_.height() != r.h) {
+        FontLibrary& f = app().fonts();
+        cache_ = transparent(r.w, r.h);
+        if (opaque_) cache_.fill(back_);
+        const int lh = f.line_height(font_);
+        int ty = 0;
+        for (const std::string& line : lines()) {
+            if (!line.empty()) {
+                const int w = f.text_width(line, font_);
+                int tx = 0;
+                if (align_ == Align::Centre) tx = (r.w - w) / 2;
+                if (align_ == Align::Right) tx = r.w - w;
+                if (enabled()) {
+                    cache_.blend(f.render(line, font_, fore_), tx, ty);
+                } else {
+                    // Greyed as the system draws disabled text: a light copy below right.
+                    cache_.blend(f.render(line, font_, colours::White), tx + 1, ty + 1);
+                    cache_.blend(f.render(line, font_, system_colours::GrayText), tx, ty);
+                }
+            }
+            ty += lh;
+        }
+        cached_ = true;
+        cached_enabled_ = enabled();
+    }
+    target.blend(cache_, x, y);
+}
+
+// ---------------------------------------------------------------------------------- Picture
+
+Picture::Picture(Form& form, std::string name, TwipRect bounds, Control* parent)
+    : Control(form, std::move(name), bounds, parent) {}
+
+void Picture::set_picture(Image img) {
+    picture_ = std::move(img);
+    const std::uint32_t* d = picture_.data();
+    opaque_ = std::all_of(d, d + static_cast<std::size_t>(picture_.width()) * picture_.height(),
+                          [](std::uint32_t v) { return (v >> 24) == 0xFF; });
+    cached_ = false;
+    changed();
+}
+
+bool Picture::load(const std::string& path, std::string* error) {
+    std::optional<Image> img = load_picture(path, error);
+    if (!img) {
+        clear_picture();
+        return false;
+    }
+    set_picture(std::move(*img));
+    return true;
+}
+
+void Picture::set_stretch(bool s) {
+    stretch_ = s;
+    cached_ = false;
+    changed();
+}
+
+void Picture::draw(Image& target, int x, int y) {
+    if (picture_.empty()) return;
+    const PixelRect r = form_rect();
+    if (!stretch_) {
+        target.blend(picture_.sub_image(0, 0, std::min(r.w, picture_.width()),
+                                        std::min(r.h, picture_.height())),
+                     x, y);
+        return;
+    }
+    const bool natural = picture_.width() == r.w && picture_.height() == r.h;
+    if (!natural && (!cached_ || cache_.width() != r.w || cache_.height() != r.h)) {
+        cache_ = stretched(picture_, r.w, r.h);
+        cached_ = true;
+    }
+    const Image& shown = natural ? picture_ : cache_;
+    if (opaque_)
+        target.blit(shown, x, y);
+    else
+        target.blend(shown, x, y);
+}
+
+// ------------------------------------------------------------------------------------ Shape
+
+Shape::Shape(Form& form, std::string name, TwipRect bounds, ShapeKind kind, Control* parent)
+    : Control(form, std::move(name), bounds, parent), kind_(kind) {}
+
+Shape& Shape::set_kind(ShapeKind k) {
+    kind_ = k;
+    cached_ = false;
+    changed();
+    return *this;
+}
+
+Shape& Shape::set_border(Colour c, int width_px) {
+    border_ = c;
+    border_width_ = std::max(width_px, 0);
+    cached_ = false;
+    changed();
+    return *this;
+}
+
+Shape& Shape::set_fill(Colour c) {
+    filled_ = true;
+    fill_ = c;
+    cached_ = false;
+    changed();
+    return *this;
+}
+
+Shape& Shape::clear_fill() {
+    filled_ = false;
+    cached_ = false;
+    changed();
+    return *this;
+}
+
+void Shape::draw(Image& target, int x, int y) {
+    const PixelRect r = form_rect();
+    if (!cached_ || cache_.width() != r.w || cache_.height() != r.h) {
+        cache_ = transparent(r.w, r.h);
+        if (kind_ == ShapeKind::Rectangle) {
+            if (filled_) cache_.fill_rect(0, 0, r.w, r.h, fill_);
+            cache_.outline_rect(0, 0, r.w, r.h, border_, border_width_);
+        } else {
+            // Corners rounded as the system's rounded rectangle: a sixth of the shorter side.
+            const double rad = std::max(2.0, std::min(r.w, r.h) / 6.0);
+            const double t = border_width_;
+            for (int py = 0; py < r.h; ++py) {
+                for (int px = 0; px < r.w; ++px) {
+                    const double cx = px + 0.5, cy = py + 0.5;
+                    if (!in_round_rect(cx, cy, r.w, r.h, rad)) continue;
+                    const bool inner = in_round_rect(cx - t, cy - t, r.w - 2 * t, r.h - 2 * t,
+                                                     std::max(rad - t, 0.0));
+                    if (!inner)
+                        cache_.set_pixel(px, py, border_);
+                    else if (filled_)
+                        cache_.set_pixel(px, py, fill_);
+                }
+            }
+        }
+        cached_ = true;
+    }
+    target.blend(cache_, x, y);
+}
+
+// ------------------------------------------------------------------------------------- Line
+
+Line::Line(Form& form, std::string name, int x1, int y1, int x2, int y2, Control* parent)
+    : Control(form, std::move(name),
+              {std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + TwipsPerPixel,
+               std::abs(y2 - y1) + TwipsPerPixel},
+              parent),
+      x1_(x1),
+      y1_(y1),
+      x2_(x2),
+      y2_(y2) {}
+
+Line& Line::set_colour(Colour c) {
+    colour_ = c;
+    changed();
+    return *this;
+}
+
+Line& Line::set_width(int width_px) {
+    width_ = std::max(width_px, 1);
+    changed();
+    return *this;
+}
+
+void Line::set_points(int x1, int y1, int x2, int y2) {
+    x1_ = x1;
+    y1_ = y1;
+    x2_ = x2;
+    y2_ = y2;
+    set_bounds({std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + TwipsPerPixel,
+                std::abs(y2 - y1) + TwipsPerPixel});
+    changed();
+}
+
+void Line::draw(Image& target, int x, int y) {
+    const int ox = x - px_from_twips(left()), oy = y - px_from_twips(top());
+    const int ax = ox + px_from_twips(x1_), ay = oy + px_from_twips(y1_);
+    const int bx = ox + px_from_twips(x2_), by = oy + px_from_twips(y2_);
+    const bool mostly_horizontal = std::abs(bx - ax) >= std::abs(by - ay);
+    for (int k = 0; k < width_; ++k) {
+        const int d = k - (width_ - 1) / 2;
+        if (mostly_horizontal)
+            target.draw_line(ax, ay + d, bx, by + d, colour_);
+        else
+            target.draw_line(ax + d, ay, bx + d, by, colour_);
+    }
+}
+
+// ---------------------------------------------------------------------------------- Surface
+
+Surface::Surface(Form& form, std::string name, TwipRect bounds, bool border, Control* parent)
+    : Control(form, std::move(name), bounds, parent), border_(border) {
+    const PixelRect r = to_pixels(bounds);
+    make_canvas(r.w - 2 * inner_offset(), r.h - 2 * inner_offset());
+}
+
+void Surface::make_canvas(int w, int h) {
+    const bool had = canvas_ != nullptr;
+    Colour back = colours::White, fore = colours::Black;
+    FontSpec f;
+    if (had) {
+        back = canvas_->back_colour();
+        fore = canvas_->fore_colour();
+        f = canvas_->font();
+        generation_ += canvas_->version() + 1;
+    }
+    canvas_ = std::make_unique<DrawSurface>(std::max(w, 0), std::max(h, 0), back);
+    canvas_->set_fore_colour(fore);
+    canvas_->set_font(f);
+    canvas_->set_text_renderer(&app().fonts());
+}
+
+void Surface::set_border_colour(Colour c) {
+    border_colour_ = c;
+    changed();
+}
+
+void Surface::set_inner_size(int w, int h) {
+    const int b = 2 * inner_offset();
+    set_size(twips_from_px(w + b), twips_from_px(h + b));
+    if (canvas_->width_px() != w || canvas_->height_px() != h) make_canvas(w, h);
+}
+
+void Surface::resized() {
+    const PixelRect r = to_pixels(bounds());
+    const int b = 2 * inner_offset();
+    if (canvas_->width_px() != r.w - b || canvas_->height_px() != r.h - b)
+        make_canvas(r.w - b, r.h - b);
+}
+
+void Surface::draw(Image& target, int x, int y) {
+    const int b = inner_offset();
+    if (border_) {
+        const PixelRect r = form_rect();
+        target.outline_rect(x, y, r.w, r.h, border_colour_);
+    }
+    target.blit(canvas_->visible(), x + b, y + b);
+}
+
+float Surface::units_x(int px) const {
+    return canvas_->to_user_x(px - inner_offset());
+}
+float Surface::units_y(int py) const {
+    return canvas_->to_user_y(py - inner_offset());
+}
+
+// ---------------------------------------------------------------------------------- TextBox
+
+TextBox::TextBox(Form& form, std::string name, TwipRect bounds, Control* parent)
+    : Control(form, std::move(name), bounds, parent) {}
+
+void TextBox::replace_text(std::string t, std::size_t caret) {
+    caret_ = std::min(caret, t.size());
+    if (t == text_) {
+        changed();
+        return;
+    }
+    text_ = std::move(t);
+    changed();
+    if (on_change) on_change();
+}
+
+void TextBox::set_text(std::string t) {
+    const std::size_t n = t.size();
+    replace_text(std::move(t), n);
+}
+
+TextBox& TextBox::set_font(const FontSpec& f) {
+    font_ = f;
+    changed();
+    return *this;
+}
+
+TextBox& TextBox::set_fore_colour(Colour c) {
+    fore_ = c;
+    changed();
+    return *this;
+}
+
+TextBox& TextBox::set_back_colour(Colour c) {
+    back_ = c;
+    changed();
+    return *this;
+}
+
+void TextBox::type_text(const std::string& utf8) {
+    std::string filtered;
+    for (char c : utf8)
+        if (static_cast<unsigned char>(c) >= 32 && c != 127) filtered += c;
+    if (filtered.empty()) return;
+    std::string t = text_;
+    t.insert(caret_, filtered);
+    replace_text(std::move(t), caret_ + filtered.size());
+}
+
+bool TextBox::edit_key(int key_code) {
+    switch (key_code) {
+        case vk::Backspace: {
+            if (caret_ == 0) return true;
+            const std::size_t p = prev_char(text_, caret_);
+            std::string t = text_;
+            t.erase(p, caret_ - p);
+            replace_text(std::move(t), p);
+            return true;
+        }
+        case vk::Delete: {
+            if (caret_ >= text_.size()) return true;
+            const std::size_t n = next_char(text_, caret_);
+            std::string t = text_;
+            t.erase(caret_, n - caret_);
+            replace_text(std::move(t), caret_);
+            return true;
+        }
+        case vk::Left:
+            caret_ = prev_char(text_, caret_);
+            changed();
+            return true;
+        case vk::Right:
+            caret_ = next_char(text_, caret_);
+            changed();
+            return true;
+        case vk::Home:
+            caret_ = 0;
+            changed();
+            return true;
+        case vk::End:
+            caret_ = text_.size();
+            changed();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TextBox::draw(Image& target, int x, int y) {
+    const PixelRect r = form_rect();
+    // A sunken two-pixel frame, as the system draws a text box.
+    target.fill_rect(x, y, r.w, r.h, back_);
+    target.fill_rect(x, y, r.w, 1, rgb(128, 128, 128));
+    target.fill_rect(x, y, 1, r.h, rgb(128, 128, 128));
+    target.fill_rect(x, y + r.h - 1, r.w, 1, colours::White);
+    target.fill_rect(x + r.w - 1, y, 1, r.h, colours::White);
+    target.fill_rect(x + 1, y + 1, r.w - 2, 1, rgb(64, 64, 64));
+    target.fill_rect(x + 1, y + 1, 1, r.h - 2, rgb(64, 64, 64));
+    target.fill_rect(x + 1, y + r.h - 2, r.w - 2, 1, rgb(212, 208, 200));
+    target.fill_rect(x + r.w - 2, y + 1, 1, r.h - 2, rgb(212, 208, 200));
+
+    FontLibrary& f = app().fonts();
+    const int inner_w = r.w - 8;
+    const int lh = f.line_height(font_);
+    const int ty = y + std::max(2, (r.h - lh) / 2);
+    const int caret_px = f.text_width(text_.substr(0, caret_), font_);
+    const int scroll = std::max(0, caret_px - inner_w);
+    Image text = text_.empty() ? Image() : f.render(text_, font_, fore_);
+    if (!text.empty()) {
+        const int vis_w = std::min(text.width() - scroll, inner_w + 1);
+        if (vis_w > 0)
+            target.blend(text.sub_image(scroll, 0, vis_w, std::min(text.height(), r.h - 4)), x + 4,
+                         ty);
+    }
+    if (has_focus() && form().active())
+        target.fill_rect(x + 4 + caret_px - scroll, ty, 1, lh, fore_);
+}
+
+}  // namespace platform::ui

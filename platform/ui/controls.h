@@ -1,0 +1,322 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/colour.h"
+#include "platform/core/image.h"
+#include "platform/core/surface.h"
+#include "platform/core/text.h"
+#include "platform/ui/geometry.h"
+
+namespace platform::ui {
+
+class App;
+class Form;
+
+// Mouse buttons as the handlers see them.
+inline constexpr int LeftButton = 1;
+inline constexpr int RightButton = 2;
+inline constexpr int MiddleButton = 4;
+
+struct MouseEvent {
+    // Mouse down / up: the button that changed. Mouse move: every button held (0 for none).
+    int button = 0;
+    int shift = 0;  // 1 Shift, 2 Control, 4 Alt
+    // In the control's units: twips from its top-left corner, or the user scale of a
+    // drawing surface. Outside the control while the mouse is captured by it.
+    float x = 0;
+    float y = 0;
+};
+
+struct KeyEvent {
+    int key_code = 0;  // Windows virtual-key code
+    int shift = 0;
+};
+
+using MouseHandler = std::function<void(const MouseEvent&)>;
+using KeyHandler = std::function<void(const KeyEvent&)>;
+
+enum class Align { Left, Centre, Right };
+
+// A font as the layout tables give it.
+inline FontSpec font(std::string family, float size_pt, bool bold = false, bool italic = false) {
+    return FontSpec{std::move(family), size_pt, bold, italic};
+}
+inline FontSpec arial(float size_pt, bool bold = false, bool italic = false) {
+    return font("Arial", size_pt, bold, italic);
+}
+
+// Colours the screens take from the system.
+namespace system_colours {
+inline constexpr Colour WindowText = colours::Black;
+inline constexpr Colour HighlightText = colours::White;
+inline constexpr Colour GrayText = rgb(128, 128, 128);
+}  // namespace system_colours
+
+// What every control has: a name, a place in its parent (twips), visibility, enabled state,
+// a free text tag, an index in its control array, and the mouse and key events.
+class Control {
+  public:
+    Control(Form& form, std::string name, TwipRect bounds, Control* parent);
+    virtual ~Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    Form& form() const { return form_; }
+    App& app() const;
+    const std::string& name() const { return name_; }
+    Control* parent() const { return parent_; }
+    const std::vector<Control*>& children() const { return children_; }
+
+    int index = -1;   // place in its control array (Lab(3) has index 3); -1 when alone
+    std::string tag;  // free text kept for the screen
+
+    // Place and size in twips, relative to the parent's inner area (or the form).
+    const TwipRect& bounds() const { return bounds_; }
+    int left() const { return bounds_.left; }
+    int top() const { return bounds_.top; }
+    int width() const { return bounds_.width; }
+    int height() const { return bounds_.height; }
+    void set_bounds(const TwipRect& r);
+    void move(int left_twips, int top_twips);
+    void set_size(int width_twips, int height_twips);
+    // The control's rectangle in pixels of its form.
+    PixelRect form_rect() const;
+
+    bool visible() const { return visible_; }
+    void set_visible(bool v);
+    // Visible, and every container it sits in is visible too.
+    bool shown() const;
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool e);
+
+    virtual bool takes_mouse() const { return true; }
+    virtual bool can_focus() const { return false; }
+    void set_focus();
+    bool has_focus() const;
+
+    // Repaints the screen at once, before the running handler returns.
+    void refresh();
+
+    std::function<void()> on_click;
+    std::function<void()> on_dbl_click;
+    MouseHandler on_mouse_down;
+    MouseHandler on_mouse_move;
+    MouseHandler on_mouse_up;
+    KeyHandler on_key_down;
+    KeyHandler on_key_up;
+
+    // Draws the control with its top-left corner at (x, y) of `target`.
+    virtual void draw(Image& target, int x, int y) = 0;
+    // A pixel position relative to the control's top-left, in the units its events carry.
+    virtual float units_x(int px) const;
+    virtual float units_y(int py) const;
+    // Offset of the inner area (where children sit) from the control's top-left, in pixels.
+    virtual int inner_offset() const { return 0; }
+    // Grows whenever the content changes outside the control's own setters (drawing).
+    virtual std::uint64_t content_version() const { return 0; }
+
+  protected:
+    // Asks for a new frame.
+    void changed();
+    virtual void resized() {}
+
+  private:
+    friend class Form;
+    Form& form_;
+    std::string name_;
+    TwipRect bounds_;
+    Control* parent_;
+    std::vector<Control*> children_;
+    bool visible_ = true;
+    bool enabled_ = true;
+};
+
+// A text label: caption, colours, font, alignment, transparent or opaque back. Text wraps
+// at spaces to the label's width and is clipped to the label. A width or height of 0 sizes
+// the label to its caption. A disabled label is drawn greyed and lets the mouse through to
+// whatever lies under it.
+class Label : public Control {
+  public:
+    Label(Form& form, std::string name, TwipRect bounds, std::string caption, Control* parent);
+
+    const std::string& caption() const { return caption_; }
+    Label& set_caption(std::string c);
+    Colour fore_colour() const { return fore_; }
+    Label& set_fore_colour(Colour c);
+    Colour back_colour() const { return back_; }
+    Label& set_back_colour(Colour c);
+    bool opaque() const { return opaque_; }
+    Label& set_opaque(bool o);  // false (the default): the back is transparent
+    const FontSpec& font() const { return font_; }
+    Label& set_font(const FontSpec& f);
+    Align alignment() const { return align_; }
+    Label& set_alignment(Align a);
+    bool auto_size() const { return auto_size_; }
+    Label& set_auto_size(bool a);
+
+    void draw(Image& target, int x, int y) override;
+
+    // The lines the caption is broken into at the label's width.
+    std::vector<std::string> lines();
+
+  private:
+    void invalidate();
+    void fit_to_caption();
+    void resized() override { invalidate(); }
+
+    std::string caption_;
+    Colour fore_ = system_colours::WindowText;
+    Colour back_ = rgb(192, 192, 192);
+    bool opaque_ = false;
+    FontSpec font_;
+    Align align_ = Align::Left;
+    bool auto_size_ = false;
+    bool cached_ = false;
+    bool cached_enabled_ = true;
+    Image cache_;
+};
+
+// A picture stretched to the control (or drawn at its natural size when stretch is off).
+class Picture : public Control {
+  public:
+    Picture(Form& form, std::string name, TwipRect bounds, Control* parent);
+
+    const Image& picture() const { return picture_; }
+    void set_picture(Image img);
+    void clear_picture() { set_picture(Image()); }
+    // Loads a BMP, JPEG or PNG file. On failure the control shows nothing and `error` names
+    // the file and the problem.
+    bool load(const std::string& path, std::string* error = nullptr);
+    bool stretch() const { return stretch_; }
+    void set_stretch(bool s);
+
+    void draw(Image& target, int x, int y) override;
+
+  private:
+    void resized() override { cached_ = false; }
+    Image picture_;
+    Image cache_;
+    bool cached_ = false;
+    bool stretch_ = true;
+    bool opaque_ = true;  // every pixel opaque: drawn by plain copy
+};
+
+enum class ShapeKind { Rectangle, RoundedRectangle };
+
+// A decoration: a rectangle or rounded rectangle, outlined and optionally filled. Takes no
+// mouse events.
+class Shape : public Control {
+  public:
+    Shape(Form& form, std::string name, TwipRect bounds, ShapeKind kind, Control* parent);
+
+    Shape& set_kind(ShapeKind k);
+    Shape& set_border(Colour c, int width_px = 1);
+    Shape& set_fill(Colour c);
+    Shape& clear_fill();
+    Colour border_colour() const { return border_; }
+    int border_width() const { return border_width_; }
+
+    bool takes_mouse() const override { return false; }
+    void draw(Image& target, int x, int y) override;
+
+  private:
+    void resized() override { cached_ = false; }
+    ShapeKind kind_;
+    Colour border_ = colours::Black;
+    int border_width_ = 1;
+    bool filled_ = false;
+    Colour fill_ = colours::Black;
+    bool cached_ = false;
+    Image cache_;
+};
+
+// A decoration line between two points (twips). Takes no mouse events.
+class Line : public Control {
+  public:
+    Line(Form& form, std::string name, int x1, int y1, int x2, int y2, Control* parent);
+
+    Line& set_colour(Colour c);
+    Line& set_width(int width_px);
+    void set_points(int x1, int y1, int x2, int y2);
+    Colour colour() const { return colour_; }
+
+    bool takes_mouse() const override { return false; }
+    void draw(Image& target, int x, int y) override;
+
+  private:
+    int x1_, y1_, x2_, y2_;
+    Colour colour_ = colours::Black;
+    int width_ = 1;
+};
+
+// A drawing surface (platform::DrawSurface) shown as a control, optionally with a one-pixel
+// border around its inner drawing area. Mouse events carry positions in its user scale.
+// Other controls can sit inside it (a confirmation box with its items).
+class Surface : public Control {
+  public:
+    Surface(Form& form, std::string name, TwipRect bounds, bool border, Control* parent);
+
+    DrawSurface& canvas() { return *canvas_; }
+    const DrawSurface& canvas() const { return *canvas_; }
+    bool border() const { return border_; }
+    Colour border_colour() const { return border_colour_; }
+    void set_border_colour(Colour c);
+    // Resizes the control so that its inner drawing area is w x h pixels. The canvas is made
+    // anew (cleared, default scale) keeping its colours and font.
+    void set_inner_size(int w, int h);
+
+    bool can_focus() const override { return true; }
+    void draw(Image& target, int x, int y) override;
+    float units_x(int px) const override;
+    float units_y(int py) const override;
+    int inner_offset() const override { return border_ ? 1 : 0; }
+    std::uint64_t content_version() const override { return canvas_->version() + generation_; }
+
+  private:
+    void resized() override;
+    void make_canvas(int w, int h);
+
+    bool border_;
+    Colour border_colour_ = colours::Black;
+    std::unique_ptr<DrawSurface> canvas_;
+    std::uint64_t generation_ = 0;
+};
+
+// A one-line text box. Typing goes to it while it has the focus; every change of the text,
+// typed or set, runs on_change.
+class TextBox : public Control {
+  public:
+    TextBox(Form& form, std::string name, TwipRect bounds, Control* parent);
+
+    const std::string& text() const { return text_; }
+    void set_text(std::string t);
+    const FontSpec& font() const { return font_; }
+    TextBox& set_font(const FontSpec& f);
+    TextBox& set_fore_colour(Colour c);
+    TextBox& set_back_colour(Colour c);
+    std::size_t caret() const { return caret_; }  // byte offset in the text
+
+    std::function<void()> on_change;
+
+    // Editing, as the window delivers it: typed text, and the editing keys (backspace,
+    // delete, left, right, home, end). edit_key answers whether the key was used.
+    void type_text(const std::string& utf8);
+    bool edit_key(int key_code);
+
+    bool can_focus() const override { return true; }
+    void draw(Image& target, int x, int y) override;
+
+  private:
+    void replace_text(std::string t, std::size_t caret);
+    std::string text_;
+    std::size_t caret_ = 0;
+    FontSpec font_;
+    Colour fore_ = system_colours::WindowText;
+    Colour back_ = colours::White;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,74 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/text.h"
+
+struct _TTF_Font;
+
+namespace platform::ui {
+
+// A face the screens name, resolved to an installed free face. Symbol families map a few
+// letters to the glyphs those fonts draw there (triangles, a check mark).
+struct FontAlias {
+    std::string family;     // as the screens name it: "Arial"
+    std::string installed;  // the face looked up through fontconfig: "Liberation Sans"
+    std::string package;    // the Debian package that ships it, for the error message
+    bool symbol = false;    // "Wingdings 3" / "Webdings": letters stand for symbols
+};
+
+// The aliases the game uses.
+std::vector<FontAlias> default_font_aliases();
+
+// A face that cannot be found: the message names the family, the face and the package.
+class FontError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The text of a symbol-font caption in the glyphs it stands for: in "Wingdings 3" p, q, t, u
+// are the up, down, left and right triangles; in "Webdings" a is a check mark. Other
+// families are returned unchanged.
+std::string translate_symbols(const std::string& family, const std::string& utf8);
+
+// Point size to pixel height at the 96 dots per inch the layouts were made for.
+int font_pixel_size(float size_pt);
+
+// Renders text with SDL2_ttf from faces found through fontconfig.
+class FontLibrary : public TextRenderer {
+  public:
+    explicit FontLibrary(std::vector<FontAlias> aliases = default_font_aliases());
+    ~FontLibrary() override;
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // Resolves the regular face of every alias; throws FontError for the first that is
+    // missing. Run at start so that a missing face is an error, not blank text.
+    void check_required();
+
+    // The font file used for a font spec (throws FontError when the face is missing).
+    std::string face_file(const FontSpec& font);
+
+    Image render(const std::string& utf8, const FontSpec& font, Colour colour) override;
+    int text_width(const std::string& utf8, const FontSpec& font) override;
+    int line_height(const FontSpec& font) override;
+
+  private:
+    struct Face {
+        std::string file;
+        bool real_bold = false;
+        bool real_italic = false;
+    };
+    const FontAlias& alias_for(const std::string& family) const;
+    const Face& face(const FontAlias& alias, bool bold, bool italic);
+    _TTF_Font* open(const FontSpec& font);
+
+    std::vector<FontAlias> aliases_;
+    std::map<std::string, Face> faces_;
+    std::map<std::string, _TTF_Font*> fonts_;
+};
+
+}  // namespace platform::ui

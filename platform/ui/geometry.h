@@ -1,0 +1,71 @@
+#pragma once
+#include <cmath>
+
+namespace platform::ui {
+
+// Screen geometry is given in twips, 15 to the pixel; a full-size screen is 12000 x 9000
+// twips, the logical 800 x 600 window.
+inline constexpr int TwipsPerPixel = 15;
+inline constexpr int LogicalWidth = 800;
+inline constexpr int LogicalHeight = 600;
+inline constexpr int FullWidthTwips = LogicalWidth * TwipsPerPixel;    // 12000
+inline constexpr int FullHeightTwips = LogicalHeight * TwipsPerPixel;  // 9000
+
+// Twips to whole pixels, rounded to the nearest pixel.
+inline int px_from_twips(double twips) {
+    return static_cast<int>(std::lround(twips / TwipsPerPixel));
+}
+inline constexpr int twips_from_px(int px) {
+    return px * TwipsPerPixel;
+}
+
+// A rectangle in twips: left, top, width, height. A width or height of 0 on a label means
+// "size it to its caption".
+struct TwipRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const TwipRect&) const = default;
+};
+
+// The numbers of a layout table in twips, as they stand.
+inline constexpr TwipRect tw(int left, int top, int width = 0, int height = 0) {
+    return {left, top, width, height};
+}
+// A layout given in pixels (the game screen's tables), turned into twips.
+inline constexpr TwipRect px(int left, int top, int width = 0, int height = 0) {
+    return {left * TwipsPerPixel, top * TwipsPerPixel, width * TwipsPerPixel,
+            height * TwipsPerPixel};
+}
+
+// A rectangle in pixels.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    bool contains(int px_x, int px_y) const {
+        return px_x >= x && px_y >= y && px_x < x + w && px_y < y + h;
+    }
+    bool operator==(const PixelRect&) const = default;
+};
+
+inline PixelRect to_pixels(const TwipRect& r) {
+    return {px_from_twips(r.left), px_from_twips(r.top), px_from_twips(r.width),
+            px_from_twips(r.height)};
+}
+
+// How the 800 x 600 logical frame sits in a window of any size: scaled by one factor to
+// the largest size that fits, centred, with black bars on the two other sides.
+struct Letterbox {
+    double scale = 1.0;
+    PixelRect dest;  // where the frame lands, in window pixels
+
+    // Window pixel to logical pixel (may lie outside 0..799 / 0..599 on the bars).
+    void to_logical(double wx, double wy, int& lx, int& ly) const;
+};
+
+Letterbox letterbox(int window_w, int window_h);
+
+}  // namespace platform::ui

@@ -1,0 +1,114 @@
+#include "platform/ui/sound_mixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iostream>
+#include <numbers>
+
+namespace platform::ui {
+
+namespace {
+constexpr int SoundChannel = 0;
+constexpr int BeepChannel = 1;
+}  // namespace
+
+Audio::Audio(bool open_device) {
+    if (!open_device) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::cerr << "No audio device (" << SDL_GetError() << "); the game runs silently.\n";
+        return;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        std::cerr << "No audio device (" << Mix_GetError() << "); the game runs silently.\n";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    open_ = true;
+    Mix_AllocateChannels(2);
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    const int sample_bytes = SDL_AUDIO_BITSIZE(format) / 8;
+    bytes_per_second_ = static_cast<double>(freq) * channels * sample_bytes;
+    if (format == AUDIO_S16SYS && freq > 0 && channels > 0) {
+        // 120 ms of a 880 Hz tone with a short fade at both ends.
+        const int frames = freq * 12 / 100;
+        const int fade = freq / 200;
+        beep_samples_.resize(static_cast<std::size_t>(frames * channels) * 2);
+        auto* out = reinterpret_cast<std::int16_t*>(beep_samples_.data());
+        for (int i = 0; i < frames; ++i) {
+            double env = 1.0;
+            if (i < fade) env = static_cast<double>(i) / fade;
+            if (frames - i < fade) env = static_cast<double>(frames - i) / fade;
+            const double v = 0.3 * env * std::sin(2 * std::numbers::pi * 880.0 * i / freq);
+            for (int c = 0; c < channels; ++c)
+                out[i * channels + c] = static_cast<std::int16_t>(v * 32767);
+        }
+        beep_ = Mix_QuickLoad_RAW(beep_samples_.data(), static_cast<Uint32>(beep_samples_.size()));
+    }
+}
+
+Audio::~Audio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    if (beep_ != nullptr) Mix_FreeChunk(beep_);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void Audio::beep() {
+    if (open_ && beep_ != nullptr) Mix_PlayChannel(BeepChannel, beep_, 0);
+}
+
+MixerSoundPlayer::MixerSoundPlayer(Audio& audio, const Clock& clock)
+    : audio_(audio), clock_(clock) {}
+
+MixerSoundPlayer::~MixerSoundPlayer() {
+    if (!audio_.available()) return;
+    Mix_HaltChannel(SoundChannel);
+    for (auto& [path, chunk] : chunks_)
+        if (chunk != nullptr) Mix_FreeChunk(chunk);
+}
+
+Mix_Chunk* MixerSoundPlayer::chunk_for(const std::string& path) {
+    if (!audio_.available()) return nullptr;
+    auto it = chunks_.find(path);
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (chunk == nullptr)
+        std::cerr << "Cannot play the sound file " << path << ": " << Mix_GetError() << "\n";
+    chunks_.emplace(path, chunk);  // a failed file is reported once
+    return chunk;
+}
+
+void MixerSoundPlayer::set_file(const std::string& path) {
+    if (audio_.available()) Mix_HaltChannel(SoundChannel);
+    file_ = path;
+    chunk_ = chunk_for(path);
+    played_ = false;
+}
+
+void MixerSoundPlayer::play() {
+    if (chunk_ == nullptr) return;
+    Mix_PlayChannel(SoundChannel, chunk_, 0);
+    played_ = true;
+    started_ = clock_.now();
+}
+
+double MixerSoundPlayer::length() const {
+    if (chunk_ == nullptr || audio_.bytes_per_second() <= 0) return 0;
+    return chunk_->alen / audio_.bytes_per_second();
+}
+
+double MixerSoundPlayer::position() const {
+    if (!played_ || chunk_ == nullptr) return 0;
+    const double len = length();
+    if (!Mix_Playing(SoundChannel)) return len;
+    return std::clamp(clock_.now() - started_, 0.0, len);
+}
+
+}  // namespace platform::ui

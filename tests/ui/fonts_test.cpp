@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ui/controls.h"
+#include "platform/ui/fonts.h"
+
+namespace {
+
+using namespace platform::ui;
+
+std::string file_name(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+struct FaceCase {
+    platform::FontSpec font;
+    const char* file;
+};
+
+class FontFaces : public testing::TestWithParam<FaceCase> {
+  protected:
+    static FontLibrary& fonts() {
+        static FontLibrary lib;
+        return lib;
+    }
+};
+
+TEST_P(FontFaces, FamiliesResolveToTheFreeFaces) {
+    EXPECT_EQ(file_name(fonts().face_file(GetParam().font)), GetParam().file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, FontFaces,
+    testing::Values(FaceCase{arial(12), "LiberationSans-Regular.ttf"},
+                    FaceCase{arial(12, true), "LiberationSans-Bold.ttf"},
+                    FaceCase{arial(8.25f, false, true), "LiberationSans-Italic.ttf"},
+                    FaceCase{arial(72, true, true), "LiberationSans-BoldItalic.ttf"},
+                    FaceCase{font("Comic Sans MS", 72), "ComicNeue-Regular.otf"},
+                    FaceCase{font("Wingdings 3", 14.25f), "DejaVuSans.ttf"},
+                    FaceCase{font("Webdings", 15.75f), "DejaVuSans.ttf"},
+                    FaceCase{font("MS Sans Serif", 8.25f), "LiberationSans-Regular.ttf"}));
+
+TEST(Fonts, EveryFaceTheScreensNameIsInstalled) {
+    FontLibrary lib;
+    EXPECT_NO_THROW(lib.check_required());
+}
+
+TEST(Fonts, AMissingFaceIsAClearErrorNamingFamilyFaceAndPackage) {
+    FontLibrary lib({{"Arial", "Liberation Sans", "fonts-liberation2", false},
+                     {"Comic Sans MS", "No Such Face Neue", "fonts-no-such", false}});
+    try {
+        lib.check_required();
+        FAIL() << "a missing face went unnoticed";
+    } catch (const FontError& e) {
+        const std::string m = e.what();
+        EXPECT_NE(m.find("Comic Sans MS"), std::string::npos) << m;
+        EXPECT_NE(m.find("No Such Face Neue"), std::string::npos) << m;
+        EXPECT_NE(m.find("fonts-no-such"), std::string::npos) << m;
+    }
+    // Drawing in the missing face fails the same way rather than giving blank text.
+    EXPECT_THROW(lib.render("Bulwark", font("Comic Sans MS", 12), 0), FontError);
+}
+
+TEST(Fonts, SymbolFontsDrawTheirGlyphs) {
+    struct Case {
+        const char* family;
+        const char* text;
+        const char* glyphs;
+    };
+    for (const Case c : {Case{"Wingdings 3", "p", "\u25B2"}, Case{"Wingdings 3", "q", "\u25BC"},
+                         Case{"Wingdings 3", "t", "\u25C0"}, Case{"Wingdings 3", "u", "\u25B6"},
+                         Case{"Webdings", "a", "\u2713"}, Case{"Arial", "p", "p"}}) {
+        EXPECT_EQ(translate_symbols(c.family, c.text), c.glyphs) << c.family << " " << c.text;
+    }
+    auto aliases = default_font_aliases();
+    aliases.push_back({"DejaVu Sans", "DejaVu Sans", "fonts-dejavu-core", false});
+    FontLibrary lib(aliases);
+    const platform::Image up =
+        lib.render("p", font("Wingdings 3", 14.25f), platform::rgb(0, 0, 128));
+    const platform::Image direct =
+        lib.render("\u25B2", font("DejaVu Sans", 14.25f), platform::rgb(0, 0, 128));
+    ASSERT_FALSE(up.empty());
+    EXPECT_TRUE(up == direct);
+    const platform::Image letter = lib.render("p", arial(14.25f), platform::rgb(0, 0, 128));
+    EXPECT_FALSE(up == letter);
+}
+
+TEST(Fonts, SizesFollowNinetySixDotsPerInch) {
+    EXPECT_EQ(font_pixel_size(72), 96);
+    EXPECT_EQ(font_pixel_size(12), 16);
+    EXPECT_EQ(font_pixel_size(8.25f), 11);
+    FontLibrary lib;
+    // The map file dialog's list: 3135 twips (209 pixels) hold nine rows of 14.25 pt text.
+    EXPECT_EQ(209 / lib.line_height(arial(14.25f)), 9);
+    const platform::Image t = lib.render("T", arial(72), platform::colours::White);
+    EXPECT_EQ(t.height(), lib.line_height(arial(72)));
+    EXPECT_EQ(t.width(), lib.text_width("T", arial(72)));
+}
+
+}  // namespace
