@@ -72,22 +72,25 @@ void normalise(std::vector<float>& samples, float peak) {
 std::vector<float> impact_sound() {
     auto s = make(0.28f);
     Noise noise(0x1234567u);
-    LowPass lp, lp2;
+    LowPass crack, body1, body2;
     float phase = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const float t = static_cast<float>(i) / SampleRate;
-        // Noise whose brightness falls fast: the crack of the shell on the wall.
-        const float cutoff = 600.0f + 5400.0f * std::exp(-t / 0.025f);
-        const float burst =
-            lp2.step(lp.step(noise.next(), cutoff), cutoff) * envelope(t, 0.002f, 0.055f);
+        const float white = noise.next();
+        // The crack of the shell on the wall: bright noise that darkens fast.
+        const float cutoff = 900.0f + 7000.0f * std::exp(-t / 0.03f);
+        const float c = crack.step(white, cutoff) * envelope(t, 0.001f, 0.05f);
+        // The wall's body: darker noise that lasts a little longer.
+        const float b =
+            body2.step(body1.step(white, 1400.0f), 1400.0f) * envelope(t, 0.002f, 0.08f);
         // A short falling thump under it.
-        const float freq = 55.0f + 110.0f * std::exp(-t / 0.04f);
+        const float freq = 60.0f + 120.0f * std::exp(-t / 0.03f);
         phase += 2 * Pi * freq / SampleRate;
-        const float thump = std::sin(phase) * envelope(t, 0.003f, 0.07f);
-        s[i] = 1.6f * burst + 0.7f * thump;
+        const float thump = std::sin(phase) * envelope(t, 0.002f, 0.045f);
+        s[i] = 2.0f * c + 5.0f * b + 0.45f * thump;
     }
-    saturate(s, 1.8f);
-    fade_out(s, 0.03f);
+    saturate(s, 1.6f);
+    fade_out(s, 0.04f);
     normalise(s, Peak);
     return s;
 }
@@ -95,26 +98,27 @@ std::vector<float> impact_sound() {
 std::vector<float> destroyed_sound() {
     auto s = make(0.85f);
     Noise noise(0xBADC0DEu), crackle(0x5EED5u);
-    LowPass body1, body2, crack, debris;
+    LowPass body1, body2, crack, debris, wobble;
     float phase = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const float t = static_cast<float>(i) / SampleRate;
+        const float white = noise.next();
         // The first crack: bright noise for a few milliseconds.
-        const float c = crack.step(noise.next(), 7000.0f) * envelope(t, 0.001f, 0.012f);
-        // The boom: dark noise that closes down over half a second.
-        const float cutoff = 180.0f + 2600.0f * std::exp(-t / 0.09f);
-        const float b =
-            body2.step(body1.step(noise.next(), cutoff), cutoff) * envelope(t, 0.004f, 0.22f);
-        // A low rumble falling in pitch.
-        const float freq = 32.0f + 60.0f * std::exp(-t / 0.15f);
+        const float c = crack.step(white, 7000.0f) * envelope(t, 0.001f, 0.015f);
+        // The boom: noise that closes down over half a second.
+        const float cutoff = 250.0f + 3200.0f * std::exp(-t / 0.12f);
+        const float b = body2.step(body1.step(white, cutoff), cutoff) * envelope(t, 0.004f, 0.25f);
+        // A low rumble falling in pitch, roughened by slow noise so it never sounds like a tone.
+        const float freq = 35.0f + 55.0f * std::exp(-t / 0.15f);
         phase += 2 * Pi * freq / SampleRate;
-        const float rumble = std::sin(phase) * envelope(t, 0.01f, 0.28f);
+        const float rough = 0.5f + 4.0f * wobble.step(crackle.next(), 30.0f);
+        const float rumble = std::sin(phase) * rough * envelope(t, 0.01f, 0.2f);
         // Debris: sparse ticks that thin out.
         float tick = 0;
-        if (t > 0.08f && crackle.next() > 1.0f - 0.004f * std::exp(-(t - 0.08f) / 0.25f) * 4)
-            tick = crackle.next() * 0.9f;
-        const float d = debris.step(tick, 2500.0f) * 6.0f;
-        s[i] = 0.9f * c + 3.2f * b + 0.8f * rumble + d * envelope(t, 0.0f, 0.35f);
+        if (t > 0.08f && crackle.next() > 1.0f - 0.016f * std::exp(-(t - 0.08f) / 0.25f))
+            tick = crackle.next();
+        const float d = debris.step(tick, 2500.0f) * 5.0f * envelope(t, 0.0f, 0.35f);
+        s[i] = 1.0f * c + 7.0f * b + 0.35f * rumble + d;
     }
     saturate(s, 1.5f);
     fade_out(s, 0.12f);
