@@ -55,6 +55,9 @@ void Battle::LoadLevel(bool NGame, const LevelRecord& record) {
         if (s > 0) {
             t.Alive = false;
             Shield(s) = false;
+            // An explosion left over from the last level would be drawn on the new field and
+            // counted against its quota.
+            t.ExplStage = 0;
         }
         for (int k = 1; k <= 4; ++k) {
             t.Shot(k).Active = false;
@@ -72,10 +75,12 @@ void Battle::LoadLevel(bool NGame, const LevelRecord& record) {
     // With one player, player 2 never enters the field.
     if (NTnk() == 0) Tnk(-1).Lives = 0;
 
-    // A player who survived the last level moves to the new start cell.
+    // A player who survived the last level moves to the new start cell, standing: a step
+    // left unfinished would go on from there without a wall test, into a wall.
     for (int s = -1; s <= 0; ++s) {
         Tnk(s).X = static_cast<float>(StartX(s));
         Tnk(s).Y = static_cast<float>(StartY(s));
+        Tnk(s).MoveDir = 0;
     }
     BonusOn = false;
 }

@@ -22,6 +22,14 @@ void set_error(std::string* error, const std::string& text) {
     if (error != nullptr) *error = text;
 }
 
+// Joins pieces by appending; g++ 12 at -O3 warns falsely on `"literal" + std::string`.
+template <class... Parts>
+std::string join(const Parts&... parts) {
+    std::string out;
+    (out.append(parts), ...);
+    return out;
+}
+
 std::string sys_error() {
     return std::strerror(errno);
 }
@@ -113,12 +121,12 @@ std::vector<std::string> list(const std::string& folder, const std::string& patt
 std::optional<Bytes> read_all(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        set_error(error, "cannot open " + path + ": " + sys_error());
+        set_error(error, join("cannot open ", path, ": ", sys_error()));
         return std::nullopt;
     }
     Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        set_error(error, "cannot read " + path);
+        set_error(error, join("cannot read ", path));
         return std::nullopt;
     }
     return bytes;
@@ -128,24 +136,24 @@ std::optional<Bytes> read_at(const std::string& path, std::int64_t offset, std::
                              std::string* error) {
     const std::int64_t len = length(path);
     if (len < 0) {
-        set_error(error, "cannot open " + path + ": no such file");
+        set_error(error, join("cannot open ", path, ": no such file"));
         return std::nullopt;
     }
     if (offset < 0 || offset + static_cast<std::int64_t>(count) > len) {
-        set_error(error, path + " is too short: " + std::to_string(len) + " bytes, need " +
-                             std::to_string(offset + static_cast<std::int64_t>(count)));
+        set_error(error, join(path, " is too short: ", std::to_string(len), " bytes, need ",
+                              std::to_string(offset + static_cast<std::int64_t>(count))));
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        set_error(error, "cannot open " + path + ": " + sys_error());
+        set_error(error, join("cannot open ", path, ": ", sys_error()));
         return std::nullopt;
     }
     Bytes bytes(count);
     in.seekg(offset);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
     if (static_cast<std::size_t>(in.gcount()) != count) {
-        set_error(error, "cannot read " + path);
+        set_error(error, join("cannot read ", path));
         return std::nullopt;
     }
     return bytes;
@@ -154,10 +162,10 @@ std::optional<Bytes> read_at(const std::string& path, std::int64_t offset, std::
 bool write_atomic(const std::string& path, const Bytes& bytes, std::string* error) {
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string tmpl = (folder / join(".", target.filename().string(), ".XXXXXX")).string();
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0) {
-        set_error(error, "cannot write " + path + ": " + sys_error());
+        set_error(error, join("cannot write ", path, ": ", sys_error()));
         return false;
     }
     // Keep the old file's permissions, else the usual rw-r--r--.
@@ -191,7 +199,7 @@ bool write_atomic(const std::string& path, const Bytes& bytes, std::string* erro
     }
     if (!ok) {
         ::unlink(tmpl.c_str());
-        set_error(error, "cannot write " + path + ": " + why);
+        set_error(error, join("cannot write ", path, ": ", why));
         return false;
     }
     const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);

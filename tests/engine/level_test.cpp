@@ -219,6 +219,31 @@ TEST(LoadLevel, NextLevelCarriesPlayersOverAndResetsTheRest) {
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(a.b.SpawnPt(k).LastSpawn, 1234.5);
 }
 
+TEST(LoadLevel, NothingUnderWayCarriesOverIntoTheNextLevel) {
+    // A player caught mid-step and an enemy still exploding when the level is left.
+    Arena a(2);
+    Tank& p = a.Place(0, 3, 5, DirRight);
+    p.WantDir = DirRight;
+    a.b.UpdateTank(0);
+    ASSERT_EQ(p.MoveDir, DirRight);
+    a.Place(1, 8, 8).Alive = false;
+    a.b.Tnk(1).ExplStage = 4;
+
+    LevelRecord next = LevelRecord::new_map();
+    next.grid(11, 20) = Armoured;  // the wall beside the new start cell (10, 20)
+    a.b.LoadLevel(false, next);
+    EXPECT_EQ(p.MoveDir, 0);
+    EXPECT_EQ(a.b.Tnk(1).ExplStage, 0);
+
+    for (int i = 0; i < 12; ++i) {
+        a.clock.advance(0.03);
+        a.b.Timer1_Timer();
+    }
+    EXPECT_EQ(p.X, 10.0f) << "the player stays on its start cell beside the wall";
+    EXPECT_EQ(p.Y, 20.0f);
+    EXPECT_EQ(a.b.Destroyed, 0) << "no kill of the last level counts in this one";
+}
+
 TEST(Slots, EnemyAndPlayerCountsStayInsideTheTankTable) {
     Arena a;
     struct Case {
