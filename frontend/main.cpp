@@ -27,8 +27,8 @@ int main() {
         for (const std::string& w : s.warnings) std::cerr << w << "\n";
         Settings = s.data.settings;
         Keys = s.data.keys;
-        GridW = 25;
-        GridH = 21;
+        GridW = engine::GridW;
+        GridH = engine::GridH;
         LevelCount = count_levels(AppDir + "data/levels.dat");
         ScreenLeft =
             static_cast<float>(app.screen_width_twips() - platform::ui::FullWidthTwips) / 2;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/grid.h"
 #include "frontend/settings.h"
 #include "platform/core/colour.h"
 #include "platform/core/image.h"
@@ -20,8 +21,8 @@ inline std::string AppDir;           // the executable's folder, with a trailing
 inline std::string DefaultSkinPath;  // AppDir + "data/main.bmp"
 inline Record Settings{};            // record 1 of the settings file
 inline Record Keys{};                // the ten key bindings, record 2
-inline float GridW = 25.0f;          // the play field in cells
-inline float GridH = 21.0f;
+inline float GridW = engine::GridW;  // the play field in cells: 25 x 21
+inline float GridH = engine::GridH;
 inline std::int16_t LevelCount = 0;  // levels in data/levels.dat
 inline float ScreenLeft = 0;         // where every full-size screen stands, twips
 inline float ScreenTop = 0;

@@ -55,9 +55,10 @@ App::App(Clock& clock, AppOptions options)
       headless_(options.headless),
       options_(std::move(options)),
       frame_(LogicalWidth, LogicalHeight, colours::Black) {
-    if (!headless_) init_window();
+    // Fonts first: a missing face stops the program before a window opens.
     fonts_ = std::make_unique<FontLibrary>();
     fonts_->check_required();
+    if (!headless_) init_window();
     audio_ = std::make_unique<Audio>(!headless_ && options_.audio);
     sound_ = std::make_unique<MixerSoundPlayer>(*audio_, clock_);
 }
@@ -572,6 +573,9 @@ void App::present() {
     const Letterbox lb = letterbox(ow, oh);
     const bool whole = std::abs(lb.scale - std::round(lb.scale)) < 1e-9;
     SDL_SetTextureScaleMode(tex(texture_), whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    // The whole output, at its current size (a size change may not have reached the
+    // renderer's viewport yet).
+    SDL_RenderSetViewport(ren(renderer_), nullptr);
     SDL_SetRenderDrawColor(ren(renderer_), 0, 0, 0, 255);
     SDL_RenderClear(ren(renderer_));
     const SDL_Rect dst{lb.dest.x, lb.dest.y, lb.dest.w, lb.dest.h};
@@ -667,7 +671,7 @@ void App::do_events() {
 
 void App::run() {
     if (headless_) return;
-    running_ = true;
+    running_ = !quit_requested_;  // the window may have been closed during start-up
     for (;;) {
         run_posted();
         const bool any_loaded =

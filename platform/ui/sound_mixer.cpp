@@ -9,6 +9,8 @@
 #include <iostream>
 #include <numbers>
 
+#include "platform/core/files.h"
+
 namespace platform::ui {
 
 namespace {
@@ -78,9 +80,11 @@ Mix_Chunk* MixerSoundPlayer::chunk_for(const std::string& path) {
     if (!audio_.available()) return nullptr;
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (chunk == nullptr)
-        std::cerr << "Cannot play the sound file " << path << ": " << Mix_GetError() << "\n";
+    Mix_Chunk* chunk = files::exists(path) ? Mix_LoadWAV(path.c_str()) : nullptr;
+    if (chunk == nullptr) {
+        std::cerr << "Cannot play the sound file " << path << ": "
+                  << (files::exists(path) ? Mix_GetError() : "there is no such file") << "\n";
+    }
     chunks_.emplace(path, chunk);  // a failed file is reported once
     return chunk;
 }
