@@ -614,6 +614,12 @@ void App::handle_sdl_event(const void* ev) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 running_ = false;
                 quit_requested_ = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && buttons_ != 0) {
+                // The buttons were let go somewhere we will not hear of: release them here
+                // so that a drag does not go on after the window comes back.
+                for (int b : {LeftButton, RightButton, MiddleButton})
+                    if (buttons_ & b) mouse_up(last_x_, last_y_, b);
+                SDL_CaptureMouse(SDL_FALSE);
             } else {
                 // Exposed, resized, restored: show the frame again.
                 present();
@@ -622,6 +628,8 @@ void App::handle_sdl_event(const void* ev) {
         case SDL_MOUSEMOTION: {
             int lx = 0, ly = 0;
             logical(e.motion.x, e.motion.y, lx, ly);
+            last_x_ = lx;
+            last_y_ = ly;
             mouse_move(lx, ly, shift_from_keymod(SDL_GetModState()));
             break;
         }

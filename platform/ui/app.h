@@ -174,6 +174,7 @@ class App {
     double last_down_time_ = -1e9;
     int last_down_x_ = 0, last_down_y_ = 0;
     bool in_double_click_ = false;
+    int last_x_ = 0, last_y_ = 0;  // last pointer position from the window
 
     Image frame_;
     bool dirty_ = true;
