@@ -50,6 +50,7 @@ bool parse_sprites(const std::string& text, const std::string& source, SpriteSet
             if (current.group.empty()) current.group = current.name;
             current.rows.clear();
             start_line = line_no;
+            current.where = source + ", line " + std::to_string(line_no);
             inside = true;
             continue;
         }
@@ -194,8 +195,8 @@ std::optional<platform::Image> render_sprite(const SpriteArt& art, const Palette
             const char ch = art.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
             const auto colour = palette_colour(palette, g, ch);
             if (!colour) {
-                fail(error, "sprite " + art.name + ": character '" + std::string(1, ch) +
-                                "' has no colour in palette group " + g);
+                fail(error, art.where + ": sprite " + art.name + ": character '" +
+                                std::string(1, ch) + "' has no colour in palette group " + g);
                 return std::nullopt;
             }
             image.set_pixel(x, y, *colour);

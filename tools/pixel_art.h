@@ -22,6 +22,7 @@ struct SpriteArt {
     std::string name;
     std::string group;
     std::vector<std::string> rows;
+    std::string where;  // file and line of its "sprite" line, for messages
     int width() const { return rows.empty() ? 0 : static_cast<int>(rows.front().size()); }
     int height() const { return static_cast<int>(rows.size()); }
 };

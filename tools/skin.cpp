@@ -42,12 +42,13 @@ std::optional<platform::Image> sprite_picture(const SpriteSet& sprites, const Pa
                                               const std::string& group, std::string* error) {
     const auto it = sprites.find(name);
     if (it == sprites.end()) {
-        if (error) *error = "no sprite named " + name;
+        if (error) *error = "the sprite files draw no sprite named " + name;
         return std::nullopt;
     }
     if (it->second.width() != w || it->second.height() != h) {
         if (error)
-            *error = "sprite " + name + " is " + std::to_string(it->second.width()) + " x " +
+            *error = it->second.where + ": sprite " + name + " is " +
+                     std::to_string(it->second.width()) + " x " +
                      std::to_string(it->second.height()) + "; it must be " + std::to_string(w) +
                      " x " + std::to_string(h);
         return std::nullopt;

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     }
     const auto skin = tools::build_skin(sprites, *palette, &error);
     if (!skin) {
-        std::fprintf(stderr, "%s: %s\n", argv[2], error.c_str());
+        std::fprintf(stderr, "%s not built with palette %s: %s\n", argv[1], argv[2], error.c_str());
         return 1;
     }
     if (!platform::save_bmp(*skin, argv[1], &error)) {
