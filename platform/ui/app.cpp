@@ -540,6 +540,7 @@ const Image& App::compose() {
         if (f->visible_) v += f->content_version();
     seen_version_ = v;
     dirty_ = false;
+    ++frames_;
 
     // Only the front full-size form and what lies over it can be seen.
     std::size_t start = 0;
@@ -586,6 +587,17 @@ void App::present() {
 void App::paint_now() {
     compose();
     present();
+}
+
+void App::window_geometry(int& x, int& y, int& w, int& h) const {
+    x = y = w = h = 0;
+    if (window_ == nullptr) return;
+    SDL_GetWindowPosition(win(window_), &x, &y);
+    SDL_GetWindowSize(win(window_), &w, &h);
+}
+
+void App::set_window_size(int w, int h) {
+    if (window_ != nullptr) SDL_SetWindowSize(win(window_), w, h);
 }
 
 void App::toggle_fullscreen() {

@@ -83,6 +83,11 @@ class App {
     // Composes and shows the frame now (what refresh() does).
     void paint_now();
     void invalidate() { dirty_ = true; }
+    // Frames composed so far.
+    std::uint64_t frames_composed() const { return frames_; }
+    // Where the window stands on the screen (pixels) and its size; 0 when headless.
+    void window_geometry(int& x, int& y, int& w, int& h) const;
+    void set_window_size(int w, int h);
     void toggle_fullscreen();
     bool fullscreen() const { return fullscreen_; }
 
@@ -180,6 +185,7 @@ class App {
     bool dirty_ = true;
     std::uint64_t seen_version_ = 0;
     int beeps_ = 0;
+    std::uint64_t frames_ = 0;
     bool running_ = false;
     bool quit_requested_ = false;
     bool fullscreen_ = false;

@@ -1,0 +1,83 @@
+// The real window on SDL's off-screen driver: events from SDL, placement, the loop.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/ui/app.h"
+
+namespace {
+
+using namespace platform::ui;
+
+class Window : public testing::Test {
+  protected:
+    Window() {
+        lab = &form.add_label("Lab", px(336, 560, 40, 20), "Exit");
+        lab->on_mouse_down = [this](const MouseEvent& e) {
+            downs.push_back(std::to_string(e.button) + " " + std::to_string(int(e.x)) + "," +
+                            std::to_string(int(e.y)));
+        };
+        form.show();
+    }
+    platform::SystemClock clock;
+    App app{clock, {.headless = false, .audio = false}};
+    Form form{app, "Form1"};
+    Label* lab;
+    std::vector<std::string> downs;
+};
+
+TEST_F(Window, MouseEventsFromTheWindowAreMappedThroughTheLetterbox) {
+    app.set_window_size(1000, 1200);  // frame 1000 x 750 at y = 225, 1.25 window px a pixel
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.x = static_cast<Sint32>(1.25 * 338 + 1);
+    e.button.y = static_cast<Sint32>(225 + 1.25 * 561 + 1);
+    SDL_PushEvent(&e);
+    app.do_events();
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0], "2 30,15");
+}
+
+TEST_F(Window, AFullSizeScreenPlacesTheWindowWhereItStands) {
+    form.move(1500, 750);
+    int x, y, w, h;
+    app.window_geometry(x, y, w, h);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 50);
+    // A hidden screen moving does not take the window with it.
+    Form other(app, "Form2");
+    other.move(3000, 3000);
+    app.window_geometry(x, y, w, h);
+    EXPECT_EQ(x, 100);
+    other.show();
+    app.window_geometry(x, y, w, h);
+    EXPECT_EQ(x, 200);
+}
+
+TEST_F(Window, TheLoopComposesFramesOnlyWhenSomethingChanged) {
+    Timer& idle = form.add_timer("Idle", 5, true);
+    int ticks = 0;
+    idle.on_timer = [&] {
+        if (++ticks == 10) app.quit();
+    };
+    app.run();
+    const auto idle_frames = app.frames_composed();
+    EXPECT_EQ(ticks, 10);
+
+    Timer& busy = form.add_timer("Busy", 5, true);
+    idle.set_enabled(false);
+    int n = 0;
+    busy.on_timer = [&] {
+        lab->set_caption(std::to_string(++n));
+        if (n == 10) app.quit();
+    };
+    app.run();
+    EXPECT_LE(idle_frames, 2u);  // the first frame, and nothing while idle
+    EXPECT_GE(app.frames_composed() - idle_frames, 9u);
+}
+
+}  // namespace
