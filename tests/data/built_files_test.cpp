@@ -19,9 +19,13 @@ namespace {
 const std::string Runtime = std::string(BULWARK_RUNTIME_DIR) + "/";
 const std::string Levels = Runtime + "data/levels.dat";
 
-platform::Bytes file(const std::string& relative) {
+// The files the game writes itself are checked as shipped: the runnable folder's copies may
+// already hold a player's progress.
+const std::string Shipped = std::string(BULWARK_SHIPPED_DIR) + "/";
+
+platform::Bytes file(const std::string& relative, const std::string& folder = Runtime) {
     std::string error;
-    auto bytes = platform::files::read_all(Runtime + relative, &error);
+    auto bytes = platform::files::read_all(folder + relative, &error);
     EXPECT_TRUE(bytes) << error;
     return bytes ? *bytes : platform::Bytes{};
 }
@@ -122,7 +126,7 @@ TEST(LevelSet, TheFirstLevelIsGentleAndTheBaseSitsByThePlayers) {
 }
 
 TEST(LevelSet, TheExampleMapIsTheFirstLevel) {
-    const auto map = file("maps/example.map");
+    const auto map = file("example.map", Shipped);
     const auto all = file("data/levels.dat");
     ASSERT_EQ(map.size(), 633u);
     ASSERT_GE(all.size(), 633u);
@@ -206,9 +210,9 @@ TEST(Tables, KeyNameTableNamesEveryKeyByItsCode) {
 }
 
 TEST(Tables, SettingsFileShipsPlayableDefaults) {
-    const auto bytes = file("data/Settings.ini");
+    const auto bytes = file("Settings.ini", Shipped);
     ASSERT_EQ(bytes.size(), 40u);
-    const auto loaded = frontend::read_settings(Runtime + "data/Settings.ini");
+    const auto loaded = frontend::read_settings(Shipped + "Settings.ini");
     EXPECT_TRUE(loaded.warnings.empty());
     namespace s = frontend::setting;
     const auto& v = loaded.data.settings;
@@ -245,7 +249,7 @@ TEST(Tables, SettingsFileShipsPlayableDefaults) {
 }
 
 TEST(Skins, SelectionFileIsOneEmptyLine) {
-    const auto bytes = file("skins/skin.ini");
+    const auto bytes = file("skin.ini", Shipped);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "\n");
 }
 
