@@ -80,4 +80,18 @@ TEST_F(Window, TheLoopComposesFramesOnlyWhenSomethingChanged) {
     EXPECT_GE(app.frames_composed() - idle_frames, 9u);
 }
 
+TEST_F(Window, TheLoopEndsWhenTheLastScreenIsUnloaded) {
+    Form about(app, "Form8", 3630, 3270);
+    about.show();
+    Timer& quit = form.add_timer("Quit", 5, true);
+    quit.on_timer = [&] {
+        about.unload();
+        form.unload();
+    };
+    app.run();  // returns: nothing is loaded any more
+    EXPECT_FALSE(form.loaded());
+    EXPECT_FALSE(about.loaded());
+    EXPECT_FALSE(app.quit_requested());
+}
+
 }  // namespace
