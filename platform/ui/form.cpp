@@ -149,9 +149,11 @@ void Form::show() {
 
 void Form::show_modal(std::function<void()> when_hidden) {
     load();
-    modal_ = true;
     when_hidden_ = std::move(when_hidden);
-    app_.modal_.push_back(this);
+    if (!modal_) {
+        modal_ = true;
+        app_.modal_.push_back(this);
+    }
     app_.form_shown(*this);
 }
 
