@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,15 +18,46 @@ namespace platform::ui {
 namespace {
 constexpr int SoundChannel = 0;
 constexpr int BeepChannel = 1;
+
+// Keeps the audio libraries from printing their own lines while a device is looked for:
+// on a machine without sound ALSA writes a screenful; we say it once, in one line.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::cerr.flush();
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
 }  // namespace
 
 Audio::Audio(bool open_device) {
     if (!open_device) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    bool subsystem = false;
+    bool opened = false;
+    {
+        QuietStderr quiet;
+        subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        opened = subsystem && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+    }
+    if (!subsystem) {
         std::cerr << "No audio device (" << SDL_GetError() << "); the game runs silently.\n";
         return;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (!opened) {
         std::cerr << "No audio device (" << Mix_GetError() << "); the game runs silently.\n";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
