@@ -60,22 +60,7 @@ void Battle::MoveTank(int s) {
         t.Dir = t.WantDir;
     }
 
-    switch (t.MoveDir) {
-        case DirLeft:
-            t.X = t.X - t.Speed;
-            break;
-        case DirUp:
-            t.Y = t.Y - t.Speed;
-            break;
-        case DirRight:
-            t.X = t.X + t.Speed;
-            break;
-        case DirDown:
-            t.Y = t.Y + t.Speed;
-            break;
-        default:
-            break;
-    }
+    MoveBy(t.X, t.Y, t.MoveDir, t.Speed);
     t.X = RoundTenth(t.X);
     t.Y = RoundTenth(t.Y);
     if (Whole(t.X) && Whole(t.Y)) t.MoveDir = 0;

@@ -65,22 +65,7 @@ void Battle::FireAndFly(int s) {
         shot.Burst = false;
         if (!shot.Active) continue;
 
-        switch (shot.Dir) {
-            case DirLeft:
-                shot.X = shot.X - t.ShotSpeed;
-                break;
-            case DirUp:
-                shot.Y = shot.Y - t.ShotSpeed;
-                break;
-            case DirRight:
-                shot.X = shot.X + t.ShotSpeed;
-                break;
-            case DirDown:
-                shot.Y = shot.Y + t.ShotSpeed;
-                break;
-            default:
-                break;
-        }
+        MoveBy(shot.X, shot.Y, shot.Dir, t.ShotSpeed);
         // The cell is taken before ShotCell pulls the shot back into the ring. Beyond the
         // ring (reachable only through a ring that is not solid) lies solid ground, so such
         // a shot ends at the ring instead of hanging there for ever.

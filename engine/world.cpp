@@ -49,6 +49,25 @@ void Bump(std::int16_t& v) {
     ++v;
 }
 
+void MoveBy(float& x, float& y, int d, float step) {
+    switch (d) {
+        case DirLeft:
+            x = x - step;
+            break;
+        case DirUp:
+            y = y - step;
+            break;
+        case DirRight:
+            x = x + step;
+            break;
+        case DirDown:
+            y = y + step;
+            break;
+        default:
+            break;
+    }
+}
+
 Battle::Battle(platform::Clock& clock, platform::Random& random, BattleScreen& screen,
                platform::DrawSurface* surface, platform::SoundPlayer* sound)
     : clock_(clock), rnd_(random), screen_(screen), surface_(surface), player_(sound) {

@@ -29,6 +29,8 @@ bool StepCell(int x, int y, int d, int& out_x, int& out_y);
 // A difference of directions wrapped into 1..4.
 int RelDir(int a, int b);
 void Bump(std::int16_t& v);
+// Moves the point (x, y) by `step` in direction d; any other d leaves it where it is.
+void MoveBy(float& x, float& y, int d, float step);
 
 // An array indexed from Lo to Hi, read and written as a(i).
 template <class T, int Lo, int Hi>

@@ -207,18 +207,15 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     std::string error;
-    const auto palette = tools::read_palette(argv[2], &error);
-    if (!palette) {
+    const auto art =
+        tools::read_art(argv[2], std::vector<std::string>(argv + 3, argv + argc), &error);
+    if (!art) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    tools::SpriteSet sprites;
-    for (int i = 3; i < argc; ++i)
-        if (!tools::read_sprites(argv[i], sprites, &error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
-    const auto tank = tools::sprite_picture(sprites, *palette, "tank", 27, 27, "tank3", &error);
+    const auto& palette = art->palette;
+    const auto& sprites = art->sprites;
+    const auto tank = tools::sprite_picture(sprites, palette, "tank", 27, 27, "tank3", &error);
     if (!tank) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
@@ -227,8 +224,8 @@ int main(int argc, char** argv) {
         platform::save_jpeg(armour_plate(), dir + "/back1.jpg", 90, &error) &&
         platform::save_jpeg(night_field(), dir + "/back2.jpg", 90, &error) &&
         platform::save_jpeg(camouflage(), dir + "/back3.jpg", 90, &error) &&
-        platform::save_jpeg(logo(*tank, palette->field), dir + "/logo.jpg", 92, &error) &&
-        platform::save_png(icon(*tank, palette->field), dir + "/icon.png", &error);
+        platform::save_jpeg(logo(*tank, palette.field), dir + "/logo.jpg", 92, &error) &&
+        platform::save_png(icon(*tank, palette.field), dir + "/icon.png", &error);
     if (!ok) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;

@@ -170,6 +170,16 @@ std::optional<Palette> read_palette(const std::string& path, std::string* error)
     return parse_palette(*text, path, error);
 }
 
+std::optional<Art> read_art(const std::string& palette_path,
+                            const std::vector<std::string>& sprite_paths, std::string* error) {
+    auto palette = read_palette(palette_path, error);
+    if (!palette) return std::nullopt;
+    Art art{std::move(*palette), {}};
+    for (const auto& path : sprite_paths)
+        if (!read_sprites(path, art.sprites, error)) return std::nullopt;
+    return art;
+}
+
 std::optional<platform::Colour> palette_colour(const Palette& palette, const std::string& group,
                                                char ch) {
     std::string g = group;

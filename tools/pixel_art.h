@@ -53,6 +53,16 @@ std::optional<Palette> parse_palette(const std::string& text, const std::string&
                                      std::string* error = nullptr);
 std::optional<Palette> read_palette(const std::string& path, std::string* error = nullptr);
 
+// A palette with the sprite files drawn in it (later files redraw sprites of earlier ones),
+// as the skin and picture tools take them from their command line.
+struct Art {
+    Palette palette;
+    SpriteSet sprites;
+};
+std::optional<Art> read_art(const std::string& palette_path,
+                            const std::vector<std::string>& sprite_paths,
+                            std::string* error = nullptr);
+
 // The colour of a character in a group (searching the group, its parents, then the shared
 // characters); nullopt when none of them has it.
 std::optional<platform::Colour> palette_colour(const Palette& palette, const std::string& group,

@@ -13,19 +13,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string error;
-    const auto palette = tools::read_palette(argv[2], &error);
-    if (!palette) {
+    const auto art =
+        tools::read_art(argv[2], std::vector<std::string>(argv + 3, argv + argc), &error);
+    if (!art) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    tools::SpriteSet sprites;
-    for (int i = 3; i < argc; ++i) {
-        if (!tools::read_sprites(argv[i], sprites, &error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
-    }
-    const auto skin = tools::build_skin(sprites, *palette, &error);
+    const auto skin = tools::build_skin(art->sprites, art->palette, &error);
     if (!skin) {
         std::fprintf(stderr, "%s not built with palette %s: %s\n", argv[1], argv[2], error.c_str());
         return 1;
