@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 
+#include "engine/level_record.h"
 #include "frontend/form6.h"
 #include "frontend/module1.h"
 #include "frontend/settings.h"
@@ -29,7 +30,9 @@ int main() {
         Keys = s.data.keys;
         GridW = engine::GridW;
         GridH = engine::GridH;
-        LevelCount = count_levels(AppDir + "data/levels.dat");
+        LevelCount = static_cast<std::int16_t>(engine::level_count(AppDir + "data/levels.dat"));
+        if (LevelCount == 0)
+            std::cerr << AppDir << "data/levels.dat is missing or holds no whole level.\n";
         ScreenLeft =
             static_cast<float>(app.screen_width_twips() - platform::ui::FullWidthTwips) / 2;
         ScreenTop =

@@ -12,12 +12,6 @@ void init_paths(const std::string& app_dir) {
     DefaultSkinPath = AppDir + "data/main.bmp";
 }
 
-std::int16_t count_levels(const std::string& levels_path) {
-    const std::int64_t len = platform::files::length(levels_path);
-    if (len <= 0) return 0;
-    return static_cast<std::int16_t>(std::min<std::int64_t>(len / LevelRecordBytes, 32767));
-}
-
 FormRegistry& Forms() {
     static FormRegistry registry;
     return registry;

@@ -32,10 +32,6 @@ inline std::array<platform::Image, 15> Tiles;  // tile pictures of the current s
 // Sets AppDir (from the running executable, or the folder given) and DefaultSkinPath.
 void init_paths(const std::string& app_dir = {});
 
-// Bytes of one level record; LevelCount is the level file's length divided by it.
-inline constexpr int LevelRecordBytes = 633;
-std::int16_t count_levels(const std::string& levels_path);
-
 // The registry of the screens: each screen registers itself when it is made, and the others
 // reach it here. Cast to the screen's own class with screen<T>().
 struct FormRegistry {

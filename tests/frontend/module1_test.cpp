@@ -29,21 +29,6 @@ TEST(StripExtension, DropsTheLastFourCharacters) {
     }
 }
 
-TEST(LevelCount, IsTheLevelFileLengthInWholeRecords) {
-    const std::string dir = testing::TempDir() + "levels_count/";
-    std::filesystem::create_directories(dir);
-    struct Case {
-        std::size_t bytes;
-        int levels;
-    };
-    for (const Case c : {Case{0, 0}, Case{632, 0}, Case{633, 1}, Case{1265, 1}, Case{1266, 2},
-                         Case{633 * 20, 20}}) {
-        std::ofstream(dir + "levels.dat", std::ios::binary) << std::string(c.bytes, '\0');
-        EXPECT_EQ(count_levels(dir + "levels.dat"), c.levels) << c.bytes << " bytes";
-    }
-    EXPECT_EQ(count_levels(dir + "missing.dat"), 0);
-}
-
 // Five full-size screens registered as start-up does, and the shared position.
 class ScreenRoutines : public testing::Test {
   protected:
