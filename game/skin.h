@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/world.h"
+#include "platform/core/image.h"
+
+namespace game {
+
+// Cuts a skin bitmap into the field's pictures: tiles, tanks, appearance and explosion
+// frames, the bonus, shots, the impact, and the field colour from the bottom-right pixel
+// (421, 83). Every piece is exactly its rectangle of the layout; parts of a rectangle outside
+// a bitmap smaller than 422 x 84 come out black, as does the field colour then.
+engine::FieldPictures CutSkin(const platform::Image& skin);
+
+}  // namespace game

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "game/skin.h"
+
+using platform::Colour;
+using platform::Image;
+using platform::rgb;
+
+namespace {
+// A skin in which every pixel tells where it came from: red = x, green = y, blue = 77.
+Image coordinate_skin(int w = 422, int h = 84) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.set_pixel(x, y, rgb(x & 0xFF, y, 77 + (x >> 8)));
+    return img;
+}
+Colour at(int x, int y) {
+    return rgb(x & 0xFF, y, 77 + (x >> 8));
+}
+
+// The piece was cut from (x, y) with the given size.
+void expect_cut_from(const Image& piece, int x, int y, int size, const std::string& what) {
+    ASSERT_EQ(piece.width(), size) << what;
+    ASSERT_EQ(piece.height(), size) << what;
+    EXPECT_EQ(piece.pixel(0, 0), at(x, y)) << what;
+    EXPECT_EQ(piece.pixel(size - 1, size - 1), at(x + size - 1, y + size - 1)) << what;
+}
+}  // namespace
+
+TEST(CutSkin, EveryPieceComesFromItsRectangle) {
+    const auto p = game::CutSkin(coordinate_skin());
+    struct Case {
+        const Image& piece;
+        int x, y, size;
+        const char* what;
+    };
+    const Case cases[] = {
+        {p.Tiles[0], 0, 0, 28, "cover, code 1"},
+        {p.Tiles[1], 28, 0, 28, "deep, code 2"},
+        {p.Tiles[2], 84, 0, 28, "armoured, code 3 (not in code order)"},
+        {p.Tiles[3], 56, 0, 28, "brick, code 4"},
+        {p.Tiles[9], 168, 0, 28, "worn brick, code 10"},
+        {p.Tiles[7], 196, 0, 28, "base, code 8"},
+        {p.Tiles[10], 336, 0, 28, "player 1 marker, code 11"},
+        {p.Tiles[14], 308, 0, 28, "spawn 3 marker, code 15"},
+        {p.TankPics[0], 0, 28, 27, "armour 1 facing left"},
+        {p.TankPics[7], 196, 28, 27, "armour 2 facing down"},
+        {p.TankPics[13], 364, 28, 27, "armour 4 facing up, element 13"},
+        {p.TankPics[14], 0, 56, 27, "element 14"},
+        {p.TankPics[15], 28, 56, 27, "element 15"},
+        {p.BonusPic, 56, 56, 27, "bonus"},
+        {p.SpawnPics[5], 84, 56, 27, "first appearance frame"},
+        {p.SpawnPics[0], 224, 56, 27, "last appearance frame"},
+        {p.ExplPics[4], 252, 56, 27, "first explosion frame"},
+        {p.ExplPics[0], 364, 56, 27, "last explosion frame"},
+        {p.ShotPics[0], 392, 0, 10, "shot 0"},
+        {p.ShotPics[7], 392, 70, 10, "shot 7"},
+        {p.ShotPics[8], 402, 0, 10, "shot 8"},
+        {p.ShotPics[15], 402, 70, 10, "shot 15"},
+        {p.ImpactPic, 412, 0, 10, "impact"},
+    };
+    for (const auto& c : cases) expect_cut_from(c.piece, c.x, c.y, c.size, c.what);
+    EXPECT_TRUE(p.Tiles[6].empty()) << "code 7 has no picture";
+    EXPECT_EQ(p.BackColour, at(421, 83));
+}
+
+TEST(CutSkin, ASmallSkinGivesBlackWhereItHasNoPixels) {
+    const auto p = game::CutSkin(coordinate_skin(200, 40));
+    EXPECT_EQ(p.BackColour, rgb(0, 0, 0));
+    EXPECT_EQ(p.ImpactPic.pixel(0, 0), rgb(0, 0, 0));
+    ASSERT_EQ(p.TankPics[7].width(), 27);
+    EXPECT_EQ(p.TankPics[7].pixel(0, 0), at(196, 28));    // inside the bitmap
+    EXPECT_EQ(p.TankPics[7].pixel(0, 20), rgb(0, 0, 0));  // below it
+}
+
+TEST(CutSkin, APureBlackCornerGivesABlackField) {
+    Image skin = coordinate_skin();
+    skin.set_pixel(421, 83, rgb(0, 0, 0));
+    EXPECT_EQ(game::CutSkin(skin).BackColour, rgb(0, 0, 0));
+}
