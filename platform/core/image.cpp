@@ -132,21 +132,18 @@ void Image::blend(const Image& src, int dx, int dy, int opacity) {
     }
 }
 
-void Image::blit_stretched(const Image& src, int dx, int dy, int dw, int dh) {
-    if (src.empty() || dw <= 0 || dh <= 0) return;
-    for (int y = 0; y < dh; ++y) {
-        const int ty = dy + y;
-        if (ty < 0 || ty >= height_) continue;
-        const int sy = static_cast<int>(static_cast<long long>(y) * src.height_ / dh);
-        for (int x = 0; x < dw; ++x) {
-            const int tx = dx + x;
-            if (tx < 0 || tx >= width_) continue;
-            const int sx = static_cast<int>(static_cast<long long>(x) * src.width_ / dw);
-            const std::uint32_t s = src.raw(sx, sy);
-            std::uint32_t& d = pixels_[index(tx, ty)];
-            d = mix(d, s & 0x00FFFFFFu, s >> 24);
+Image Image::stretched(int w, int h) const {
+    Image out(w, h);
+    std::fill(out.pixels_.begin(), out.pixels_.end(), 0u);  // fully transparent
+    if (empty() || out.empty()) return out;
+    for (int y = 0; y < out.height_; ++y) {
+        const int sy = static_cast<int>(static_cast<long long>(y) * height_ / out.height_);
+        for (int x = 0; x < out.width_; ++x) {
+            const int sx = static_cast<int>(static_cast<long long>(x) * width_ / out.width_);
+            out.set_raw(x, y, raw(sx, sy));
         }
     }
+    return out;
 }
 
 Image Image::sub_image(int x, int y, int w, int h, Colour outside) const {

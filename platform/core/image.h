@@ -42,8 +42,8 @@ class Image {
     void blit(const Image& src, int sx, int sy, int sw, int sh, int dx, int dy);
     // Draws src over this picture using src's alpha; `opacity` (0..255) scales it further.
     void blend(const Image& src, int dx, int dy, int opacity = 255);
-    // Draws src stretched to the rectangle (dx, dy, dw, dh), using src's alpha.
-    void blit_stretched(const Image& src, int dx, int dy, int dw, int dh);
+    // A copy stretched (or shrunk) to w x h, nearest pixel, alpha kept.
+    Image stretched(int w, int h) const;
 
     // A copy of the rectangle (x, y, w, h); parts outside this picture get `outside`.
     Image sub_image(int x, int y, int w, int h, Colour outside = colours::Black) const;

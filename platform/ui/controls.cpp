@@ -18,20 +18,6 @@ Image transparent(int w, int h) {
     return img;
 }
 
-// Nearest-neighbour stretch that keeps the source's alpha.
-Image stretched(const Image& src, int w, int h) {
-    Image out = transparent(w, h);
-    if (src.empty() || w <= 0 || h <= 0) return out;
-    for (int y = 0; y < h; ++y) {
-        const int sy = static_cast<int>(static_cast<long long>(y) * src.height() / h);
-        for (int x = 0; x < w; ++x) {
-            const int sx = static_cast<int>(static_cast<long long>(x) * src.width() / w);
-            out.set_raw(x, y, src.raw(sx, sy));
-        }
-    }
-    return out;
-}
-
 // Inside a rounded rectangle of size w x h and corner radius r (pixel centres).
 bool in_round_rect(double x, double y, double w, double h, double r) {
     if (x < 0 || y < 0 || x > w || y > h) return false;
@@ -325,7 +311,7 @@ void Picture::draw(Image& target, int x, int y) {
     }
     const bool natural = picture_.width() == r.w && picture_.height() == r.h;
     if (!natural && (!cached_ || cache_.width() != r.w || cache_.height() != r.h)) {
-        cache_ = stretched(picture_, r.w, r.h);
+        cache_ = picture_.stretched(r.w, r.h);
         cached_ = true;
     }
     const Image& shown = natural ? picture_ : cache_;

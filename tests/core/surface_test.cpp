@@ -109,3 +109,16 @@ TEST(Image, BlendUsesAlpha) {
     EXPECT_EQ(dst.pixel(0, 0), rgb(200, 100, 0));
     EXPECT_EQ(dst.pixel(1, 0), rgb(100, 50, 0));
 }
+
+TEST(Image, StretchingKeepsAlphaAndPicksTheNearestPixel) {
+    Image src(2, 1, rgb(10, 0, 0));
+    src.set_raw(1, 0, 0x00000000u);  // a transparent right half
+    const Image big = src.stretched(4, 2);
+    ASSERT_EQ(big.width(), 4);
+    ASSERT_EQ(big.height(), 2);
+    EXPECT_EQ(big.raw(0, 1), src.raw(0, 0));
+    EXPECT_EQ(big.raw(1, 0), src.raw(0, 0));
+    EXPECT_EQ(big.raw(2, 0) >> 24, 0u);
+    EXPECT_EQ(big.raw(3, 1) >> 24, 0u);
+    EXPECT_EQ(src.stretched(1, 1).raw(0, 0), src.raw(0, 0));
+}
