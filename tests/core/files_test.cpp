@@ -5,37 +5,15 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/core/files.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using platform::Bytes;
 namespace files = platform::files;
 
-namespace {
-class TempDir : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("bulwark-files-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    void put(const std::string& name, const std::string& content) const {
-        std::ofstream(path(name), std::ios::binary) << content;
-    }
-    fs::path dir_;
-};
-}  // namespace
-
-using Files = TempDir;
+using Files = testsupport::TempDirTest;
 
 TEST_F(Files, ListsMatchingFilesInAlphabeticalOrder) {
     for (const char* n : {"b.map", "A.map", "c.MAP", "notes.txt", "a map.map", "x.map.bak"})

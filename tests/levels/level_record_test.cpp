@@ -1,33 +1,13 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include "engine/level_record.h"
+#include "tests/support/temp_dir.h"
 
-namespace fs = std::filesystem;
 using engine::LevelRecord;
 using platform::Bytes;
 
 namespace {
-class LevelFiles : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("bulwark-levels-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string path(const std::string& n) const { return (dir_ / n).string(); }
-    void put(const std::string& n, const Bytes& b) const {
-        std::ofstream(path(n), std::ios::binary)
-            .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    }
-    fs::path dir_;
-};
+using LevelFiles = testsupport::TempDirTest;
 
 // A record whose cells and markers tell levels apart.
 LevelRecord numbered(int n) {

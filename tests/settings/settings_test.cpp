@@ -1,35 +1,22 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include "frontend/settings.h"
+#include "tests/support/temp_dir.h"
 
-namespace fs = std::filesystem;
 using frontend::Record;
 using frontend::SettingsData;
 using platform::Bytes;
 namespace setting = frontend::setting;
 
 namespace {
-class SettingsFile : public ::testing::Test {
+class SettingsFile : public testsupport::TempDirTest {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("bulwark-settings-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        path_ = (dir_ / "Settings.ini").string();
+        TempDirTest::SetUp();
+        path_ = path("Settings.ini");
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    void put(const Bytes& b) const {
-        std::ofstream(path_, std::ios::binary)
-            .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    }
-    Bytes bytes() const { return *platform::files::read_all(path_); }
+    void put(const Bytes& b) const { TempDirTest::put("Settings.ini", b); }
+    Bytes bytes() const { return bytes_of("Settings.ini"); }
 
     static Bytes file_of(const SettingsData& d) {
         Bytes b = frontend::encode_record(d.settings);
@@ -44,7 +31,6 @@ class SettingsFile : public ::testing::Test {
         return d;
     }
 
-    fs::path dir_;
     std::string path_;
 };
 }  // namespace
