@@ -49,7 +49,7 @@ class FontLibrary : public TextRenderer {
     // missing. Run at start so that a missing face is an error, not blank text.
     void check_required();
 
-    // The font file used for a font spec (throws FontError when the face is missing).
+    // The font file used for a FontSpec (throws FontError when the face is missing).
     std::string face_file(const FontSpec& font);
 
     Image render(const std::string& utf8, const FontSpec& font, Colour colour) override;
