@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "arena.h"
+#include "platform/core/files.h"
 #include "platform/core/random.h"
 
 namespace {
@@ -98,6 +104,73 @@ TEST(BattleRun, InvariantsHoldThroughWholeGames) {
     // The battles really were fought.
     EXPECT_GT(games_over, 0);
     EXPECT_GT(destroyed, 0);
+}
+
+// A record of one game: every 50 ticks the counters, every tank and a checksum of the grid.
+std::string Trace(std::uint64_t seed, int players, int difficulty) {
+    Game r(seed, players, difficulty);
+    std::ostringstream out;
+    for (int tick = 0; tick <= 3000; ++tick) {
+        if (tick % 50 == 0 || r.b.GameOver) {
+            std::uint32_t grid = 0;
+            for (std::size_t i = 0; i < r.b.Grid.cells.size(); ++i)
+                grid = grid * 31 + static_cast<std::uint32_t>(r.b.Grid.cells[i]);
+            char line[96];
+            std::snprintf(line, sizeof line, "tick %d destroyed %d spawned %d over %d grid %08x\n",
+                          tick, r.b.Destroyed, r.b.Spawned, r.b.GameOver ? 1 : 0, grid);
+            out << line;
+            for (int s = r.b.NTnk(); s <= r.b.N(); ++s) {
+                const Tank& t = r.b.Tnk(s);
+                int shots = 0;
+                for (int k = 1; k <= 4; ++k) shots += t.Shot(k).Active ? 1 : 0;
+                std::snprintf(line, sizeof line,
+                              "  %2d alive %d at %.1f,%.1f dir %d armour %d lives %d shots %d\n", s,
+                              t.Alive ? 1 : 0, static_cast<double>(t.X), static_cast<double>(t.Y),
+                              t.Dir, t.Armour, t.Lives, shots);
+                out << line;
+            }
+            if (r.b.GameOver) break;
+        }
+        r.PressKeys();
+        r.b.Timer1_Timer();
+        r.clock.advance(0.05);
+    }
+    return out.str();
+}
+
+// Recorded games must replay exactly: any change to a rule of the battle shows here as the
+// first line that differs. After a change that is meant, record them anew with
+//   BULWARK_RECORD_REPLAYS=1 build/tests/engine/engine_tests --gtest_filter='*Replay*'
+TEST(BattleRun, RecordedGamesReplayExactly) {
+    struct Case {
+        const char* name;
+        std::uint64_t seed;
+        int players, difficulty;
+    };
+    const Case cases[] = {{"one-player-easy", 101, 1, 1},
+                          {"two-players-medium", 202, 2, 2},
+                          {"two-players-hard", 303, 2, 3}};
+    const bool record = std::getenv("BULWARK_RECORD_REPLAYS") != nullptr;
+    for (const auto& c : cases) {
+        const std::string path = std::string(BULWARK_REPLAY_DIR) + "/" + c.name + ".txt";
+        const std::string actual = Trace(c.seed, c.players, c.difficulty);
+        if (record) {
+            platform::files::write_atomic(path, platform::Bytes(actual.begin(), actual.end()));
+            continue;
+        }
+        const auto stored = platform::files::read_all(path);
+        ASSERT_TRUE(stored) << "no recorded game " << path;
+        std::istringstream want(std::string(stored->begin(), stored->end())), got(actual);
+        std::string w, g;
+        int line = 0;
+        while (std::getline(want, w)) {
+            ++line;
+            if (!std::getline(got, g)) g = "<end of game>";
+            ASSERT_EQ(g, w) << c.name << " line " << line << " differs from " << path;
+        }
+        ASSERT_FALSE(std::getline(got, g)) << c.name << " goes on past its record: " << g;
+    }
+    if (record) GTEST_SKIP() << "recorded the games anew";
 }
 
 }  // namespace
