@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,15 @@ inline float ScreenLeft = 0;         // where every full-size screen stands, twi
 inline float ScreenTop = 0;
 inline std::string SkinName;                   // the selected skin, empty for the default
 inline std::array<platform::Image, 15> Tiles;  // tile pictures of the current skin
+
+// The map file picked on the main menu for the "Custom" level (the menu's FN); the game
+// screen's Restart reloads it.
+inline std::string FN;
+
+// Shows the level intro with a level number and starts its timer (set by the level intro
+// screen when it is made; the game screen's Next and Restart and the menu's Start Game call
+// it). Kept here so that the game screen needs no header of the front end.
+inline std::function<void(int level)> ShowLevelIntro;
 
 // Sets AppDir (from the running executable, or the folder given) and DefaultSkinPath.
 void init_paths(const std::string& app_dir = {});
