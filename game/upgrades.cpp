@@ -23,23 +23,22 @@ UpgradeTable ReadUpgrades(const std::string& path, std::string* problem) {
             *problem = path + ": " + why + "; the shop uses its built-in items and prices.";
         return BuiltInUpgrades();
     };
-    std::string error;
-    auto in = platform::ListInput::open(path, &error);
-    if (!in) return fail("cannot be read");
+    auto in = platform::ListInput::open(path);
+    if (!in) return fail(platform::files::exists(path) ? "cannot be read" : "is missing");
+    auto short_file = [&](int fields) {
+        return fail("holds " + std::to_string(fields) +
+                    " of its 20 fields (a name and a price for each of ten items)");
+    };
 
     UpgradeTable table;
     for (int i = 0; i < 10; ++i) {
         Upgrade& item = table[static_cast<std::size_t>(i)];
-        const std::string number = std::to_string(i + 1);
-        if (!in->next_field(item.Name))
-            return fail("holds " + std::to_string(2 * i) + " of the 20 fields (name and price of " +
-                        "ten items)");
+        if (!in->next_field(item.Name)) return short_file(2 * i);
+        if (in->at_end()) return short_file(2 * i + 1);
         int cost = 0;
-        if (in->at_end())
-            return fail("holds " + std::to_string(2 * i + 1) +
-                        " of the 20 fields (name and price of ten items)");
         if (!in->next_int(cost) || cost < 0 || cost > 32767)
-            return fail("the price of item " + number + " is not a whole number from 0 to 32767");
+            return fail("the price of item " + std::to_string(i + 1) +
+                        " is not a whole number from 0 to 32767");
         item.Cost = cost;
     }
     if (problem != nullptr) problem->clear();
