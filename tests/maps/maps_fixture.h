@@ -1,0 +1,195 @@
+#pragma once
+// The map editor and the map file dialog on a headless app and a fake clock, over a folder
+// of their own: backgrounds, an empty maps folder, tiles of one colour each, a stand-in menu.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/level_record.h"
+#include "frontend/module1.h"
+#include "maps/form2.h"
+#include "maps/form7.h"
+#include "platform/core/clock.h"
+#include "platform/sdl/image_io.h"
+#include "platform/ui/app.h"
+#include "tests/support/temp_dir.h"
+
+namespace mapstest {
+
+using platform::Colour;
+using platform::Image;
+using platform::rgb;
+
+constexpr Colour Lavender = rgb(192, 192, 255);
+constexpr Colour Navy = rgb(0, 0, 128);
+constexpr Colour Red = rgb(255, 0, 0);
+constexpr Colour Grey = rgb(128, 128, 128);
+
+// Tile i in a colour of its own; code 7 has no picture.
+inline Colour TileColour(int i) {
+    return rgb(20 + 15 * i, 230 - 13 * i, 40 + 11 * i);
+}
+inline void FillTiles() {
+    for (int i = 0; i < 15; ++i)
+        frontend::Tiles[static_cast<std::size_t>(i)] =
+            i == 6 ? Image() : Image(28, 28, TileColour(i));
+}
+
+class MapScreens : public testsupport::TempDirTest {
+  protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        std::filesystem::create_directories(dir_ / "data");
+        std::filesystem::create_directories(dir_ / "maps");
+        ASSERT_TRUE(platform::save_jpeg(Image(800, 600, rgb(40, 40, 60)), path("data/back1.jpg")));
+        ASSERT_TRUE(platform::save_jpeg(Image(249, 354, rgb(60, 40, 40)), path("data/back3.jpg")));
+        frontend::init_paths(dir_.string() + "/");
+        frontend::Forms() = {};
+        frontend::ScreenLeft = 0;
+        frontend::ScreenTop = 0;
+        FillTiles();
+        app =
+            std::make_unique<platform::ui::App>(clock, platform::ui::AppOptions{.headless = true});
+    }
+    void TearDown() override {
+        editor.reset();
+        dialog.reset();
+        menu.reset();
+        app.reset();
+        frontend::Forms() = {};
+        TempDirTest::TearDown();
+    }
+
+    void MakeDialog() {
+        dialog = std::make_unique<maps::Form7>(*app);
+        dialog->load();
+    }
+    // The dialog, a stand-in menu and the editor, made as start-up makes them; the editor shown.
+    void MakeEditor() {
+        if (!dialog) MakeDialog();
+        menu = std::make_unique<platform::ui::Form>(*app, "Form3");
+        frontend::Forms().Form3 = menu.get();
+        editor = std::make_unique<maps::Form2>(*app);
+        editor->load();
+        editor->show();
+    }
+
+    void PutMaps(const std::vector<std::string>& names) {
+        for (const std::string& n : names) put("maps/" + n, platform::Bytes(633, 0));
+    }
+    std::string MapsDir() const { return path("maps"); }
+
+    // Shows the dialog modally as a caller does; `closed` and `result` tell how it ended.
+    void ShowDialog(bool save) {
+        dialog->Label1->set_caption(save ? "Save Map" : "Open Map");
+        dialog->IsSave = save;
+        closed = false;
+        dialog->show_modal([this] {
+            closed = true;
+            result = dialog->FileName;
+        });
+    }
+
+    // A pixel of the dialog's list surface in window pixels: column px, the middle of row r.
+    void ListPoint(int r, int px, int& x, int& y) const {
+        const auto fr = app->form_screen_rect(*dialog);
+        const auto pr = dialog->Pic1->form_rect();
+        const auto& c = dialog->Pic1->canvas();
+        x = fr.x + pr.x + 1 + px;
+        y = fr.y + pr.y + 1 + (c.to_px_y(static_cast<float>(r)) + c.to_px_y(r + 1.0f)) / 2;
+    }
+    void ClickRow(int r) {
+        int x = 0, y = 0;
+        ListPoint(r, 40, x, y);
+        app->click(x, y);
+    }
+
+    // The columns a row's text covers (first and last pixel not of the list's colour), and
+    // how many of its pixels are of the text colour `colour` (navy or red).
+    struct Ink {
+        int first = -1, last = -1, in_colour = 0;
+    };
+    Ink RowInk(int r, Colour colour) const {
+        const auto& c = dialog->Pic1->canvas();
+        const Image& img = c.visible();
+        Ink ink;
+        for (int y = c.to_px_y(static_cast<float>(r)); y < c.to_px_y(r + 1.0f); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const Colour p = img.pixel(x, y);
+                if (p == Lavender) continue;
+                if (ink.first < 0 || x < ink.first) ink.first = x;
+                ink.last = std::max(ink.last, x);
+                // Smoothed text lies between the list's colour and its own: red text keeps
+                // more red than green, navy text keeps them equal.
+                const int rd = platform::red_of(p), gr = platform::green_of(p),
+                          bl = platform::blue_of(p);
+                ink.in_colour +=
+                    colour == Red ? rd - gr > 30 : std::abs(rd - gr) <= 4 && bl - rd > 30;
+            }
+        return ink;
+    }
+    // The width of the ink a name leaves when the font draws it.
+    int InkWidth(const std::string& name) const {
+        const Image img = app->fonts().render(name, platform::ui::arial(14.25f), Navy);
+        int first = -1, last = -1;
+        for (int x = 0; x < img.width(); ++x)
+            for (int y = 0; y < img.height(); ++y)
+                if ((img.raw(x, y) >> 24) != 0) {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+        return first < 0 ? 0 : last - first + 1;
+    }
+    // The row showing `name` in `colour`: its ink is as wide as the name's, and coloured.
+    bool RowShows(int r, const std::string& name, Colour colour) const {
+        const Ink ink = RowInk(r, colour);
+        return ink.first >= 0 && std::abs((ink.last - ink.first + 1) - InkWidth(name)) <= 1 &&
+               ink.in_colour * 2 > ink.last - ink.first;
+    }
+
+    // The editor's map surface: the middle of cell (cx, cy) in window pixels, and the colour
+    // the player sees there.
+    void CellPoint(int cx, int cy, int& x, int& y) const {
+        const auto pr = editor->Pic1->form_rect();
+        x = pr.x + 1 + 28 * cx + 14;
+        y = pr.y + 1 + 28 * cy + 14;
+    }
+    Colour CellColour(int cx, int cy) const {
+        return editor->Pic1->canvas().visible().pixel(28 * cx + 14, 28 * cy + 14);
+    }
+    // Picks a tool by clicking its palette box, and paints by clicking a cell.
+    void PickTool(int k) { app->click(*editor->Pic[static_cast<std::size_t>(k)]); }
+    void ClickCell(int cx, int cy) {
+        int x = 0, y = 0;
+        CellPoint(cx, cy, x, y);
+        app->click(x, y);
+    }
+    // Save or Load through the dialog: click the button, type the name, click OK.
+    void SaveAs(const std::string& name) {
+        app->click(*editor->Lab[0]);
+        dialog->Text1->set_text("");
+        app->type_text(name);
+        app->click(*dialog->Lab[3]);
+    }
+    void Open(const std::string& name) {
+        app->click(*editor->Lab[3]);
+        dialog->Text1->set_text("");
+        app->type_text(name);
+        app->click(*dialog->Lab[3]);
+    }
+
+    platform::FakeClock clock;
+    std::unique_ptr<platform::ui::App> app;
+    std::unique_ptr<maps::Form7> dialog;
+    std::unique_ptr<maps::Form2> editor;
+    std::unique_ptr<platform::ui::Form> menu;
+    bool closed = false;
+    std::string result;
+};
+
+}  // namespace mapstest
