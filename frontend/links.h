@@ -68,6 +68,9 @@ struct ScreenMakers {
 };
 
 // The game's own screens: game::Form1, maps::Form2 and maps::Form7.
+std::unique_ptr<GameScreen> make_game_screen(platform::ui::App& app);
+std::unique_ptr<MapEditor> make_map_editor(platform::ui::App& app);
+std::unique_ptr<MapDialog> make_map_dialog(platform::ui::App& app);
 ScreenMakers real_screens();
 
 }  // namespace frontend
