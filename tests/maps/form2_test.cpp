@@ -53,7 +53,7 @@ TEST_F(MapEditor, StartsWithTheNewMapAndToolZero) {
     EXPECT_EQ(CellColour(0, 0), TileColour(12));
     EXPECT_EQ(CellColour(12, 0), TileColour(13));
     EXPECT_EQ(CellColour(24, 0), TileColour(14));
-    // A grey cell leaves the thin line of the surface's back colour to its neighbour.
+    // An empty cell is grey to its last pixel.
     EXPECT_EQ(editor->Pic1->canvas().visible().pixel(3 * 28 + 27, 3 * 28 + 27), Grey);
 }
 

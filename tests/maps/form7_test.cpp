@@ -120,10 +120,28 @@ TEST_F(MapDialog, ThumbAtTheBottomShowsTheLastNames) {
     EXPECT_EQ(ThumbTop(), 2 * 185 + 1725);
 }
 
+// With 100 names the step is 22 twips, rounded down from 22.47: the bottom of the track is
+// past the last page, which is as far as the list goes.
+TEST_F(MapDialog, TheThumbStopsAtTheLastPage) {
+    for (int i = 0; i < 100; ++i) PutMaps({"m" + std::to_string(100 + i) + ".map"});
+    MakeDialog();
+    ShowDialog(false);
+    DragThumb(400);
+    EXPECT_EQ(dialog->TopLine(), 91);
+    EXPECT_EQ(ThumbTop(), 91 * 22 + 1725);
+    EXPECT_TRUE(RowShows(8, "m199", Navy));
+    app->click(*dialog->Lab[1]);
+    EXPECT_EQ(dialog->TopLine(), 91);
+}
+
 TEST_F(MapDialog, TheDownArrowStopsAtTheLastName) {
     PutStems(11);
     MakeDialog();
     ShowDialog(false);
+    int x = 0, y = 0;
+    platform::ui::App::centre_of(*dialog->Lab[1], x, y);
+    app->double_click(x, y);  // a quick second click scrolls again
+    EXPECT_EQ(dialog->TopLine(), 2);
     for (int k = 0; k < 5; ++k) app->click(*dialog->Lab[1]);
     EXPECT_EQ(dialog->TopLine(), 2);
     EXPECT_TRUE(RowShows(8, Stems(11)[10], Navy));
