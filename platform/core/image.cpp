@@ -103,14 +103,29 @@ void Image::blit(const Image& src, int sx, int sy, int sw, int sh, int dx, int d
 }
 
 namespace {
+// `over` with opacity a (0..255) laid over `under` ("over" compositing). On an opaque
+// picture the result is opaque; on a transparent one (a label's text cache) the result keeps
+// the coverage, so soft glyph edges do not pick up the colour of the empty pixels.
 std::uint32_t mix(std::uint32_t under, std::uint32_t over, unsigned a) {
     if (a >= 255) return over | 0xFF000000u;
     if (a == 0) return under;
+    const unsigned ua = under >> 24;
     const unsigned na = 255 - a;
-    std::uint32_t out = 0xFF000000u;
+    if (ua == 255) {
+        std::uint32_t out = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const unsigned u = (under >> shift) & 0xFF, o = (over >> shift) & 0xFF;
+            out |= ((o * a + u * na + 127) / 255) << shift;
+        }
+        return out;
+    }
+    // out_a = a + ua (1 - a); out_c = (o a + u ua (1 - a)) / out_a, all in 0..255 units.
+    const unsigned under_weight = (ua * na + 127) / 255;
+    const unsigned oa = a + under_weight;
+    std::uint32_t out = static_cast<std::uint32_t>(oa) << 24;
     for (int shift = 0; shift < 24; shift += 8) {
         const unsigned u = (under >> shift) & 0xFF, o = (over >> shift) & 0xFF;
-        out |= ((o * a + u * na + 127) / 255) << shift;
+        out |= ((o * a + u * under_weight + oa / 2) / oa) << shift;
     }
     return out;
 }

@@ -122,3 +122,18 @@ TEST(Image, StretchingKeepsAlphaAndPicksTheNearestPixel) {
     EXPECT_EQ(big.raw(3, 1) >> 24, 0u);
     EXPECT_EQ(src.stretched(1, 1).raw(0, 0), src.raw(0, 0));
 }
+
+TEST(Image, BlendingOntoTransparencyKeepsCoverageAndColour) {
+    Image layer(1, 1);
+    layer.set_raw(0, 0, 0x00000000u);  // empty
+    Image glyph(1, 1, rgb(0, 0, 128));
+    glyph.set_raw(0, 0, (glyph.raw(0, 0) & 0x00FFFFFFu) | 0x80000000u);  // half coverage
+    layer.blend(glyph, 0, 0);
+    EXPECT_EQ(layer.raw(0, 0) >> 24, 0x80u);       // still half covered
+    EXPECT_EQ(layer.pixel(0, 0), rgb(0, 0, 128));  // not darkened by the empty pixel
+    // Laid on a white picture it gives the same result as the glyph laid there directly.
+    Image white(1, 1, rgb(255, 255, 255)), direct(1, 1, rgb(255, 255, 255));
+    white.blend(layer, 0, 0);
+    direct.blend(glyph, 0, 0);
+    EXPECT_EQ(white.pixel(0, 0), direct.pixel(0, 0));
+}
