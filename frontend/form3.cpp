@@ -92,6 +92,7 @@ Form3::Form3(platform::ui::App& app) : Form(app, "Form3") {
         Label& l = add_label("Lab", it.rect, it.caption);
         l.index = it.index;
         l.set_fore_colour(it.colour);
+        frontend::GlowIfDark(l);
         l.set_font(it.symbol ? font("Wingdings 3", 14.25f) : arial(it.small ? 15.75f : 20.25f));
         const int i = it.index;
         l.on_click = [this, i] { Lab_Click(i); };

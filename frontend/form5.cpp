@@ -103,6 +103,7 @@ Form5::Form5(platform::ui::App& app) : Form(app, "Form5") {
     for (const Item& it : Bindings) {
         Label& l = add_label("Lab", it.rect, it.caption);
         l.set_fore_colour(ItemNavy).set_font(arial(15.75f));
+        frontend::GlowIfDark(l);
         wire(l, it.index);
         const platform::ui::TwipRect r = it.rect;
         Label& c = add_label("LabC", tw(r.left == 4320 ? 6240 : 10080, r.top, 1215, 375));
@@ -113,6 +114,7 @@ Form5::Form5(platform::ui::App& app) : Form(app, "Form5") {
     for (const Item& it : General) {
         Label& l = add_label("Lab", it.rect, it.caption);
         l.set_fore_colour(ItemNavy).set_font(arial(15.75f));
+        frontend::GlowIfDark(l);
         wire(l, it.index);
     }
     Label& ok = add_label("Lab", tw(1725, 7320, 735, 495), "OK");

@@ -93,4 +93,11 @@ void ItemColours::reset_changed(int keep) const {
     }
 }
 
+void GlowIfDark(platform::ui::Label& label) {
+    const platform::Colour c = label.fore_colour();
+    const int luma =
+        2126 * platform::red_of(c) + 7152 * platform::green_of(c) + 722 * platform::blue_of(c);
+    if (luma < 10000 * 60) label.set_halo(platform::rgb(192, 192, 255));
+}
+
 }  // namespace frontend

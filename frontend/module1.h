@@ -94,6 +94,10 @@ class ScreenDrag {
     float origin_y_ = 0;
 };
 
+// Gives a caption in a dark design colour (the navy items of the menu and the options
+// screen) a light glow, so that it reads on the dark backgrounds; lighter captions are left.
+void GlowIfDark(platform::ui::Label& label);
+
 // The shared colouring of clickable items: each item's design colour (captured when the
 // screen loads) and its hover colour.
 class ItemColours {

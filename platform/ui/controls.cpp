@@ -153,6 +153,23 @@ Label& Label::set_back_colour(Colour c) {
     return *this;
 }
 
+Label& Label::set_halo(Colour c) {
+    if (!halo_on_ || halo_ != c) {
+        halo_on_ = true;
+        halo_ = c;
+        invalidate();
+    }
+    return *this;
+}
+
+Label& Label::clear_halo() {
+    if (halo_on_) {
+        halo_on_ = false;
+        invalidate();
+    }
+    return *this;
+}
+
 Label& Label::set_opaque(bool o) {
     if (o != opaque_) {
         opaque_ = o;
@@ -255,6 +272,12 @@ void Label::draw(Image& target, int x, int y) {
                 if (align_ == Align::Centre) tx = (r.w - w) / 2;
                 if (align_ == Align::Right) tx = r.w - w;
                 if (enabled()) {
+                    if (halo_on_) {
+                        const Image glow = f.render(line, font_, halo_);
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx)
+                                if (dx != 0 || dy != 0) cache_.blend(glow, tx + dx, ty + dy, 150);
+                    }
                     cache_.blend(f.render(line, font_, fore_), tx, ty);
                 } else {
                     // Greyed as the system draws disabled text: a light copy below right.

@@ -157,6 +157,11 @@ class Label : public Control {
     Label& set_alignment(Align a);
     bool auto_size() const { return auto_size_; }
     Label& set_auto_size(bool a);
+    // A soft glow of this colour round the text, for a dark caption over a dark picture;
+    // off by default. It does not change the caption's colour.
+    Label& set_halo(Colour c);
+    Label& clear_halo();
+    bool has_halo() const { return halo_on_; }
 
     void draw(Image& target, int x, int y) override;
 
@@ -175,6 +180,8 @@ class Label : public Control {
     FontSpec font_;
     Align align_ = Align::Left;
     bool auto_size_ = false;
+    bool halo_on_ = false;
+    Colour halo_ = colours::White;
     bool cached_ = false;
     bool cached_enabled_ = true;
     Image cache_;

@@ -53,6 +53,36 @@ TEST_F(Drawing, LabelsDrawTheirCaptionInTheirColourAndClipToTheirRectangle) {
     EXPECT_EQ(count(f, {0, 0, 800, r.y}, rgb(128, 128, 255)), 0);
 }
 
+TEST_F(Drawing, AHaloLightensTheEdgesOfADarkCaptionButKeepsItsColour) {
+    Label& plain = form.add_label("Lab", tw(600, 600, 2175, 495), "Difficulty");
+    Label& glowing = form.add_label("Lab", tw(600, 1800, 2175, 495), "Difficulty");
+    for (Label* l : {&plain, &glowing}) l->set_fore_colour(rgb(0, 0, 128)).set_font(arial(15.75f));
+    glowing.set_halo(rgb(192, 192, 255));
+    const Image& f = app.compose();
+    auto light = [&](PixelRect r) {
+        int n = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x)
+                n += platform::green_of(f.pixel(x, y)) > 100;  // back and navy are both below
+        return n;
+    };
+    EXPECT_EQ(light(plain.form_rect()), 0);
+    EXPECT_GT(light(glowing.form_rect()), 100);
+    // The strokes themselves stay navy.
+    auto navy = [&](PixelRect r) {
+        int n = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const Colour c = f.pixel(x, y);
+                n += platform::red_of(c) <= 4 && platform::green_of(c) <= 4 &&
+                     platform::blue_of(c) >= 124 && platform::blue_of(c) <= 132;
+            }
+        return n;
+    };
+    EXPECT_GT(navy(plain.form_rect()), 100);
+    EXPECT_GE(navy(glowing.form_rect()) * 10, navy(plain.form_rect()) * 9);
+}
+
 TEST_F(Drawing, DisabledLabelIsGreyed) {
     Label& l = form.add_label("Lab", tw(3480, 3600, 2175, 495), "Start Game");
     l.set_fore_colour(rgb(128, 128, 255)).set_font(arial(20.25f));
