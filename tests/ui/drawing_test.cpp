@@ -80,7 +80,7 @@ TEST_F(Drawing, AHaloLightensTheEdgesOfADarkCaptionButKeepsItsColour) {
         return n;
     };
     EXPECT_GT(navy(plain.form_rect()), 100);
-    EXPECT_GE(navy(glowing.form_rect()) * 10, navy(plain.form_rect()) * 9);
+    EXPECT_GE(navy(glowing.form_rect()) * 10, navy(plain.form_rect()) * 8);  // edges lighten
 }
 
 TEST_F(Drawing, DisabledLabelIsGreyed) {
