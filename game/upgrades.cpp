@@ -1,20 +1,16 @@
 #include "game/upgrades.h"
 
+#include "game/shop_items.h"
+
 #include "platform/core/files.h"
 
 namespace game {
 
 UpgradeTable BuiltInUpgrades() {
-    return {{{"Armour", 30},
-             {"Gun", 40},
-             {"Shots", 30},
-             {"Life", 50},
-             {"Fortify", 20},
-             {"Crossing", 20},
-             {"Shield", 20},
-             {"Freeze", 30},
-             {"Bomb", 40},
-             {"Speed", 25}}};
+    UpgradeTable table;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = {ShopItems[i].name, ShopItems[i].cost};
+    return table;
 }
 
 UpgradeTable ReadUpgrades(const std::string& path, std::string* problem) {

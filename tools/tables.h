@@ -2,27 +2,12 @@
 #include <array>
 #include <string>
 
+#include "game/shop_items.h"
+
 namespace tools {
 
-struct ShopItem {
-    const char* name;
-    int cost;
-};
-
-// The ten shop items in the order the game numbers them. A bonus pays 10 and a won level 15:
-// the small helps cost about two bonuses, lasting upgrades three or four, a life five.
-inline constexpr std::array<ShopItem, 10> ShopItems{{
-    {"Armour", 30},
-    {"Gun", 40},
-    {"Shots", 30},
-    {"Life", 50},
-    {"Fortify", 20},
-    {"Crossing", 20},
-    {"Shield", 20},
-    {"Freeze", 30},
-    {"Bomb", 40},
-    {"Speed", 25},
-}};
+using game::ShopItem;
+using game::ShopItems;
 
 // The upgrade table file: one item a line, name then price.
 std::string upgrades_text();
