@@ -29,26 +29,25 @@ bool Battle::SpawnBlocked(int x, int y) const {
 
 void Battle::ApplyTankStats(Tank& t, int d, bool enemy) {
     rnd_.reseed(now());
-    if (d == 1) {
-        t.MaxShots = 1;
-        t.Power = 0;
-        t.ShotSpeed = 0.3f;
-        t.Armour = 1;
-        t.Speed = 0.1f;
-        t.CanCross = 0;
-    } else if (d == 2 && !enemy) {
-        t.MaxShots = 1;
-        t.Power = 1;
-        t.ShotSpeed = 0.6f;
-        t.Armour = 1;
-        t.Speed = 0.1f;
-        t.CanCross = 0;
-    } else if (d == 3 && !enemy) {
-        t.MaxShots = 2;
-        t.Power = 1;
-        t.ShotSpeed = 0.6f;
-        t.Armour = 2;
-        t.Speed = 0.2f;
+    // The fixed rows of the table: easy for everybody, medium and hard for the players.
+    struct Stats {
+        int MaxShots, Power;
+        float ShotSpeed;
+        int Armour;
+        float Speed;
+    };
+    static constexpr Stats Easy{1, 0, 0.3f, 1, 0.1f}, MediumPlayer{1, 1, 0.6f, 1, 0.1f},
+        HardPlayer{2, 1, 0.6f, 2, 0.2f};
+    const Stats* fixed = d == 1             ? &Easy
+                         : !enemy && d == 2 ? &MediumPlayer
+                         : !enemy && d == 3 ? &HardPlayer
+                                            : nullptr;
+    if (fixed != nullptr) {
+        t.MaxShots = fixed->MaxShots;
+        t.Power = fixed->Power;
+        t.ShotSpeed = fixed->ShotSpeed;
+        t.Armour = fixed->Armour;
+        t.Speed = fixed->Speed;
         t.CanCross = 0;
     } else if (d == 2) {
         t.MaxShots = static_cast<int>(std::floor(rnd_.next() * 1.4f));
