@@ -2,21 +2,22 @@
 #include <exception>
 #include <iostream>
 
-#include "frontend/links.h"
-#include "frontend/module1.h"
+#include "context/game_context.h"
 #include "frontend/startup.h"
 #include "platform/core/clock.h"
+#include "platform/core/files.h"
 #include "platform/sdl/image_io.h"
 #include "platform/ui/app.h"
 
 int main() {
-    using namespace frontend;
     try {
-        init_paths();
+        context::GameContext ctx = context::make_context(platform::app_dir());
         platform::SystemClock clock;
         platform::ui::App app(clock);
-        if (auto icon = platform::load_picture(AppDir + "data/icon.png")) app.set_icon(*icon);
-        const auto screens = Main(app, real_screens(), std::cerr);
+        if (auto icon = platform::load_picture(ctx.paths.icon())) app.set_icon(*icon);
+        frontend::FrontEnd screens(app, ctx);
+        frontend::add_game_screens(screens);
+        frontend::start_up(screens, std::cerr);
         app.run();
         return 0;
     } catch (const platform::ui::DisplayError& e) {

@@ -1,33 +1,42 @@
 #include "frontend/startup.h"
 
-#include <algorithm>
 #include <ostream>
 
+#include "context/settings.h"
 #include "engine/level_record.h"
-#include "frontend/settings.h"
+#include "frontend/loading_screen.h"
+#include "game/game_screen.h"
+#include "maps/map_editor.h"
+#include "maps/map_file_dialog.h"
 
 namespace frontend {
 
 FrontEnd::~FrontEnd() {
-    // The menu and options screen reach the others through the links: they go first.
+    // The menu and the options screen reach the others through the table: they go first.
     menu.reset();
     options.reset();
     intro.reset();
-    Links = ScreenLinks{};
-    Forms().Form1 = Forms().Form2 = Forms().Form7 = nullptr;
-    dialog.reset();
+    screens = context::Screens{};
+    map_dialog.reset();
     editor.reset();
     game.reset();
 }
 
-std::unique_ptr<FrontEnd> Main(platform::ui::App& app, const ScreenMakers& makers,
-                               std::ostream& log) {
+void add_game_screens(FrontEnd& fe) {
+    fe.game = std::make_unique<game::GameScreen>(fe.app, fe.ctx, fe.screens);
+    fe.editor = std::make_unique<maps::MapEditor>(fe.app, fe.ctx, fe.screens);
+    fe.map_dialog = std::make_unique<maps::MapFileDialog>(fe.app, fe.ctx, fe.screens);
+}
+
+void start_up(FrontEnd& fe, std::ostream& log) {
     using platform::ui::FullHeightTwips;
     using platform::ui::FullWidthTwips;
-    auto fe = std::make_unique<FrontEnd>();
+    namespace setting = context::setting;
+    platform::ui::App& app = fe.app;
+    context::GameContext& ctx = fe.ctx;
+    context::Screens& screens = fe.screens;
 
-    init_paths();
-    auto loading = std::make_unique<Form6>(app);
+    auto loading = std::make_unique<LoadingScreen>(app, ctx, screens);
     if (!loading->logo_error().empty()) log << loading->logo_error() << "\n";
     loading->show();
     app.do_events();
@@ -35,78 +44,74 @@ std::unique_ptr<FrontEnd> Main(platform::ui::App& app, const ScreenMakers& maker
     auto status = [&](const std::string& text) {
         loading->LabL->set_caption(text);
         loading->LabL->refresh();
-        fe->status.push_back(text);
+        fe.status.push_back(text);
     };
 
-    const SettingsLoad s = read_settings(AppDir + "data/Settings.ini");
+    const context::SettingsLoad s = context::read_settings(ctx.paths.settings_file());
     for (const std::string& w : s.warnings) log << w << "\n";
-    Settings = s.data.settings;
-    Keys = s.data.keys;
-    GridW = engine::GridW;
-    GridH = engine::GridH;
+    ctx.settings = s.data.settings;
+    ctx.keys = s.data.keys;
 
-    status("Form1");
-    fe->game = makers.game(app);
-    Links.Game = fe->game.get();
-    Forms().Form1 = &fe->game->form();
-    fe->game->form().load();
+    status("Game screen");
+    screens.game = fe.game.get();
+    if (fe.game) fe.game->form().load();
 
-    status("Form2");
-    fe->editor = makers.editor(app);
-    Links.Editor = fe->editor.get();
-    Forms().Form2 = &fe->editor->form();
-    fe->editor->form().load();
+    status("Map editor");
+    screens.editor = fe.editor.get();
+    if (fe.editor) fe.editor->form().load();
 
-    status("Form4");
-    fe->intro = std::make_unique<Form4>(app);
-    fe->intro->load();
+    status("Level intro");
+    fe.intro = std::make_unique<LevelIntro>(app, ctx, screens);
+    screens.level_intro = fe.intro.get();
+    fe.intro->load();
 
-    status("Form5");
-    fe->options = std::make_unique<Form5>(app);
-    fe->options->load();
+    status("Options");
+    fe.options = std::make_unique<OptionsScreen>(app, ctx, screens);
+    screens.options = fe.options.get();
+    fe.options->load();
 
-    status("Form7");
-    fe->dialog = makers.dialog(app);
-    Links.Dialog = fe->dialog.get();
-    Forms().Form7 = &fe->dialog->form();
-    fe->dialog->form().load();
+    status("Map dialog");
+    screens.map_dialog = fe.map_dialog.get();
+    if (fe.map_dialog) fe.map_dialog->form().load();
 
-    GameScreen& game = *fe->game;
-    game.SetSound(Settings[setting::SoundOn] != 0);
-    game.Timer1().set_interval(Settings[setting::TickMs]);
-    game.SetCLev(Settings[setting::HighestLevel]);
-    game.SetNTnk(-Settings[setting::TwoPlayers]);
-    game.SetN(Settings[setting::EnemySlots]);
-    game.SetMaxTank(Settings[setting::EnemiesPerLevel]);
-    fe->intro->Timer1->set_interval(Settings[setting::IntroMs]);
-    game.SetDifc(Settings[setting::Difficulty]);
+    if (fe.game) {
+        engine::Battle& game = fe.game->battle();
+        game.Sound = ctx.settings[setting::SoundOn] != 0;
+        fe.game->tick_timer().set_interval(ctx.settings[setting::TickMs]);
+        game.CLev = ctx.settings[setting::HighestLevel];
+        game.SetNTnk(-ctx.settings[setting::TwoPlayers]);
+        game.SetN(ctx.settings[setting::EnemySlots]);
+        game.MaxTank = ctx.settings[setting::EnemiesPerLevel];
+    }
+    fe.intro->Timer1->set_interval(ctx.settings[setting::IntroMs]);
+    if (fe.game) fe.game->battle().Difc = ctx.settings[setting::Difficulty];
 
-    const std::string levels = AppDir + "data/levels.dat";
-    LevelCount = static_cast<std::int16_t>(engine::level_count(levels));
-    if (LevelCount == 0)
+    const std::string levels = ctx.paths.levels_file();
+    ctx.level_count = engine::level_count(levels);
+    if (ctx.level_count == 0)
         log << levels << " is missing or holds no whole level; only map files can be played.\n";
     // A highest level beyond the level set (a smaller set than the one it was reached in)
     // would offer levels that do not exist.
-    if (game.CLev() > LevelCount) game.SetCLev(LevelCount);
+    if (fe.game && fe.game->battle().CLev > ctx.level_count)
+        fe.game->battle().CLev = ctx.level_count;
 
-    status("Form3");
-    fe->menu = std::make_unique<Form3>(app);
-    fe->menu->load();
+    status("Main menu");
+    fe.menu = std::make_unique<MainMenu>(app, ctx, screens);
+    screens.menu = fe.menu.get();
+    fe.menu->load();
 
     status("Resizing forms");
-    ScreenLeft = static_cast<float>(app.screen_width_twips() - FullWidthTwips) / 2;
-    ScreenTop = static_cast<float>(app.screen_height_twips() - FullHeightTwips) / 2;
-    platform::ui::Form* full[] = {&fe->game->form(), &fe->editor->form(), fe->menu.get(),
-                                  fe->intro.get(), fe->options.get()};
+    ctx.screen_position.left = static_cast<float>(app.screen_width_twips() - FullWidthTwips) / 2;
+    ctx.screen_position.top = static_cast<float>(app.screen_height_twips() - FullHeightTwips) / 2;
+    const std::vector<platform::ui::Form*> full = screens.full_size();
     for (platform::ui::Form* f : full) f->set_size(FullWidthTwips, FullHeightTwips);
     for (platform::ui::Form* f : full)
-        if (platform::ui::Control* image = f->find("Image1"))
+        if (platform::ui::Control* image = f->find("background"))
             image->set_size(FullWidthTwips, FullHeightTwips);
 
-    fe->menu->show();
+    fe.menu->show();
     loading->unload();
     loading.reset();
-    return fe;
 }
 
 }  // namespace frontend

@@ -4,36 +4,46 @@
 #include <string>
 #include <vector>
 
-#include "frontend/form3.h"
-#include "frontend/form4.h"
-#include "frontend/form5.h"
-#include "frontend/form6.h"
-#include "frontend/links.h"
+#include "context/game_context.h"
+#include "context/screens.h"
+#include "frontend/level_intro.h"
+#include "frontend/main_menu.h"
+#include "frontend/options_screen.h"
 #include "platform/ui/app.h"
 
 namespace frontend {
 
-// Every screen of a run, made by start-up; they live until the program ends.
+// Every screen of a run and the one table through which they reach each other; they live
+// until the run ends. The game screen and the map screens are put in before start-up runs
+// (the game's own by add_game_screens, or a test's stand-ins); start-up makes the front
+// end's own and fills the table.
 struct FrontEnd {
-    std::unique_ptr<GameScreen> game;
-    std::unique_ptr<MapEditor> editor;
-    std::unique_ptr<Form4> intro;
-    std::unique_ptr<Form5> options;
-    std::unique_ptr<MapDialog> dialog;
-    std::unique_ptr<Form3> menu;
-    // The loading screen's status line, each text as start-up wrote it.
-    std::vector<std::string> status;
-
-    FrontEnd() = default;
+    FrontEnd(platform::ui::App& app, context::GameContext& ctx) : app(app), ctx(ctx) {}
     FrontEnd(const FrontEnd&) = delete;
     FrontEnd& operator=(const FrontEnd&) = delete;
     ~FrontEnd();
+
+    platform::ui::App& app;
+    context::GameContext& ctx;
+    context::Screens screens;
+
+    std::unique_ptr<context::GameScreenPort> game;
+    std::unique_ptr<context::MapEditorPort> editor;
+    std::unique_ptr<context::MapFileDialogPort> map_dialog;
+    std::unique_ptr<LevelIntro> intro;
+    std::unique_ptr<OptionsScreen> options;
+    std::unique_ptr<MainMenu> menu;
+
+    // The loading screen's status line, each text as start-up wrote it.
+    std::vector<std::string> status;
 };
 
-// Start-up: shows the loading screen, reads the settings (warnings go to `log`), makes and
-// loads the screens, hands the settings to the game screen, counts the levels, sizes and
-// centres the full-size screens, shows the main menu and closes the loading screen.
-std::unique_ptr<FrontEnd> Main(platform::ui::App& app, const ScreenMakers& makers,
-                               std::ostream& log);
+// Puts the game's own game screen, map editor and map file dialog into `fe`.
+void add_game_screens(FrontEnd& fe);
+
+// Start-up: shows the loading screen, reads the settings (warnings go to `log`), loads the
+// screens, hands the settings to the game screen, counts the levels, sizes the full-size
+// screens and centres them, shows the main menu and closes the loading screen.
+void start_up(FrontEnd& fe, std::ostream& log);
 
 }  // namespace frontend

@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "frontend/settings.h"
+#include "context/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = "/tmp/bulwark-fuzz-settings-" + std::to_string(::getpid());
     if (!platform::files::write_atomic(path, platform::Bytes(data, data + size))) return 0;
-    const auto got = frontend::read_settings(path);
+    const auto got = context::read_settings(path);
     const auto& s = got.data.settings;
-    namespace st = frontend::setting;
+    namespace st = context::setting;
     if (s[st::EnemySlots] < 1 || s[st::EnemySlots] > 4) std::abort();
     if (s[st::TickMs] < 1 || s[st::IntroMs] < 1) std::abort();
     if (s[st::Difficulty] < 1 || s[st::Difficulty] > 3) std::abort();

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "context/settings.h"
 #include "engine/level_record.h"
-#include "frontend/settings.h"
 #include "platform/core/files.h"
 #include "tools/tables.h"
 
@@ -30,10 +30,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: holds no level\n", argv[3]);
             return 1;
         }
-        auto data = frontend::default_settings();
-        data.settings[frontend::setting::LevelCount] = static_cast<std::int16_t>(levels);
+        auto data = context::default_settings();
+        data.settings[context::setting::LevelCount] = static_cast<std::int16_t>(levels);
         std::string error;
-        if (!frontend::write_settings_and_keys(argv[2], data, &error)) {
+        if (!context::write_settings_and_keys(argv[2], data, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }

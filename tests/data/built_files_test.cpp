@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
+#include "context/settings.h"
 #include "engine/level_record.h"
-#include "frontend/settings.h"
 #include "platform/core/files.h"
 #include "platform/core/keycodes.h"
 #include "platform/sdl/image_io.h"
@@ -212,9 +212,9 @@ TEST(Tables, KeyNameTableNamesEveryKeyByItsCode) {
 TEST(Tables, SettingsFileShipsPlayableDefaults) {
     const auto bytes = file("Settings.ini", Shipped);
     ASSERT_EQ(bytes.size(), 40u);
-    const auto loaded = frontend::read_settings(Shipped + "Settings.ini");
+    const auto loaded = context::read_settings(Shipped + "Settings.ini");
     EXPECT_TRUE(loaded.warnings.empty());
-    namespace s = frontend::setting;
+    namespace s = context::setting;
     const auto& v = loaded.data.settings;
     EXPECT_NE(v[s::SoundOn], 0);
     EXPECT_GT(v[s::TickMs], 0);
@@ -235,10 +235,10 @@ TEST(Tables, SettingsFileShipsPlayableDefaults) {
     std::string field;
     while (in.next_field(field)) key_names.push_back(field);
     const auto& keys = loaded.data.keys;
-    EXPECT_EQ(keys[frontend::key::P1Left], platform::vk::Left);
-    EXPECT_EQ(keys[frontend::key::P1Right], platform::vk::Right);
-    EXPECT_EQ(keys[frontend::key::P1Up], platform::vk::Up);
-    EXPECT_EQ(keys[frontend::key::P1Down], platform::vk::Down);
+    EXPECT_EQ(keys[context::key::P1Left], platform::vk::Left);
+    EXPECT_EQ(keys[context::key::P1Right], platform::vk::Right);
+    EXPECT_EQ(keys[context::key::P1Up], platform::vk::Up);
+    EXPECT_EQ(keys[context::key::P1Down], platform::vk::Down);
     EXPECT_EQ(std::set<int>(keys.begin(), keys.end()).size(), 10u);
     for (int k : keys) {
         EXPECT_NE(k, platform::vk::P);

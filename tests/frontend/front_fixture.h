@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "frontend/links.h"
-#include "frontend/module1.h"
-#include "frontend/settings.h"
+#include "context/game_context.h"
+#include "context/screens.h"
+#include "context/settings.h"
+#include "engine/battle.h"
 #include "frontend/startup.h"
 #include "platform/core/clock.h"
+#include "platform/core/random.h"
+#include "platform/core/sound.h"
 #include "platform/ui/app.h"
 #include "tests/support/temp_dir.h"
 
@@ -29,81 +33,91 @@ struct LevelCall {
     bool operator==(const LevelCall&) const = default;
 };
 
-// The game screen as far as the front end sees it.
-class FakeGame : public frontend::GameScreen {
+// The battle's side of the screen, for a battle that never runs.
+class QuietScreen : public engine::BattleScreen {
   public:
-    explicit FakeGame(App& app) : form_(app, "Form1") {
-        Image1 = &form_.add_picture("Image1", platform::ui::tw(0, 0, 6000, 4500));
-        Pic1_ = &form_.add_surface("Pic1", platform::ui::px(0, 5, 702, 590), true);
-        Timer1_ = &form_.add_timer("Timer1", 50);
+    void SetCaption(Label, const std::string&) override {}
+    bool NextEnabled() const override { return false; }
+    void EnableNext() override {}
+    void StopTimer() override {}
+    void CheckBonus() override {}
+    void PlaceBonus() override {}
+    void SetBaseWalls(int) override {}
+};
+
+// The game screen as far as the front end sees it: a real battle for the values the front
+// end hands over, and a record of the levels and skins it is asked to load.
+class FakeGame : public context::GameScreenPort {
+  public:
+    FakeGame(App& app, const context::Screens& screens)
+        : form_(app, "game screen"), screens_(screens), battle_(app.clock(), random_, quiet_) {
+        form_.add_picture("background", platform::ui::tw(0, 0, 6000, 4500));
+        field_ = &form_.add_surface("field", platform::ui::px(0, 5, 702, 590), true);
+        tick_ = &form_.add_timer("tick", 50);
         form_.on_load = [this] { ++loads; };
+        // As the game screen's own load sets them, before start-up hands over the settings.
+        battle_.Sound = true;
+        battle_.MaxTank = 10;
+        battle_.Lev = 1;
     }
     Form& form() override { return form_; }
-    bool Sound() const override { return sound; }
-    void SetSound(bool on) override { sound = on; }
-    int CLev() const override { return clev; }
-    void SetCLev(int level) override { clev = level; }
-    int NTnk() const override { return ntnk; }
-    void SetNTnk(int v) override { ntnk = v; }
-    int Lev() const override { return lev; }
-    void SetLev(int level) override { lev = level; }
-    int N() const override { return n; }
-    void SetN(int v) override { n = v; }
-    int MaxTank() const override { return max_tank; }
-    void SetMaxTank(int v) override { max_tank = v; }
-    int Difc() const override { return difc; }
-    void SetDifc(int v) override { difc = v; }
-    bool LoadLevel(bool NGame, int Level, const std::string& FileName) override {
-        levels.push_back({NGame, Level, FileName});
+    engine::Battle& battle() override { return battle_; }
+    bool load_level(bool new_game, int level, const std::string& map_file) override {
+        levels.push_back({new_game, level, map_file});
         // The level is built while the intro shows and before its timer can run.
-        intro_visible_at_load.push_back(frontend::Forms().Form4 != nullptr &&
-                                        frontend::Forms().Form4->visible());
+        intro_visible_at_load.push_back(screens_.level_intro != nullptr &&
+                                        screens_.level_intro->form().visible());
         return true;
     }
-    bool LoadSkin(const std::string& FileName) override {
-        skins.push_back(FileName);
+    bool load_skin(const std::string& path) override {
+        skins.push_back(path);
         return skin_loads;
     }
-    platform::ui::Timer& Timer1() override { return *Timer1_; }
-    platform::ui::Control& Pic1() override { return *Pic1_; }
+    platform::ui::Timer& tick_timer() override { return *tick_; }
+    platform::ui::Control& field() override { return *field_; }
 
-    // As the game screen's own load sets them, before start-up hands over the settings.
-    bool sound = true;
-    int clev = 0, ntnk = 0, lev = 1, n = 4, max_tank = 10, difc = 1;
     int loads = 0;
     bool skin_loads = true;
     std::vector<LevelCall> levels;
     std::vector<bool> intro_visible_at_load;
     std::vector<std::string> skins;
-    platform::ui::Picture* Image1 = nullptr;
 
   private:
     Form form_;
-    platform::ui::Surface* Pic1_ = nullptr;
-    platform::ui::Timer* Timer1_ = nullptr;
+    const context::Screens& screens_;
+    platform::Pcg32Random random_;
+    QuietScreen quiet_;
+    engine::Battle battle_;
+    platform::ui::Surface* field_ = nullptr;
+    platform::ui::Timer* tick_ = nullptr;
 };
 
-class FakeEditor : public frontend::MapEditor {
+class FakeEditor : public context::MapEditorPort {
   public:
-    explicit FakeEditor(App& app) : form_(app, "Form2") {
-        form_.add_picture("Image1", platform::ui::tw(0, 0, 6000, 4500));
+    explicit FakeEditor(App& app) : form_(app, "map editor") {
+        form_.add_picture("background", platform::ui::tw(0, 0, 6000, 4500));
     }
     Form& form() override { return form_; }
-    void Init() override { inits.push_back(form_.visible()); }
-    std::vector<bool> inits;  // whether the editor was visible at each Init
+    void start_new_map() override { inits.push_back(form_.visible()); }
+    std::vector<bool> inits;  // whether the editor was visible at each new map
 
   private:
     Form form_;
 };
 
 // The map file dialog: a small form the test closes with the result it wants.
-class FakeDialog : public frontend::MapDialog {
+class FakeDialog : public context::MapFileDialogPort {
   public:
-    explicit FakeDialog(App& app) : form_(app, "Form7", 3735, 5310) {}
+    explicit FakeDialog(App& app) : form_(app, "map file dialog", 3735, 5310) {}
     Form& form() override { return form_; }
-    void SetTitle(const std::string& caption) override { title = caption; }
-    void SetIsSave(bool save) override { is_save = save; }
-    std::string FileName() const override { return result; }
+    void choose(context::MapDialogMode mode,
+                std::function<void(const std::string& path)> done) override {
+        is_save = mode == context::MapDialogMode::Save;
+        title = is_save ? "Save Map" : "Open Map";
+        form_.show_modal([this, done = std::move(done)] {
+            if (done) done(result);
+        });
+    }
     // What the user picks; the dialog hides itself as OK or Cancel would.
     void close_with(const std::string& path) {
         result = path;
@@ -125,7 +139,7 @@ class FrontEndTest : public testsupport::TempDirTest {
         TempDirTest::SetUp();
         for (const char* d : {"data", "skins", "maps", "sound"})
             std::filesystem::create_directories(dir_ / d);
-        frontend::init_paths(dir_.string() + "/");
+        ctx = context::make_context(dir_.string());
         settings = {-1, 30, 3, 0, 4, 20, 1500, 2, 0, 777};
         keys = {37, 39, 38, 40, 32, 65, 68, 87, 83, 16};
         levels = 5;
@@ -136,9 +150,6 @@ class FrontEndTest : public testsupport::TempDirTest {
     }
     void TearDown() override {
         fe.reset();
-        frontend::Forms() = frontend::FormRegistry{};
-        frontend::SkinName.clear();
-        frontend::FN.clear();
         TempDirTest::TearDown();
     }
 
@@ -165,8 +176,8 @@ class FrontEndTest : public testsupport::TempDirTest {
                 std::string(static_cast<std::size_t>(levels) * 633 + extra_level_bytes, '\0'));
     }
     platform::Bytes settings_bytes() const {
-        platform::Bytes b = frontend::encode_record(settings);
-        const platform::Bytes k = frontend::encode_record(keys);
+        platform::Bytes b = context::encode_record(settings);
+        const platform::Bytes k = context::encode_record(keys);
         b.insert(b.end(), k.begin(), k.end());
         return b;
     }
@@ -174,39 +185,35 @@ class FrontEndTest : public testsupport::TempDirTest {
         return platform::files::get_i16(bytes_of("data/Settings.ini"), offset);
     }
 
-    // Runs start-up with the stand-ins; each notes the loading screen's status when made.
+    // Runs start-up with the stand-ins; each notes the loading screen's status when it is
+    // loaded.
     void start(App& with) {
         write_files();
-        frontend::ScreenMakers m;
-        m.game = [this](App& a) {
-            made_at.push_back(status_now());
-            auto g = std::make_unique<FakeGame>(a);
-            game = g.get();
-            return g;
-        };
-        m.editor = [this](App& a) {
-            made_at.push_back(status_now());
-            auto e = std::make_unique<FakeEditor>(a);
-            editor = e.get();
-            return e;
-        };
-        m.dialog = [this](App& a) {
-            made_at.push_back(status_now());
-            auto d = std::make_unique<FakeDialog>(a);
-            dialog = d.get();
-            return d;
-        };
-        fe = frontend::Main(with, m, log);
+        fe = std::make_unique<frontend::FrontEnd>(with, ctx);
+        auto g = std::make_unique<FakeGame>(with, fe->screens);
+        auto e = std::make_unique<FakeEditor>(with);
+        auto d = std::make_unique<FakeDialog>(with);
+        game = g.get();
+        editor = e.get();
+        dialog = d.get();
+        for (Form* f : {&g->form(), &e->form(), &d->form()}) {
+            auto counted = f->on_load;
+            f->on_load = [this, counted] {
+                loaded_at.push_back(status_now());
+                if (counted) counted();
+            };
+        }
+        fe->game = std::move(g);
+        fe->editor = std::move(e);
+        fe->map_dialog = std::move(d);
+        frontend::start_up(*fe, log);
     }
     void start() { start(app); }
-    static std::string status_now() {
-        auto* f = frontend::Forms().Form6;
-        return f != nullptr ? static_cast<frontend::Form6*>(f)->LabL->caption() : "(none)";
-    }
+    std::string status_now() const { return fe->status.empty() ? "(none)" : fe->status.back(); }
 
-    frontend::Form3& menu() { return *fe->menu; }
-    frontend::Form4& intro() { return *fe->intro; }
-    frontend::Form5& options() { return *fe->options; }
+    frontend::MainMenu& menu() { return *fe->menu; }
+    frontend::LevelIntro& intro() { return *fe->intro; }
+    frontend::OptionsScreen& options() { return *fe->options; }
 
     // Holds the left button down on a control, and lets it go.
     void press(const platform::ui::Control& c) {
@@ -226,18 +233,19 @@ class FrontEndTest : public testsupport::TempDirTest {
     }
     void click(const platform::ui::Control& c) { app.click(c); }
 
-    frontend::Record settings{};
-    frontend::Record keys{};
+    context::Record settings{};
+    context::Record keys{};
     int levels = 5;  // -1: no level file
     int extra_level_bytes = 0;
     platform::FakeClock clock;
+    context::GameContext ctx;
     App app{clock, {.headless = true}};
     std::ostringstream log;
     std::unique_ptr<frontend::FrontEnd> fe;
     FakeGame* game = nullptr;
     FakeEditor* editor = nullptr;
     FakeDialog* dialog = nullptr;
-    std::vector<std::string> made_at;
+    std::vector<std::string> loaded_at;
 };
 
 }  // namespace fronttest

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "front_fixture.h"
-#include "game/form1.h"
+#include "game/game_screen.h"
 
 namespace {
 
 using namespace fronttest;
-namespace setting = frontend::setting;
+namespace setting = context::setting;
 
 class WithTheGameScreen : public FrontEndTest {
   protected:
@@ -28,35 +28,34 @@ class WithTheGameScreen : public FrontEndTest {
     }
     void start_real() {
         write_files();
-        frontend::ScreenMakers m;
-        m.game = frontend::make_game_screen;
-        m.editor = [this](App& a) {
-            auto e = std::make_unique<FakeEditor>(a);
-            editor = e.get();
-            return e;
-        };
-        m.dialog = [this](App& a) {
-            auto d = std::make_unique<FakeDialog>(a);
-            dialog = d.get();
-            return d;
-        };
-        fe = frontend::Main(app, m, log);
+        fe = std::make_unique<frontend::FrontEnd>(app, ctx);
+        auto g = std::make_unique<game::GameScreen>(app, ctx, fe->screens);
+        auto e = std::make_unique<FakeEditor>(app);
+        auto d = std::make_unique<FakeDialog>(app);
+        real_game = g.get();
+        editor = e.get();
+        dialog = d.get();
+        fe->game = std::move(g);
+        fe->editor = std::move(e);
+        fe->map_dialog = std::move(d);
+        frontend::start_up(*fe, log);
     }
-    game::Form1& form1() { return static_cast<game::Form1&>(*frontend::Forms().Form1); }
+    game::GameScreen& game_screen() { return *real_game; }
+    game::GameScreen* real_game = nullptr;
 };
 
 TEST_F(WithTheGameScreen, StartUpHandsItTheStoredSettings) {
     settings = {5, 40, 2, 1, 3, 7, 900, 3, 0, 0};
     start_real();
-    EXPECT_TRUE(form1().Sound());
-    EXPECT_EQ(form1().Timer1->interval(), 40);
-    EXPECT_EQ(form1().CLev(), 2);
-    EXPECT_EQ(form1().NTnk(), -1);
-    EXPECT_EQ(form1().N(), 3);
-    EXPECT_EQ(form1().MaxTank(), 7);
-    EXPECT_EQ(form1().Difc(), 3);
-    EXPECT_FALSE(form1().Timer1->enabled());
-    EXPECT_FALSE(form1().visible());
+    EXPECT_TRUE(game_screen().battle().Sound);
+    EXPECT_EQ(game_screen().Timer1->interval(), 40);
+    EXPECT_EQ(game_screen().battle().CLev, 2);
+    EXPECT_EQ(game_screen().battle().NTnk(), -1);
+    EXPECT_EQ(game_screen().battle().N(), 3);
+    EXPECT_EQ(game_screen().battle().MaxTank, 7);
+    EXPECT_EQ(game_screen().battle().Difc, 3);
+    EXPECT_FALSE(game_screen().Timer1->enabled());
+    EXPECT_FALSE(game_screen().visible());
 }
 
 TEST_F(WithTheGameScreen, StartGameLeadsThroughTheIntroIntoPlayWithTheKeyboardOnTheField) {
@@ -66,41 +65,41 @@ TEST_F(WithTheGameScreen, StartGameLeadsThroughTheIntroIntoPlayWithTheKeyboardOn
     click(*menu().Lab[0]);
     EXPECT_TRUE(intro().visible());
     EXPECT_EQ(intro().Label2->caption(), "2");
-    EXPECT_FALSE(form1().visible());
-    EXPECT_EQ(form1().Lev(), 2);
-    EXPECT_EQ(form1().LabLev->caption(), "2");
+    EXPECT_FALSE(game_screen().visible());
+    EXPECT_EQ(game_screen().battle().Lev, 2);
+    EXPECT_EQ(game_screen().LabLev->caption(), "2");
 
     app.advance_time(0.71);
-    EXPECT_TRUE(form1().visible());
-    EXPECT_TRUE(form1().Timer1->enabled());
+    EXPECT_TRUE(game_screen().visible());
+    EXPECT_TRUE(game_screen().Timer1->enabled());
     EXPECT_FALSE(intro().visible());
-    EXPECT_EQ(app.focus(), form1().Pic1);
+    EXPECT_EQ(app.focus(), game_screen().Pic1);
 
     // Player 1's Up key, straight away: the tank wants to go up.
     app.advance_time(2.5);
-    app.key_down(keys[frontend::key::P1Up]);
-    EXPECT_EQ(form1().battle().Tnk(0).WantDir, 2);
-    app.key_up(keys[frontend::key::P1Up]);
+    app.key_down(keys[context::key::P1Up]);
+    EXPECT_EQ(game_screen().battle().Tnk(0).WantDir, 2);
+    app.key_up(keys[context::key::P1Up]);
 
     // Exit and Yes: back on the menu, which starts the next game as before.
-    click(*form1().Lab[3]);
-    click(*form1().Lab[4]);
+    click(*game_screen().Lab[3]);
+    click(*game_screen().Lab[4]);
     EXPECT_TRUE(menu().visible());
-    EXPECT_FALSE(form1().visible());
+    EXPECT_FALSE(game_screen().visible());
 }
 
 TEST_F(WithTheGameScreen, OptionsOKLoadsTheNewSkinIntoTheSharedTiles) {
     start_real();
-    const platform::Image before = frontend::Tiles[3];
+    const platform::Image before = ctx.tiles[3];
     menu().hide();
     options().show();
     ASSERT_FALSE(options().SkinFiles().empty());
     click(*options().Lab[14]);
-    const std::string chosen = frontend::SkinName;
+    const std::string chosen = ctx.skin_name;
     click(*options().Lab[11]);
     const std::string line = chosen + "\n";
     EXPECT_EQ(bytes_of("skins/skin.ini"), platform::Bytes(line.begin(), line.end()));
-    EXPECT_FALSE(frontend::Tiles[3] == before) << "the tiles of " << chosen;
+    EXPECT_FALSE(ctx.tiles[3] == before) << "the tiles of " << chosen;
 }
 
 }  // namespace

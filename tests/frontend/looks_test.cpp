@@ -41,7 +41,7 @@ class Looks : public FrontEndTest {
 };
 
 TEST_F(Looks, MenuItemsInTheirColoursWithLoadGreyedAndTheTitleWhole) {
-    settings[frontend::setting::HighestLevel] = 3;
+    settings[context::setting::HighestLevel] = 3;
     start();
     const Image img = shot("menu");
     for (int i : {0, 1, 2, 6, 7, 8, 9}) {
@@ -74,7 +74,7 @@ TEST_F(Looks, OptionsShowTheCheckMarkOnlyWhileSoundIsOn) {
 TEST_F(Looks, IntroAndAboutBox) {
     start();
     menu().hide();
-    frontend::ShowLevelIntro(7);
+    intro().show_level(7);
     const Image intro_img = shot("intro");
     EXPECT_GT(count(intro_img, intro().Label1->form_rect(), rgb(255, 255, 192)), 500);
     EXPECT_GT(count(intro_img, intro().Label2->form_rect(), rgb(255, 255, 192)), 200);

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "context/game_context.h"
+#include "context/screens.h"
 #include "engine/level_record.h"
-#include "frontend/module1.h"
-#include "maps/form2.h"
-#include "maps/form7.h"
+#include "maps/map_editor.h"
+#include "maps/map_file_dialog.h"
 #include "platform/core/clock.h"
 #include "platform/sdl/image_io.h"
 #include "platform/ui/app.h"
@@ -34,10 +35,9 @@ constexpr Colour Grey = rgb(128, 128, 128);
 inline Colour TileColour(int i) {
     return rgb(20 + 15 * i, 230 - 13 * i, 40 + 11 * i);
 }
-inline void FillTiles() {
+inline void FillTiles(context::GameContext& ctx) {
     for (int i = 0; i < 15; ++i)
-        frontend::Tiles[static_cast<std::size_t>(i)] =
-            i == 6 ? Image() : Image(28, 28, TileColour(i));
+        ctx.tiles[static_cast<std::size_t>(i)] = i == 6 ? Image() : Image(28, 28, TileColour(i));
 }
 
 class MapScreens : public testsupport::TempDirTest {
@@ -48,11 +48,9 @@ class MapScreens : public testsupport::TempDirTest {
         std::filesystem::create_directories(dir_ / "maps");
         ASSERT_TRUE(platform::save_jpeg(Image(800, 600, rgb(40, 40, 60)), path("data/back1.jpg")));
         ASSERT_TRUE(platform::save_jpeg(Image(249, 354, rgb(60, 40, 40)), path("data/back3.jpg")));
-        frontend::init_paths(dir_.string() + "/");
-        frontend::Forms() = {};
-        frontend::ScreenLeft = 0;
-        frontend::ScreenTop = 0;
-        FillTiles();
+        ctx = context::make_context(dir_.string());
+        screens = {};
+        FillTiles(ctx);
         app =
             std::make_unique<platform::ui::App>(clock, platform::ui::AppOptions{.headless = true});
     }
@@ -61,20 +59,21 @@ class MapScreens : public testsupport::TempDirTest {
         dialog.reset();
         menu.reset();
         app.reset();
-        frontend::Forms() = {};
         TempDirTest::TearDown();
     }
 
     void MakeDialog() {
-        dialog = std::make_unique<maps::Form7>(*app);
+        dialog = std::make_unique<maps::MapFileDialog>(*app, ctx, screens);
+        screens.map_dialog = dialog.get();
         dialog->load();
     }
     // The dialog, a stand-in menu and the editor, made as start-up makes them; the editor shown.
     void MakeEditor() {
         if (!dialog) MakeDialog();
-        menu = std::make_unique<platform::ui::Form>(*app, "Form3");
-        frontend::Forms().Form3 = menu.get();
-        editor = std::make_unique<maps::Form2>(*app);
+        menu = std::make_unique<platform::ui::Form>(*app, "main menu");
+        screens.menu = menu.get();
+        editor = std::make_unique<maps::MapEditor>(*app, ctx, screens);
+        screens.editor = editor.get();
         editor->load();
         editor->show();
     }
@@ -86,13 +85,12 @@ class MapScreens : public testsupport::TempDirTest {
 
     // Shows the dialog modally as a caller does; `closed` and `result` tell how it ended.
     void ShowDialog(bool save) {
-        dialog->Label1->set_caption(save ? "Save Map" : "Open Map");
-        dialog->IsSave = save;
         closed = false;
-        dialog->show_modal([this] {
-            closed = true;
-            result = dialog->FileName;
-        });
+        dialog->choose(save ? context::MapDialogMode::Save : context::MapDialogMode::Open,
+                       [this](const std::string& path) {
+                           closed = true;
+                           result = path;
+                       });
     }
 
     // A pixel of the dialog's list surface in window pixels: column px, the middle of row r.
@@ -184,9 +182,11 @@ class MapScreens : public testsupport::TempDirTest {
     }
 
     platform::FakeClock clock;
+    context::GameContext ctx;
+    context::Screens screens;
     std::unique_ptr<platform::ui::App> app;
-    std::unique_ptr<maps::Form7> dialog;
-    std::unique_ptr<maps::Form2> editor;
+    std::unique_ptr<maps::MapFileDialog> dialog;
+    std::unique_ptr<maps::MapEditor> editor;
     std::unique_ptr<platform::ui::Form> menu;
     bool closed = false;
     std::string result;

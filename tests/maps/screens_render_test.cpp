@@ -18,7 +18,7 @@ class MapScreensAsSeen : public mapstest::MapScreens {
                                        std::filesystem::copy_options::overwrite_existing);
         const auto skin = platform::load_bmp(path("data/main.bmp"));
         ASSERT_TRUE(skin.has_value());
-        frontend::Tiles = game::CutSkin(*skin).Tiles;
+        ctx.tiles = game::CutSkin(*skin).Tiles;
     }
     static std::string Out(const std::string& name) {
         return std::string(MAPS_TESTS_OUT_DIR) + "/" + name;
@@ -45,10 +45,10 @@ TEST_F(MapScreensAsSeen, EditorAndDialog) {
     EXPECT_NE(editor_frame.pixel(795, 350), editor->back_colour());
     // The palette shows the skin's brick and the map its river.
     const auto r = editor->Pic[4]->form_rect();
-    EXPECT_EQ(editor_frame.pixel(r.x + 16, r.y + 16), frontend::Tiles[3].pixel(14, 14));
+    EXPECT_EQ(editor_frame.pixel(r.x + 16, r.y + 16), ctx.tiles[3].pixel(14, 14));
     int x = 0, y = 0;
     CellPoint(10, 10, x, y);
-    EXPECT_EQ(editor_frame.pixel(x, y), frontend::Tiles[1].pixel(14, 14));
+    EXPECT_EQ(editor_frame.pixel(x, y), ctx.tiles[1].pixel(14, 14));
 
     app->click(*editor->Lab[0]);
     app->type_text("my level");

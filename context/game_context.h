@@ -1,0 +1,38 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "context/paths.h"
+#include "context/settings.h"
+#include "platform/core/image.h"
+
+namespace context {
+
+// Where every full-size screen stands, in twips (each moves there when it is activated).
+struct ScreenPosition {
+    float left = 0;
+    float top = 0;
+};
+
+// What every screen shares for the whole run. Start-up makes one and hands it by reference
+// to each screen; nothing of it is global.
+struct GameContext {
+    Paths paths;
+    Record settings{};    // record 1 of the settings file
+    Record keys{};        // the ten key bindings, record 2
+    int level_count = 0;  // levels in the level set
+    // The selected skin (its file name without folder and extension), empty for the default.
+    std::string skin_name;
+    // The tile pictures of the skin in use, shared by the game screen and the map editor.
+    std::array<platform::Image, 15> tiles;
+    ScreenPosition screen_position;
+    // The map file picked on the main menu for the "Custom" level; the game screen's
+    // Restart plays it again.
+    std::string custom_map;
+};
+
+// The shared values of a game whose files are in `app_dir` (a trailing '/' is added when
+// missing): the paths filled in, the rest as start-up finds them before reading anything.
+GameContext make_context(const std::string& app_dir);
+
+}  // namespace context

@@ -1,0 +1,82 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "context/game_context.h"
+#include "engine/battle.h"
+#include "platform/ui/form.h"
+
+namespace context {
+
+// What the other screens use of the game screen. The values start-up, the menu and the
+// options screen hand to the game (sound, highest level, players, enemy slots, quota,
+// difficulty) are the battle's own.
+class GameScreenPort {
+  public:
+    virtual ~GameScreenPort() = default;
+    virtual platform::ui::Form& form() = 0;
+    virtual engine::Battle& battle() = 0;
+    // Prepares level `level` of the level set, or the map file `map_file` when it is not
+    // empty, as a new game or carrying the players over. False when the record cannot be
+    // read: the field then says why.
+    virtual bool load_level(bool new_game, int level, const std::string& map_file) = 0;
+    // Loads a skin bitmap into the field's pictures and the shared tiles; false (the old
+    // pictures kept) when it cannot be read.
+    virtual bool load_skin(const std::string& path) = 0;
+    // The game tick and the field, which the level intro starts and focuses.
+    virtual platform::ui::Timer& tick_timer() = 0;
+    virtual platform::ui::Control& field() = 0;
+};
+
+// What the menu uses of the map editor.
+class MapEditorPort {
+  public:
+    virtual ~MapEditorPort() = default;
+    virtual platform::ui::Form& form() = 0;
+    // Starts a new map and redraws it.
+    virtual void start_new_map() = 0;
+};
+
+enum class MapDialogMode { Open, Save };
+
+// What the menu and the editor use of the map file dialog.
+class MapFileDialogPort {
+  public:
+    virtual ~MapFileDialogPort() = default;
+    virtual platform::ui::Form& form() = 0;
+    // Shows the dialog modally, titled for `mode`; when it hides, `done` gets the chosen
+    // map file's full path, or an empty string after Cancel.
+    virtual void choose(MapDialogMode mode, std::function<void(const std::string& path)> done) = 0;
+};
+
+// What the game screen and the menu use of the level intro.
+class LevelIntroPort {
+  public:
+    virtual ~LevelIntroPort() = default;
+    virtual platform::ui::Form& form() = 0;
+    // Shows the level number and starts the intro's timer, which then starts the game.
+    virtual void show_level(int level) = 0;
+};
+
+// The one table through which a screen reaches another. Start-up owns it, fills it as it
+// makes the screens and hands it by reference to each; an empty entry is a screen this run
+// (or test) does not have.
+struct Screens {
+    GameScreenPort* game = nullptr;
+    MapEditorPort* editor = nullptr;
+    MapFileDialogPort* map_dialog = nullptr;
+    LevelIntroPort* level_intro = nullptr;
+    platform::ui::Form* menu = nullptr;
+    platform::ui::Form* options = nullptr;
+
+    // The full-size screens that are there, in the order they move together: game screen,
+    // editor, menu, intro, options.
+    std::vector<platform::ui::Form*> full_size() const;
+    // Moves every full-size screen, visible or not, to `to`.
+    void move_all(const ScreenPosition& to) const;
+    // Shows the main menu, when there is one.
+    void show_menu() const;
+};
+
+}  // namespace context

@@ -1,0 +1,110 @@
+#include "context/settings.h"
+
+#include "platform/core/keycodes.h"
+
+namespace context {
+
+namespace {
+constexpr std::size_t kRecordBytes = 20;
+
+const char* const kSettingNames[10] = {"sound",
+                                       "game tick interval",
+                                       "highest level reached",
+                                       "two players",
+                                       "enemy slots",
+                                       "enemies per level",
+                                       "level intro time",
+                                       "difficulty",
+                                       "level count",
+                                       "reserved"};
+
+const char* const kKeyNames[10] = {
+    "player 1 left", "player 1 right", "player 1 up", "player 1 down", "player 1 shoot",
+    "player 2 left", "player 2 right", "player 2 up", "player 2 down", "player 2 shoot"};
+}  // namespace
+
+SettingsData default_settings() {
+    namespace vk = platform::vk;
+    SettingsData d;
+    d.settings[setting::SoundOn] = -1;
+    d.settings[setting::TickMs] = 30;
+    d.settings[setting::HighestLevel] = 1;
+    d.settings[setting::TwoPlayers] = 0;
+    d.settings[setting::EnemySlots] = 4;
+    d.settings[setting::EnemiesPerLevel] = 20;
+    d.settings[setting::IntroMs] = 1500;
+    d.settings[setting::Difficulty] = 2;
+    d.settings[setting::LevelCount] = 0;
+    d.settings[setting::Reserved] = 0;
+    // Player 1 on the arrows and Space, player 2 on A/D/W/S and Shift: both fit on one
+    // keyboard at once, and neither uses P, which pauses.
+    d.keys = {vk::Left,        vk::Right,       vk::Up,          vk::Down,        vk::Space,
+              vk::letter('A'), vk::letter('D'), vk::letter('W'), vk::letter('S'), vk::Shift};
+    return d;
+}
+
+SettingsLoad read_settings(const std::string& path) {
+    SettingsLoad out;
+    out.data = default_settings();
+    const SettingsData defaults = out.data;
+
+    std::string error;
+    const auto bytes = platform::files::read_all(path, &error);
+    if (!bytes) {
+        out.warnings.push_back("settings: " + error + "; using the default settings");
+        return out;
+    }
+    const std::size_t fields = bytes->size() / 2;
+    if (fields < 20) {
+        out.warnings.push_back("settings: " + path + " holds " + std::to_string(bytes->size()) +
+                               " of 40 bytes; the missing fields use their defaults");
+    }
+    for (std::size_t i = 0; i < 20 && i < fields; ++i) {
+        const std::int16_t v = platform::files::get_i16(*bytes, 2 * i);
+        (i < 10 ? out.data.settings[i] : out.data.keys[i - 10]) = v;
+    }
+
+    auto replace = [&](int index, const char* rule) {
+        out.warnings.push_back("settings: " + std::string(kSettingNames[index]) + " " +
+                               std::to_string(out.data.settings[index]) + " " + rule + "; using " +
+                               std::to_string(defaults.settings[index]));
+        out.data.settings[index] = defaults.settings[index];
+    };
+    auto& s = out.data.settings;
+    if (s[setting::EnemySlots] < 1 || s[setting::EnemySlots] > 4)
+        replace(setting::EnemySlots, "is outside 1 to 4");
+    if (s[setting::TickMs] < 1) replace(setting::TickMs, "is below 1 ms");
+    if (s[setting::IntroMs] < 1) replace(setting::IntroMs, "is below 1 ms");
+    if (s[setting::Difficulty] < 1 || s[setting::Difficulty] > 3)
+        replace(setting::Difficulty, "is outside 1 to 3");
+    for (int k = 0; k < 10; ++k) {
+        const int code = out.data.keys[k];
+        if (code < 1 || code > 254) {
+            out.warnings.push_back("settings: key code " + std::to_string(code) + " for " +
+                                   kKeyNames[k] + " is outside 1 to 254; using " +
+                                   std::to_string(defaults.keys[k]));
+            out.data.keys[k] = defaults.keys[k];
+        }
+    }
+    return out;
+}
+
+platform::Bytes encode_record(const Record& r) {
+    platform::Bytes b(kRecordBytes);
+    for (std::size_t i = 0; i < r.size(); ++i) platform::files::put_i16(b, 2 * i, r[i]);
+    return b;
+}
+
+bool write_settings_record(const std::string& path, const Record& settings, std::string* error) {
+    return platform::files::write_record(path, 1, encode_record(settings), error);
+}
+
+bool write_settings_and_keys(const std::string& path, const SettingsData& data,
+                             std::string* error) {
+    platform::Bytes b = encode_record(data.settings);
+    const platform::Bytes k = encode_record(data.keys);
+    b.insert(b.end(), k.begin(), k.end());
+    return platform::files::write_at(path, 0, b, error);
+}
+
+}  // namespace context

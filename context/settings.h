@@ -1,0 +1,64 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/files.h"
+
+namespace context {
+
+// The settings file: two 20-byte records of ten little-endian 16-bit fields each.
+// Record 1 holds the settings, record 2 the ten key bindings (virtual-key codes).
+namespace setting {
+constexpr int SoundOn = 0;          // 0 off, anything else on; written as -1 or 0
+constexpr int TickMs = 1;           // game tick interval
+constexpr int HighestLevel = 2;     // highest level reached
+constexpr int TwoPlayers = 3;       // 0 one player, 1 two players
+constexpr int EnemySlots = 4;       // enemies on the field at once, 1..4
+constexpr int EnemiesPerLevel = 5;  // a level's enemy quota
+constexpr int IntroMs = 6;          // how long the level intro shows
+constexpr int Difficulty = 7;       // 1 easy, 2 medium, 3 hard
+constexpr int LevelCount = 8;       // levels found at start-up (written, never read)
+constexpr int Reserved = 9;         // kept as read
+}  // namespace setting
+
+// Order of the key table.
+namespace key {
+constexpr int P1Left = 0, P1Right = 1, P1Up = 2, P1Down = 3, P1Fire = 4;
+constexpr int P2Left = 5, P2Right = 6, P2Up = 7, P2Down = 8, P2Fire = 9;
+}  // namespace key
+
+using Record = std::array<std::int16_t, 10>;
+
+struct SettingsData {
+    Record settings{};
+    Record keys{};
+    bool operator==(const SettingsData&) const = default;
+};
+
+// The values the game ships with; also what replaces a missing or unusable field.
+SettingsData default_settings();
+
+struct SettingsLoad {
+    SettingsData data;
+    // One line per field that was missing or out of range and got its default.
+    std::vector<std::string> warnings;
+};
+
+// Reads both records. A missing or short file gives the defaults for what is missing; an
+// enemy-slot count outside 1..4, a tick or intro interval below 1, a difficulty outside 1..3
+// and key codes outside 1..254 are replaced by their defaults. Each such case adds a warning.
+SettingsLoad read_settings(const std::string& path);
+
+// The 20 bytes of one record.
+platform::Bytes encode_record(const Record& r);
+
+// Writes record 1 only (record 2 on disk untouched), or both records. Atomic: a failed
+// write leaves the old file whole. False with `error` set on failure.
+bool write_settings_record(const std::string& path, const Record& settings,
+                           std::string* error = nullptr);
+bool write_settings_and_keys(const std::string& path, const SettingsData& data,
+                             std::string* error = nullptr);
+
+}  // namespace context

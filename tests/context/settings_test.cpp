@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "context/settings.h"
+#include "tests/support/temp_dir.h"
+
+using context::Record;
+using context::SettingsData;
+using platform::Bytes;
+namespace setting = context::setting;
+
+namespace {
+class SettingsFile : public testsupport::TempDirTest {
+  protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        path_ = path("Settings.ini");
+    }
+    void put(const Bytes& b) const { TempDirTest::put("Settings.ini", b); }
+    Bytes bytes() const { return bytes_of("Settings.ini"); }
+
+    static Bytes file_of(const SettingsData& d) {
+        Bytes b = context::encode_record(d.settings);
+        const Bytes k = context::encode_record(d.keys);
+        b.insert(b.end(), k.begin(), k.end());
+        return b;
+    }
+    static SettingsData sample() {
+        SettingsData d;
+        d.settings = {5, 25, 3, 1, 2, 12, 900, 3, 31, -1234};
+        d.keys = {37, 39, 38, 40, 32, 65, 68, 87, 83, 16};
+        return d;
+    }
+
+    std::string path_;
+};
+}  // namespace
+
+TEST_F(SettingsFile, ByteLayoutIsTwoRecordsOfLittleEndianFields) {
+    const SettingsData d = sample();
+    ASSERT_TRUE(context::write_settings_and_keys(path_, d));
+    const Bytes b = bytes();
+    ASSERT_EQ(b.size(), 40u);
+    EXPECT_EQ(b[0], 5);
+    EXPECT_EQ(b[1], 0);
+    EXPECT_EQ(b[4], 3);  // highest level at offset 4
+    EXPECT_EQ(b[12], 900 & 0xFF);
+    EXPECT_EQ(b[13], 900 >> 8);
+    EXPECT_EQ(platform::files::get_i16(b, 18), -1234);  // reserved
+    EXPECT_EQ(b[24], 38);                               // player 1 up at offset 24
+    EXPECT_EQ(b[38], 16);                               // player 2 shoot at offset 38
+
+    const auto back = context::read_settings(path_);
+    EXPECT_TRUE(back.warnings.empty());
+    EXPECT_EQ(back.data, d);
+}
+
+TEST_F(SettingsFile, WritingRecordOneLeavesTheKeyTableAndKeepsTheReservedField) {
+    SettingsData d = sample();
+    put(file_of(d));
+    Record s = context::read_settings(path_).data.settings;
+    s[setting::HighestLevel] = 4;
+    ASSERT_TRUE(context::write_settings_record(path_, s));
+    SettingsData expected = d;
+    expected.settings[setting::HighestLevel] = 4;
+    EXPECT_EQ(bytes(), file_of(expected));
+    EXPECT_EQ(platform::files::get_i16(bytes(), 18), -1234);
+}
+
+TEST_F(SettingsFile, MissingOrShortFilesGiveDefaultsForWhatIsMissing) {
+    const SettingsData defaults = context::default_settings();
+
+    auto missing = context::read_settings(path_);
+    EXPECT_EQ(missing.data, defaults);
+    ASSERT_EQ(missing.warnings.size(), 1u);
+    EXPECT_NE(missing.warnings[0].find(path_), std::string::npos);
+
+    // Record 1 and half of the key table.
+    const SettingsData d = sample();
+    Bytes b = file_of(d);
+    b.resize(30);
+    put(b);
+    auto shortfile = context::read_settings(path_);
+    ASSERT_EQ(shortfile.warnings.size(), 1u);
+    EXPECT_EQ(shortfile.data.settings, d.settings);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(shortfile.data.keys[k], d.keys[k]);
+    for (int k = 5; k < 10; ++k) EXPECT_EQ(shortfile.data.keys[k], defaults.keys[k]);
+
+    put(Bytes{7});  // not even one whole field
+    EXPECT_EQ(context::read_settings(path_).data, defaults);
+}
+
+TEST_F(SettingsFile, UnusableValuesAreReplacedFieldByField) {
+    struct Case {
+        int index;  // 0..9 settings, 10..19 keys
+        std::int16_t value;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {setting::EnemySlots, 0, true},
+        {setting::EnemySlots, 5, true},
+        {setting::EnemySlots, 1, false},
+        {setting::EnemySlots, 4, false},
+        {setting::TickMs, 0, true},
+        {setting::TickMs, -5, true},
+        {setting::TickMs, 1, false},
+        {setting::IntroMs, 0, true},
+        {setting::IntroMs, 1, false},
+        {setting::Difficulty, 0, true},
+        {setting::Difficulty, 4, true},
+        {setting::Difficulty, 3, false},
+        {setting::SoundOn, 5, false},
+        {setting::Reserved, -32768, false},
+        {10 + 0, 0, true},
+        {10 + 9, 255, true},
+        {10 + 3, 254, false},
+        {10 + 4, 1, false},
+    };
+    const SettingsData defaults = context::default_settings();
+    for (const auto& c : cases) {
+        SettingsData d = sample();
+        (c.index < 10 ? d.settings[c.index] : d.keys[c.index - 10]) = c.value;
+        put(file_of(d));
+        const auto got = context::read_settings(path_);
+        const std::int16_t read =
+            c.index < 10 ? got.data.settings[c.index] : got.data.keys[c.index - 10];
+        const std::int16_t fallback =
+            c.index < 10 ? defaults.settings[c.index] : defaults.keys[c.index - 10];
+        EXPECT_EQ(read, c.replaced ? fallback : c.value) << "field " << c.index << " = " << c.value;
+        EXPECT_EQ(got.warnings.size(), c.replaced ? 1u : 0u) << "field " << c.index;
+    }
+}
+
+TEST_F(SettingsFile, DefaultsAreUsableAndLeaveThePauseKeyFree) {
+    const SettingsData d = context::default_settings();
+    for (auto k : d.keys) {
+        EXPECT_NE(k, 80);
+        EXPECT_GE(k, 1);
+        EXPECT_LE(k, 200);
+    }
+    for (int i = 0; i < 10; ++i)
+        for (int j = i + 1; j < 10; ++j) EXPECT_NE(d.keys[i], d.keys[j]);
+    put(file_of(d));
+    EXPECT_TRUE(context::read_settings(path_).warnings.empty());
+}

@@ -1,0 +1,184 @@
+#pragma once
+// The game screen on a headless app and a fake clock, over a folder of its own: five levels,
+// a skin whose every pixel tells where it came from, the shipped shop prices and settings.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "context/game_context.h"
+#include "context/screens.h"
+#include "context/settings.h"
+#include "engine/level_record.h"
+#include "game/game_screen.h"
+#include "platform/core/clock.h"
+#include "platform/core/random.h"
+#include "platform/sdl/image_io.h"
+#include "platform/ui/app.h"
+#include "tests/support/temp_dir.h"
+
+namespace gamescreentest {
+
+using platform::Colour;
+using platform::Image;
+using platform::rgb;
+
+// Numbers from a script first, then from a seeded generator.
+class MixedRandom : public platform::Random {
+  public:
+    float next() override {
+        if (script.empty()) return pcg.next();
+        const float v = script.front();
+        script.pop_front();
+        return v;
+    }
+    void reseed(double) override {}
+    std::deque<float> script;
+    platform::Pcg32Random pcg{7};
+};
+
+// A skin in which every pixel tells where it came from: red = x, green = y, blue = 77.
+inline Colour skin_at(int x, int y) {
+    return rgb(x & 0xFF, y, 77 + (x >> 8));
+}
+inline Image coordinate_skin() {
+    Image img(422, 84);
+    for (int y = 0; y < 84; ++y)
+        for (int x = 0; x < 422; ++x) img.set_pixel(x, y, skin_at(x, y));
+    return img;
+}
+inline const Colour FieldColour = skin_at(421, 83);
+
+// Level n of the fixture's level set: the editor's new map with a brick at (n, 10).
+inline engine::LevelRecord fixture_level(int n) {
+    auto r = engine::LevelRecord::new_map();
+    r.grid(n, 10) = engine::Brick;
+    return r;
+}
+
+inline const char* const ShippedUpgrades =
+    "Armour,30\nGun,40\nShots,30\nLife,50\nFortify,20\nCrossing,20\nShield,20\nFreeze,30\n"
+    "Bomb,40\nSpeed,25\n";
+
+// A level intro that notes the levels it is asked to show.
+class IntroStandIn : public context::LevelIntroPort {
+  public:
+    explicit IntroStandIn(platform::ui::App& app) : form_(app, "level intro") {}
+    platform::ui::Form& form() override { return form_; }
+    void show_level(int level) override {
+        if (on_show) on_show(level);
+    }
+    std::function<void(int)> on_show;
+
+  private:
+    platform::ui::Form form_;
+};
+
+class GameScreenTest : public testsupport::TempDirTest {
+  protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        for (const char* d : {"data", "sound", "skins", "maps"})
+            std::filesystem::create_directories(dir_ / d);
+        put("data/upgrades.dat", std::string(ShippedUpgrades));
+        platform::Bytes levels;
+        for (int n = 1; n <= 5; ++n) {
+            const auto rec = fixture_level(n).to_bytes();
+            levels.insert(levels.end(), rec.begin(), rec.end());
+        }
+        put("data/levels.dat", levels);
+        ASSERT_TRUE(platform::save_bmp(coordinate_skin(), path("data/main.bmp")));
+        ASSERT_TRUE(platform::save_jpeg(Image(800, 600, rgb(40, 40, 60)), path("data/back1.jpg")));
+        put("skins/skin.ini", std::string("\n"));
+        const auto defaults = context::default_settings();
+        auto bytes = context::encode_record(defaults.settings);
+        const auto keys = context::encode_record(defaults.keys);
+        bytes.insert(bytes.end(), keys.begin(), keys.end());
+        put("data/Settings.ini", bytes);
+
+        ctx = context::make_context(dir_.string());
+        ctx.settings = defaults.settings;
+        ctx.keys = defaults.keys;
+        ctx.level_count = 5;
+        screens = {};
+    }
+    void TearDown() override {
+        form.reset();
+        menu.reset();
+        intro.reset();
+        app.reset();
+        TempDirTest::TearDown();
+    }
+
+    // Makes and loads the screen, as start-up does.
+    void Start() {
+        app =
+            std::make_unique<platform::ui::App>(clock, platform::ui::AppOptions{.headless = true});
+        form = std::make_unique<game::GameScreen>(*app, ctx, screens, rnd);
+        screens.game = form.get();
+        form->load();
+    }
+    // A stand-in main menu, for the items that leave to it.
+    // A stand-in level intro that notes in `intros` each level it is asked to show.
+    void AddIntro(std::vector<int>& intros) {
+        intro = std::make_unique<IntroStandIn>(*app);
+        intro->on_show = [&intros](int level) { intros.push_back(level); };
+        screens.level_intro = intro.get();
+    }
+    void AddMenu() {
+        menu = std::make_unique<platform::ui::Form>(*app, "main menu");
+        screens.menu = menu.get();
+    }
+    // Starts a level as the menu does (no enemies unless a test asks), shows the screen and
+    // runs the tick.
+    void Play(int level = 1, int players = 1) {
+        if (!form) Start();
+        b().SetNTnk(1 - players);
+        b().Lev = level;
+        b().MaxTank = 0;
+        ASSERT_TRUE(form->load_level(true, level, ""));
+        form->show();
+        form->Timer1->set_enabled(true);
+    }
+    // A player standing on a whole cell, ready to move.
+    void PlacePlayer(int slot, float x, float y) {
+        auto& t = b().Tnk(slot);
+        t.Alive = true;
+        t.Lives = 3;
+        t.SpawnDelay = 0;
+        t.X = t.OldX = x;
+        t.Y = t.OldY = y;
+        t.Dir = engine::DirUp;
+        t.Armour = 1;
+        t.Speed = 0.1f;
+        t.MaxShots = 1;
+    }
+    void Ticks(int n) {
+        for (int i = 0; i < n; ++i) app->advance_time(form->Timer1->interval() / 1000.0 + 1e-6);
+    }
+    void Click(const platform::ui::Control& c) { app->click(c); }
+
+    engine::Battle& b() { return form->battle(); }
+    // The field as the player sees it: the inner area of Pic1.
+    Image Field() {
+        const auto r = form->Pic1->form_rect();
+        return app->compose().sub_image(r.x + 1, r.y + 1, 700, 588);
+    }
+    // Pixel of the field at the top-left corner of a cell.
+    Colour CellCorner(int x, int y) { return Field().pixel(28 * x, 28 * y); }
+
+    platform::FakeClock clock{1000.0};
+    MixedRandom rnd;
+    context::GameContext ctx;
+    context::Screens screens;
+    std::unique_ptr<platform::ui::App> app;
+    std::unique_ptr<game::GameScreen> form;
+    std::unique_ptr<platform::ui::Form> menu;
+    std::unique_ptr<IntroStandIn> intro;
+};
+
+}  // namespace gamescreentest
