@@ -66,7 +66,7 @@ TEST(KeyTableRanges, LettersDigitsAndFunctionKeysRunInOrder) {
 TEST(KeyEvents, WindowKeysArriveByPlaceNotByCharacter) {
     platform::FakeClock clock;
     platform::ui::App app(clock, {.headless = false, .audio = false});
-    platform::ui::Form form(app, "Form1");
+    platform::ui::Form form(app, "menu");
     std::vector<std::pair<int, int>> seen;
     form.on_key_down = [&](const platform::ui::KeyEvent& e) {
         seen.push_back({e.key_code, e.shift});

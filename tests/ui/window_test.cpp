@@ -15,7 +15,7 @@ using namespace platform::ui;
 class Window : public testing::Test {
   protected:
     Window() {
-        lab = &form.add_label("Lab", px(336, 560, 40, 20), "Exit");
+        lab = &form.add_label("exit_item", px(336, 560, 40, 20), "Exit");
         lab->on_mouse_down = [this](const MouseEvent& e) {
             downs.push_back(std::to_string(e.button) + " " + std::to_string(int(e.x)) + "," +
                             std::to_string(int(e.y)));
@@ -24,7 +24,7 @@ class Window : public testing::Test {
     }
     platform::SystemClock clock;
     App app{clock, {.headless = false, .audio = false}};
-    Form form{app, "Form1"};
+    Form form{app, "menu"};
     Label* lab;
     std::vector<std::string> downs;
 };
@@ -49,7 +49,7 @@ TEST_F(Window, AFullSizeScreenPlacesTheWindowWhereItStands) {
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 50);
     // A hidden screen moving does not take the window with it.
-    Form other(app, "Form2");
+    Form other(app, "editor");
     other.move(3000, 3000);
     app.window_geometry(x, y, w, h);
     EXPECT_EQ(x, 100);
@@ -81,7 +81,7 @@ TEST_F(Window, TheLoopComposesFramesOnlyWhenSomethingChanged) {
 }
 
 TEST_F(Window, TheLoopEndsWhenTheLastScreenIsUnloaded) {
-    Form about(app, "Form8", 3630, 3270);
+    Form about(app, "about", 3630, 3270);
     about.show();
     Timer& quit = form.add_timer("Quit", 5, true);
     quit.on_timer = [&] {
