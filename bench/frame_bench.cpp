@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/core/clock.h"
+#include "platform/sdl/headless_backend.h"
+#include "platform/sdl/window_backend.h"
 #include "platform/ui/app.h"
 
 namespace {
@@ -52,7 +54,7 @@ struct GameLikeScreen {
 
 void BM_ComposeFrame(benchmark::State& state) {
     platform::FakeClock clock;
-    App app(clock, {.headless = true});
+    App app(clock, platform::sdl::headless_backend());
     GameLikeScreen screen(app);
     float x = 0;
     for (auto _ : state) {
@@ -65,7 +67,7 @@ BENCHMARK(BM_ComposeFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_ComposeAndPresentFrame(benchmark::State& state) {
     platform::SystemClock clock;
-    App app(clock, {.headless = false, .audio = false});
+    App app(clock, platform::sdl::window_backend({.audio = false}));
     GameLikeScreen screen(app);
     float x = 0;
     for (auto _ : state) {

@@ -7,6 +7,7 @@
 #include "frontend/startup.h"
 #include "platform/core/clock.h"
 #include "platform/sdl/image_io.h"
+#include "platform/sdl/window_backend.h"
 #include "platform/ui/app.h"
 
 int main() {
@@ -14,7 +15,7 @@ int main() {
     try {
         init_paths();
         platform::SystemClock clock;
-        platform::ui::App app(clock);
+        platform::ui::App app(clock, platform::sdl::window_backend());
         if (auto icon = platform::load_picture(AppDir + "data/icon.png")) app.set_icon(*icon);
         const auto screens = Main(app, real_screens(), std::cerr);
         app.run();

@@ -6,6 +6,7 @@
 #include "frontend/form6.h"
 #include "frontend/module1.h"
 #include "platform/core/clock.h"
+#include "platform/sdl/headless_backend.h"
 #include "platform/sdl/image_io.h"
 #include "platform/ui/app.h"
 
@@ -49,7 +50,7 @@ class LoadingScreen : public testing::Test {
         frontend::init_paths(dir);
     }
     platform::FakeClock clock;
-    platform::ui::App app{clock, {.headless = true}};
+    platform::ui::App app{clock, platform::sdl::headless_backend()};
 };
 
 TEST_F(LoadingScreen, IsLaidOutAsDesignedWithItsLogo) {

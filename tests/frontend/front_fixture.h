@@ -14,6 +14,7 @@
 #include "frontend/settings.h"
 #include "frontend/startup.h"
 #include "platform/core/clock.h"
+#include "platform/sdl/headless_backend.h"
 #include "platform/ui/app.h"
 #include "tests/support/temp_dir.h"
 
@@ -231,7 +232,7 @@ class FrontEndTest : public testsupport::TempDirTest {
     int levels = 5;  // -1: no level file
     int extra_level_bytes = 0;
     platform::FakeClock clock;
-    App app{clock, {.headless = true}};
+    App app{clock, platform::sdl::headless_backend()};
     std::ostringstream log;
     std::unique_ptr<frontend::FrontEnd> fe;
     FakeGame* game = nullptr;

@@ -8,6 +8,7 @@
 
 #include "frontend/module1.h"
 #include "platform/core/clock.h"
+#include "platform/sdl/headless_backend.h"
 #include "platform/ui/app.h"
 
 namespace {
@@ -46,7 +47,7 @@ class ScreenRoutines : public testing::Test {
     ~ScreenRoutines() override { Forms() = FormRegistry{}; }
 
     platform::FakeClock clock;
-    App app{clock, {.headless = true}};
+    App app{clock, platform::sdl::headless_backend()};
     std::vector<std::unique_ptr<Form>> screens;
 };
 

@@ -300,7 +300,7 @@ TEST(GameScreenInPlay, TheShippedLevelOneInPlay) {
     frontend::ShowLevelIntro = nullptr;
     platform::FakeClock clock;
     MixedRandom rnd;
-    platform::ui::App app(clock, {.headless = true});
+    platform::ui::App app(clock, platform::sdl::headless_backend());
     game::Form1 form(app, rnd);
     form.load();
     form.SetNTnk(-1);

@@ -14,6 +14,7 @@
 #include "game/form1.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
+#include "platform/sdl/headless_backend.h"
 #include "platform/sdl/image_io.h"
 #include "platform/ui/app.h"
 #include "tests/support/temp_dir.h"
@@ -105,8 +106,7 @@ class GameScreen : public testsupport::TempDirTest {
 
     // Makes and loads the screen, as start-up does.
     void Start() {
-        app =
-            std::make_unique<platform::ui::App>(clock, platform::ui::AppOptions{.headless = true});
+        app = std::make_unique<platform::ui::App>(clock, platform::sdl::headless_backend());
         form = std::make_unique<game::Form1>(*app, rnd);
         form->load();
     }

@@ -15,6 +15,7 @@
 #include "maps/form2.h"
 #include "maps/form7.h"
 #include "platform/core/clock.h"
+#include "platform/sdl/headless_backend.h"
 #include "platform/sdl/image_io.h"
 #include "platform/ui/app.h"
 #include "tests/support/temp_dir.h"
@@ -53,8 +54,7 @@ class MapScreens : public testsupport::TempDirTest {
         frontend::ScreenLeft = 0;
         frontend::ScreenTop = 0;
         FillTiles();
-        app =
-            std::make_unique<platform::ui::App>(clock, platform::ui::AppOptions{.headless = true});
+        app = std::make_unique<platform::ui::App>(clock, platform::sdl::headless_backend());
     }
     void TearDown() override {
         editor.reset();

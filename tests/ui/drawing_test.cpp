@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/clock.h"
+#include "platform/sdl/headless_backend.h"
 #include "platform/sdl/image_io.h"
 #include "platform/ui/app.h"
 
@@ -38,7 +39,7 @@ class Drawing : public testing::Test {
         form.show();
     }
     platform::FakeClock clock;
-    App app{clock, {.headless = true}};
+    App app{clock, platform::sdl::headless_backend()};
     Form form{app, "menu"};
     const Colour back = rgb(64, 64, 64);
 };

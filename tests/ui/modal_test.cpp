@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/sdl/headless_backend.h"
 #include "platform/ui/app.h"
 
 namespace {
@@ -36,7 +37,7 @@ class Modal : public testing::Test {
     }
 
     platform::FakeClock clock;
-    App app{clock, {.headless = true}};
+    App app{clock, platform::sdl::headless_backend()};
     Form menu{app, "menu"};
     Form dialog{app, "map_dialog", 3735, 5310};
     Label* menu_item;

@@ -5,6 +5,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/keycodes.h"
+#include "platform/sdl/headless_backend.h"
 #include "platform/ui/app.h"
 
 namespace {
@@ -55,7 +56,7 @@ class Routing : public testing::Test {
     }
 
     platform::FakeClock clock;
-    App app{clock, {.headless = true}};
+    App app{clock, platform::sdl::headless_backend()};
     Form form{app, "menu"};
     Picture* image;
     Label* lab;

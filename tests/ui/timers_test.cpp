@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/clock.h"
+#include "platform/sdl/headless_backend.h"
 #include "platform/ui/app.h"
 
 namespace {
@@ -10,7 +11,7 @@ using namespace platform::ui;
 class Timers : public testing::Test {
   protected:
     platform::FakeClock clock;
-    App app{clock, {.headless = true}};
+    App app{clock, platform::sdl::headless_backend()};
     Form form{app, "screen"};
 };
 

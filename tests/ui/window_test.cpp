@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/sdl/window_backend.h"
 #include "platform/ui/app.h"
 
 namespace {
@@ -23,7 +24,7 @@ class Window : public testing::Test {
         form.show();
     }
     platform::SystemClock clock;
-    App app{clock, {.headless = false, .audio = false}};
+    App app{clock, platform::sdl::window_backend({.audio = false})};
     Form form{app, "menu"};
     Label* lab;
     std::vector<std::string> downs;
