@@ -43,6 +43,33 @@ TEST_F(Window, MouseEventsFromTheWindowAreMappedThroughTheLetterbox) {
     EXPECT_EQ(downs[0], "2 30,15");
 }
 
+TEST_F(Window, ButtonsHeldWhenTheWindowLosesFocusAreLetGoWhereThePointerWasLast) {
+    std::vector<std::string> ups;
+    lab->on_mouse_up = [&](const MouseEvent& e) {
+        ups.push_back(std::to_string(e.button) + " " + std::to_string(int(e.x)) + "," +
+                      std::to_string(int(e.y)));
+    };
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 340;  // the window is 800 x 600: one window pixel a pixel
+    press.button.y = 565;
+    SDL_PushEvent(&press);
+    SDL_Event drag{};
+    drag.type = SDL_MOUSEMOTION;
+    drag.motion.x = 346;
+    drag.motion.y = 570;
+    SDL_PushEvent(&drag);
+    SDL_Event away{};
+    away.type = SDL_WINDOWEVENT;
+    away.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&away);
+    app.do_events();
+    EXPECT_EQ(downs, (std::vector<std::string>{"1 60,75"}));
+    EXPECT_EQ(ups, (std::vector<std::string>{"1 150,150"}));
+    EXPECT_EQ(app.buttons_held(), 0);
+}
+
 TEST_F(Window, AFullSizeScreenPlacesTheWindowWhereItStands) {
     form.move(1500, 750);
     int x, y, w, h;
