@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/core/clock.h"
+#include "platform/sdl/headless_backend.h"
+#include "platform/sdl/window_backend.h"
 #include "platform/ui/app.h"
 
 namespace {
@@ -15,13 +17,13 @@ using namespace platform::ui;
 using platform::rgb;
 
 struct GameLikeScreen {
-    explicit GameLikeScreen(App& app) : form(app, "Form1") {
+    explicit GameLikeScreen(App& app) : form(app, "game") {
         platform::Image back(800, 600);
         for (int y = 0; y < 600; ++y)
             for (int x = 0; x < 800; ++x)
                 back.set_pixel(x, y, rgb(x % 256, y % 256, (x ^ y) % 256));
-        form.add_picture("Image1", tw(0, 0, 12000, 9000)).set_picture(back);
-        field = &form.add_surface("Pic1", px(0, 5, 702, 590), true);
+        form.add_picture("background", tw(0, 0, 12000, 9000)).set_picture(back);
+        field = &form.add_surface("field", px(0, 5, 702, 590), true);
         field->canvas().set_scale(0, 0, 25, 21);
         field->canvas().set_back_colour(rgb(20, 40, 20));
         field->canvas().clear();
@@ -36,13 +38,14 @@ struct GameLikeScreen {
             "Pause",     "Level:", "1", "Next",  "Restart", "Exit"};
         int y = 0;
         for (const char* c : captions) {
-            form.add_label("Label", px(712, y), c)
+            form.add_label("panel_label", px(712, y), c)
                 .set_fore_colour(rgb(255, 255, 128))
                 .set_font(arial(12));
             y += 19;
         }
         for (int i = 0; i < 4; ++i)
-            form.add_shape("Shape1", px(708, 430 + 32 * i, 84, 26)).set_border(rgb(255, 128, 128));
+            form.add_shape("button_frame", px(708, 430 + 32 * i, 84, 26))
+                .set_border(rgb(255, 128, 128));
         form.show();
     }
     Form form;
@@ -51,7 +54,7 @@ struct GameLikeScreen {
 
 void BM_ComposeFrame(benchmark::State& state) {
     platform::FakeClock clock;
-    App app(clock, {.headless = true});
+    App app(clock, platform::sdl::headless_backend());
     GameLikeScreen screen(app);
     float x = 0;
     for (auto _ : state) {
@@ -64,7 +67,7 @@ BENCHMARK(BM_ComposeFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_ComposeAndPresentFrame(benchmark::State& state) {
     platform::SystemClock clock;
-    App app(clock, {.headless = false, .audio = false});
+    App app(clock, platform::sdl::window_backend({.audio = false}));
     GameLikeScreen screen(app);
     float x = 0;
     for (auto _ : state) {

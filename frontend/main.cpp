@@ -7,13 +7,14 @@
 #include "platform/core/clock.h"
 #include "platform/core/files.h"
 #include "platform/sdl/image_io.h"
+#include "platform/sdl/window_backend.h"
 #include "platform/ui/app.h"
 
 int main() {
     try {
         context::GameContext ctx = context::make_context(platform::app_dir());
         platform::SystemClock clock;
-        platform::ui::App app(clock);
+        platform::ui::App app(clock, platform::sdl::window_backend());
         if (auto icon = platform::load_picture(ctx.paths.icon())) app.set_icon(*icon);
         frontend::FrontEnd screens(app, ctx);
         frontend::add_game_screens(screens);

@@ -1,16 +1,10 @@
 #include "platform/ui/app.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 
-#include "platform/core/files.h"
 #include "platform/core/keycodes.h"
-#include "platform/ui/keymap.h"
-#include "platform/ui/sound_mixer.h"
 
 namespace platform::ui {
 
@@ -20,122 +14,76 @@ namespace {
 constexpr double DoubleClickSeconds = 0.5;
 constexpr int DoubleClickDistance = 4;
 
-SDL_Window* win(void* p) {
-    return static_cast<SDL_Window*>(p);
-}
-SDL_Renderer* ren(void* p) {
-    return static_cast<SDL_Renderer*>(p);
-}
-SDL_Texture* tex(void* p) {
-    return static_cast<SDL_Texture*>(p);
-}
-
-int button_from_sdl(Uint8 b) {
-    switch (b) {
-        case SDL_BUTTON_LEFT:
-            return LeftButton;
-        case SDL_BUTTON_RIGHT:
-            return RightButton;
-        case SDL_BUTTON_MIDDLE:
-            return MiddleButton;
-        default:
-            return 0;
-    }
-}
-
-std::string no_display_message(const std::string& why) {
-    return "Bulwark needs a graphical display (" + why +
-           "); to run it without one, use: xvfb-run -a " + app_dir() + "bulwark";
-}
+constexpr PixelRect WholeFrame{0, 0, LogicalWidth, LogicalHeight};
 
 }  // namespace
 
-App::App(Clock& clock, AppOptions options)
+// The window's events as the backend hands them over, on to the App's own input calls.
+class App::WindowInput final : public InputSink {
+  public:
+    explicit WindowInput(App& app) : app_(app) {}
+
+    void mouse_down(int x, int y, int button, int shift) override {
+        app_.mouse_down(x, y, button, shift);
+    }
+    void mouse_move(int x, int y, int shift) override { app_.mouse_move(x, y, shift); }
+    void mouse_up(int x, int y, int button, int shift) override {
+        app_.mouse_up(x, y, button, shift);
+    }
+    void key_down(int key_code, int shift) override { app_.key_down(key_code, shift); }
+    void key_up(int key_code, int shift) override { app_.key_up(key_code, shift); }
+    void text_input(const std::string& utf8) override { app_.text_input(utf8); }
+    int buttons_held() const override { return app_.buttons_; }
+    void close_requested() override {
+        app_.running_ = false;
+        app_.quit_requested_ = true;
+    }
+    void exposed() override { app_.present(); }
+
+  private:
+    App& app_;
+};
+
+App::App(Clock& clock, std::unique_ptr<Backend> backend, std::string title)
     : clock_(clock),
-      headless_(options.headless),
-      options_(std::move(options)),
+      backend_(std::move(backend)),
+      title_(std::move(title)),
       frame_(LogicalWidth, LogicalHeight, colours::Black) {
-    // Fonts first: a missing face stops the program before a window opens.
-    fonts_ = std::make_unique<FontLibrary>();
-    fonts_->check_required();
-    if (!headless_) init_window();
-    audio_ = std::make_unique<Audio>(!headless_ && options_.audio);
-    sound_ = std::make_unique<MixerSoundPlayer>(*audio_, clock_);
+    if (!backend_) throw std::invalid_argument("an App needs a backend");
+    // The backend has checked its fonts when it was made: a missing face stops the program
+    // before a window opens.
+    headless_ = !backend_->open_window(title_);
+    sound_ = backend_->open_sound(clock_);
 }
 
 App::~App() {
     sound_.reset();
-    audio_.reset();
-    fonts_.reset();
-    if (texture_ != nullptr) SDL_DestroyTexture(tex(texture_));
-    if (renderer_ != nullptr) SDL_DestroyRenderer(ren(renderer_));
-    if (window_ != nullptr) SDL_DestroyWindow(win(window_));
-    if (sdl_video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-void App::init_window() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const bool offscreen_driver = driver != nullptr && *driver != '\0';
-    if (!offscreen_driver && std::getenv("DISPLAY") == nullptr &&
-        std::getenv("WAYLAND_DISPLAY") == nullptr)
-        throw DisplayError(no_display_message("DISPLAY is not set"));
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw DisplayError(no_display_message("cannot open the display"));
-    sdl_video_ = true;
-    SDL_Window* w =
-        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         LogicalWidth, LogicalHeight, SDL_WINDOW_RESIZABLE);
-    if (w == nullptr) throw DisplayError(no_display_message("cannot open a window"));
-    window_ = w;
-    SDL_SetWindowMinimumSize(w, LogicalWidth / 4, LogicalHeight / 4);
-    SDL_Renderer* r = SDL_CreateRenderer(w, -1, 0);
-    if (r == nullptr) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
-    if (r == nullptr)
-        throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
-    renderer_ = r;
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                       LogicalWidth, LogicalHeight);
-    if (t == nullptr)
-        throw std::runtime_error(std::string("cannot make the frame texture: ") + SDL_GetError());
-    texture_ = t;
-    SDL_StartTextInput();
+    backend_->close_window();
 }
 
 bool App::audio_available() const {
-    return audio_ && audio_->available();
+    return backend_->audio_available();
 }
 
 void App::beep() {
     ++beeps_;
-    if (audio_) audio_->beep();
+    backend_->beep();
 }
 
 int App::screen_width_twips() const {
-    if (!headless_) {
-        SDL_DisplayMode m;
-        if (SDL_GetDesktopDisplayMode(0, &m) == 0) return twips_from_px(m.w);
-    }
-    return twips_from_px(options_.screen_width);
+    return twips_from_px(backend_->screen_size().width);
 }
 
 int App::screen_height_twips() const {
-    if (!headless_) {
-        SDL_DisplayMode m;
-        if (SDL_GetDesktopDisplayMode(0, &m) == 0) return twips_from_px(m.h);
-    }
-    return twips_from_px(options_.screen_height);
+    return twips_from_px(backend_->screen_size().height);
 }
 
 void App::set_icon(const Image& icon) {
-    if (window_ == nullptr || icon.empty()) return;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.data()),
-                                                        icon.width(), icon.height(), 32,
-                                                        icon.width() * 4, SDL_PIXELFORMAT_ABGR8888);
-    if (s == nullptr) return;
-    SDL_SetWindowIcon(win(window_), s);
-    SDL_FreeSurface(s);
+    backend_->set_icon(icon);
+}
+
+std::optional<Image> App::load_picture(const std::string& path, std::string* error) {
+    return backend_->load_picture(path, error);
 }
 
 // ------------------------------------------------------------------------ forms and timers
@@ -210,20 +158,14 @@ Form* App::front_full_size() const {
 
 void App::place_window() {
     Form* f = front_full_size();
-    if (window_ == nullptr || f == nullptr || fullscreen_) return;
-    const Uint32 flags = SDL_GetWindowFlags(win(window_));
-    if (flags & SDL_WINDOW_MAXIMIZED) return;
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(win(window_), &x, &y);
-    const int nx = px_from_twips(f->left_), ny = px_from_twips(f->top_);
-    if (nx != x || ny != y) SDL_SetWindowPosition(win(window_), nx, ny);
+    if (headless_ || f == nullptr || fullscreen_) return;
+    backend_->move_window(px_from_twips(f->left_), px_from_twips(f->top_));
 }
 
 void App::update_title() {
-    if (window_ == nullptr) return;
+    if (headless_) return;
     Form* f = front_full_size();
-    const std::string t = f != nullptr && !f->caption_.empty() ? f->caption_ : options_.title;
-    if (t != SDL_GetWindowTitle(win(window_))) SDL_SetWindowTitle(win(window_), t.c_str());
+    backend_->set_title(f != nullptr && !f->caption_.empty() ? f->caption_ : title_);
 }
 
 void App::update_activation() {
@@ -567,21 +509,8 @@ const Image& App::compose() {
 }
 
 void App::present() {
-    if (renderer_ == nullptr) return;
-    SDL_UpdateTexture(tex(texture_), nullptr, frame_.data(), LogicalWidth * 4);
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(ren(renderer_), &ow, &oh);
-    const Letterbox lb = letterbox(ow, oh);
-    const bool whole = std::abs(lb.scale - std::round(lb.scale)) < 1e-9;
-    SDL_SetTextureScaleMode(tex(texture_), whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    // The whole output, at its current size (a size change may not have reached the
-    // renderer's viewport yet).
-    SDL_RenderSetViewport(ren(renderer_), nullptr);
-    SDL_SetRenderDrawColor(ren(renderer_), 0, 0, 0, 255);
-    SDL_RenderClear(ren(renderer_));
-    const SDL_Rect dst{lb.dest.x, lb.dest.y, lb.dest.w, lb.dest.h};
-    SDL_RenderCopy(ren(renderer_), tex(texture_), nullptr, &dst);
-    SDL_RenderPresent(ren(renderer_));
+    // The whole frame each time; the span lets a backend copy only what changed.
+    backend_->present(frame_, {&WholeFrame, 1});
 }
 
 void App::paint_now() {
@@ -590,99 +519,30 @@ void App::paint_now() {
 }
 
 void App::window_geometry(int& x, int& y, int& w, int& h) const {
-    x = y = w = h = 0;
-    if (window_ == nullptr) return;
-    SDL_GetWindowPosition(win(window_), &x, &y);
-    SDL_GetWindowSize(win(window_), &w, &h);
+    const PixelRect r = backend_->window_rect();
+    x = r.x;
+    y = r.y;
+    w = r.w;
+    h = r.h;
 }
 
 void App::set_window_size(int w, int h) {
-    if (window_ != nullptr) SDL_SetWindowSize(win(window_), w, h);
+    backend_->resize_window(w, h);
 }
 
 void App::toggle_fullscreen() {
-    if (window_ == nullptr) return;
+    if (headless_) return;
     fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(win(window_), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    backend_->set_full_screen(fullscreen_);
     if (!fullscreen_) place_window();
     dirty_ = true;
 }
 
 // ------------------------------------------------------------------------------------- loop
 
-void App::handle_sdl_event(const void* ev) {
-    const SDL_Event& e = *static_cast<const SDL_Event*>(ev);
-    auto logical = [&](int wx, int wy, int& lx, int& ly) {
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(win(window_), &ww, &wh);
-        letterbox(ww, wh).to_logical(wx, wy, lx, ly);
-    };
-    switch (e.type) {
-        case SDL_QUIT:
-            running_ = false;
-            quit_requested_ = true;
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                running_ = false;
-                quit_requested_ = true;
-            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && buttons_ != 0) {
-                // The buttons were let go somewhere we will not hear of: release them here
-                // so that a drag does not go on after the window comes back.
-                for (int b : {LeftButton, RightButton, MiddleButton})
-                    if (buttons_ & b) mouse_up(last_x_, last_y_, b);
-                SDL_CaptureMouse(SDL_FALSE);
-            } else {
-                // Exposed, resized, restored: show the frame again.
-                present();
-            }
-            break;
-        case SDL_MOUSEMOTION: {
-            int lx = 0, ly = 0;
-            logical(e.motion.x, e.motion.y, lx, ly);
-            last_x_ = lx;
-            last_y_ = ly;
-            mouse_move(lx, ly, shift_from_keymod(SDL_GetModState()));
-            break;
-        }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            const int b = button_from_sdl(e.button.button);
-            if (b == 0) break;
-            int lx = 0, ly = 0;
-            logical(e.button.x, e.button.y, lx, ly);
-            const int shift = shift_from_keymod(SDL_GetModState());
-            if (e.type == SDL_MOUSEBUTTONDOWN) {
-                mouse_down(lx, ly, b, shift);
-            } else {
-                mouse_up(lx, ly, b, shift);
-            }
-            SDL_CaptureMouse(buttons_ != 0 ? SDL_TRUE : SDL_FALSE);
-            break;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const int code = vk_from_scancode(e.key.keysym.scancode);
-            if (code == 0) break;
-            const int shift = shift_from_keymod(e.key.keysym.mod);
-            if (e.type == SDL_KEYDOWN)
-                key_down(code, shift);
-            else
-                key_up(code, shift);
-            break;
-        }
-        case SDL_TEXTINPUT:
-            text_input(e.text.text);
-            break;
-        default:
-            break;
-    }
-}
-
 void App::do_events() {
-    if (window_ != nullptr) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handle_sdl_event(&e);
+    WindowInput input(*this);
+    while (backend_->poll_event(input)) {
     }
     run_due_timers();
     run_posted();
@@ -692,23 +552,16 @@ void App::do_events() {
 void App::run() {
     if (headless_) return;
     running_ = !quit_requested_;  // the window may have been closed during start-up
+    WindowInput input(*this);
     for (;;) {
         run_posted();
         const bool any_loaded =
             std::any_of(forms_.begin(), forms_.end(), [](const Form* f) { return f->loaded(); });
         if (!running_ || !any_loaded) break;
         if (frame_pending()) paint_now();
-        const double wait = next_timer_wait();
-        SDL_Event e;
-        int got = 0;
-        if (wait < 0) {
-            got = SDL_WaitEvent(&e);
-        } else {
-            got = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000.0)));
-        }
-        if (got != 0) {
-            handle_sdl_event(&e);
-            while (running_ && SDL_PollEvent(&e)) handle_sdl_event(&e);
+        if (backend_->wait_event(input, next_timer_wait())) {
+            while (running_ && backend_->poll_event(input)) {
+            }
         }
         run_due_timers();
     }

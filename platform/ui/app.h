@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,44 +11,30 @@
 #include "platform/core/clock.h"
 #include "platform/core/image.h"
 #include "platform/core/sound.h"
+#include "platform/ui/backend.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/fonts.h"
 #include "platform/ui/form.h"
 #include "platform/ui/geometry.h"
 
 namespace platform::ui {
 
-// There is no display to open a window on. The message is one line saying so and how to
-// run under xvfb-run.
-class DisplayError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-struct AppOptions {
-    // No window and no audio device: the forms are driven by injected events and the
-    // clock handed in (a FakeClock for advance_time), and read back with compose().
-    bool headless = false;
-    // Open the audio device (ignored when headless).
-    bool audio = true;
-    // The screen size a headless app reports, in pixels.
-    int screen_width = 1024;
-    int screen_height = 768;
-    std::string title = "Bulwark";
-};
-
 // The application: one window with a logical 800 x 600 frame, scaled to the window with
 // letterboxing; the forms; timers; keyboard focus; fonts; the sound player; the event loop.
+// The window, fonts, sound and picture files come from the backend it is given (see
+// backend.h): platform::sdl::window_backend() for the game, platform::sdl::headless_backend()
+// for tests, which drive the forms by the input calls and a FakeClock and read back frames
+// with compose().
 class App {
   public:
-    explicit App(Clock& clock, AppOptions options = {});
+    // `title` names the window while no full-size form has a caption of its own.
+    App(Clock& clock, std::unique_ptr<Backend> backend, std::string title = "Bulwark");
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
     bool headless() const { return headless_; }
     Clock& clock() { return clock_; }
-    FontLibrary& fonts() { return *fonts_; }
+    FontLibrary& fonts() { return backend_->fonts(); }
     SoundPlayer& sound() { return *sound_; }
     bool audio_available() const;
 
@@ -59,6 +46,9 @@ class App {
     int screen_width_twips() const;
     int screen_height_twips() const;
     void set_icon(const Image& icon);
+    // Decodes a BMP, JPEG or PNG file through the backend; on failure `error` names the
+    // file and the problem.
+    std::optional<Image> load_picture(const std::string& path, std::string* error = nullptr);
 
     // The event loop: waits for the next event or the next timer due, never spins, and
     // composes a frame only when something changed. Returns when the window is closed,
@@ -144,23 +134,22 @@ class App {
     void run_posted();
     void after_input();
 
+    class WindowInput;
+
     Target hit(int x, int y) const;
     MouseEvent event_for(const Target& t, int x, int y, int button, int shift) const;
     bool inside(const Target& t, int x, int y) const;
     Form* key_form() const;
 
-    void init_window();
-    void handle_sdl_event(const void* event);
     void present();
     void place_window();
     void update_title();
     Form* front_full_size() const;
 
     Clock& clock_;
-    bool headless_;
-    AppOptions options_;
-    std::unique_ptr<FontLibrary> fonts_;
-    std::unique_ptr<class Audio> audio_;
+    std::unique_ptr<Backend> backend_;
+    std::string title_;
+    bool headless_ = true;
     std::unique_ptr<SoundPlayer> sound_;
 
     std::vector<Form*> forms_;  // z-order, front last
@@ -179,7 +168,6 @@ class App {
     double last_down_time_ = -1e9;
     int last_down_x_ = 0, last_down_y_ = 0;
     bool in_double_click_ = false;
-    int last_x_ = 0, last_y_ = 0;  // last pointer position from the window
 
     Image frame_;
     bool dirty_ = true;
@@ -189,12 +177,6 @@ class App {
     bool running_ = false;
     bool quit_requested_ = false;
     bool fullscreen_ = false;
-
-    // SDL objects (opaque here so that no SDL header leaks out).
-    void* window_ = nullptr;
-    void* renderer_ = nullptr;
-    void* texture_ = nullptr;
-    bool sdl_video_ = false;
 };
 
 }  // namespace platform::ui

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/keycodes.h"
-#include "platform/sdl/image_io.h"
 #include "platform/ui/app.h"
 #include "platform/ui/form.h"
 
@@ -308,7 +308,7 @@ void Picture::set_picture(Image img) {
 }
 
 bool Picture::load(const std::string& path, std::string* error) {
-    std::optional<Image> img = load_picture(path, error);
+    std::optional<Image> img = app().load_picture(path, error);
     if (!img) {
         clear_picture();
         return false;

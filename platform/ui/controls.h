@@ -21,10 +21,15 @@ inline constexpr int LeftButton = 1;
 inline constexpr int RightButton = 2;
 inline constexpr int MiddleButton = 4;
 
+// Shift state of key and mouse events, or'ed together.
+inline constexpr int ShiftMask = 1;
+inline constexpr int CtrlMask = 2;
+inline constexpr int AltMask = 4;
+
 struct MouseEvent {
     // Mouse down / up: the button that changed. Mouse move: every button held (0 for none).
     int button = 0;
-    int shift = 0;  // 1 Shift, 2 Control, 4 Alt
+    int shift = 0;  // ShiftMask, CtrlMask, AltMask
     // In the control's units: twips from its top-left corner, or the user scale of a
     // drawing surface. Outside the control while the mouse is captured by it.
     float x = 0;
@@ -195,8 +200,8 @@ class Picture : public Control {
     const Image& picture() const { return picture_; }
     void set_picture(Image img);
     void clear_picture() { set_picture(Image()); }
-    // Loads a BMP, JPEG or PNG file. On failure the control shows nothing and `error` names
-    // the file and the problem.
+    // Loads a BMP, JPEG or PNG file through the app's backend. On failure the control shows
+    // nothing and `error` names the file and the problem.
     bool load(const std::string& path, std::string* error = nullptr);
     bool stretch() const { return stretch_; }
     void set_stretch(bool s);

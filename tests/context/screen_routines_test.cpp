@@ -11,6 +11,7 @@
 #include "context/screen_routines.h"
 #include "context/screens.h"
 #include "platform/core/clock.h"
+#include "platform/sdl/headless_backend.h"
 #include "platform/ui/app.h"
 
 namespace {
@@ -70,7 +71,7 @@ class ScreenRoutines : public testing::Test {
     }
 
     platform::FakeClock clock;
-    App app{clock, {.headless = true}};
+    App app{clock, platform::sdl::headless_backend()};
     GameStandIn game{app};
     EditorStandIn editor{app};
     Form menu{app, "menu"};

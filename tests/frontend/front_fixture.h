@@ -18,6 +18,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
 #include "platform/core/sound.h"
+#include "platform/sdl/headless_backend.h"
 #include "platform/ui/app.h"
 #include "tests/support/temp_dir.h"
 
@@ -239,7 +240,7 @@ class FrontEndTest : public testsupport::TempDirTest {
     int extra_level_bytes = 0;
     platform::FakeClock clock;
     context::GameContext ctx;
-    App app{clock, {.headless = true}};
+    App app{clock, platform::sdl::headless_backend()};
     std::ostringstream log;
     std::unique_ptr<frontend::FrontEnd> fe;
     FakeGame* game = nullptr;

@@ -7,6 +7,7 @@
 #include "context/screens.h"
 #include "frontend/loading_screen.h"
 #include "platform/core/clock.h"
+#include "platform/sdl/headless_backend.h"
 #include "platform/sdl/image_io.h"
 #include "platform/ui/app.h"
 
@@ -50,7 +51,7 @@ class LoadingScreenTest : public testing::Test {
         ctx = context::make_context(dir);
     }
     platform::FakeClock clock;
-    platform::ui::App app{clock, {.headless = true}};
+    platform::ui::App app{clock, platform::sdl::headless_backend()};
     context::GameContext ctx;
     context::Screens screens;
 };

@@ -107,7 +107,7 @@ TEST_F(StartUp, CentresTheScreensEvenOnAScreenSmallerThanThem) {
         float left, top;
     };
     for (const Case c : {Case{640, 480, -1200, -900}, Case{1024, 768, 1680, 1260}}) {
-        App small(clock, {.headless = true, .screen_width = c.w, .screen_height = c.h});
+        App small(clock, platform::sdl::headless_backend({c.w, c.h}));
         start(small);
         EXPECT_EQ(ctx.screen_position.left, c.left);
         EXPECT_EQ(ctx.screen_position.top, c.top);

@@ -300,7 +300,7 @@ TEST(GameScreenInPlay, TheShippedLevelOneInPlay) {
     context::Screens screens;
     platform::FakeClock clock;
     MixedRandom rnd;
-    platform::ui::App app(clock, {.headless = true});
+    platform::ui::App app(clock, platform::sdl::headless_backend());
     game::GameScreen form(app, ctx, screens, rnd);
     form.load();
     form.battle().SetNTnk(-1);

@@ -17,6 +17,7 @@
 #include "game/game_screen.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
+#include "platform/sdl/headless_backend.h"
 #include "platform/sdl/image_io.h"
 #include "platform/ui/app.h"
 #include "tests/support/temp_dir.h"
@@ -116,8 +117,7 @@ class GameScreenTest : public testsupport::TempDirTest {
 
     // Makes and loads the screen, as start-up does.
     void Start() {
-        app =
-            std::make_unique<platform::ui::App>(clock, platform::ui::AppOptions{.headless = true});
+        app = std::make_unique<platform::ui::App>(clock, platform::sdl::headless_backend());
         form = std::make_unique<game::GameScreen>(*app, ctx, screens, rnd);
         screens.game = form.get();
         form->load();

@@ -16,6 +16,7 @@
 #include "maps/map_editor.h"
 #include "maps/map_file_dialog.h"
 #include "platform/core/clock.h"
+#include "platform/sdl/headless_backend.h"
 #include "platform/sdl/image_io.h"
 #include "platform/ui/app.h"
 #include "tests/support/temp_dir.h"
@@ -51,8 +52,7 @@ class MapScreens : public testsupport::TempDirTest {
         ctx = context::make_context(dir_.string());
         screens = {};
         FillTiles(ctx);
-        app =
-            std::make_unique<platform::ui::App>(clock, platform::ui::AppOptions{.headless = true});
+        app = std::make_unique<platform::ui::App>(clock, platform::sdl::headless_backend());
     }
     void TearDown() override {
         editor.reset();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/clock.h"
+#include "platform/sdl/headless_backend.h"
 #include "platform/sdl/image_io.h"
 #include "platform/ui/app.h"
 
@@ -38,13 +39,13 @@ class Drawing : public testing::Test {
         form.show();
     }
     platform::FakeClock clock;
-    App app{clock, {.headless = true}};
-    Form form{app, "Form3"};
+    App app{clock, platform::sdl::headless_backend()};
+    Form form{app, "menu"};
     const Colour back = rgb(64, 64, 64);
 };
 
 TEST_F(Drawing, LabelsDrawTheirCaptionInTheirColourAndClipToTheirRectangle) {
-    Label& l = form.add_label("Lab", tw(3480, 3600, 2175, 495), "Start Game");
+    Label& l = form.add_label("start_item", tw(3480, 3600, 2175, 495), "Start Game");
     l.set_fore_colour(rgb(128, 128, 255)).set_font(arial(20.25f));
     const Image& f = app.compose();
     const PixelRect r = l.form_rect();
@@ -54,8 +55,8 @@ TEST_F(Drawing, LabelsDrawTheirCaptionInTheirColourAndClipToTheirRectangle) {
 }
 
 TEST_F(Drawing, AHaloLightensTheEdgesOfADarkCaptionButKeepsItsColour) {
-    Label& plain = form.add_label("Lab", tw(600, 600, 2175, 495), "Difficulty");
-    Label& glowing = form.add_label("Lab", tw(600, 1800, 2175, 495), "Difficulty");
+    Label& plain = form.add_label("plain_item", tw(600, 600, 2175, 495), "Difficulty");
+    Label& glowing = form.add_label("glowing_item", tw(600, 1800, 2175, 495), "Difficulty");
     for (Label* l : {&plain, &glowing}) l->set_fore_colour(rgb(0, 0, 128)).set_font(arial(15.75f));
     glowing.set_halo(rgb(192, 192, 255));
     const Image& f = app.compose();
@@ -84,7 +85,7 @@ TEST_F(Drawing, AHaloLightensTheEdgesOfADarkCaptionButKeepsItsColour) {
 }
 
 TEST_F(Drawing, DisabledLabelIsGreyed) {
-    Label& l = form.add_label("Lab", tw(3480, 3600, 2175, 495), "Start Game");
+    Label& l = form.add_label("start_item", tw(3480, 3600, 2175, 495), "Start Game");
     l.set_fore_colour(rgb(128, 128, 255)).set_font(arial(20.25f));
     l.set_enabled(false);
     const Image& f = app.compose();
@@ -93,7 +94,7 @@ TEST_F(Drawing, DisabledLabelIsGreyed) {
 }
 
 TEST_F(Drawing, OpaqueLabelFillsItsBackTransparentOneDoesNot) {
-    Label& notice = form.add_label("LabLS", tw(3480, 4440, 4335, 375), "Loading Skin...");
+    Label& notice = form.add_label("skin_notice", tw(3480, 4440, 4335, 375), "Loading Skin...");
     notice.set_fore_colour(rgb(0, 0, 255)).set_back_colour(rgb(192, 255, 255)).set_opaque(true);
     const PixelRect r = notice.form_rect();
     EXPECT_EQ(app.compose().pixel(r.x + r.w - 2, r.y + r.h - 2), rgb(192, 255, 255));
@@ -102,7 +103,7 @@ TEST_F(Drawing, OpaqueLabelFillsItsBackTransparentOneDoesNot) {
 }
 
 TEST_F(Drawing, AlignmentPlacesTheTextLeftCentreOrRight) {
-    Label& l = form.add_label("LabL", tw(6000, 5115, 1095, 375), "1");
+    Label& l = form.add_label("level_number", tw(6000, 5115, 1095, 375), "1");
     l.set_fore_colour(platform::colours::White).set_font(arial(15.75f));
     const PixelRect r = l.form_rect();
     auto ink = [&] { return ink_columns(app.compose(), r, back); };
@@ -117,20 +118,20 @@ TEST_F(Drawing, AlignmentPlacesTheTextLeftCentreOrRight) {
 }
 
 TEST_F(Drawing, LongCaptionsWrapAtSpacesWithinTheLabel) {
-    Label& l = form.add_label("Label4", tw(480, 1800, 2895, 495),
+    Label& l = form.add_label("credits", tw(480, 1800, 2895, 495),
                               "Programmed by one person and designed by another");
     l.set_font(arial(9.75f, true));
     const auto lines = l.lines();
     ASSERT_GE(lines.size(), 2u);
     for (const auto& line : lines)
         EXPECT_LE(app.fonts().text_width(line, l.font()), l.form_rect().w);
-    Label& one = form.add_label("Label2", tw(3120, 1680, 2295, 375), "L  o  a  d  i  n  g");
+    Label& one = form.add_label("loading", tw(3120, 1680, 2295, 375), "L  o  a  d  i  n  g");
     one.set_font(arial(15.75f));
     EXPECT_EQ(one.lines().size(), 1u);
 }
 
 TEST_F(Drawing, AutoSizedLabelFitsItsCaption) {
-    Label& l = form.add_label("Label1", px(712, 0), "Player1");
+    Label& l = form.add_label("player_name", px(712, 0), "Player1");
     l.set_font(arial(12));
     EXPECT_EQ(l.form_rect().w, app.fonts().text_width("Player1", arial(12)));
     EXPECT_EQ(l.form_rect().h, app.fonts().line_height(arial(12)));
@@ -139,7 +140,7 @@ TEST_F(Drawing, AutoSizedLabelFitsItsCaption) {
 TEST_F(Drawing, PictureIsStretchedToItsControl) {
     Image pic(2, 2, rgb(255, 0, 0));
     pic.set_pixel(1, 1, rgb(0, 0, 255));
-    Picture& p = form.add_picture("Image1", px(10, 10, 100, 60));
+    Picture& p = form.add_picture("picture", px(10, 10, 100, 60));
     p.set_picture(pic);
     const Image& f = app.compose();
     EXPECT_EQ(f.pixel(10, 10), rgb(255, 0, 0));
@@ -150,7 +151,7 @@ TEST_F(Drawing, PictureIsStretchedToItsControl) {
 }
 
 TEST_F(Drawing, SurfaceShowsItsVisibleImageInsideItsBorder) {
-    Surface& s = form.add_surface("Pic1", px(0, 5, 702, 590), true);
+    Surface& s = form.add_surface("field", px(0, 5, 702, 590), true);
     s.canvas().set_back_colour(rgb(0, 100, 0));
     s.canvas().set_scale(0, 0, 25, 21);
     s.canvas().clear();
@@ -164,8 +165,8 @@ TEST_F(Drawing, SurfaceShowsItsVisibleImageInsideItsBorder) {
 }
 
 TEST_F(Drawing, FramesAreComposedOnlyWhenSomethingChanged) {
-    Label& l = form.add_label("LabL", tw(6000, 5115, 1095, 375), "1");
-    Surface& s = form.add_surface("Pic1", px(0, 100, 50, 50));
+    Label& l = form.add_label("level_number", tw(6000, 5115, 1095, 375), "1");
+    Surface& s = form.add_surface("field", px(0, 100, 50, 50));
     app.compose();
     EXPECT_FALSE(app.frame_pending());
     l.set_caption("1");
@@ -182,7 +183,7 @@ TEST_F(Drawing, FramesAreComposedOnlyWhenSomethingChanged) {
 }
 
 TEST_F(Drawing, RoundedOutlineLeavesItsCornersAndInsideUntouched) {
-    Shape& sh = form.add_shape("Shape1", px(100, 100, 120, 40), ShapeKind::RoundedRectangle);
+    Shape& sh = form.add_shape("frame", px(100, 100, 120, 40), ShapeKind::RoundedRectangle);
     sh.set_border(rgb(0, 0, 64), 3);
     const Image& f = app.compose();
     EXPECT_EQ(f.pixel(100, 100), back);           // the corner is cut off
@@ -193,7 +194,7 @@ TEST_F(Drawing, RoundedOutlineLeavesItsCornersAndInsideUntouched) {
 }
 
 TEST_F(Drawing, AnyFormRendersToAPictureThatCanBeSaved) {
-    Label& l = form.add_label("Label1", tw(120, 120, 3000, 1455), "Bulwark");
+    Label& l = form.add_label("title", tw(120, 120, 3000, 1455), "Bulwark");
     l.set_fore_colour(rgb(224, 224, 224)).set_font(font("Comic Sans MS", 36));
     const Image img = form.render();
     EXPECT_EQ(img.width(), 800);

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "platform/sdl/fonts.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/fonts.h"
 
 namespace {
 
-using namespace platform::ui;
+using namespace platform::sdl;
+using platform::ui::arial;
+using platform::ui::font;
 
 std::string file_name(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
@@ -20,8 +22,8 @@ struct FaceCase {
 
 class FontFaces : public testing::TestWithParam<FaceCase> {
   protected:
-    static FontLibrary& fonts() {
-        static FontLibrary lib;
+    static TtfFonts& fonts() {
+        static TtfFonts lib;
         return lib;
     }
 };
@@ -42,13 +44,13 @@ INSTANTIATE_TEST_SUITE_P(
                     FaceCase{font("MS Sans Serif", 8.25f), "LiberationSans-Regular.ttf"}));
 
 TEST(Fonts, EveryFaceTheScreensNameIsInstalled) {
-    FontLibrary lib;
+    TtfFonts lib;
     EXPECT_NO_THROW(lib.check_required());
 }
 
 TEST(Fonts, AMissingFaceIsAClearErrorNamingFamilyFaceAndPackage) {
-    FontLibrary lib({{"Arial", "Liberation Sans", "fonts-liberation2", false},
-                     {"Comic Sans MS", "No Such Face Neue", "fonts-no-such", false}});
+    TtfFonts lib({{"Arial", "Liberation Sans", "fonts-liberation2", false},
+                  {"Comic Sans MS", "No Such Face Neue", "fonts-no-such", false}});
     try {
         lib.check_required();
         FAIL() << "a missing face went unnoticed";
@@ -75,7 +77,7 @@ TEST(Fonts, SymbolFontsDrawTheirGlyphs) {
     }
     auto aliases = default_font_aliases();
     aliases.push_back({"DejaVu Sans", "DejaVu Sans", "fonts-dejavu-core", false});
-    FontLibrary lib(aliases);
+    TtfFonts lib(aliases);
     const platform::Image up =
         lib.render("p", font("Wingdings 3", 14.25f), platform::rgb(0, 0, 128));
     const platform::Image direct =
@@ -90,7 +92,7 @@ TEST(Fonts, SizesFollowNinetySixDotsPerInch) {
     EXPECT_EQ(font_pixel_size(72), 96);
     EXPECT_EQ(font_pixel_size(12), 16);
     EXPECT_EQ(font_pixel_size(8.25f), 11);
-    FontLibrary lib;
+    TtfFonts lib;
     // The map file dialog's list: 3135 twips (209 pixels) hold nine rows of 14.25 pt text.
     EXPECT_EQ(209 / lib.line_height(arial(14.25f)), 9);
     const platform::Image t = lib.render("T", arial(72), platform::colours::White);

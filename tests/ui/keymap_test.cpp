@@ -3,12 +3,13 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/keycodes.h"
+#include "platform/sdl/keymap.h"
+#include "platform/sdl/window_backend.h"
 #include "platform/ui/app.h"
-#include "platform/ui/keymap.h"
 
 namespace {
 
-using platform::ui::vk_from_scancode;
+using platform::sdl::vk_from_scancode;
 
 struct KeyCase {
     SDL_Scancode scancode;
@@ -65,8 +66,8 @@ TEST(KeyTableRanges, LettersDigitsAndFunctionKeysRunInOrder) {
 // character the keyboard layout puts there (the French layout gives 'q' on the A key).
 TEST(KeyEvents, WindowKeysArriveByPlaceNotByCharacter) {
     platform::FakeClock clock;
-    platform::ui::App app(clock, {.headless = false, .audio = false});
-    platform::ui::Form form(app, "Form1");
+    platform::ui::App app(clock, platform::sdl::window_backend({.audio = false}));
+    platform::ui::Form form(app, "menu");
     std::vector<std::pair<int, int>> seen;
     form.on_key_down = [&](const platform::ui::KeyEvent& e) {
         seen.push_back({e.key_code, e.shift});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/sdl/headless_backend.h"
 #include "platform/ui/app.h"
 
 namespace {
@@ -15,14 +16,14 @@ using namespace platform::ui;
 class Modal : public testing::Test {
   protected:
     Modal() {
-        menu_item = &menu.add_label("Lab", px(100, 100, 120, 30), "Load");
+        menu_item = &menu.add_label("load_item", px(100, 100, 120, 30), "Load");
         menu_item->on_click = [this] { log.push_back("menu item"); };
         menu.on_key_down = [this](const KeyEvent& e) {
             log.push_back("menu key " + std::to_string(e.key_code));
         };
         menu.on_activate = [this] { log.push_back("menu activate"); };
         menu.on_deactivate = [this] { log.push_back("menu deactivate"); };
-        ok = &dialog.add_label("OK", tw(2080, 4620, 735, 495), "OK");
+        ok = &dialog.add_label("ok_item", tw(2080, 4620, 735, 495), "OK");
         ok->on_click = [this] {
             dialog.hide();
             log.push_back(continued ? "continued too early" : "hidden, caller waits");
@@ -36,9 +37,9 @@ class Modal : public testing::Test {
     }
 
     platform::FakeClock clock;
-    App app{clock, {.headless = true}};
-    Form menu{app, "Form3"};
-    Form dialog{app, "Form7", 3735, 5310};
+    App app{clock, platform::sdl::headless_backend()};
+    Form menu{app, "menu"};
+    Form dialog{app, "map_dialog", 3735, 5310};
     Label* menu_item;
     Label* ok;
     bool continued = false;
@@ -85,8 +86,8 @@ TEST_F(Modal, DialogIsCentredOverTheWindowAndDrawnOverTheMenu) {
 // The About box is made for each showing and thrown away when it closes: the continuation
 // may destroy it, since it runs after the dialog's own handler has returned.
 TEST_F(Modal, ContinuationMayDestroyTheDialog) {
-    auto about = std::make_unique<Form>(app, "Form8", 3630, 3270);
-    Label& lab_ex = about->add_label("LabEx", tw(1680, 2640, 495, 375), "OK");
+    auto about = std::make_unique<Form>(app, "about", 3630, 3270);
+    Label& lab_ex = about->add_label("ok_item", tw(1680, 2640, 495, 375), "OK");
     lab_ex.on_click = [&] { about->unload(); };
     bool closed = false;
     about->show_modal([&] {
@@ -103,7 +104,7 @@ TEST_F(Modal, ContinuationMayDestroyTheDialog) {
 
 TEST_F(Modal, ShowingAFormLoadsItOnceAndHidingTheLastFormLeavesNoneActive) {
     int loads = 0;
-    Form intro(app, "Form4");
+    Form intro(app, "intro");
     intro.on_load = [&] { ++loads; };
     intro.show();
     intro.hide();

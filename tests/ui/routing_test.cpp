@@ -5,6 +5,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/keycodes.h"
+#include "platform/sdl/headless_backend.h"
 #include "platform/ui/app.h"
 
 namespace {
@@ -17,13 +18,13 @@ using namespace platform::ui;
 class Routing : public testing::Test {
   protected:
     Routing() {
-        image = &form.add_picture("Image1", tw(0, 0, 12000, 9000));
-        lab = &form.add_label("Lab", px(100, 100, 100, 20), "Start");
-        off = &form.add_label("Off", px(300, 100, 100, 20), "Load");
+        image = &form.add_picture("background", tw(0, 0, 12000, 9000));
+        lab = &form.add_label("start_item", px(100, 100, 100, 20), "Start");
+        off = &form.add_label("load_item", px(300, 100, 100, 20), "Load");
         off->set_enabled(false);
-        hidden = &form.add_label("Hidden", px(500, 100, 100, 20), "Gone");
+        hidden = &form.add_label("hidden_item", px(500, 100, 100, 20), "Gone");
         hidden->set_visible(false);
-        field = &form.add_surface("Pic1", px(0, 200, 702, 394), true);
+        field = &form.add_surface("field", px(0, 200, 702, 394), true);
         field->canvas().set_scale(0, 0, 25, 14);
         watch(*image);
         watch(*lab);
@@ -55,8 +56,8 @@ class Routing : public testing::Test {
     }
 
     platform::FakeClock clock;
-    App app{clock, {.headless = true}};
-    Form form{app, "Form3"};
+    App app{clock, platform::sdl::headless_backend()};
+    Form form{app, "menu"};
     Picture* image;
     Label* lab;
     Label* off;
@@ -71,8 +72,8 @@ TEST_F(Routing, HoverPressReleaseAndClickCarryButtonsAndTwips) {
     app.mouse_move(110, 105);
     app.mouse_down(110, 105, LeftButton);
     app.mouse_up(111, 106, LeftButton);
-    EXPECT_EQ(take(),
-              (Log{"Lab move b0 150,75", "Lab down b1 150,75", "Lab up b1 165,90", "Lab click"}));
+    EXPECT_EQ(take(), (Log{"start_item move b0 150,75", "start_item down b1 150,75",
+                           "start_item up b1 165,90", "start_item click"}));
 }
 
 TEST_F(Routing, OnlyTheLeftButtonClicks) {
@@ -81,8 +82,8 @@ TEST_F(Routing, OnlyTheLeftButtonClicks) {
     app.advance_time(1);
     app.mouse_down(110, 105, MiddleButton);
     app.mouse_up(110, 105, MiddleButton);
-    EXPECT_EQ(take(), (Log{"Lab down b2 150,75", "Lab up b2 150,75", "Lab down b4 150,75",
-                           "Lab up b4 150,75"}));
+    EXPECT_EQ(take(), (Log{"start_item down b2 150,75", "start_item up b2 150,75",
+                           "start_item down b4 150,75", "start_item up b4 150,75"}));
 }
 
 TEST_F(Routing, SecondPressWithinTheDoubleClickTimeIsADoubleClickNotAClick) {
@@ -91,13 +92,14 @@ TEST_F(Routing, SecondPressWithinTheDoubleClickTimeIsADoubleClickNotAClick) {
     app.advance_time(0.3);
     app.mouse_down(111, 105, LeftButton);
     app.mouse_up(111, 105, LeftButton);
-    EXPECT_EQ(take(), (Log{"Lab down b1 150,75", "Lab up b1 150,75", "Lab click", "Lab dblclick",
-                           "Lab up b1 165,75"}));
+    EXPECT_EQ(take(), (Log{"start_item down b1 150,75", "start_item up b1 150,75",
+                           "start_item click", "start_item dblclick", "start_item up b1 165,75"}));
     // A third press starts afresh.
     app.advance_time(0.1);
     app.mouse_down(110, 105, LeftButton);
     app.mouse_up(110, 105, LeftButton);
-    EXPECT_EQ(take(), (Log{"Lab down b1 150,75", "Lab up b1 150,75", "Lab click"}));
+    EXPECT_EQ(take(),
+              (Log{"start_item down b1 150,75", "start_item up b1 150,75", "start_item click"}));
 }
 
 TEST_F(Routing, SlowOrDistantSecondPressIsTwoClicks) {
@@ -114,7 +116,7 @@ TEST_F(Routing, SlowOrDistantSecondPressIsTwoClicks) {
         app.mouse_up(110 + c.dx, 105, LeftButton);
         const Log got = take();
         ASSERT_EQ(got.size(), 6u);
-        EXPECT_EQ(got[5], "Lab click") << "wait " << c.wait << " dx " << c.dx;
+        EXPECT_EQ(got[5], "start_item click") << "wait " << c.wait << " dx " << c.dx;
     }
 }
 
@@ -124,17 +126,18 @@ TEST_F(Routing, DoubleClickNeedsTheSameControl) {
     app.mouse_down(110, 125, LeftButton);  // the picture just below the label
     app.mouse_up(110, 125, LeftButton);
     const Log got = take();
-    EXPECT_EQ(got.back(), "Image1 click");
+    EXPECT_EQ(got.back(), "background click");
 }
 
 TEST_F(Routing, DisabledAndHiddenLabelsLetTheMouseThroughToThePicture) {
     app.mouse_move(310, 105);
     app.click(510, 105);
-    EXPECT_EQ(take(), (Log{"Image1 move b0 4650,1575", "Image1 move b0 7650,1575",
-                           "Image1 down b1 7650,1575", "Image1 up b1 7650,1575", "Image1 click"}));
+    EXPECT_EQ(take(), (Log{"background move b0 4650,1575", "background move b0 7650,1575",
+                           "background down b1 7650,1575", "background up b1 7650,1575",
+                           "background click"}));
     off->set_enabled(true);
     app.mouse_move(310, 105);
-    EXPECT_EQ(take(), (Log{"Off move b0 150,75"}));
+    EXPECT_EQ(take(), (Log{"load_item move b0 150,75"}));
 }
 
 TEST_F(Routing, PressedControlKeepsTheMouseUntilRelease) {
@@ -142,8 +145,8 @@ TEST_F(Routing, PressedControlKeepsTheMouseUntilRelease) {
     app.mouse_move(250, 150);
     app.mouse_up(250, 150, LeftButton);
     app.mouse_move(250, 150);
-    EXPECT_EQ(take(), (Log{"Lab down b1 150,75", "Lab move b1 2250,750", "Lab up b1 2250,750",
-                           "Image1 move b0 3750,2250"}));
+    EXPECT_EQ(take(), (Log{"start_item down b1 150,75", "start_item move b1 2250,750",
+                           "start_item up b1 2250,750", "background move b0 3750,2250"}));
 }
 
 TEST_F(Routing, MoveCarriesEveryButtonHeld) {
@@ -154,8 +157,8 @@ TEST_F(Routing, MoveCarriesEveryButtonHeld) {
     app.mouse_move(113, 105);
     const Log got = take();
     ASSERT_EQ(got.size(), 6u);
-    EXPECT_EQ(got[2], "Lab move b3 180,75");
-    EXPECT_EQ(got[5], "Lab move b2 195,75");
+    EXPECT_EQ(got[2], "start_item move b3 180,75");
+    EXPECT_EQ(got[5], "start_item move b2 195,75");
 }
 
 TEST_F(Routing, SurfacePositionsAreInItsUserScale) {
@@ -164,8 +167,8 @@ TEST_F(Routing, SurfacePositionsAreInItsUserScale) {
     app.mouse_up(1 + 12 * 28 + 14, 201 + 5 * 28 + 27, LeftButton);
     const Log got = take();
     ASSERT_GE(got.size(), 2u);
-    EXPECT_EQ(got[0], "Pic1 down b1 12,5");
-    EXPECT_EQ(got[1], "Pic1 up b1 12,5");
+    EXPECT_EQ(got[0], "field down b1 12,5");
+    EXPECT_EQ(got[1], "field up b1 12,5");
     EXPECT_TRUE(field->has_focus());
 }
 
@@ -176,7 +179,7 @@ TEST_F(Routing, WithNoControlTheFormGetsTheEvent) {
 }
 
 TEST_F(Routing, ChildControlsSitInsideTheirContainer) {
-    Surface& box = form.add_surface("Pic3", px(272, 272, 289, 81));
+    Surface& box = form.add_surface("confirm_box", px(272, 272, 289, 81));
     Label& yes = form.add_label("Yes", px(48, 40, 40, 20), "Yes", &box);
     watch(yes);
     app.mouse_move(272 + 50, 272 + 45);
@@ -184,7 +187,7 @@ TEST_F(Routing, ChildControlsSitInsideTheirContainer) {
     box.set_visible(false);
     EXPECT_FALSE(yes.shown());
     app.mouse_move(272 + 50, 272 + 45);
-    EXPECT_EQ(take(), (Log{"Pic1 move b0 11,4"}));
+    EXPECT_EQ(take(), (Log{"field move b0 11,4"}));
 }
 
 TEST_F(Routing, KeysGoToTheActiveFormAndThenTheFocusedControl) {
@@ -193,16 +196,16 @@ TEST_F(Routing, KeysGoToTheActiveFormAndThenTheFocusedControl) {
         keys.push_back("form " + std::to_string(e.key_code));
     };
     field->on_key_down = [&](const KeyEvent& e) {
-        keys.push_back("Pic1 " + std::to_string(e.key_code));
+        keys.push_back("field " + std::to_string(e.key_code));
     };
     app.key_down(37);
     field->set_focus();
     app.key_down(38);
-    EXPECT_EQ(keys, (Log{"form 37", "form 38", "Pic1 38"}));
+    EXPECT_EQ(keys, (Log{"form 37", "form 38", "field 38"}));
 }
 
 TEST_F(Routing, TextBoxTakesTypingAndReportsEveryChange) {
-    TextBox& box = form.add_text_box("Text1", tw(120, 720, 3015, 450));
+    TextBox& box = form.add_text_box("name_box", tw(120, 720, 3015, 450));
     box.set_font(arial(14.25f));
     Log changes;
     box.on_change = [&] { changes.push_back(box.text()); };

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/core/clock.h"
-#include "platform/ui/sound_mixer.h"
+#include "platform/sdl/sound_mixer.h"
 
 namespace {
 
-using namespace platform::ui;
+using namespace platform::sdl;
 
 // A mono 16-bit wave file of `seconds` of a quiet tone.
 std::string write_wav(const std::string& name, double seconds) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/clock.h"
+#include "platform/sdl/headless_backend.h"
 #include "platform/ui/app.h"
 
 namespace {
@@ -10,12 +11,12 @@ using namespace platform::ui;
 class Timers : public testing::Test {
   protected:
     platform::FakeClock clock;
-    App app{clock, {.headless = true}};
-    Form form{app, "Form1"};
+    App app{clock, platform::sdl::headless_backend()};
+    Form form{app, "screen"};
 };
 
 TEST_F(Timers, TicksOncePerIntervalOnTheFakeClock) {
-    Timer& t = form.add_timer("Timer1", 50, true);
+    Timer& t = form.add_timer("tick_timer", 50, true);
     int ticks = 0;
     t.on_timer = [&] { ++ticks; };
     app.advance_time(0.049);
@@ -27,8 +28,8 @@ TEST_F(Timers, TicksOncePerIntervalOnTheFakeClock) {
 }
 
 TEST_F(Timers, DisabledAndZeroIntervalTimersNeverTick) {
-    Timer& off = form.add_timer("Timer1", 50, false);
-    Timer& zero = form.add_timer("Timer2", 0, true);
+    Timer& off = form.add_timer("tick_timer", 50, false);
+    Timer& zero = form.add_timer("idle_timer", 0, true);
     int ticks = 0;
     off.on_timer = zero.on_timer = [&] { ++ticks; };
     app.advance_time(5);
@@ -37,7 +38,7 @@ TEST_F(Timers, DisabledAndZeroIntervalTimersNeverTick) {
 }
 
 TEST_F(Timers, EnablingOrChangingTheIntervalStartsANewCount) {
-    Timer& t = form.add_timer("Timer1", 1500, true);
+    Timer& t = form.add_timer("tick_timer", 1500, true);
     int ticks = 0;
     t.on_timer = [&] { ++ticks; };
     app.advance_time(1.0);
@@ -57,7 +58,7 @@ TEST_F(Timers, EnablingOrChangingTheIntervalStartsANewCount) {
 }
 
 TEST_F(Timers, OneShotTimerThatDisablesItselfFiresOnce) {
-    Timer& t = form.add_timer("Timer1", 1500, true);
+    Timer& t = form.add_timer("tick_timer", 1500, true);
     int ticks = 0;
     t.on_timer = [&] {
         t.set_enabled(false);
@@ -68,7 +69,7 @@ TEST_F(Timers, OneShotTimerThatDisablesItselfFiresOnce) {
 }
 
 TEST_F(Timers, ALateLoopGetsOneTickNotABurst) {
-    Timer& t = form.add_timer("Timer1", 50, true);
+    Timer& t = form.add_timer("tick_timer", 50, true);
     int ticks = 0;
     t.on_timer = [&] { ++ticks; };
     clock.advance(1.0);  // the user-interface thread was busy for a second
@@ -88,7 +89,7 @@ TEST_F(Timers, DueTimersRunInTheOrderTheyFallDue) {
 }
 
 TEST_F(Timers, UnloadingTheFormStopsItsTimers) {
-    Timer& t = form.add_timer("Timer1", 50, true);
+    Timer& t = form.add_timer("tick_timer", 50, true);
     int ticks = 0;
     t.on_timer = [&] { ++ticks; };
     form.show();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/sdl/window_backend.h"
 #include "platform/ui/app.h"
 
 namespace {
@@ -15,7 +16,7 @@ using namespace platform::ui;
 class Window : public testing::Test {
   protected:
     Window() {
-        lab = &form.add_label("Lab", px(336, 560, 40, 20), "Exit");
+        lab = &form.add_label("exit_item", px(336, 560, 40, 20), "Exit");
         lab->on_mouse_down = [this](const MouseEvent& e) {
             downs.push_back(std::to_string(e.button) + " " + std::to_string(int(e.x)) + "," +
                             std::to_string(int(e.y)));
@@ -23,8 +24,8 @@ class Window : public testing::Test {
         form.show();
     }
     platform::SystemClock clock;
-    App app{clock, {.headless = false, .audio = false}};
-    Form form{app, "Form1"};
+    App app{clock, platform::sdl::window_backend({.audio = false})};
+    Form form{app, "menu"};
     Label* lab;
     std::vector<std::string> downs;
 };
@@ -42,6 +43,33 @@ TEST_F(Window, MouseEventsFromTheWindowAreMappedThroughTheLetterbox) {
     EXPECT_EQ(downs[0], "2 30,15");
 }
 
+TEST_F(Window, ButtonsHeldWhenTheWindowLosesFocusAreLetGoWhereThePointerWasLast) {
+    std::vector<std::string> ups;
+    lab->on_mouse_up = [&](const MouseEvent& e) {
+        ups.push_back(std::to_string(e.button) + " " + std::to_string(int(e.x)) + "," +
+                      std::to_string(int(e.y)));
+    };
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 340;  // the window is 800 x 600: one window pixel a pixel
+    press.button.y = 565;
+    SDL_PushEvent(&press);
+    SDL_Event drag{};
+    drag.type = SDL_MOUSEMOTION;
+    drag.motion.x = 346;
+    drag.motion.y = 570;
+    SDL_PushEvent(&drag);
+    SDL_Event away{};
+    away.type = SDL_WINDOWEVENT;
+    away.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&away);
+    app.do_events();
+    EXPECT_EQ(downs, (std::vector<std::string>{"1 60,75"}));
+    EXPECT_EQ(ups, (std::vector<std::string>{"1 150,150"}));
+    EXPECT_EQ(app.buttons_held(), 0);
+}
+
 TEST_F(Window, AFullSizeScreenPlacesTheWindowWhereItStands) {
     form.move(1500, 750);
     int x, y, w, h;
@@ -49,7 +77,7 @@ TEST_F(Window, AFullSizeScreenPlacesTheWindowWhereItStands) {
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 50);
     // A hidden screen moving does not take the window with it.
-    Form other(app, "Form2");
+    Form other(app, "editor");
     other.move(3000, 3000);
     app.window_geometry(x, y, w, h);
     EXPECT_EQ(x, 100);
@@ -81,7 +109,7 @@ TEST_F(Window, TheLoopComposesFramesOnlyWhenSomethingChanged) {
 }
 
 TEST_F(Window, TheLoopEndsWhenTheLastScreenIsUnloaded) {
-    Form about(app, "Form8", 3630, 3270);
+    Form about(app, "about", 3630, 3270);
     about.show();
     Timer& quit = form.add_timer("Quit", 5, true);
     quit.on_timer = [&] {

@@ -1,4 +1,4 @@
-#include "platform/ui/sound_mixer.h"
+#include "platform/sdl/sound_mixer.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -13,7 +13,7 @@
 
 #include "platform/core/files.h"
 
-namespace platform::ui {
+namespace platform::sdl {
 
 namespace {
 constexpr int SoundChannel = 0;
@@ -148,4 +148,4 @@ double MixerSoundPlayer::position() const {
     return std::clamp(clock_.now() - started_, 0.0, len);
 }
 
-}  // namespace platform::ui
+}  // namespace platform::sdl

@@ -1,4 +1,4 @@
-#include "platform/ui/fonts.h"
+#include "platform/sdl/fonts.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace platform::ui {
+namespace platform::sdl {
 
 std::vector<FontAlias> default_font_aliases() {
     return {
@@ -88,25 +88,25 @@ bool match_face(const std::string& family, bool bold, bool italic, std::string& 
 
 }  // namespace
 
-FontLibrary::FontLibrary(std::vector<FontAlias> aliases) : aliases_(std::move(aliases)) {
+TtfFonts::TtfFonts(std::vector<FontAlias> aliases) : aliases_(std::move(aliases)) {
     if (TTF_Init() != 0)
         throw FontError(std::string("cannot start the font renderer: ") + TTF_GetError());
     FcInit();
 }
 
-FontLibrary::~FontLibrary() {
+TtfFonts::~TtfFonts() {
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     TTF_Quit();
 }
 
-const FontAlias& FontLibrary::alias_for(const std::string& family) const {
+const FontAlias& TtfFonts::alias_for(const std::string& family) const {
     for (const FontAlias& a : aliases_)
         if (strcasecmp(a.family.c_str(), family.c_str()) == 0) return a;
     // A family the screens do not name: the plain sans face.
     return aliases_.front();
 }
 
-const FontLibrary::Face& FontLibrary::face(const FontAlias& alias, bool bold, bool italic) {
+const TtfFonts::Face& TtfFonts::face(const FontAlias& alias, bool bold, bool italic) {
     const std::string key = alias.installed + (bold ? "|b" : "|") + (italic ? "i" : "");
     auto it = faces_.find(key);
     if (it != faces_.end()) return it->second;
@@ -118,15 +118,15 @@ const FontLibrary::Face& FontLibrary::face(const FontAlias& alias, bool bold, bo
     return faces_.emplace(key, f).first->second;
 }
 
-void FontLibrary::check_required() {
+void TtfFonts::check_required() {
     for (const FontAlias& a : aliases_) face(a, false, false);
 }
 
-std::string FontLibrary::face_file(const FontSpec& font) {
+std::string TtfFonts::face_file(const FontSpec& font) {
     return face(alias_for(font.family), font.bold, font.italic).file;
 }
 
-TTF_Font* FontLibrary::open(const FontSpec& font) {
+TTF_Font* TtfFonts::open(const FontSpec& font) {
     const int px = font_pixel_size(font.size_pt);
     const FontAlias& alias = alias_for(font.family);
     const std::string key = alias.installed + "|" + std::to_string(px) + (font.bold ? "b" : "") +
@@ -145,7 +145,7 @@ TTF_Font* FontLibrary::open(const FontSpec& font) {
     return ttf;
 }
 
-Image FontLibrary::render(const std::string& utf8, const FontSpec& font, Colour colour) {
+Image TtfFonts::render(const std::string& utf8, const FontSpec& font, Colour colour) {
     const std::string text = translate_symbols(font.family, utf8);
     if (text.empty()) return {};
     TTF_Font* f = open(font);
@@ -168,7 +168,7 @@ Image FontLibrary::render(const std::string& utf8, const FontSpec& font, Colour 
     return out;
 }
 
-int FontLibrary::text_width(const std::string& utf8, const FontSpec& font) {
+int TtfFonts::text_width(const std::string& utf8, const FontSpec& font) {
     const std::string text = translate_symbols(font.family, utf8);
     if (text.empty()) return 0;
     int w = 0, h = 0;
@@ -176,8 +176,8 @@ int FontLibrary::text_width(const std::string& utf8, const FontSpec& font) {
     return w;
 }
 
-int FontLibrary::line_height(const FontSpec& font) {
+int TtfFonts::line_height(const FontSpec& font) {
     return TTF_FontHeight(open(font));
 }
 
-}  // namespace platform::ui
+}  // namespace platform::sdl

@@ -9,7 +9,7 @@
 
 struct _TTF_Font;
 
-namespace platform::ui {
+namespace platform::sdl {
 
 // A face the screens name, resolved to an installed free face. Symbol families map a few
 // letters to the glyphs those fonts draw there (triangles, a check mark).
@@ -37,13 +37,13 @@ std::string translate_symbols(const std::string& family, const std::string& utf8
 // Point size to pixel height at the 96 dots per inch the layouts were made for.
 int font_pixel_size(float size_pt);
 
-// Renders text with SDL2_ttf from faces found through fontconfig.
-class FontLibrary : public TextRenderer {
+// The backends' fonts: renders text with SDL2_ttf from faces found through fontconfig.
+class TtfFonts : public TextRenderer {
   public:
-    explicit FontLibrary(std::vector<FontAlias> aliases = default_font_aliases());
-    ~FontLibrary() override;
-    FontLibrary(const FontLibrary&) = delete;
-    FontLibrary& operator=(const FontLibrary&) = delete;
+    explicit TtfFonts(std::vector<FontAlias> aliases = default_font_aliases());
+    ~TtfFonts() override;
+    TtfFonts(const TtfFonts&) = delete;
+    TtfFonts& operator=(const TtfFonts&) = delete;
 
     // Resolves the regular face of every alias; throws FontError for the first that is
     // missing. Run at start so that a missing face is an error, not blank text.
@@ -71,4 +71,4 @@ class FontLibrary : public TextRenderer {
     std::map<std::string, _TTF_Font*> fonts_;
 };
 
-}  // namespace platform::ui
+}  // namespace platform::sdl

@@ -1,12 +1,13 @@
-#include "platform/ui/keymap.h"
+#include "platform/sdl/keymap.h"
 
 #include <SDL.h>
 
 #include <array>
 
 #include "platform/core/keycodes.h"
+#include "platform/ui/controls.h"
 
-namespace platform::ui {
+namespace platform::sdl {
 
 namespace {
 
@@ -93,10 +94,10 @@ int vk_from_scancode(int sdl_scancode) {
 
 int shift_from_keymod(int mod) {
     int s = 0;
-    if (mod & KMOD_SHIFT) s |= ShiftMask;
-    if (mod & KMOD_CTRL) s |= CtrlMask;
-    if (mod & KMOD_ALT) s |= AltMask;
+    if (mod & KMOD_SHIFT) s |= ui::ShiftMask;
+    if (mod & KMOD_CTRL) s |= ui::CtrlMask;
+    if (mod & KMOD_ALT) s |= ui::AltMask;
     return s;
 }
 
-}  // namespace platform::ui
+}  // namespace platform::sdl

@@ -8,7 +8,7 @@
 
 struct Mix_Chunk;
 
-namespace platform::ui {
+namespace platform::sdl {
 
 // The audio device through SDL_mixer. Without a device (or when asked not to open one) the
 // game runs silently: every sound operation is then harmless.
@@ -58,4 +58,4 @@ class MixerSoundPlayer : public SoundPlayer {
     double started_ = 0;
 };
 
-}  // namespace platform::ui
+}  // namespace platform::sdl

@@ -1,0 +1,71 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/sdl/fonts.h"
+#include "platform/ui/backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace platform::sdl {
+
+class Audio;
+
+struct WindowOptions {
+    // Open the audio device; without one the game runs silently.
+    bool audio = true;
+};
+
+// The game's window through SDL: a resizable window showing the frame letterboxed through a
+// streaming texture, SDL's events turned into the toolkit's input (keys by their place on
+// the keyboard, pointer positions in logical pixels), SDL_ttf fonts, the SDL_mixer sound
+// player and SDL2_image picture files.
+class WindowBackend : public ui::Backend {
+  public:
+    explicit WindowBackend(WindowOptions options = {});
+    ~WindowBackend() override;
+    WindowBackend(const WindowBackend&) = delete;
+    WindowBackend& operator=(const WindowBackend&) = delete;
+
+    bool open_window(const std::string& title) override;
+    void close_window() override;
+    void set_title(const std::string& title) override;
+    void set_icon(const Image& icon) override;
+    ui::PixelRect window_rect() const override;
+    void move_window(int x, int y) override;
+    void resize_window(int w, int h) override;
+    void set_full_screen(bool on) override;
+    ui::ScreenSize screen_size() const override;
+
+    bool wait_event(ui::InputSink& input, double timeout_seconds) override;
+    bool poll_event(ui::InputSink& input) override;
+    void present(const Image& frame, std::span<const ui::PixelRect> changed) override;
+
+    ui::FontLibrary& fonts() override { return fonts_; }
+    std::unique_ptr<SoundPlayer> open_sound(const Clock& clock) override;
+    bool audio_available() const override;
+    void beep() override;
+    std::optional<Image> load_picture(const std::string& path, std::string* error) override;
+
+  private:
+    void handle_event(const SDL_Event& e, ui::InputSink& input);
+
+    WindowOptions options_;
+    TtfFonts fonts_;
+    std::unique_ptr<Audio> audio_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    bool video_ = false;
+    int last_x_ = 0, last_y_ = 0;  // the last pointer position, in logical pixels
+};
+
+// The game's backend: `App app(clock, platform::sdl::window_backend());`
+std::unique_ptr<ui::Backend> window_backend(WindowOptions options = {});
+
+}  // namespace platform::sdl
