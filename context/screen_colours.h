@@ -14,6 +14,7 @@ constexpr platform::Colour ValuePink = rgb(255, 192, 255);  // the values beside
 constexpr platform::Colour LightYellow = rgb(255, 255, 192);
 constexpr platform::Colour TitleGrey = rgb(224, 224, 224);  // the big titles
 constexpr platform::Colour ScreenGrey = rgb(64, 64, 64);    // a full-size screen's own back
+constexpr platform::Colour MidGrey = rgb(128, 128, 128);    // the editor's ground, the About box
 // The face of a raised button, as the system draws one.
 constexpr platform::Colour ButtonFace = rgb(192, 192, 192);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "context/game_context.h"
+#include "context/screen_colours.h"
 #include "context/screens.h"
 #include "platform/core/colour.h"
 #include "platform/core/image.h"
@@ -44,9 +45,9 @@ struct EdgeColours {
 };
 // A picture box's edge, sunken into the screen.
 inline constexpr EdgeColours SunkenEdge{platform::rgb(128, 128, 128), platform::rgb(64, 64, 64),
-                                        platform::rgb(255, 255, 255), platform::rgb(212, 208, 200)};
-// A button's edge, raised from its grey face.
-inline constexpr EdgeColours RaisedEdge{platform::rgb(255, 255, 255), platform::rgb(192, 192, 192),
+                                        platform::colours::White, platform::rgb(212, 208, 200)};
+// A button's edge, raised from its grey face (the inner top-left ring is the face itself).
+inline constexpr EdgeColours RaisedEdge{platform::colours::White, screen_colours::ButtonFace,
                                         platform::rgb(64, 64, 64), platform::rgb(128, 128, 128)};
 // Draws the edge over the border of `img`: the top-left rings first, the bottom-right ones
 // over them where they meet in the corners.

@@ -11,7 +11,7 @@ using namespace context::layout;
 AboutBox::AboutBox(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens)
     : Screen(app, ctx, screens, "about box", 3630, 3270) {
     set_caption("Form8");
-    set_back_colour(rgb(128, 128, 128));
+    set_back_colour(MidGrey);
     constexpr Colour Frame = LightYellow;
 
     add_shape("frame", tw(0, 0, 3630, 3270)).set_border(Frame, 3);

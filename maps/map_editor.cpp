@@ -12,7 +12,6 @@ using namespace context::layout;
 
 namespace {
 
-constexpr Colour MapGrey = rgb(128, 128, 128);
 constexpr Colour MessageText = rgb(128, 0, 0);
 const FontSpec MessageFont = arial(12, true);
 
@@ -68,7 +67,7 @@ MapEditor::MapEditor(platform::ui::App& app, context::GameContext& ctx, context:
     // 702 x 590 pixels with its frame: 700 x 588 inside, 28 pixels a cell.
     map_ = &add_surface("map", tw(0, 72, 10530, 8855), true);
     map_->set_inner_size(28 * engine::FieldW, 28 * engine::FieldH);
-    map_->canvas().set_back_colour(MapGrey);
+    map_->canvas().set_back_colour(MidGrey);
     map_->canvas().clear();
     map_->on_mouse_down = [this](const MouseEvent& e) { on_map_press(e.button, e.x, e.y); };
     map_->on_mouse_move = [this](const MouseEvent& e) { on_map_move(e.button, e.x, e.y); };

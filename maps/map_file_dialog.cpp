@@ -18,7 +18,7 @@ using namespace context::layout;
 
 namespace {
 
-constexpr Colour Selected = rgb(255, 0, 0);
+constexpr Colour Selected = platform::colours::Red;
 constexpr Colour TrackFill = rgb(160, 160, 224);
 
 // The thumb travels between these tops, in twips.
@@ -36,8 +36,8 @@ Image thumb_picture() {
     Image img(17, 18, ButtonFace);
     context::draw_edge(img, context::RaisedEdge);
     for (int y : {5, 8, 11}) {
-        img.fill_rect(4, y, 9, 1, rgb(128, 128, 128));
-        img.fill_rect(4, y + 1, 9, 1, rgb(255, 255, 255));
+        img.fill_rect(4, y, 9, 1, MidGrey);
+        img.fill_rect(4, y + 1, 9, 1, platform::colours::White);
     }
     return img;
 }
