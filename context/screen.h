@@ -5,7 +5,9 @@
 #include "context/screen_routines.h"
 #include "context/screens.h"
 #include "platform/ui/app.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/geometry.h"
 
 namespace context {
 
@@ -24,11 +26,31 @@ class Screen : public platform::ui::Form {
     GameContext& ctx() const { return ctx_; }
     Screens& screens() const { return screens_; }
 
+    // The name start-up finds a full-size screen's background by, to size it with the
+    // screen.
+    static constexpr const char* BackgroundName = "background";
+    // The background picture; nullptr for a screen without one.
+    platform::ui::Picture* background() const { return background_; }
+
   protected:
+    // Adds the background picture, covering the whole screen unless told otherwise. It is
+    // meant to be the first control, under all the others. A press on it starts a drag of
+    // the screen; what a move does is the screen's own (drag_.drag_all or drag_form).
+    platform::ui::Picture& add_background(
+        platform::ui::TwipRect r = platform::ui::tw(0, 0, platform::ui::FullWidthTwips,
+                                                    platform::ui::FullHeightTwips));
+    // Loads background picture `n` (ctx_.paths.background). When it cannot be read the
+    // screen shows its own colour, and the reason goes to stderr and is returned; empty
+    // when it was loaded.
+    std::string load_background(int n);
+    // Moves to where every full-size screen stands (each does so when it is activated).
+    void move_to_screen_position();
+
     GameContext& ctx_;
     Screens& screens_;
     // Dragging the screen by its background.
     ScreenDrag drag_;
+    platform::ui::Picture* background_ = nullptr;
 };
 
 }  // namespace context

@@ -1,11 +1,123 @@
 #include "context/screen_routines.h"
 
+#include <algorithm>
+
+#include "context/screen_colours.h"
+
 namespace context {
 
 std::string strip_extension(const std::string& name) {
     if (name.size() < 4) return {};
     return name.substr(0, name.size() - 4);
 }
+
+// ---- pictures
+
+std::string load_picture(platform::ui::Picture& picture, const std::string& path,
+                         const std::string& what) {
+    std::string error;
+    if (picture.load(path, &error)) return {};
+    return error.empty() ? what + path + " could not be read" : error;
+}
+
+void draw_edge(platform::Image& img, const EdgeColours& edge) {
+    const int w = img.width(), h = img.height();
+    img.fill_rect(0, 0, w, 1, edge.outer_top_left);
+    img.fill_rect(0, 0, 1, h, edge.outer_top_left);
+    img.fill_rect(1, 1, w - 2, 1, edge.inner_top_left);
+    img.fill_rect(1, 1, 1, h - 2, edge.inner_top_left);
+    img.fill_rect(0, h - 1, w, 1, edge.outer_bottom_right);
+    img.fill_rect(w - 1, 0, 1, h, edge.outer_bottom_right);
+    img.fill_rect(1, h - 2, w - 2, 1, edge.inner_bottom_right);
+    img.fill_rect(w - 2, 1, 1, h - 2, edge.inner_bottom_right);
+}
+
+// ---- text
+
+void shrink_to_fit(platform::ui::Label& label, platform::TextRenderer& fonts) {
+    platform::FontSpec f = label.font();
+    for (float pt = f.size_pt;
+         pt > 8 && fonts.text_width(label.caption(), label.font()) > label.form_rect().w;
+         pt -= 0.75f) {
+        f.size_pt = pt - 0.75f;
+        label.set_font(f);
+    }
+}
+
+void widen_to_fit(platform::ui::Label& label, platform::TextRenderer& fonts, int min_width_twips) {
+    const int needed = fonts.text_width(label.caption(), label.font()) + 2;
+    const int width = std::max(min_width_twips, platform::ui::twips_from_px(needed));
+    if (width != label.width()) label.set_size(width, label.height());
+}
+
+namespace {
+
+// Whole words to a line; a word wider than the line stands alone.
+std::vector<std::string> wrap_at_spaces(platform::TextRenderer& fonts, const std::string& text,
+                                        const platform::FontSpec& font, int width_px) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        const std::string wider = line.empty() ? word : line + " " + word;
+        if (!line.empty() && fonts.text_width(wider, font) > width_px) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = wider;
+        }
+        start = end + 1;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// Letter by letter; a full line goes back to its last space when it has one.
+std::vector<std::string> wrap_anywhere(platform::TextRenderer& fonts, const std::string& text,
+                                       const platform::FontSpec& font, int width_px) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char ch : text) {
+        const bool at_space = ch == ' ';
+        if (!line.empty() && fonts.text_width(line + ch, font) > width_px) {
+            const std::size_t sp = line.rfind(' ');
+            std::string rest;
+            if (sp != std::string::npos && sp > 0) {
+                rest = line.substr(sp + 1);
+                line.resize(sp);
+            }
+            lines.push_back(line);
+            line = rest;
+            if (at_space && line.empty()) continue;
+        }
+        line += ch;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> wrap_text(platform::TextRenderer& fonts, const std::string& text,
+                                   const platform::FontSpec& font, int width_px,
+                                   LongWords long_words) {
+    return long_words == LongWords::Break ? wrap_anywhere(fonts, text, font, width_px)
+                                          : wrap_at_spaces(fonts, text, font, width_px);
+}
+
+std::string join_lines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out += '\n';
+        out += lines[i];
+    }
+    return out;
+}
+
+// ---- the drag
 
 bool ScreenDrag::drag_all(int button, float x, float y) {
     if (button != platform::ui::LeftButton) return false;
@@ -21,6 +133,8 @@ bool ScreenDrag::drag_form(platform::ui::Form& form, int button, float x, float 
     return true;
 }
 
+// ---- items
+
 void ItemColours::capture(const std::vector<platform::ui::Label*>& items, platform::Colour hover) {
     items_ = items;
     normal_.clear();
@@ -31,41 +145,41 @@ void ItemColours::capture(const std::vector<platform::ui::Label*>& items, platfo
     }
 }
 
-platform::Colour ItemColours::normal_colour(int i) const {
-    return normal_.at(static_cast<std::size_t>(i));
+platform::Colour ItemColours::normal_colour(ItemIndex i) const {
+    return normal_.at(static_cast<std::size_t>(i.value));
 }
 
-platform::Colour ItemColours::hover_colour(int i) const {
-    return hover_.at(static_cast<std::size_t>(i));
+platform::Colour ItemColours::hover_colour(ItemIndex i) const {
+    return hover_.at(static_cast<std::size_t>(i.value));
 }
 
-void ItemColours::hover(int i) const {
-    items_.at(static_cast<std::size_t>(i))->set_fore_colour(hover_colour(i));
+void ItemColours::hover(ItemIndex i) const {
+    items_.at(static_cast<std::size_t>(i.value))->set_fore_colour(hover_colour(i));
 }
 
-void ItemColours::press(int i, platform::Colour pressed) const {
-    items_.at(static_cast<std::size_t>(i))->set_fore_colour(pressed);
+void ItemColours::press(ItemIndex i, platform::Colour pressed) const {
+    items_.at(static_cast<std::size_t>(i.value))->set_fore_colour(pressed);
 }
 
-void ItemColours::restore(int i) const {
-    items_.at(static_cast<std::size_t>(i))->set_fore_colour(normal_colour(i));
+void ItemColours::restore(ItemIndex i) const {
+    items_.at(static_cast<std::size_t>(i.value))->set_fore_colour(normal_colour(i));
 }
 
 void ItemColours::reset_hovered() const {
     if (!items_.empty()) reset_hovered(0, static_cast<int>(items_.size()) - 1);
 }
 
-void ItemColours::reset_hovered(int first, int last) const {
-    for (int i = first; i <= last; ++i) {
+void ItemColours::reset_hovered(ItemIndex first, ItemIndex last) const {
+    for (int i = first.value; i <= last.value; ++i) {
         platform::ui::Label* l = items_.at(static_cast<std::size_t>(i));
         if (l != nullptr && l->fore_colour() == hover_colour(i))
             l->set_fore_colour(normal_colour(i));
     }
 }
 
-void ItemColours::reset_changed(int keep) const {
+void ItemColours::reset_changed(ItemIndex keep) const {
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (static_cast<int>(i) == keep || items_[i] == nullptr) continue;
+        if (static_cast<int>(i) == keep.value || items_[i] == nullptr) continue;
         if (items_[i]->fore_colour() != normal_[i]) items_[i]->set_fore_colour(normal_[i]);
     }
 }
@@ -74,7 +188,7 @@ void glow_if_dark(platform::ui::Label& label) {
     const platform::Colour c = label.fore_colour();
     const int luma =
         2126 * platform::red_of(c) + 7152 * platform::green_of(c) + 722 * platform::blue_of(c);
-    if (luma < 10000 * 60) label.set_halo(platform::rgb(192, 192, 255));
+    if (luma < 10000 * 60) label.set_halo(screen_colours::Lavender);
 }
 
 }  // namespace context

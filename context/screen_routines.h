@@ -1,10 +1,15 @@
 #pragma once
+#include <cstddef>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "context/game_context.h"
+#include "context/screen_colours.h"
 #include "context/screens.h"
 #include "platform/core/colour.h"
+#include "platform/core/image.h"
+#include "platform/core/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -13,6 +18,67 @@ namespace context {
 // The name without its last four characters (a dot and a three-letter extension); a name
 // shorter than four characters gives an empty string.
 std::string strip_extension(const std::string& name);
+
+// The place of a screen's named item (an enum whose values are the items' fixed numbers)
+// in its array of items.
+template <class Item>
+requires std::is_enum_v<Item>
+constexpr std::size_t slot(Item item) {
+    return static_cast<std::size_t>(item);
+}
+
+// ---- pictures
+
+// Loads a picture file into a picture control. Empty when it was loaded; otherwise the
+// control shows nothing and the answer says why: the loader's reason, or `what` followed
+// by "<path> could not be read".
+std::string load_picture(platform::ui::Picture& picture, const std::string& path,
+                         const std::string& what = {});
+
+// The two-pixel 3-D edge the system draws round a box: the colours of its outer and inner
+// rings, top-left and bottom-right.
+struct EdgeColours {
+    platform::Colour outer_top_left;
+    platform::Colour inner_top_left;
+    platform::Colour outer_bottom_right;
+    platform::Colour inner_bottom_right;
+};
+// A picture box's edge, sunken into the screen.
+inline constexpr EdgeColours SunkenEdge{platform::rgb(128, 128, 128), platform::rgb(64, 64, 64),
+                                        platform::colours::White, platform::rgb(212, 208, 200)};
+// A button's edge, raised from its grey face (the inner top-left ring is the face itself).
+inline constexpr EdgeColours RaisedEdge{platform::colours::White, screen_colours::ButtonFace,
+                                        platform::rgb(64, 64, 64), platform::rgb(128, 128, 128)};
+// Draws the edge over the border of `img`: the top-left rings first, the bottom-right ones
+// over them where they meet in the corners.
+void draw_edge(platform::Image& img, const EdgeColours& edge);
+
+// ---- text
+
+// Sets a caption's font smaller, 0.75 points at a time, until the caption fits the label's
+// width or the size has come down to 8 points or less (a big title in a face wider than
+// the one it was laid out in). The family, bold and italic stay.
+void shrink_to_fit(platform::ui::Label& label, platform::TextRenderer& fonts);
+
+// Widens a label to the right so that its caption fits with two pixels to spare,
+// and back to `min_width_twips` when it needs no more.
+void widen_to_fit(platform::ui::Label& label, platform::TextRenderer& fonts, int min_width_twips);
+
+// What happens to a word wider than the line.
+enum class LongWords {
+    Overflow,  // it stands alone on its line, wider than the width
+    Break,     // it is broken where the line is full (a long path has no spaces)
+};
+
+// Breaks `text` into lines no wider than `width_px` in `font`, at spaces; the spaces where
+// a line is broken are dropped, the others kept. With LongWords::Break a line is filled
+// letter by letter and broken at its last space, or where it is full when it has none. An
+// empty last line is left out.
+std::vector<std::string> wrap_text(platform::TextRenderer& fonts, const std::string& text,
+                                   const platform::FontSpec& font, int width_px,
+                                   LongWords long_words);
+// The lines as one caption, each but the last ended by '\n'.
+std::string join_lines(const std::vector<std::string>& lines);
 
 // The drag of a screen by its background picture: a press remembers the pointer position,
 // each move with the left button alone held moves by the pointer's offset from it. The
@@ -40,9 +106,20 @@ class ScreenDrag {
     float origin_y_ = 0;
 };
 
+// ---- items
+
 // Gives a caption in a dark design colour (the navy items of the menu and the options
 // screen) a light glow, so that it reads on the dark backgrounds; lighter captions are left.
 void glow_if_dark(platform::ui::Label& label);
+
+// An item's fixed number, given as a number or as a value of a screen's enum of items.
+struct ItemIndex {
+    constexpr ItemIndex(int i) : value(i) {}
+    template <class Item>
+    requires std::is_enum_v<Item>
+    constexpr ItemIndex(Item item) : value(static_cast<int>(item)) {}
+    int value;
+};
 
 // The shared colouring of clickable items: each item's design colour (captured when the
 // screen loads) and its hover colour.
@@ -52,17 +129,17 @@ class ItemColours {
     void capture(const std::vector<platform::ui::Label*>& items,
                  platform::Colour hover = platform::colours::Green);
 
-    platform::Colour normal_colour(int i) const;
-    platform::Colour hover_colour(int i) const;
+    platform::Colour normal_colour(ItemIndex i) const;
+    platform::Colour hover_colour(ItemIndex i) const;
 
-    void hover(int i) const;
-    void press(int i, platform::Colour pressed = platform::colours::Pressed) const;
-    void restore(int i) const;
+    void hover(ItemIndex i) const;
+    void press(ItemIndex i, platform::Colour pressed = platform::colours::Pressed) const;
+    void restore(ItemIndex i) const;
     // Items showing their hover colour go back to normal (a pressed item keeps its colour).
     void reset_hovered() const;
-    void reset_hovered(int first, int last) const;
+    void reset_hovered(ItemIndex first, ItemIndex last) const;
     // Every item whose colour is not its normal colour goes back, except `keep` (-1: none).
-    void reset_changed(int keep = -1) const;
+    void reset_changed(ItemIndex keep = -1) const;
 
     std::size_t size() const { return items_.size(); }
 

@@ -15,21 +15,28 @@ class AboutBox : public context::Screen {
     AboutBox(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens);
     ~AboutBox() override;
 
-    platform::ui::Label* Label1 = nullptr;
-    platform::ui::Picture* Image1 = nullptr;
-    platform::ui::Label* Label2 = nullptr;
-    platform::ui::Label* Label3 = nullptr;
-    platform::ui::Label* Label4 = nullptr;
-    platform::ui::Label* LabEx = nullptr;
-
-    void Form_Load();
-    void Form_MouseMove();
-    void LabEx_Click();
-    void LabEx_MouseDown();
-    void LabEx_MouseMove();
-    void LabEx_MouseUp();
+    platform::ui::Label& heading() const { return *heading_; }
+    platform::ui::Picture& icon() const { return *icon_; }
+    platform::ui::Label& game_name() const { return *game_name_; }
+    platform::ui::Label& version() const { return *version_; }
+    platform::ui::Label& credits() const { return *credits_; }
+    platform::ui::Label& ok() const { return *ok_; }
 
   private:
+    void set_up();
+    // The pointer is over the box but off OK: OK loses its hover colour.
+    void on_move_off_ok();
+    void on_ok_click();
+    void on_ok_press();
+    void on_ok_hover();
+    void on_ok_release();
+
+    platform::ui::Label* heading_ = nullptr;
+    platform::ui::Picture* icon_ = nullptr;
+    platform::ui::Label* game_name_ = nullptr;
+    platform::ui::Label* version_ = nullptr;
+    platform::ui::Label* credits_ = nullptr;
+    platform::ui::Label* ok_ = nullptr;
     platform::Colour normal_colour_ = 0;
 };
 

@@ -20,19 +20,22 @@ class LevelIntro : public context::Screen, public context::LevelIntroPort {
     // Sets the level number, shows the intro and starts its timer.
     void show_level(int level) override;
 
-    platform::ui::Picture* Image1 = nullptr;
-    platform::ui::Label* Label1 = nullptr;
-    platform::ui::Label* Label2 = nullptr;
-    platform::ui::Timer* Timer1 = nullptr;
-
-    void Form_Load();
-    void Form_Activate();
-    void Timer1_Timer();
+    platform::ui::Label& level_caption() const { return *level_caption_; }
+    platform::ui::Label& level_number() const { return *level_number_; }
+    // How long the intro shows; start-up sets its interval from the settings.
+    platform::ui::Timer& intro_timer() const { return *intro_timer_; }
 
     // Why the background is missing (empty when it was loaded).
     const std::string& load_error() const { return load_error_; }
 
   private:
+    void set_up();
+    void activate();
+    void start_play();
+
+    platform::ui::Label* level_caption_ = nullptr;
+    platform::ui::Label* level_number_ = nullptr;
+    platform::ui::Timer* intro_timer_ = nullptr;
     std::string load_error_;
 };
 

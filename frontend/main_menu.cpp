@@ -4,49 +4,48 @@
 #include <iostream>
 #include <string>
 
+#include "context/screen_layout.h"
 #include "context/settings.h"
 
 namespace frontend {
 
-using platform::rgb;
-using platform::ui::arial;
-using platform::ui::font;
-using platform::ui::Label;
-using platform::ui::MouseEvent;
-using platform::ui::ShapeKind;
-using platform::ui::tw;
+using namespace context::layout;
 
 namespace {
 
-constexpr platform::Colour ItemBlue = rgb(128, 128, 255);
-constexpr platform::Colour ValuePink = rgb(255, 192, 255);
-constexpr platform::Colour MainFrame = rgb(0, 0, 64);
-constexpr platform::Colour SelectorFrame = rgb(192, 192, 255);
-
 struct Item {
-    int index;
+    MenuItem item;
+    const char* name;  // the control's name
     const char* caption;
-    platform::ui::TwipRect rect;
-    platform::Colour colour;
+    TwipRect rect;
+    Colour colour;
     bool symbol;  // the Wingdings 3 arrows
     bool small;   // Arial 15.75 instead of 20.25
 };
 
 constexpr Item Items[] = {
-    {0, "Start Game", tw(3480, 3600, 2175, 495), ItemBlue, false, false},
-    {7, "Map Editor", tw(3480, 4320, 2055, 495), ItemBlue, false, false},
-    {2, "Level", tw(3480, 5040, 975, 495), ItemBlue, false, false},
-    {3, "t", tw(5640, 5115, 255, 375), rgb(0, 0, 128), true, false},
-    {4, "u", tw(7200, 5115, 375, 375), rgb(0, 0, 128), true, false},
-    {5, "Load", tw(7800, 5115, 735, 375), rgb(0, 0, 64), false, true},
-    {1, "Players", tw(3480, 5760, 1455, 495), ItemBlue, false, false},
-    {8, "Options", tw(3480, 6480, 1455, 495), ItemBlue, false, false},
-    {6, "Quit Game", tw(3480, 7200, 2055, 495), ItemBlue, false, false},
-    {9, "About", tw(7560, 7200, 1215, 495), ItemBlue, false, false},
+    {MenuItem::StartGame, "start game", "Start Game", tw(3480, 3600, 2175, 495), ItemBlue, false,
+     false},
+    {MenuItem::MapEditor, "map editor", "Map Editor", tw(3480, 4320, 2055, 495), ItemBlue, false,
+     false},
+    {MenuItem::Level, "level", "Level", tw(3480, 5040, 975, 495), ItemBlue, false, false},
+    {MenuItem::PreviousLevel, "previous level", "t", tw(5640, 5115, 255, 375), Navy, true, false},
+    {MenuItem::NextLevel, "next level", "u", tw(7200, 5115, 375, 375), Navy, true, false},
+    {MenuItem::Load, "load", "Load", tw(7800, 5115, 735, 375), DarkNavy, false, true},
+    {MenuItem::Players, "players", "Players", tw(3480, 5760, 1455, 495), ItemBlue, false, false},
+    {MenuItem::Options, "options", "Options", tw(3480, 6480, 1455, 495), ItemBlue, false, false},
+    {MenuItem::QuitGame, "quit game", "Quit Game", tw(3480, 7200, 2055, 495), ItemBlue, false,
+     false},
+    {MenuItem::About, "about", "About", tw(7560, 7200, 1215, 495), ItemBlue, false, false},
 };
 
+const Item& item_of(MenuItem item) {
+    return *std::find_if(std::begin(Items), std::end(Items),
+                         [item](const Item& x) { return x.item == item; });
+}
+
 // A rounded outline a little larger than the rectangle it frames.
-platform::ui::TwipRect around(platform::ui::TwipRect r, int margin) {
+TwipRect around(TwipRect r, int margin) {
     return tw(r.left - margin, r.top - margin / 2, r.width + 2 * margin, r.height + margin);
 }
 
@@ -55,98 +54,88 @@ platform::ui::TwipRect around(platform::ui::TwipRect r, int margin) {
 MainMenu::MainMenu(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens)
     : Screen(app, ctx, screens, "main menu") {
     set_caption("Bulwark");
-    set_back_colour(rgb(64, 64, 64));
-    Image1 = &add_picture("background", tw(0, 0, 12000, 9000));
-    Image1->on_mouse_down = [this](const MouseEvent& e) { Image1_MouseDown(e.x, e.y); };
-    Image1->on_mouse_move = [this](const MouseEvent& e) { Image1_MouseMove(e.button, e.x, e.y); };
+    set_back_colour(ScreenGrey);
+    add_background().on_mouse_move = [this](const MouseEvent& e) {
+        on_background_move(e.button, e.x, e.y);
+    };
 
     // The outlines behind the items.
-    for (int i : {0, 7, 2, 1, 8, 6, 9}) {
-        const Item& it = *std::find_if(std::begin(Items), std::end(Items),
-                                       [i](const Item& x) { return x.index == i; });
-        platform::ui::TwipRect r = it.rect;
-        if (i == 2) r.width = 1455;  // "Level" sits in a frame as wide as "Players"
-        add_shape("Shape" + std::to_string(i), around(r, 120), ShapeKind::RoundedRectangle)
-            .set_border(MainFrame, 3);
+    for (MenuItem i : {MenuItem::StartGame, MenuItem::MapEditor, MenuItem::Level, MenuItem::Players,
+                       MenuItem::Options, MenuItem::QuitGame, MenuItem::About}) {
+        const Item& it = item_of(i);
+        TwipRect r = it.rect;
+        if (i == MenuItem::Level) r.width = 1455;  // "Level" sits in a frame as wide as "Players"
+        add_shape(std::string(it.name) + " frame", around(r, 120), ShapeKind::RoundedRectangle)
+            .set_border(DarkNavy, 3);
     }
-    add_shape("ShapeLevel", tw(5565, 5070, 2085, 465), ShapeKind::RoundedRectangle)
-        .set_border(SelectorFrame, 2);
-    add_shape("ShapeLoad", tw(7725, 5070, 885, 465), ShapeKind::RoundedRectangle)
-        .set_border(SelectorFrame, 2);
-    add_shape("ShapePlayers", tw(8085, 5790, 525, 465), ShapeKind::RoundedRectangle)
-        .set_border(SelectorFrame, 2);
+    add_shape("level value frame", tw(5565, 5070, 2085, 465), ShapeKind::RoundedRectangle)
+        .set_border(Lavender, 2);
+    add_shape("load frame", tw(7725, 5070, 885, 465), ShapeKind::RoundedRectangle)
+        .set_border(Lavender, 2);
+    add_shape("players value frame", tw(8085, 5790, 525, 465), ShapeKind::RoundedRectangle)
+        .set_border(Lavender, 2);
 
-    Label1 = &add_label("Label1", tw(3840, 840, 4095, 1935), "Bulwark");
-    Label1->set_fore_colour(rgb(224, 224, 224)).set_font(font("Comic Sans MS", 72));
+    title_ = &add_label("title", tw(3840, 840, 4095, 1935), "Bulwark");
+    title_->set_fore_colour(TitleGrey).set_font(font("Comic Sans MS", 72));
     // The title at 72 points is wider than its label in the free face; it is set smaller
     // until the whole word fits rather than being cut off.
-    for (float pt = 72; pt > 8 && app.fonts().text_width(Label1->caption(), Label1->font()) >
-                                      Label1->form_rect().w;
-         pt -= 0.75f)
-        Label1->set_font(font("Comic Sans MS", pt - 0.75f));
-    Label2 = &add_label("Label2", tw(45, 15), "Bulwark 1.2 for Windows");
-    Label2->set_fore_colour(platform::ui::system_colours::HighlightText)
+    context::shrink_to_fit(*title_, app.fonts());
+    version_ = &add_label("version", tw(45, 15), "Bulwark 1.2 for Windows");
+    version_->set_fore_colour(platform::ui::system_colours::HighlightText)
         .set_font(arial(8.25f, true));
 
     for (const Item& it : Items) {
-        Label& l = add_label("Lab", it.rect, it.caption);
-        l.index = it.index;
+        Label& l = add_label(it.name, it.rect, it.caption);
+        const MenuItem i = it.item;
+        l.index = static_cast<int>(i);
         l.set_fore_colour(it.colour);
         context::glow_if_dark(l);
         l.set_font(it.symbol ? font("Wingdings 3", 14.25f) : arial(it.small ? 15.75f : 20.25f));
-        const int i = it.index;
-        l.on_click = [this, i] { Lab_Click(i); };
-        l.on_mouse_down = [this, i](const MouseEvent&) { Lab_MouseDown(i); };
-        l.on_mouse_move = [this, i](const MouseEvent& e) { Lab_MouseMove(i, e.button); };
-        l.on_mouse_up = [this, i](const MouseEvent&) { Lab_MouseUp(i); };
-        Lab[static_cast<std::size_t>(i)] = &l;
+        l.on_click = [this, i] { on_item_click(i); };
+        l.on_mouse_down = [this, i](const MouseEvent&) { on_item_press(i); };
+        l.on_mouse_move = [this, i](const MouseEvent& e) { on_item_hover(i, e.button); };
+        l.on_mouse_up = [this, i](const MouseEvent&) { on_item_release(i); };
+        items_[context::slot(i)] = &l;
     }
-    Lab[5]->set_enabled(false);
+    item(MenuItem::Load).set_enabled(false);
 
-    LabL = &add_label("LabL", tw(6000, 5115, 1095, 375), "1");
-    LabL->set_fore_colour(ValuePink)
-        .set_font(arial(15.75f))
-        .set_alignment(platform::ui::Align::Centre);
-    LabP = &add_label("LabP", tw(8160, 5835, 375, 375), "1");
-    LabP->set_fore_colour(ValuePink)
-        .set_font(arial(15.75f))
-        .set_alignment(platform::ui::Align::Centre);
+    level_value_ = &add_label("level value", tw(6000, 5115, 1095, 375), "1");
+    level_value_->set_fore_colour(ValuePink).set_font(arial(15.75f)).set_alignment(Align::Centre);
+    players_value_ = &add_label("players value", tw(8160, 5835, 375, 375), "1");
+    players_value_->set_fore_colour(ValuePink).set_font(arial(15.75f)).set_alignment(Align::Centre);
 
-    Timer1 = &add_timer("Timer1", 50);
-    Timer1->on_timer = [this] { Timer1_Timer(); };
-    on_load = [this] { Form_Load(); };
-    on_activate = [this] { Form_Activate(); };
-    on_deactivate = [this] { Form_Deactivate(); };
+    repeat_timer_ = &add_timer("arrow repeat", 50);
+    repeat_timer_->on_timer = [this] { on_repeat_tick(); };
+    on_load = [this] { set_up(); };
+    on_activate = [this] { activate(); };
+    on_deactivate = [this] { deactivate(); };
 }
 
 MainMenu::~MainMenu() = default;
 
-void MainMenu::Form_Load() {
+void MainMenu::set_up() {
     ctx_.custom_map.clear();
-    std::string error;
-    const std::string background = ctx_.paths.background(2);
-    if (!Image1->load(background, &error))
-        std::cerr << (error.empty() ? background + " could not be read" : error) << "\n";
-    colours_.capture({Lab.begin(), Lab.end()});
+    load_background(2);
+    colours_.capture({items_.begin(), items_.end()});
     context::GameScreenPort* game = screens_.game;
     selected_level_ = game != nullptr ? game->battle().CLev : 0;
     players_ = 1 - (game != nullptr ? game->battle().NTnk() : 0);
     // Shown through the level display, so that a highest level of 0 reads "Custom" and
     // cannot start a game without a map file.
-    RefreshLevel();
-    LabP->set_caption(std::to_string(players_));
+    show_level();
+    players_value_->set_caption(std::to_string(players_));
 }
 
-void MainMenu::Form_Activate() {
-    Timer1->set_enabled(true);
-    move(ctx_.screen_position.left, ctx_.screen_position.top);
+void MainMenu::activate() {
+    repeat_timer_->set_enabled(true);
+    move_to_screen_position();
 }
 
-void MainMenu::Form_Deactivate() {
-    Timer1->set_enabled(false);
+void MainMenu::deactivate() {
+    repeat_timer_->set_enabled(false);
 }
 
-void MainMenu::SaveSettings() {
+void MainMenu::save_settings() {
     namespace setting = context::setting;
     if (context::GameScreenPort* game = screens_.game)
         ctx_.settings[setting::HighestLevel] = static_cast<std::int16_t>(game->battle().CLev);
@@ -157,57 +146,60 @@ void MainMenu::SaveSettings() {
         std::cerr << "The settings were not saved: " << error << "\n";
 }
 
-void MainMenu::Lab_Click(int index) {
-    switch (index) {
-        case 0:
-            StartGame();
+void MainMenu::on_item_click(MenuItem i) {
+    switch (i) {
+        case MenuItem::StartGame:
+            start_game();
             break;
-        case 1:
+        case MenuItem::Players:
             players_ = players_ == 1 ? 2 : 1;
-            LabP->set_caption(std::to_string(players_));
+            players_value_->set_caption(std::to_string(players_));
             break;
-        case 2: {
+        case MenuItem::Level: {
             const int clev = screens_.game != nullptr ? screens_.game->battle().CLev : 0;
             selected_level_ = selected_level_ + 1 > clev ? 0 : selected_level_ + 1;
-            RefreshLevel();
+            show_level();
             break;
         }
-        case 5: {
-            if (screens_.map_dialog == nullptr) break;
-            screens_.map_dialog->choose(context::MapDialogMode::Open,
-                                        [this](const std::string& path) {
-                                            ctx_.custom_map = path;
-                                            if (!path.empty()) Lab[0]->set_enabled(true);
-                                        });
+        case MenuItem::Load:
+            pick_custom_map();
             break;
-        }
-        case 6:
-            Quit();
+        case MenuItem::QuitGame:
+            quit();
             break;
-        case 7:
+        case MenuItem::MapEditor:
             if (screens_.editor != nullptr) {
                 screens_.editor->form().show();
                 screens_.editor->start_new_map();
             }
             hide();
             break;
-        case 8:
+        case MenuItem::Options:
             if (screens_.options != nullptr) screens_.options->show();
             hide();
             break;
-        case 9:
+        case MenuItem::About:
             about_ = std::make_unique<AboutBox>(app(), ctx_, screens_);
             about_->show_modal([this] { about_.reset(); });
             break;
-        default:  // the arrows step while held, on the timer
+        case MenuItem::PreviousLevel:
+        case MenuItem::NextLevel:  // the arrows step while held, on the timer
             break;
     }
 }
 
-void MainMenu::StartGame() {
-    SaveSettings();
+void MainMenu::pick_custom_map() {
+    if (screens_.map_dialog == nullptr) return;
+    screens_.map_dialog->choose(context::MapDialogMode::Open, [this](const std::string& path) {
+        ctx_.custom_map = path;
+        if (!path.empty()) item(MenuItem::StartGame).set_enabled(true);
+    });
+}
+
+void MainMenu::start_game() {
+    save_settings();
     if (screens_.level_intro != nullptr) screens_.level_intro->show_level(selected_level_);
-    colours_.restore(0);
+    colours_.restore(MenuItem::StartGame);
     hide();
     context::GameScreenPort* game = screens_.game;
     if (game == nullptr) return;
@@ -219,29 +211,29 @@ void MainMenu::StartGame() {
         game->load_level(true, 0, ctx_.custom_map);
 }
 
-void MainMenu::StepLevel(int delta) {
+void MainMenu::step_level(int delta) {
     const int clev = screens_.game != nullptr ? screens_.game->battle().CLev : 0;
     int v = selected_level_ + delta;
     if (v < 0) v = clev;
     if (v > clev) v = 0;
     selected_level_ = v;
-    RefreshLevel();
+    show_level();
 }
 
-void MainMenu::RefreshLevel() {
+void MainMenu::show_level() {
     if (selected_level_ < 1) {
-        LabL->set_caption("Custom");
-        Lab[5]->set_enabled(true);
-        Lab[0]->set_enabled(!ctx_.custom_map.empty());
+        level_value_->set_caption("Custom");
+        item(MenuItem::Load).set_enabled(true);
+        item(MenuItem::StartGame).set_enabled(!ctx_.custom_map.empty());
     } else {
-        LabL->set_caption(std::to_string(selected_level_));
-        Lab[5]->set_enabled(false);
-        Lab[0]->set_enabled(true);
+        level_value_->set_caption(std::to_string(selected_level_));
+        item(MenuItem::Load).set_enabled(false);
+        item(MenuItem::StartGame).set_enabled(true);
     }
 }
 
-void MainMenu::Quit() {
-    SaveSettings();
+void MainMenu::quit() {
+    save_settings();
     if (screens_.game != nullptr) screens_.game->form().unload();
     if (screens_.editor != nullptr) screens_.editor->form().unload();
     if (screens_.level_intro != nullptr) screens_.level_intro->form().unload();
@@ -250,34 +242,30 @@ void MainMenu::Quit() {
     unload();
 }
 
-void MainMenu::Lab_MouseDown(int index) {
-    colours_.press(index);
-    pressed_item_ = index;
+void MainMenu::on_item_press(MenuItem i) {
+    colours_.press(i);
+    pressed_item_ = i;
 }
 
-void MainMenu::Lab_MouseMove(int index, int button) {
-    if (button == 0) colours_.hover(index);
+void MainMenu::on_item_hover(MenuItem i, int buttons) {
+    if (buttons == 0) colours_.hover(i);
 }
 
-void MainMenu::Lab_MouseUp(int index) {
-    colours_.restore(index);
-    pressed_item_ = -1;
+void MainMenu::on_item_release(MenuItem i) {
+    colours_.restore(i);
+    pressed_item_.reset();
 }
 
-void MainMenu::Image1_MouseDown(float x, float y) {
-    drag_.mouse_down(x, y);
-}
-
-void MainMenu::Image1_MouseMove(int button, float x, float y) {
+void MainMenu::on_background_move(int buttons, float x, float y) {
     colours_.reset_hovered();
-    drag_.drag_all(button, x, y);
+    drag_.drag_all(buttons, x, y);
 }
 
-void MainMenu::Timer1_Timer() {
-    if (pressed_item_ == 3)
-        StepLevel(-1);
-    else if (pressed_item_ == 4)
-        StepLevel(+1);
+void MainMenu::on_repeat_tick() {
+    if (pressed_item_ == MenuItem::PreviousLevel)
+        step_level(-1);
+    else if (pressed_item_ == MenuItem::NextLevel)
+        step_level(+1);
 }
 
 }  // namespace frontend

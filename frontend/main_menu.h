@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "context/screen.h"
 #include "context/screens.h"
@@ -10,6 +11,21 @@
 
 namespace frontend {
 
+// The menu's clickable items, by their fixed numbers.
+enum class MenuItem {
+    StartGame = 0,
+    Players = 1,
+    Level = 2,
+    PreviousLevel = 3,  // the arrows beside the level, stepping while held
+    NextLevel = 4,
+    Load = 5,  // picks the map file of the "Custom" level
+    QuitGame = 6,
+    MapEditor = 7,
+    Options = 8,
+    About = 9,
+};
+inline constexpr int MenuItemCount = 10;
+
 // The main menu: starts a game at a chosen level with one or two players or on a custom
 // map file, opens the map editor, the options screen and the About box, and quits.
 class MainMenu : public context::Screen {
@@ -17,44 +33,51 @@ class MainMenu : public context::Screen {
     MainMenu(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens);
     ~MainMenu() override;
 
-    platform::ui::Picture* Image1 = nullptr;
-    platform::ui::Label* Label1 = nullptr;  // the title
-    platform::ui::Label* Label2 = nullptr;  // the version caption
-    // Start Game, Players, Level, the two arrows, Load, Quit Game, Map Editor, Options,
-    // About.
-    std::array<platform::ui::Label*, 10> Lab{};
-    platform::ui::Label* LabL = nullptr;  // the selected level
-    platform::ui::Label* LabP = nullptr;  // the player count
-    platform::ui::Timer* Timer1 = nullptr;
+    platform::ui::Label& title() const { return *title_; }
+    platform::ui::Label& version() const { return *version_; }
+    platform::ui::Label& item(MenuItem i) const { return *items_[context::slot(i)]; }
+    // The selected level ("Custom" for 0) and the player count shown beside their items.
+    platform::ui::Label& level_value() const { return *level_value_; }
+    platform::ui::Label& players_value() const { return *players_value_; }
+    // Steps the level while an arrow is held.
+    platform::ui::Timer& repeat_timer() const { return *repeat_timer_; }
 
-    int SelectedLevel() const { return selected_level_; }
-    int Players() const { return players_; }
-    int PressedItem() const { return pressed_item_; }
-    const context::ItemColours& Colours() const { return colours_; }
+    int selected_level() const { return selected_level_; }
+    int players() const { return players_; }
+    // The item a button is held on, if any.
+    std::optional<MenuItem> pressed_item() const { return pressed_item_; }
+    const context::ItemColours& colours() const { return colours_; }
     // The About box while it is shown.
-    AboutBox* About() const { return about_.get(); }
-
-    void Form_Load();
-    void Form_Activate();
-    void Form_Deactivate();
-    void Lab_Click(int index);
-    void Lab_MouseDown(int index);
-    void Lab_MouseMove(int index, int button);
-    void Lab_MouseUp(int index);
-    void Image1_MouseDown(float x, float y);
-    void Image1_MouseMove(int button, float x, float y);
-    void Timer1_Timer();
+    AboutBox* about_box() const { return about_.get(); }
 
   private:
-    void SaveSettings();
-    void StartGame();
-    void StepLevel(int delta);
-    void RefreshLevel();
-    void Quit();
+    void set_up();
+    void activate();
+    void deactivate();
+    void on_item_click(MenuItem item);
+    void on_item_press(MenuItem item);
+    void on_item_hover(MenuItem item, int buttons);
+    void on_item_release(MenuItem item);
+    void on_background_move(int buttons, float x, float y);
+    void on_repeat_tick();
+
+    void save_settings();
+    void start_game();
+    void step_level(int delta);
+    void show_level();
+    void pick_custom_map();
+    void quit();
+
+    platform::ui::Label* title_ = nullptr;
+    platform::ui::Label* version_ = nullptr;
+    std::array<platform::ui::Label*, MenuItemCount> items_{};
+    platform::ui::Label* level_value_ = nullptr;
+    platform::ui::Label* players_value_ = nullptr;
+    platform::ui::Timer* repeat_timer_ = nullptr;
 
     int selected_level_ = 0;
     int players_ = 1;
-    int pressed_item_ = -1;
+    std::optional<MenuItem> pressed_item_;
     context::ItemColours colours_;
     std::unique_ptr<AboutBox> about_;
 };

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "context/screen_layout.h"
 #include "context/settings.h"
 #include "platform/core/files.h"
 
@@ -9,160 +10,158 @@ namespace frontend {
 
 namespace key = context::key;
 namespace setting = context::setting;
-using platform::rgb;
-using platform::ui::arial;
-using platform::ui::font;
-using platform::ui::Label;
-using platform::ui::MouseEvent;
-using platform::ui::ShapeKind;
-using platform::ui::tw;
+using namespace context::layout;
 
 namespace {
 
 constexpr int KeyNameCount = 200;
-constexpr platform::Colour ItemNavy = rgb(0, 0, 128);
-constexpr platform::Colour ValuePink = rgb(255, 192, 255);
-constexpr platform::Colour ItemBlue = rgb(128, 128, 255);
+constexpr Colour Heading = rgb(255, 224, 192);
 const char* const DifficultyNames[] = {"Easy", "Medium", "Hard"};
 
 struct Item {
-    int index;
+    OptionsItem item;
+    const char* name;  // the control's name
     const char* caption;
-    platform::ui::TwipRect rect;
+    TwipRect rect;
 };
 
 // The bindings: Player 1's column at 4320, Player 2's at 8160, one row per direction.
 constexpr Item Bindings[] = {
-    {0, "Left", tw(4320, 5400, 1455, 375)},  {2, "Right", tw(4320, 6000, 1455, 375)},
-    {1, "Up", tw(4320, 6600, 1455, 375)},    {3, "Down", tw(4320, 7200, 1455, 375)},
-    {4, "Shoot", tw(4320, 7800, 1455, 375)}, {6, "Left", tw(8160, 5400, 1455, 375)},
-    {8, "Right", tw(8160, 6000, 1455, 375)}, {9, "Up", tw(8160, 6600, 1455, 375)},
-    {7, "Down", tw(8160, 7200, 1455, 375)},  {5, "Shoot", tw(8160, 7800, 1455, 375)},
+    {OptionsItem::Player1Left, "player 1 left", "Left", tw(4320, 5400, 1455, 375)},
+    {OptionsItem::Player1Right, "player 1 right", "Right", tw(4320, 6000, 1455, 375)},
+    {OptionsItem::Player1Up, "player 1 up", "Up", tw(4320, 6600, 1455, 375)},
+    {OptionsItem::Player1Down, "player 1 down", "Down", tw(4320, 7200, 1455, 375)},
+    {OptionsItem::Player1Shoot, "player 1 shoot", "Shoot", tw(4320, 7800, 1455, 375)},
+    {OptionsItem::Player2Left, "player 2 left", "Left", tw(8160, 5400, 1455, 375)},
+    {OptionsItem::Player2Right, "player 2 right", "Right", tw(8160, 6000, 1455, 375)},
+    {OptionsItem::Player2Up, "player 2 up", "Up", tw(8160, 6600, 1455, 375)},
+    {OptionsItem::Player2Down, "player 2 down", "Down", tw(8160, 7200, 1455, 375)},
+    {OptionsItem::Player2Shoot, "player 2 shoot", "Shoot", tw(8160, 7800, 1455, 375)},
 };
 
 constexpr Item General[] = {
-    {13, "Sound", tw(600, 5040, 1335, 375)},
-    {12, "Difficulty", tw(600, 5640, 1455, 375)},
-    {14, "Skin", tw(600, 6240, 735, 375)},
+    {OptionsItem::Sound, "sound", "Sound", tw(600, 5040, 1335, 375)},
+    {OptionsItem::Difficulty, "difficulty", "Difficulty", tw(600, 5640, 1455, 375)},
+    {OptionsItem::Skin, "skin", "Skin", tw(600, 6240, 735, 375)},
 };
 
-constexpr platform::ui::TwipRect NoticeRect = tw(3480, 4440, 4335, 375);
-constexpr platform::ui::TwipRect ErrorRect = tw(600, 8280, 10800, 615);
+constexpr TwipRect NoticeRect = tw(3480, 4440, 4335, 375);
+constexpr TwipRect ErrorRect = tw(600, 8280, 10800, 615);
 
 }  // namespace
 
-int OptionsScreen::KeySlot(int item) {
-    static constexpr int Slots[10] = {key::P1Left,  key::P1Up,   key::P1Right, key::P1Down,
-                                      key::P1Fire,  key::P2Fire, key::P2Left,  key::P2Down,
-                                      key::P2Right, key::P2Up};
-    return Slots[item];
+int OptionsScreen::key_slot(OptionsItem binding) {
+    static constexpr int Slots[BindingCount] = {
+        key::P1Left, key::P1Up,   key::P1Right, key::P1Down,  key::P1Fire,
+        key::P2Fire, key::P2Left, key::P2Down,  key::P2Right, key::P2Up};
+    return Slots[context::slot(binding)];
 }
 
 OptionsScreen::OptionsScreen(platform::ui::App& app, context::GameContext& ctx,
                              context::Screens& screens)
     : Screen(app, ctx, screens, "options") {
     set_caption("Form5");
-    set_back_colour(rgb(64, 64, 64));
-    Image1 = &add_picture("background", tw(0, 0, 12000, 9000));
-    Image1->on_click = [this] { Image1_Click(); };
-    Image1->on_mouse_down = [this](const MouseEvent& e) { Image1_MouseDown(e.x, e.y); };
-    Image1->on_mouse_move = [this](const MouseEvent& e) { Image1_MouseMove(e.button, e.x, e.y); };
+    set_back_colour(ScreenGrey);
+    Picture& background = add_background();
+    background.on_click = [this] { on_background_click(); };
+    background.on_mouse_move = [this](const MouseEvent& e) {
+        on_background_move(e.button, e.x, e.y);
+    };
 
     // Decoration: the frames of the two sections and a line under each column heading.
-    add_shape("Shape1", tw(360, 3120, 3360, 5400), ShapeKind::RoundedRectangle)
-        .set_border(rgb(0, 0, 64), 3);
-    add_shape("Shape2", tw(3960, 3120, 7680, 5400), ShapeKind::RoundedRectangle)
-        .set_border(rgb(0, 0, 64), 3);
-    add_line("Line1", 4200, 4860, 7560, 4860).set_colour(rgb(255, 255, 192));
-    add_line("Line2", 8040, 4860, 11400, 4860).set_colour(rgb(255, 255, 192));
-    add_line("Line3", 600, 7080, 3480, 7080).set_colour(rgb(255, 224, 192));
+    add_shape("general frame", tw(360, 3120, 3360, 5400), ShapeKind::RoundedRectangle)
+        .set_border(DarkNavy, 3);
+    add_shape("controls frame", tw(3960, 3120, 7680, 5400), ShapeKind::RoundedRectangle)
+        .set_border(DarkNavy, 3);
+    add_line("player 1 underline", 4200, 4860, 7560, 4860).set_colour(LightYellow);
+    add_line("player 2 underline", 8040, 4860, 11400, 4860).set_colour(LightYellow);
+    add_line("general rule", 600, 7080, 3480, 7080).set_colour(Heading);
 
-    add_label("Label1", tw(3360, 720), "Options")
-        .set_fore_colour(rgb(224, 224, 224))
+    add_label("title", tw(3360, 720), "Options")
+        .set_fore_colour(TitleGrey)
         .set_font(font("Comic Sans MS", 72));
-    add_label("Label2", tw(45, 15), "Bulwark 1.1 for Windows")
+    add_label("version", tw(45, 15), "Bulwark 1.1 for Windows")
         .set_fore_colour(platform::ui::system_colours::HighlightText)
         .set_font(arial(8.25f, true));
-    add_label("Label3", tw(960, 3240), "General")
-        .set_fore_colour(rgb(255, 224, 192))
+    add_label("general heading", tw(960, 3240), "General")
+        .set_fore_colour(Heading)
         .set_font(arial(26.25f, false, true));
-    add_label("Label4", tw(6840, 3240), "Controls")
-        .set_fore_colour(rgb(255, 224, 192))
+    add_label("controls heading", tw(6840, 3240), "Controls")
+        .set_fore_colour(Heading)
         .set_font(arial(26.25f, false, true));
-    add_label("Label5", tw(4200, 4320), "Player 1")
-        .set_fore_colour(rgb(255, 255, 192))
+    add_label("player 1 heading", tw(4200, 4320), "Player 1")
+        .set_fore_colour(LightYellow)
         .set_font(arial(20.25f, false, true));
-    add_label("Label6", tw(8040, 4320), "Player 2")
-        .set_fore_colour(rgb(255, 255, 192))
+    add_label("player 2 heading", tw(8040, 4320), "Player 2")
+        .set_fore_colour(LightYellow)
         .set_font(arial(20.25f, false, true));
 
-    auto wire = [this](Label& l, int i) {
-        l.index = i;
-        l.on_click = [this, i] { Lab_Click(i); };
-        l.on_mouse_down = [this, i](const MouseEvent&) { Lab_MouseDown(i); };
-        l.on_mouse_move = [this, i](const MouseEvent&) { Lab_MouseMove(i); };
-        Lab[static_cast<std::size_t>(i)] = &l;
+    auto wire = [this](Label& l, OptionsItem i) {
+        l.index = static_cast<int>(i);
+        l.on_click = [this, i] { on_item_click(i); };
+        l.on_mouse_down = [this, i](const MouseEvent&) { on_item_press(i); };
+        l.on_mouse_move = [this, i](const MouseEvent&) { on_item_hover(i); };
+        items_[context::slot(i)] = &l;
     };
     for (const Item& it : Bindings) {
-        Label& l = add_label("Lab", it.rect, it.caption);
-        l.set_fore_colour(ItemNavy).set_font(arial(15.75f));
+        Label& l = add_label(it.name, it.rect, it.caption);
+        l.set_fore_colour(Navy).set_font(arial(15.75f));
         context::glow_if_dark(l);
-        wire(l, it.index);
-        const platform::ui::TwipRect r = it.rect;
-        Label& c = add_label("LabC", tw(r.left == 4320 ? 6240 : 10080, r.top, 1215, 375));
-        c.index = it.index;
-        c.set_fore_colour(ValuePink).set_font(arial(15.75f, false, true));
-        LabC[static_cast<std::size_t>(it.index)] = &c;
+        wire(l, it.item);
+        const TwipRect r = it.rect;
+        Label& k = add_label(std::string(it.name) + " key",
+                             tw(r.left == 4320 ? 6240 : 10080, r.top, 1215, 375));
+        k.index = static_cast<int>(it.item);
+        k.set_fore_colour(ValuePink).set_font(arial(15.75f, false, true));
+        bound_keys_[context::slot(it.item)] = &k;
     }
     for (const Item& it : General) {
-        Label& l = add_label("Lab", it.rect, it.caption);
-        l.set_fore_colour(ItemNavy).set_font(arial(15.75f));
+        Label& l = add_label(it.name, it.rect, it.caption);
+        l.set_fore_colour(Navy).set_font(arial(15.75f));
         context::glow_if_dark(l);
-        wire(l, it.index);
+        wire(l, it.item);
     }
-    Label& ok = add_label("Lab", tw(1725, 7320, 735, 495), "OK");
+    Label& ok = add_label("ok", tw(1725, 7320, 735, 495), "OK");
     ok.set_fore_colour(ItemBlue).set_font(arial(20.25f));
-    wire(ok, 11);
-    Label& cancel = add_label("Lab", tw(1440, 7920, 1455, 495), "Cancel");
+    wire(ok, OptionsItem::Ok);
+    Label& cancel = add_label("cancel", tw(1440, 7920, 1455, 495), "Cancel");
     cancel.set_fore_colour(ItemBlue).set_font(arial(20.25f));
-    wire(cancel, 10);
+    wire(cancel, OptionsItem::Cancel);
 
-    LabS = &add_label("LabS", tw(2880, 4980, 375, 375), "a");
-    LabS->set_fore_colour(ValuePink).set_font(font("Webdings", 15.75f));
+    sound_value_ = &add_label("sound value", tw(2880, 4980, 375, 375), "a");
+    sound_value_->set_fore_colour(ValuePink).set_font(font("Webdings", 15.75f));
     // Right-aligned to the same edge, a little wider so that "Medium" is not cut off.
-    LabE = &add_label("LabE", tw(2040, 5640, 1215, 375), "Easy");
-    LabE->set_fore_colour(ValuePink)
+    difficulty_value_ = &add_label("difficulty value", tw(2040, 5640, 1215, 375), "Easy");
+    difficulty_value_->set_fore_colour(ValuePink)
         .set_font(arial(15.75f))
-        .set_alignment(platform::ui::Align::Right);
-    LabSk = &add_label("LabSk", tw(1440, 6240, 1815, 375), "(Default)");
-    LabSk->set_fore_colour(ValuePink)
-        .set_font(arial(15.75f))
-        .set_alignment(platform::ui::Align::Right);
-    LabLS = &add_label("LabLS", NoticeRect, "Loading Skin...");
-    LabLS->set_fore_colour(rgb(0, 0, 255))
+        .set_alignment(Align::Right);
+    skin_value_ = &add_label("skin value", tw(1440, 6240, 1815, 375), "(Default)");
+    skin_value_->set_fore_colour(ValuePink).set_font(arial(15.75f)).set_alignment(Align::Right);
+    notice_ = &add_label("notice", NoticeRect, "Loading Skin...");
+    notice_->set_fore_colour(rgb(0, 0, 255))
         .set_back_colour(rgb(192, 255, 255))
         .set_opaque(true)
         .set_font(arial(15.75f))
-        .set_alignment(platform::ui::Align::Centre);
-    LabLS->set_visible(false);
+        .set_alignment(Align::Centre);
+    notice_->set_visible(false);
 
-    on_load = [this] { Form_Load(); };
-    on_activate = [this] { Form_Activate(); };
-    on_key_down = [this](const platform::ui::KeyEvent& e) { Form_KeyDown(e.key_code); };
+    on_load = [this] { set_up(); };
+    on_activate = [this] { activate(); };
+    on_key_down = [this](const KeyEvent& e) { take_key(e.key_code); };
 }
 
 OptionsScreen::~OptionsScreen() = default;
 
-void OptionsScreen::Form_Load() {
-    std::string error;
-    const std::string background = ctx_.paths.background(2);
-    if (!Image1->load(background, &error)) {
-        load_error_ = error.empty() ? background + " could not be read" : error;
-        std::cerr << load_error_ << "\n";
-    }
+void OptionsScreen::set_up() {
+    load_error_ = load_background(2);
+    read_key_names();
+    colours_.capture({items_.begin(), items_.end()});
+}
+
+void OptionsScreen::read_key_names() {
     key_names_.assign(KeyNameCount + 1, std::string());
     const std::string path = ctx_.paths.key_names_file();
-    error.clear();
+    std::string error;
     if (auto in = platform::ListInput::open(path, &error)) {
         int k = 1;
         for (; k <= KeyNameCount && in->next_field(key_names_[static_cast<std::size_t>(k)]); ++k) {
@@ -181,37 +180,37 @@ void OptionsScreen::Form_Load() {
         load_error_ += (load_error_.empty() ? "" : "\n") + line;
         std::cerr << line << "\n";
     }
-    colours_.capture({Lab.begin(), Lab.end()});
 }
 
-const std::string& OptionsScreen::KeyName(int code) const {
+const std::string& OptionsScreen::key_name(int code) const {
     static const std::string none;
     if (code < 1 || code >= static_cast<int>(key_names_.size())) return none;
     return key_names_[static_cast<std::size_t>(code)];
 }
 
-void OptionsScreen::Form_Activate() {
-    move(ctx_.screen_position.left, ctx_.screen_position.top);
-    for (int i = 0; i < 10; ++i) {
-        const int code = ctx_.keys[static_cast<std::size_t>(KeySlot(i))];
-        LabC[static_cast<std::size_t>(i)]->tag = std::to_string(code);
-        LabC[static_cast<std::size_t>(i)]->set_caption(KeyName(code));
+void OptionsScreen::activate() {
+    move_to_screen_position();
+    for (int n = 0; n < BindingCount; ++n) {
+        const int code = ctx_.keys[static_cast<std::size_t>(key_slot(binding(n)))];
+        bound_key(binding(n)).tag = std::to_string(code);
+        bound_key(binding(n)).set_caption(key_name(code));
     }
     context::GameScreenPort* game = screens_.game;
     sound_on_ = game != nullptr ? game->battle().Sound : ctx_.settings[setting::SoundOn] != 0;
     difficulty_ = game != nullptr ? game->battle().Difc : ctx_.settings[setting::Difficulty];
-    LabS->set_caption(sound_on_ ? "a" : "");
-    LabE->set_caption(difficulty_ >= 1 && difficulty_ <= 3 ? DifficultyNames[difficulty_ - 1] : "");
-    capture_item_ = -1;
+    sound_value_->set_caption(sound_on_ ? "a" : "");
+    difficulty_value_->set_caption(
+        difficulty_ >= 1 && difficulty_ <= 3 ? DifficultyNames[difficulty_ - 1] : "");
+    capture_item_.reset();
     save_error_.clear();
-    LabLS->set_visible(false);
+    notice_->set_visible(false);
     skin_files_ = platform::files::list(ctx_.paths.skins_dir(), "*.bmp");
-    SelectSkinInList();
-    ShowSkin();
+    select_skin_in_list();
+    show_skin();
     skin_at_open_ = ctx_.skin_name;
 }
 
-void OptionsScreen::SelectSkinInList() {
+void OptionsScreen::select_skin_in_list() {
     selected_skin_ = -1;
     for (std::size_t i = 0; i < skin_files_.size(); ++i)
         if (skin_files_[i] == ctx_.skin_name + ".bmp") {
@@ -221,30 +220,30 @@ void OptionsScreen::SelectSkinInList() {
     ctx_.skin_name.clear();
 }
 
-void OptionsScreen::ShowSkin() {
-    LabSk->set_caption(ctx_.skin_name.empty() ? "(Default)" : ctx_.skin_name);
+void OptionsScreen::show_skin() {
+    skin_value_->set_caption(ctx_.skin_name.empty() ? "(Default)" : ctx_.skin_name);
 }
 
-void OptionsScreen::Form_KeyDown(int key_code) {
-    if (capture_item_ < 0 || KeyName(key_code).empty()) return;
-    const auto i = static_cast<std::size_t>(capture_item_);
-    LabC[i]->set_caption(KeyName(key_code));
-    LabC[i]->tag = std::to_string(key_code);
-    colours_.restore(capture_item_);
-    capture_item_ = -1;
+void OptionsScreen::take_key(int key_code) {
+    if (!capture_item_ || key_name(key_code).empty()) return;
+    Label& k = bound_key(*capture_item_);
+    k.set_caption(key_name(key_code));
+    k.tag = std::to_string(key_code);
+    colours_.restore(*capture_item_);
+    capture_item_.reset();
 }
 
-void OptionsScreen::Lab_Click(int index) {
-    switch (index) {
-        case 13:
+void OptionsScreen::on_item_click(OptionsItem i) {
+    switch (i) {
+        case OptionsItem::Sound:
             sound_on_ = !sound_on_;
-            LabS->set_caption(sound_on_ ? "a" : "");
+            sound_value_->set_caption(sound_on_ ? "a" : "");
             break;
-        case 12:
+        case OptionsItem::Difficulty:
             difficulty_ = difficulty_ >= 3 || difficulty_ < 1 ? 1 : difficulty_ + 1;
-            LabE->set_caption(DifficultyNames[difficulty_ - 1]);
+            difficulty_value_->set_caption(DifficultyNames[difficulty_ - 1]);
             break;
-        case 14:
+        case OptionsItem::Skin:
             if (selected_skin_ + 1 < static_cast<int>(skin_files_.size())) {
                 ++selected_skin_;
                 ctx_.skin_name =
@@ -253,38 +252,39 @@ void OptionsScreen::Lab_Click(int index) {
                 selected_skin_ = -1;
                 ctx_.skin_name.clear();
             }
-            ShowSkin();
+            show_skin();
             break;
-        case 11:
-            Ok();
+        case OptionsItem::Ok:
+            apply_and_save();
             break;
-        case 10:
+        case OptionsItem::Cancel:
             // Cancel forgets a skin chosen on this visit as well.
             ctx_.skin_name = skin_at_open_;
-            BackToMenu();
+            back_to_menu();
             break;
         default:  // the bindings wait for a key from mouse-down on
             break;
     }
 }
 
-void OptionsScreen::Report(const std::string& message) {
+void OptionsScreen::report(const std::string& message) {
     save_error_ = message;
     std::cerr << message << "\n";
-    LabLS->set_bounds(ErrorRect);
-    LabLS->set_caption(message);
-    LabLS->set_visible(true);
+    notice_->set_bounds(ErrorRect);
+    notice_->set_caption(message);
+    notice_->set_visible(true);
 }
 
-void OptionsScreen::Ok() {
-    for (int i = 0; i < 10; ++i) {
+void OptionsScreen::apply_and_save() {
+    for (int n = 0; n < BindingCount; ++n) {
+        const auto slot = static_cast<std::size_t>(key_slot(binding(n)));
         int code = 0;
         try {
-            code = std::stoi(LabC[static_cast<std::size_t>(i)]->tag);
+            code = std::stoi(bound_key(binding(n)).tag);
         } catch (const std::exception&) {
-            code = ctx_.keys[static_cast<std::size_t>(KeySlot(i))];
+            code = ctx_.keys[slot];
         }
-        ctx_.keys[static_cast<std::size_t>(KeySlot(i))] = static_cast<std::int16_t>(code);
+        ctx_.keys[slot] = static_cast<std::int16_t>(code);
     }
     context::GameScreenPort* game = screens_.game;
     if (game != nullptr) {
@@ -296,22 +296,22 @@ void OptionsScreen::Ok() {
     std::string error;
     if (!context::write_settings_and_keys(ctx_.paths.settings_file(), {ctx_.settings, ctx_.keys},
                                           &error)) {
-        Report("The options were not saved: " + error);
+        report("The options were not saved: " + error);
         return;
     }
     if (ctx_.skin_name != skin_at_open_) {
-        LabLS->set_bounds(NoticeRect);
-        LabLS->set_caption("Loading Skin...");
-        LabLS->set_visible(true);
+        notice_->set_bounds(NoticeRect);
+        notice_->set_caption("Loading Skin...");
+        notice_->set_visible(true);
         app().do_events();
         const std::string path =
             ctx_.skin_name.empty() ? ctx_.paths.default_skin() : ctx_.paths.skin(ctx_.skin_name);
         if (game != nullptr && !game->load_skin(path)) {
             // The old pictures stay, so the old choice does too.
             ctx_.skin_name = skin_at_open_;
-            SelectSkinInList();
-            ShowSkin();
-            Report("The skin " + path + " could not be loaded; the skin in use is kept.");
+            select_skin_in_list();
+            show_skin();
+            report("The skin " + path + " could not be loaded; the skin in use is kept.");
             return;
         }
         skin_at_open_ = ctx_.skin_name;
@@ -319,43 +319,39 @@ void OptionsScreen::Ok() {
         const std::string line = ctx_.skin_name + "\n";
         if (!platform::files::write_atomic(ini, platform::Bytes(line.begin(), line.end()),
                                            &error)) {
-            Report("The skin is in use but was not recorded for the next start: " + error);
+            report("The skin is in use but was not recorded for the next start: " + error);
             return;
         }
-        LabLS->set_visible(false);
+        notice_->set_visible(false);
         app().do_events();
     }
-    BackToMenu();
+    back_to_menu();
 }
 
-void OptionsScreen::BackToMenu() {
+void OptionsScreen::back_to_menu() {
     screens_.show_menu();
     hide();
 }
 
-void OptionsScreen::Lab_MouseDown(int index) {
-    if (index < 10) {
-        if (capture_item_ != -1) colours_.restore(capture_item_);
-        capture_item_ = index;
+void OptionsScreen::on_item_press(OptionsItem i) {
+    if (is_binding(i)) {
+        if (capture_item_) colours_.restore(*capture_item_);
+        capture_item_ = i;
     }
-    colours_.press(index, platform::colours::Red);
+    colours_.press(i, platform::colours::Red);
 }
 
-void OptionsScreen::Lab_MouseMove(int index) {
-    if (index != capture_item_) colours_.hover(index);
+void OptionsScreen::on_item_hover(OptionsItem i) {
+    if (i != capture_item_) colours_.hover(i);
 }
 
-void OptionsScreen::Image1_Click() {
-    capture_item_ = -1;
+void OptionsScreen::on_background_click() {
+    capture_item_.reset();
 }
 
-void OptionsScreen::Image1_MouseDown(float x, float y) {
-    drag_.mouse_down(x, y);
-}
-
-void OptionsScreen::Image1_MouseMove(int button, float x, float y) {
-    colours_.reset_changed(capture_item_);
-    drag_.drag_all(button, x, y);
+void OptionsScreen::on_background_move(int buttons, float x, float y) {
+    colours_.reset_changed(capture_item_ ? context::ItemIndex(*capture_item_) : -1);
+    drag_.drag_all(buttons, x, y);
 }
 
 }  // namespace frontend

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "context/screen.h"
 #include "context/settings.h"
 #include "engine/level_record.h"
 #include "frontend/loading_screen.h"
@@ -42,8 +43,8 @@ void start_up(FrontEnd& fe, std::ostream& log) {
     app.do_events();
 
     auto status = [&](const std::string& text) {
-        loading->LabL->set_caption(text);
-        loading->LabL->refresh();
+        loading->status().set_caption(text);
+        loading->status().refresh();
         fe.status.push_back(text);
     };
 
@@ -83,7 +84,7 @@ void start_up(FrontEnd& fe, std::ostream& log) {
         game.SetN(ctx.settings[setting::EnemySlots]);
         game.MaxTank = ctx.settings[setting::EnemiesPerLevel];
     }
-    fe.intro->Timer1->set_interval(ctx.settings[setting::IntroMs]);
+    fe.intro->intro_timer().set_interval(ctx.settings[setting::IntroMs]);
     if (fe.game) fe.game->battle().Difc = ctx.settings[setting::Difficulty];
 
     const std::string levels = ctx.paths.levels_file();
@@ -106,8 +107,8 @@ void start_up(FrontEnd& fe, std::ostream& log) {
     const std::vector<platform::ui::Form*> full = screens.full_size();
     for (platform::ui::Form* f : full) f->set_size(FullWidthTwips, FullHeightTwips);
     for (platform::ui::Form* f : full)
-        if (platform::ui::Control* image = f->find("background"))
-            image->set_size(FullWidthTwips, FullHeightTwips);
+        if (platform::ui::Control* background = f->find(context::Screen::BackgroundName))
+            background->set_size(FullWidthTwips, FullHeightTwips);
 
     fe.menu->show();
     loading->unload();

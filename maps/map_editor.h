@@ -11,6 +11,27 @@
 
 namespace maps {
 
+// The editor's tools, by the number of their palette box. The first five paint their own
+// cell code; the others move the base and the markers.
+enum class Tool : std::int16_t {
+    Empty = 0,
+    Cover = 1,
+    Water = 2,
+    Armour = 3,
+    Brick = 4,
+    Base = 5,
+    Player1Start = 6,
+    Player2Start = 7,
+    Spawn1 = 8,
+    Spawn2 = 9,
+    Spawn3 = 10,
+};
+inline constexpr int ToolCount = 11;
+
+// The editor's buttons, by their fixed numbers.
+enum class EditorButton { Save = 0, Exit = 1, New = 2, Load = 3 };
+inline constexpr int EditorButtonCount = 4;
+
 // The map editor: draws one level record with the mouse and keeps it as a map file through
 // the map file dialog.
 class MapEditor : public context::Screen, public context::MapEditorPort {
@@ -24,53 +45,60 @@ class MapEditor : public context::Screen, public context::MapEditorPort {
     void start_new_map() override;
 
     // ---- the controls of the screen
-    platform::ui::Picture* Image1 = nullptr;        // background, drag area
-    platform::ui::Surface* Pic1 = nullptr;          // the map, one unit a cell
-    std::array<platform::ui::Picture*, 11> Pic{};   // the palette: box k selects tool k
-    std::array<platform::ui::Shape*, 11> Shape1{};  // the selection frame of each box
-    // "Save", "Exit", "New", "Load".
-    std::array<platform::ui::Label*, 4> Lab{};
+    // The map, one unit a cell.
+    platform::ui::Surface& map() const { return *map_; }
+    // The palette: box k selects tool k; the frame round the box of the selected tool.
+    platform::ui::Picture& palette_box(Tool t) const { return *palette_[context::slot(t)]; }
+    platform::ui::Shape& tool_frame(Tool t) const { return *tool_frames_[context::slot(t)]; }
+    platform::ui::Label& button(EditorButton b) const { return *buttons_[context::slot(b)]; }
     // Says why a map could not be saved or opened; hidden otherwise.
-    platform::ui::Label* LabMsg = nullptr;
-    platform::ui::Shape* ShapeMsg = nullptr;  // its frame
+    platform::ui::Label& message() const { return *message_; }
 
-    // The map being edited, and the selected tool (0 to 10).
-    const engine::LevelRecord& Map() const { return map_; }
-    int Tool() const { return tool_; }
-    platform::Colour MapBackColour() const { return map_back_; }
-    platform::Colour NormalColour() const { return normal_colour_; }
+    // The map being edited, and the selected tool.
+    const engine::LevelRecord& record() const { return record_; }
+    Tool tool() const { return tool_; }
+    platform::Colour map_back_colour() const { return map_back_; }
+    platform::Colour normal_colour() const { return normal_colour_; }
 
-    // ---- handlers, as the controls call them
-    void Form_Load();
-    void Form_Activate();
-    void Lab_Click(int index);
-    void Lab_MouseDown(int index);
-    void Lab_MouseMove(int index);
-    void Pic_Click(int index);
-    void Pic1_MouseDown(int button, int shift, float x, float y);
-    void Pic1_MouseMove(int button, int shift, float x, float y);
-    void Image1_MouseDown(float x, float y);
-    void Image1_MouseMove(int button, float x, float y);
+    // A press on the map and a move over it, at a position in cells (outside the field
+    // while the mouse is held and leaves it).
+    void on_map_press(int buttons, float x, float y);
+    void on_map_move(int buttons, float x, float y);
 
   private:
-    void RedrawMap();
-    void RedrawCell(int x, int y);
-    // The cell from the grid, then the picture of every marker standing on it.
-    void RedrawCellWithMarkers(int x, int y);
-    void Paint(float x, float y);
-    void SaveMap();
-    void OpenMap();
-    void ShowError(const std::string& text);
-    void HideError();
-    void FillPalette();
-    const platform::Image& Tile(int i) const;
-    // Markers in record order: base, player 1 start, player 2 start, spawn points 1 to 3.
-    engine::CellPos& Marker(int m);
-    // The marker (0 to 5) standing on a cell, other than `except`; -1 for none.
-    int MarkerAt(int x, int y, int except = -1);
+    void set_up();
+    void activate();
+    void on_button_click(EditorButton b);
+    void on_button_press(EditorButton b);
+    void on_button_hover(EditorButton b);
+    void pick_tool(Tool t);
+    void on_background_move(int buttons, float x, float y);
 
-    engine::LevelRecord map_;
-    std::int16_t tool_ = 0;
+    void redraw_map();
+    void redraw_cell(int x, int y);
+    // The cell from the grid, then the picture of every marker standing on it.
+    void redraw_cell_with_markers(int x, int y);
+    void paint(float x, float y);
+    void save_map();
+    void open_map();
+    void show_error(const std::string& text);
+    void hide_error();
+    void fill_palette();
+    const platform::Image& tile(int i) const;
+    // Markers in record order: base, player 1 start, player 2 start, spawn points 1 to 3.
+    engine::CellPos& marker(int m);
+    // The marker (0 to 5) standing on a cell, other than `except`; -1 for none.
+    int marker_at(int x, int y, int except = -1);
+
+    platform::ui::Surface* map_ = nullptr;
+    std::array<platform::ui::Picture*, ToolCount> palette_{};
+    std::array<platform::ui::Shape*, ToolCount> tool_frames_{};
+    std::array<platform::ui::Label*, EditorButtonCount> buttons_{};
+    platform::ui::Label* message_ = nullptr;
+    platform::ui::Shape* message_frame_ = nullptr;
+
+    engine::LevelRecord record_;
+    Tool tool_ = Tool::Empty;
     platform::Colour map_back_ = 0;
     platform::Colour normal_colour_ = 0;
     context::ItemColours colours_;

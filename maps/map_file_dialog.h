@@ -10,6 +10,10 @@
 
 namespace maps {
 
+// The dialog's clickable items, by their fixed numbers.
+enum class DialogItem { Up = 0, Down = 1, Cancel = 2, Ok = 3 };
+inline constexpr int DialogItemCount = 4;
+
 // The map file dialog: lists the maps folder, lets the user pick or type a name, and
 // returns a full path (or nothing after Cancel). It never reads or writes a map itself.
 class MapFileDialog : public context::Screen, public context::MapFileDialogPort {
@@ -19,60 +23,68 @@ class MapFileDialog : public context::Screen, public context::MapFileDialogPort 
 
     // ---- context::MapFileDialogPort
     platform::ui::Form& form() override { return *this; }
-    // Sets the title and IsSave for `mode`, shows the dialog modally and hands FileName to
-    // `done` when it hides.
+    // Titles the dialog for `mode`, shows it modally and hands the chosen path to `done`
+    // when it hides.
     void choose(context::MapDialogMode mode,
                 std::function<void(const std::string& path)> done) override;
 
-    platform::ui::Label* Label1 = nullptr;  // the title, "Save Map" or "Open Map"
-    bool IsSave = true;
-    std::string FileName;  // the chosen map file's full path; empty after Cancel
-
     // ---- the controls of the dialog
-    platform::ui::Picture* Image1 = nullptr;  // background, drag area
-    platform::ui::TextBox* Text1 = nullptr;   // the name box
-    platform::ui::Surface* Pic1 = nullptr;    // the list, one name per row
-    platform::ui::Picture* Image2 = nullptr;  // the scroll thumb
-    // Up arrow, down arrow, "Cancel", "OK".
-    std::array<platform::ui::Label*, 4> Lab{};
+    platform::ui::Label& title() const { return *title_; }  // "Save Map" or "Open Map"
+    platform::ui::TextBox& name_box() const { return *name_box_; }
+    // The list, one name per row.
+    platform::ui::Surface& list() const { return *list_; }
+    // The scroll thumb.
+    platform::ui::Picture& thumb() const { return *thumb_; }
+    platform::ui::Label& item(DialogItem i) const { return *items_[context::slot(i)]; }
+
+    // Asked for a name to save to (any name a file can have), rather than a map to open.
+    bool saving() const { return saving_; }
+    // The chosen map file's full path; empty after Cancel.
+    const std::string& chosen_path() const { return chosen_path_; }
 
     // The maps folder (no trailing slash) and the names listed there when last read.
-    const std::string& MapsFolder() const { return folder_; }
-    const std::vector<std::string>& Names() const { return names_; }
-    int NameCount() const { return name_count_; }
-    int VisibleRows() const { return visible_rows_; }
-    int TopLine() const { return top_line_; }
+    const std::string& maps_folder() const { return folder_; }
+    const std::vector<std::string>& names() const { return names_; }
+    int name_count() const { return name_count_; }
+    int visible_rows() const { return visible_rows_; }
+    int top_line() const { return top_line_; }
     // The selection as a row offset from the top line; -1 when nothing is selected.
-    int SelectedRow() const { return selected_row_; }
-    int GreatestTopLine() const { return greatest_top_line_; }
-    float ScrollStep() const { return scroll_step_; }
-    const context::ItemColours& Colours() const { return colours_; }
+    int selected_row() const { return selected_row_; }
+    int greatest_top_line() const { return greatest_top_line_; }
+    float scroll_step() const { return scroll_step_; }
+    const context::ItemColours& colours() const { return colours_; }
 
     // True when `name` can be a file in the maps folder: not empty, no '/' or NUL, not "."
     // or "..", and short enough for a file name once ".map" is added.
-    static bool IsFileName(const std::string& name);
-
-    // ---- handlers, as the controls call them
-    void Form_Activate();
-    void Lab_Click(int index);
-    void Lab_MouseDown(int index);
-    void Lab_MouseMove(int index, int button);
-    void Lab_MouseUp(int index);
-    void Pic1_MouseDown(int button, int shift, float x, float y);
-    void Text1_Change();
-    void Image2_MouseDown(int button, float x, float y);
-    void Image2_MouseMove(int button, float x, float y);
-    void Image2_MouseUp(int button, float x, float y);
-    void Image1_MouseDown(float x, float y);
-    void Image1_MouseMove(int button, float x, float y);
+    static bool is_file_name(const std::string& name);
 
   private:
-    void ReadFolder();
-    void RedrawList();
+    void activate();
+    void on_item_click(DialogItem i);
+    void on_item_press(DialogItem i);
+    void on_item_hover(DialogItem i, int buttons);
+    void on_item_release(DialogItem i);
+    void on_list_press(float y);
+    void on_name_change();
+    void on_thumb_press(float y);
+    void on_thumb_drag(int buttons, float y);
+    void on_thumb_release();
+    void on_background_move(int buttons, float x, float y);
+
+    void read_folder();
+    void redraw_list();
     // The path of the name in the box: the listed file of that name when there is one (the
     // folder is listed whatever the letter case of ".map"), else the name plus ".map".
-    std::string PathFor(const std::string& name) const;
+    std::string path_for(const std::string& name) const;
 
+    platform::ui::Label* title_ = nullptr;
+    platform::ui::TextBox* name_box_ = nullptr;
+    platform::ui::Surface* list_ = nullptr;
+    platform::ui::Picture* thumb_ = nullptr;
+    std::array<platform::ui::Label*, DialogItemCount> items_{};
+
+    bool saving_ = true;
+    std::string chosen_path_;
     std::string folder_;
     std::vector<std::string> names_;
     int name_count_ = 0;

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "context/game_context.h"
+#include "context/screen.h"
 #include "context/screen_routines.h"
 #include "context/screens.h"
 #include "platform/core/clock.h"
 #include "platform/sdl/headless_backend.h"
+#include "platform/sdl/image_io.h"
 #include "platform/ui/app.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -34,7 +37,7 @@ TEST(StripExtension, DropsTheLastFourCharacters) {
 }
 
 // Five full-size screens in the table as start-up puts them, and the shared position.
-class ScreenRoutines : public testing::Test {
+class ScreenRoutinesTest : public testing::Test {
   protected:
     // A full-size form standing in for a screen the table reaches through a port.
     struct GameStandIn : GameScreenPort {
@@ -60,7 +63,7 @@ class ScreenRoutines : public testing::Test {
         Form f;
     };
 
-    ScreenRoutines() {
+    ScreenRoutinesTest() {
         table.game = &game;
         table.editor = &editor;
         table.menu = &menu;
@@ -82,7 +85,7 @@ class ScreenRoutines : public testing::Test {
     std::vector<Form*> screens;
 };
 
-TEST_F(ScreenRoutines, FullSizeScreensComeInTheirOrderAndMissingOnesAreLeftOut) {
+TEST_F(ScreenRoutinesTest, FullSizeScreensComeInTheirOrderAndMissingOnesAreLeftOut) {
     EXPECT_EQ(table.full_size(), screens);
     Screens partial;
     partial.menu = &menu;
@@ -90,7 +93,7 @@ TEST_F(ScreenRoutines, FullSizeScreensComeInTheirOrderAndMissingOnesAreLeftOut) 
     EXPECT_EQ(partial.full_size(), (std::vector<Form*>{&menu, &options}));
 }
 
-TEST_F(ScreenRoutines, MoveAllScreensMovesEveryFullSizeScreenVisibleOrNot) {
+TEST_F(ScreenRoutinesTest, MoveAllScreensMovesEveryFullSizeScreenVisibleOrNot) {
     screens[2]->show();
     table.move_all({-1200, -900});
     for (const auto& s : screens) {
@@ -99,7 +102,7 @@ TEST_F(ScreenRoutines, MoveAllScreensMovesEveryFullSizeScreenVisibleOrNot) {
     }
 }
 
-TEST_F(ScreenRoutines, DragWithTheLeftButtonAloneMovesAllScreensByThePointerOffset) {
+TEST_F(ScreenRoutinesTest, DragWithTheLeftButtonAloneMovesAllScreensByThePointerOffset) {
     ScreenDrag drag(ctx, table);
     drag.mouse_down(1500, 600);
     // A move with the right button, or with both, does not drag.
@@ -114,7 +117,7 @@ TEST_F(ScreenRoutines, DragWithTheLeftButtonAloneMovesAllScreensByThePointerOffs
     for (const auto& s : screens) EXPECT_EQ(s->left(), 1980) << s->name();
 }
 
-TEST_F(ScreenRoutines, DialogDragMovesOnlyTheDialog) {
+TEST_F(ScreenRoutinesTest, DialogDragMovesOnlyTheDialog) {
     Form dialog(app, "map dialog", 3735, 5310);
     const float l = dialog.left(), t = dialog.top();
     ScreenDrag drag(ctx, table);
@@ -126,7 +129,7 @@ TEST_F(ScreenRoutines, DialogDragMovesOnlyTheDialog) {
     EXPECT_EQ(screens[0]->left(), 0);
 }
 
-TEST_F(ScreenRoutines, ItemColoursHoverPressAndReset) {
+TEST_F(ScreenRoutinesTest, ItemColoursHoverPressAndReset) {
     std::vector<Label*> items;
     for (int i = 0; i < 3; ++i) {
         items.push_back(
@@ -158,6 +161,235 @@ TEST_F(ScreenRoutines, ItemColoursHoverPressAndReset) {
     EXPECT_EQ(items[1]->fore_colour(), platform::rgb(128, 128, 255));
     colours.restore(0);
     EXPECT_EQ(items[0]->fore_colour(), platform::rgb(128, 128, 255));
+
+    // A screen names its items by an enum of their numbers.
+    enum class Item { First = 0, Second = 1, Third = 2 };
+    EXPECT_EQ(colours.normal_colour(Item::Third), platform::rgb(0, 0, 128));
+    colours.hover(Item::Second);
+    EXPECT_EQ(items[1]->fore_colour(), 65280u);
+    colours.press(Item::Third);
+    EXPECT_EQ(items[2]->fore_colour(), platform::rgb(150, 0, 0));
+    colours.reset_changed(Item::Third);
+    EXPECT_EQ(items[1]->fore_colour(), platform::rgb(128, 128, 255));
+    EXPECT_EQ(items[2]->fore_colour(), platform::rgb(150, 0, 0));
+    colours.restore(Item::Third);
+    EXPECT_EQ(items[2]->fore_colour(), platform::rgb(0, 0, 128));
+    EXPECT_EQ(slot(Item::Third), 2u);
+}
+
+// Text ten pixels a letter at 10 points, so that widths are known exactly.
+class FixedWidthText : public platform::TextRenderer {
+  public:
+    platform::Image render(const std::string&, const platform::FontSpec&,
+                           platform::Colour) override {
+        return {};
+    }
+    int text_width(const std::string& utf8, const platform::FontSpec& font) override {
+        return static_cast<int>(static_cast<float>(utf8.size()) * font.size_pt);
+    }
+    int line_height(const platform::FontSpec&) override { return 12; }
+};
+
+TEST(WrapText, BreaksAtSpacesToTheWidth) {
+    FixedWidthText text;
+    const platform::FontSpec ten = platform::ui::arial(10);
+    struct Case {
+        const char* text;
+        int width;
+        LongWords long_words;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", 100, LongWords::Overflow, {}},
+        {"", 100, LongWords::Break, {}},
+        {"short", 100, LongWords::Overflow, {"short"}},
+        {"short", 100, LongWords::Break, {"short"}},
+        // Ten letters to a line; the space at each break is dropped.
+        {"one two three four", 100, LongWords::Overflow, {"one two", "three four"}},
+        {"one two three four", 100, LongWords::Break, {"one two", "three four"}},
+        {"the map was not saved", 80, LongWords::Overflow, {"the map", "was not", "saved"}},
+        {"the map was not saved", 80, LongWords::Break, {"the map", "was not", "saved"}},
+        // A word wider than the line: alone on its line, or broken where the line is full.
+        {"cannot write /home/player/maps/x.map",
+         100,
+         LongWords::Overflow,
+         {"cannot", "write", "/home/player/maps/x.map"}},
+        {"cannot write /home/player/maps/x.map",
+         100,
+         LongWords::Break,
+         {"cannot", "write", "/home/play", "er/maps/x.", "map"}},
+        {"abcdefghijklmnopqrstuvwxy", 100, LongWords::Break, {"abcdefghij", "klmnopqrst", "uvwxy"}},
+        // Spaces that are not at a break are kept.
+        {"a  b", 100, LongWords::Overflow, {"a  b"}},
+        {"a  b", 100, LongWords::Break, {"a  b"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wrap_text(text, c.text, ten, c.width, c.long_words), c.lines)
+            << '"' << c.text << "\" at " << c.width
+            << (c.long_words == LongWords::Break ? " breaking" : " overflowing");
+        for (const std::string& line : wrap_text(text, c.text, ten, c.width, LongWords::Break))
+            EXPECT_LE(text.text_width(line, ten), c.width) << line;
+    }
+}
+
+TEST(WrapText, JoinedLinesMakeOneCaption) {
+    EXPECT_EQ(join_lines({}), "");
+    EXPECT_EQ(join_lines({"one"}), "one");
+    EXPECT_EQ(join_lines({"one", "two", "three"}), "one\ntwo\nthree");
+}
+
+// A screen on a headless app, with its protected routines in reach.
+class ScreenTest : public testsupport::TempDirTest {
+  protected:
+    struct TestScreen : Screen {
+        using Screen::add_background;
+        using Screen::drag_;
+        using Screen::load_background;
+        using Screen::move_to_screen_position;
+        using Screen::Screen;
+    };
+    void SetUp() override {
+        TempDirTest::SetUp();
+        std::filesystem::create_directories(dir_ / "data");
+        ctx = make_context(dir_.string());
+    }
+
+    platform::FakeClock clock;
+    App app{clock, platform::sdl::headless_backend()};
+    GameContext ctx;
+    Screens table;
+};
+
+TEST_F(ScreenTest, TheBackgroundIsTheFirstControlCoversTheScreenAndStartsADrag) {
+    TestScreen screen(app, ctx, table, "screen");
+    EXPECT_EQ(screen.background(), nullptr);
+    platform::ui::Picture& background = screen.add_background();
+    screen.add_label("title", platform::ui::tw(600, 600, 3000, 600), "Title");
+    EXPECT_EQ(screen.background(), &background);
+    EXPECT_EQ(screen.find(Screen::BackgroundName), &background);
+    EXPECT_EQ(screen.controls().front().get(), &background);
+    EXPECT_EQ(background.bounds(), platform::ui::tw(0, 0, 12000, 9000));
+
+    screen.show();
+    app.mouse_down(300, 500, platform::ui::LeftButton);
+    EXPECT_EQ(screen.drag_.origin_x(), 300 * 15);
+    EXPECT_EQ(screen.drag_.origin_y(), 500 * 15);
+    app.mouse_up(300, 500, platform::ui::LeftButton);
+
+    TestScreen dialog(app, ctx, table, "dialog", 3735, 5310);
+    EXPECT_EQ(dialog.add_background(platform::ui::tw(0, 0, 3735, 5310)).bounds(),
+              platform::ui::tw(0, 0, 3735, 5310));
+}
+
+TEST_F(ScreenTest, ABackgroundIsLoadedOrTheScreenSaysWhyNot) {
+    ASSERT_TRUE(platform::save_jpeg(platform::Image(80, 60, platform::rgb(10, 20, 30)),
+                                    path("data/back2.jpg")));
+    TestScreen screen(app, ctx, table, "screen");
+    screen.add_background();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(screen.load_background(2), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(screen.background()->picture().width(), 80);
+
+    testing::internal::CaptureStderr();
+    const std::string error = screen.load_background(1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find(ctx.paths.background(1)), std::string::npos) << error;
+    EXPECT_EQ(said, error + "\n");
+    EXPECT_TRUE(screen.background()->picture().empty());
+}
+
+TEST_F(ScreenTest, APictureThatCannotBeReadIsNamed) {
+    TestScreen screen(app, ctx, table, "screen");
+    platform::ui::Picture& logo = screen.add_picture("logo", platform::ui::tw(0, 0, 600, 600));
+    put("data/logo.jpg", std::string("not a picture"));
+    for (const char* name : {"data/logo.jpg", "data/missing.jpg"}) {
+        const std::string error = load_picture(logo, path(name), "the logo ");
+        EXPECT_NE(error.find(path(name)), std::string::npos) << error;
+        EXPECT_TRUE(logo.picture().empty());
+    }
+    ASSERT_TRUE(platform::save_png(platform::Image(8, 8, platform::rgb(1, 2, 3)), path("a.png")));
+    EXPECT_EQ(load_picture(logo, path("a.png")), "");
+    EXPECT_EQ(logo.picture().pixel(4, 4), platform::rgb(1, 2, 3));
+}
+
+TEST_F(ScreenTest, AScreenMovesToTheSharedPosition) {
+    TestScreen screen(app, ctx, table, "screen");
+    ctx.screen_position = {-300, 150};
+    screen.move_to_screen_position();
+    EXPECT_EQ(screen.left(), -300);
+    EXPECT_EQ(screen.top(), 150);
+}
+
+TEST_F(ScreenTest, ATitleShrinksUntilItFitsAndKeepsItsFace) {
+    FixedWidthText text;
+    struct Case {
+        int width_twips;  // the label's width: 15 twips a pixel
+        float size_pt;    // the size it ends with
+    };
+    // "Bulwark" is 7 letters of `size` pixels each.
+    // The last step can go below 8 points, never further.
+    for (const Case c : {Case{4500, 42.75f}, Case{7560, 72}, Case{15, 7.5f}, Case{7545, 71.25f}}) {
+        TestScreen screen(app, ctx, table, "screen");
+        Label& title =
+            screen.add_label("title", platform::ui::tw(0, 0, c.width_twips, 1455), "Bulwark");
+        title.set_font(platform::ui::font("Comic Sans MS", 72, true, true));
+        shrink_to_fit(title, text);
+        EXPECT_EQ(title.font(), platform::ui::font("Comic Sans MS", c.size_pt, true, true))
+            << c.width_twips << " twips: " << title.font().size_pt;
+    }
+}
+
+TEST_F(ScreenTest, ALabelWidensToItsCaptionAndBackToItsLeastWidth) {
+    FixedWidthText text;
+    TestScreen screen(app, ctx, table, "screen");
+    Label& number = screen.add_label("number", platform::ui::tw(7920, 3360, 1575, 1455), "1");
+    number.set_font(platform::ui::arial(40));
+    struct Case {
+        const char* caption;
+        int width;
+    };
+    // 40 pixels a digit and two to spare; never narrower than 1575 twips (105 pixels).
+    for (const Case c : {Case{"1", 1575}, Case{"12", 1575}, Case{"123", 1830}, Case{"12345", 3030},
+                         Case{"7", 1575}}) {
+        number.set_caption(c.caption);
+        widen_to_fit(number, text, 1575);
+        EXPECT_EQ(number.width(), c.width) << c.caption;
+        EXPECT_EQ(number.left(), 7920) << c.caption;
+        EXPECT_EQ(number.height(), 1455) << c.caption;
+    }
+}
+
+TEST(DrawEdge, SunkenAndRaisedRingsMeetInTheCorners) {
+    using platform::rgb;
+    const platform::Colour face = rgb(9, 9, 9);
+    struct Pixel {
+        int x, y;
+        platform::Colour sunken, raised;
+    };
+    // A 6 x 5 box: the outer ring, the inner ring and the face inside them.
+    const Pixel pixels[] = {
+        {0, 0, rgb(128, 128, 128), rgb(255, 255, 255)},  // top-left corner
+        {3, 0, rgb(128, 128, 128), rgb(255, 255, 255)},  // top edge
+        {0, 2, rgb(128, 128, 128), rgb(255, 255, 255)},  // left edge
+        {5, 0, rgb(255, 255, 255), rgb(64, 64, 64)},     // top-right: bottom-right ring on top
+        {0, 4, rgb(255, 255, 255), rgb(64, 64, 64)},     // bottom-left likewise
+        {5, 4, rgb(255, 255, 255), rgb(64, 64, 64)},     // bottom-right corner
+        {1, 1, rgb(64, 64, 64), rgb(192, 192, 192)},     // inner top-left
+        {3, 1, rgb(64, 64, 64), rgb(192, 192, 192)},     // inner top
+        {4, 1, rgb(212, 208, 200), rgb(128, 128, 128)},  // inner top-right
+        {1, 3, rgb(212, 208, 200), rgb(128, 128, 128)},  // inner bottom-left
+        {4, 3, rgb(212, 208, 200), rgb(128, 128, 128)},  // inner bottom-right
+        {2, 2, face, face},                              // the face
+        {3, 2, face, face},
+    };
+    platform::Image sunken(6, 5, face), raised(6, 5, face);
+    draw_edge(sunken, SunkenEdge);
+    draw_edge(raised, RaisedEdge);
+    for (const Pixel& p : pixels) {
+        EXPECT_EQ(sunken.pixel(p.x, p.y), p.sunken) << "sunken " << p.x << "," << p.y;
+        EXPECT_EQ(raised.pixel(p.x, p.y), p.raised) << "raised " << p.x << "," << p.y;
+    }
 }
 
 TEST(Paths, EveryFileLiesInTheGameFolder) {

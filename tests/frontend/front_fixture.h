@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "context/game_context.h"
+#include "context/screen.h"
 #include "context/screens.h"
 #include "context/settings.h"
 #include "engine/battle.h"
@@ -28,9 +29,9 @@ using platform::ui::App;
 using platform::ui::Form;
 
 struct LevelCall {
-    bool NGame;
-    int Level;
-    std::string FileName;
+    bool new_game;
+    int level;
+    std::string map_file;
     bool operator==(const LevelCall&) const = default;
 };
 
@@ -52,7 +53,7 @@ class FakeGame : public context::GameScreenPort {
   public:
     FakeGame(App& app, const context::Screens& screens)
         : form_(app, "game screen"), screens_(screens), battle_(app.clock(), random_, quiet_) {
-        form_.add_picture("background", platform::ui::tw(0, 0, 6000, 4500));
+        form_.add_picture(context::Screen::BackgroundName, platform::ui::tw(0, 0, 6000, 4500));
         field_ = &form_.add_surface("field", platform::ui::px(0, 5, 702, 590), true);
         tick_ = &form_.add_timer("tick", 50);
         form_.on_load = [this] { ++loads; };
@@ -96,7 +97,7 @@ class FakeGame : public context::GameScreenPort {
 class FakeEditor : public context::MapEditorPort {
   public:
     explicit FakeEditor(App& app) : form_(app, "map editor") {
-        form_.add_picture("background", platform::ui::tw(0, 0, 6000, 4500));
+        form_.add_picture(context::Screen::BackgroundName, platform::ui::tw(0, 0, 6000, 4500));
     }
     Form& form() override { return form_; }
     void start_new_map() override { inits.push_back(form_.visible()); }

@@ -10,7 +10,7 @@ namespace {
 using namespace fronttest;
 namespace setting = context::setting;
 
-class WithTheGameScreen : public FrontEndTest {
+class WithTheGameScreenTest : public FrontEndTest {
   protected:
     void SetUp() override {
         FrontEndTest::SetUp();
@@ -44,36 +44,36 @@ class WithTheGameScreen : public FrontEndTest {
     game::GameScreen* real_game = nullptr;
 };
 
-TEST_F(WithTheGameScreen, StartUpHandsItTheStoredSettings) {
+TEST_F(WithTheGameScreenTest, StartUpHandsItTheStoredSettings) {
     settings = {5, 40, 2, 1, 3, 7, 900, 3, 0, 0};
     start_real();
     EXPECT_TRUE(game_screen().battle().Sound);
-    EXPECT_EQ(game_screen().Timer1->interval(), 40);
+    EXPECT_EQ(game_screen().tick_timer().interval(), 40);
     EXPECT_EQ(game_screen().battle().CLev, 2);
     EXPECT_EQ(game_screen().battle().NTnk(), -1);
     EXPECT_EQ(game_screen().battle().N(), 3);
     EXPECT_EQ(game_screen().battle().MaxTank, 7);
     EXPECT_EQ(game_screen().battle().Difc, 3);
-    EXPECT_FALSE(game_screen().Timer1->enabled());
+    EXPECT_FALSE(game_screen().tick_timer().enabled());
     EXPECT_FALSE(game_screen().visible());
 }
 
-TEST_F(WithTheGameScreen, StartGameLeadsThroughTheIntroIntoPlayWithTheKeyboardOnTheField) {
+TEST_F(WithTheGameScreenTest, StartGameLeadsThroughTheIntroIntoPlayWithTheKeyboardOnTheField) {
     settings[setting::HighestLevel] = 2;
     settings[setting::IntroMs] = 700;
     start_real();
-    click(*menu().Lab[0]);
+    click(menu().item(frontend::MenuItem::StartGame));
     EXPECT_TRUE(intro().visible());
-    EXPECT_EQ(intro().Label2->caption(), "2");
+    EXPECT_EQ(intro().level_number().caption(), "2");
     EXPECT_FALSE(game_screen().visible());
     EXPECT_EQ(game_screen().battle().Lev, 2);
     EXPECT_EQ(game_screen().LabLev->caption(), "2");
 
     app.advance_time(0.71);
     EXPECT_TRUE(game_screen().visible());
-    EXPECT_TRUE(game_screen().Timer1->enabled());
+    EXPECT_TRUE(game_screen().tick_timer().enabled());
     EXPECT_FALSE(intro().visible());
-    EXPECT_EQ(app.focus(), game_screen().Pic1);
+    EXPECT_EQ(app.focus(), &game_screen().field());
 
     // Player 1's Up key, straight away: the tank wants to go up.
     app.advance_time(2.5);
@@ -88,15 +88,15 @@ TEST_F(WithTheGameScreen, StartGameLeadsThroughTheIntroIntoPlayWithTheKeyboardOn
     EXPECT_FALSE(game_screen().visible());
 }
 
-TEST_F(WithTheGameScreen, OptionsOKLoadsTheNewSkinIntoTheSharedTiles) {
+TEST_F(WithTheGameScreenTest, OptionsOKLoadsTheNewSkinIntoTheSharedTiles) {
     start_real();
     const platform::Image before = ctx.tiles[3];
     menu().hide();
     options().show();
-    ASSERT_FALSE(options().SkinFiles().empty());
-    click(*options().Lab[14]);
+    ASSERT_FALSE(options().skin_files().empty());
+    click(options().item(frontend::OptionsItem::Skin));
     const std::string chosen = ctx.skin_name;
-    click(*options().Lab[11]);
+    click(options().item(frontend::OptionsItem::Ok));
     const std::string line = chosen + "\n";
     EXPECT_EQ(bytes_of("skins/skin.ini"), platform::Bytes(line.begin(), line.end()));
     EXPECT_FALSE(ctx.tiles[3] == before) << "the tiles of " << chosen;

@@ -16,10 +16,11 @@ TEST_F(LevelIntroTest, ShowsTheLevelThenRevealsTheGameAndStartsItsTickAfterTheIn
     ASSERT_EQ(fe->screens.level_intro, &intro());
     intro().show_level(12);
     EXPECT_TRUE(intro().visible());
-    EXPECT_EQ(intro().Label1->caption(), "Level");
-    EXPECT_EQ(intro().Label2->caption(), "12");
+    EXPECT_EQ(intro().level_caption().caption(), "Level");
+    EXPECT_EQ(intro().level_number().caption(), "12");
     // Two digits fit in full.
-    EXPECT_LE(app.fonts().text_width("12", intro().Label2->font()), intro().Label2->form_rect().w);
+    EXPECT_LE(app.fonts().text_width("12", intro().level_number().font()),
+              intro().level_number().form_rect().w);
 
     app.advance_time(0.79);
     EXPECT_FALSE(game->form().visible());
@@ -30,7 +31,7 @@ TEST_F(LevelIntroTest, ShowsTheLevelThenRevealsTheGameAndStartsItsTickAfterTheIn
     EXPECT_TRUE(game->tick_timer().enabled());
     EXPECT_TRUE(game->field().has_focus());
     EXPECT_FALSE(intro().visible());
-    EXPECT_FALSE(intro().Timer1->enabled());
+    EXPECT_FALSE(intro().intro_timer().enabled());
 
     // Once per showing.
     game->tick_timer().set_enabled(false);

@@ -57,12 +57,12 @@ class LoadingScreenTest : public testing::Test {
 };
 
 TEST_F(LoadingScreenTest, IsLaidOutAsDesignedWithItsLogo) {
-    use_folder("form6_logo", true);
+    use_folder("loading_with_logo", true);
     LoadingScreen f(app, ctx, screens);
     EXPECT_TRUE(f.logo_error().empty()) << f.logo_error();
     f.show();
     const Image img = f.render();
-    ASSERT_TRUE(platform::save_png(img, testing::TempDir() + "form6.png"));
+    ASSERT_TRUE(platform::save_png(img, testing::TempDir() + "loading_screen.png"));
 
     // 7155 x 2655 twips in its own colour, centred over the window.
     EXPECT_EQ(img.width(), 477);
@@ -72,51 +72,51 @@ TEST_F(LoadingScreenTest, IsLaidOutAsDesignedWithItsLogo) {
     EXPECT_EQ(app.form_screen_rect(f), (PixelRect{161, 211, 477, 177}));
 
     // The logo: 159 x 159 pixels at (16, 8), top half red, bottom half green.
-    EXPECT_EQ(f.Image1->form_rect(), (PixelRect{16, 8, 159, 159}));
+    EXPECT_EQ(f.logo().form_rect(), (PixelRect{16, 8, 159, 159}));
     EXPECT_TRUE(near(img.pixel(16 + 80, 8 + 20), rgb(220, 60, 40), 12));
     EXPECT_TRUE(near(img.pixel(16 + 80, 8 + 140), rgb(30, 160, 60), 12));
     EXPECT_EQ(img.pixel(16 + 160, 8 + 20), Back);
 
     // Captions and their colours, each inside its own rectangle.
-    EXPECT_EQ(f.Label1->caption(), "Bulwark");
-    EXPECT_EQ(f.Label2->caption(), "L  o  a  d  i  n  g");
-    EXPECT_EQ(f.LabL->caption(), "Form");
-    EXPECT_EQ(f.Label1->form_rect(), (PixelRect{176, 8, 289, 97}));
-    EXPECT_EQ(f.Label2->form_rect(), (PixelRect{208, 112, 153, 25}));
-    EXPECT_EQ(f.LabL->form_rect(), (PixelRect{208, 144, 225, 25}));
-    EXPECT_GT(count(img, f.Label1->form_rect(), Title), 1000);
-    EXPECT_GT(count(img, f.Label2->form_rect(), Status), 20);
-    EXPECT_GT(count(img, f.LabL->form_rect(), Status), 20);
+    EXPECT_EQ(f.title().caption(), "Bulwark");
+    EXPECT_EQ(f.loading_caption().caption(), "L  o  a  d  i  n  g");
+    EXPECT_EQ(f.status().caption(), "Form");
+    EXPECT_EQ(f.title().form_rect(), (PixelRect{176, 8, 289, 97}));
+    EXPECT_EQ(f.loading_caption().form_rect(), (PixelRect{208, 112, 153, 25}));
+    EXPECT_EQ(f.status().form_rect(), (PixelRect{208, 144, 225, 25}));
+    EXPECT_GT(count(img, f.title().form_rect(), Title), 1000);
+    EXPECT_GT(count(img, f.loading_caption().form_rect(), Status), 20);
+    EXPECT_GT(count(img, f.status().form_rect(), Status), 20);
     EXPECT_EQ(count(img, {0, 0, 477, 8}, Title), 0);
     EXPECT_EQ(count(img, {0, 0, 477, 112}, Status), 0);
     // The whole title fits its label, in a bold italic face.
-    EXPECT_TRUE(f.Label1->font().bold);
-    EXPECT_TRUE(f.Label1->font().italic);
-    EXPECT_LE(app.fonts().text_width("Bulwark", f.Label1->font()), f.Label1->form_rect().w);
+    EXPECT_TRUE(f.title().font().bold);
+    EXPECT_TRUE(f.title().font().italic);
+    EXPECT_LE(app.fonts().text_width("Bulwark", f.title().font()), f.title().form_rect().w);
 }
 
 TEST_F(LoadingScreenTest, StatusLineShowsWhatStartUpWrites) {
-    use_folder("form6_status", true);
+    use_folder("loading_status", true);
     LoadingScreen f(app, ctx, screens);
     f.show();
     const Image before = f.render();
-    f.LabL->set_caption("Resizing forms");
-    f.LabL->refresh();
+    f.status().set_caption("Resizing forms");
+    f.status().refresh();
     const Image after = app.compose();
     const PixelRect r = app.form_screen_rect(f);
-    const PixelRect lab = f.LabL->form_rect();
+    const PixelRect lab = f.status().form_rect();
     EXPECT_GT(count(after, {r.x + lab.x, r.y + lab.y, lab.w, lab.h}, Status),
               2 * count(before, lab, Status));
 }
 
 TEST_F(LoadingScreenTest, WithoutTheLogoTheScreenStillShowsAndSaysWhy) {
-    use_folder("form6_nologo", false);
+    use_folder("loading_without_logo", false);
     LoadingScreen f(app, ctx, screens);
     EXPECT_NE(f.logo_error().find("logo.jpg"), std::string::npos) << f.logo_error();
     f.show();
     const Image img = f.render();
-    EXPECT_EQ(count(img, f.Image1->form_rect(), Back), 159 * 159);
-    EXPECT_GT(count(img, f.Label1->form_rect(), Title), 1000);
+    EXPECT_EQ(count(img, f.logo().form_rect(), Back), 159 * 159);
+    EXPECT_GT(count(img, f.title().form_rect(), Title), 1000);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 namespace {
 
 using namespace fronttest;
+using frontend::MenuItem;
 using platform::Colour;
 using platform::Image;
 using platform::rgb;
@@ -20,7 +21,7 @@ int count(const Image& img, PixelRect r, Colour c) {
     return n;
 }
 
-class Looks : public FrontEndTest {
+class LooksTest : public FrontEndTest {
   protected:
     void SetUp() override {
         FrontEndTest::SetUp();
@@ -40,61 +41,63 @@ class Looks : public FrontEndTest {
     }
 };
 
-TEST_F(Looks, MenuItemsInTheirColoursWithLoadGreyedAndTheTitleWhole) {
+TEST_F(LooksTest, MenuItemsInTheirColoursWithLoadGreyedAndTheTitleWhole) {
     settings[context::setting::HighestLevel] = 3;
     start();
     const Image img = shot("menu");
-    for (int i : {0, 1, 2, 6, 7, 8, 9}) {
-        const auto& l = *menu().Lab[static_cast<std::size_t>(i)];
+    for (MenuItem i : {MenuItem::StartGame, MenuItem::Players, MenuItem::Level, MenuItem::QuitGame,
+                       MenuItem::MapEditor, MenuItem::Options, MenuItem::About}) {
+        const auto& l = menu().item(i);
         EXPECT_GT(count(img, l.form_rect(), rgb(128, 128, 255)), 20) << l.caption();
     }
-    EXPECT_EQ(count(img, menu().Lab[5]->form_rect(), rgb(0, 0, 64)), 0);
-    EXPECT_GT(count(img, menu().LabL->form_rect(), rgb(255, 192, 255)), 10);
-    EXPECT_LE(app.fonts().text_width("Bulwark", menu().Label1->font()),
-              menu().Label1->form_rect().w);
-    EXPECT_GT(count(img, menu().Label1->form_rect(), rgb(224, 224, 224)), 500);
+    EXPECT_EQ(count(img, menu().item(MenuItem::Load).form_rect(), rgb(0, 0, 64)), 0);
+    EXPECT_GT(count(img, menu().level_value().form_rect(), rgb(255, 192, 255)), 10);
+    EXPECT_LE(app.fonts().text_width("Bulwark", menu().title().font()),
+              menu().title().form_rect().w);
+    EXPECT_GT(count(img, menu().title().form_rect(), rgb(224, 224, 224)), 500);
 }
 
-TEST_F(Looks, OptionsShowTheCheckMarkOnlyWhileSoundIsOn) {
+TEST_F(LooksTest, OptionsShowTheCheckMarkOnlyWhileSoundIsOn) {
     start();
     menu().hide();
     options().show();
     const Image on = shot("options");
-    const PixelRect mark = options().LabS->form_rect();
+    const PixelRect mark = options().sound_value().form_rect();
     for (const char* name : {"Easy", "Medium", "Hard"})
-        EXPECT_LE(app.fonts().text_width(name, options().LabE->font()),
-                  options().LabE->form_rect().w)
+        EXPECT_LE(app.fonts().text_width(name, options().difficulty_value().font()),
+                  options().difficulty_value().form_rect().w)
             << name;
     EXPECT_GT(count(on, mark, rgb(255, 192, 255)), 5);
-    app.click(*options().Lab[13]);
+    app.click(options().item(frontend::OptionsItem::Sound));
     const Image off = shot("options_sound_off");
     EXPECT_EQ(count(off, mark, rgb(255, 192, 255)), 0);
 }
 
-TEST_F(Looks, IntroAndAboutBox) {
+TEST_F(LooksTest, IntroAndAboutBox) {
     start();
     menu().hide();
     intro().show_level(7);
     const Image intro_img = shot("intro");
-    EXPECT_GT(count(intro_img, intro().Label1->form_rect(), rgb(255, 255, 192)), 500);
-    EXPECT_GT(count(intro_img, intro().Label2->form_rect(), rgb(255, 255, 192)), 200);
+    EXPECT_GT(count(intro_img, intro().level_caption().form_rect(), rgb(255, 255, 192)), 500);
+    EXPECT_GT(count(intro_img, intro().level_number().form_rect(), rgb(255, 255, 192)), 200);
 
     app.advance_time(2);
     game->form().hide();
     menu().show();
-    app.click(*menu().Lab[9]);
+    app.click(menu().item(MenuItem::About));
     const Image about = shot("about");
-    const PixelRect box = app.form_screen_rect(*menu().About());
+    const PixelRect box = app.form_screen_rect(*menu().about_box());
     EXPECT_EQ(box.w, 242);
     EXPECT_EQ(box.h, 218);
     // The frame just inside the edge.
     EXPECT_EQ(about.pixel(box.x + 1, box.y + box.h / 2), rgb(255, 255, 192));
     // Every caption of the box fits its label.
-    for (const platform::ui::Label* l : {menu().About()->Label2, menu().About()->Label3}) {
+    for (const platform::ui::Label* l :
+         {&menu().about_box()->game_name(), &menu().about_box()->version()}) {
         EXPECT_LE(app.fonts().text_width(l->caption(), l->font()), l->form_rect().w)
             << l->caption();
     }
-    const PixelRect ok = menu().About()->LabEx->form_rect();
+    const PixelRect ok = menu().about_box()->ok().form_rect();
     EXPECT_GT(count(about, {box.x + ok.x, box.y + ok.y, ok.w, ok.h}, rgb(128, 128, 255)), 10);
 }
 

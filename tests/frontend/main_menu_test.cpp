@@ -5,44 +5,46 @@
 namespace {
 
 using namespace fronttest;
+using frontend::MenuItem;
 using platform::rgb;
 using platform::ui::PixelRect;
 namespace setting = context::setting;
 
-class Menu : public FrontEndTest {
+class MainMenuTest : public FrontEndTest {
   protected:
-    platform::ui::Label& item(int i) { return *menu().Lab[static_cast<std::size_t>(i)]; }
-    std::string level_shown() { return menu().LabL->caption(); }
+    platform::ui::Label& item(MenuItem i) { return menu().item(i); }
+    std::string level_shown() { return menu().level_value().caption(); }
 };
 
-TEST_F(Menu, LevelItemStepsThroughARingFromCustomToTheHighestLevel) {
+TEST_F(MainMenuTest, LevelItemStepsThroughARingFromCustomToTheHighestLevel) {
     settings[setting::HighestLevel] = 3;
     start();
     EXPECT_EQ(level_shown(), "3");
     std::vector<std::string> seen;
     for (int i = 0; i < 5; ++i) {
-        click(item(2));
+        click(item(MenuItem::Level));
         seen.push_back(level_shown());
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"Custom", "1", "2", "3", "Custom"}));
 }
 
-TEST_F(Menu, HeldArrowsStepEveryFiftyMillisecondsAndWrap) {
+TEST_F(MainMenuTest, HeldArrowsStepEveryFiftyMillisecondsAndWrap) {
     struct Case {
-        int arrow;
+        MenuItem arrow;
         int from_clicks;  // clicks on Level from 3 before holding
         std::vector<std::string> ticks;
     };
     settings[setting::HighestLevel] = 3;
-    for (const Case& c : {Case{4, 0, {"Custom", "1", "2"}}, Case{3, 2, {"Custom", "3", "2"}}}) {
-        SCOPED_TRACE(c.arrow == 4 ? "right arrow from 3" : "left arrow from 1");
+    for (const Case& c : {Case{MenuItem::NextLevel, 0, {"Custom", "1", "2"}},
+                          Case{MenuItem::PreviousLevel, 2, {"Custom", "3", "2"}}}) {
+        SCOPED_TRACE(c.arrow == MenuItem::NextLevel ? "right arrow from 3" : "left arrow from 1");
         start();
-        for (int i = 0; i < c.from_clicks; ++i) click(item(2));
+        for (int i = 0; i < c.from_clicks; ++i) click(item(MenuItem::Level));
         const std::string before = level_shown();
         click(item(c.arrow));  // a click alone never steps
         EXPECT_EQ(level_shown(), before);
         press(item(c.arrow));
-        EXPECT_EQ(menu().PressedItem(), c.arrow);
+        EXPECT_EQ(menu().pressed_item(), c.arrow);
         std::vector<std::string> seen;
         for (std::size_t i = 0; i < c.ticks.size(); ++i) {
             app.advance_time(0.05);
@@ -57,42 +59,42 @@ TEST_F(Menu, HeldArrowsStepEveryFiftyMillisecondsAndWrap) {
     }
 }
 
-TEST_F(Menu, CustomNeedsAMapFileBeforeStartAndKeepsStartOnceOneWasPicked) {
+TEST_F(MainMenuTest, CustomNeedsAMapFileBeforeStartAndKeepsStartOnceOneWasPicked) {
     settings[setting::HighestLevel] = 1;
     start();
-    EXPECT_TRUE(item(0).enabled());
-    EXPECT_FALSE(item(5).enabled());
-    click(item(2));
+    EXPECT_TRUE(item(MenuItem::StartGame).enabled());
+    EXPECT_FALSE(item(MenuItem::Load).enabled());
+    click(item(MenuItem::Level));
     ASSERT_EQ(level_shown(), "Custom");
-    EXPECT_FALSE(item(0).enabled());
-    EXPECT_TRUE(item(5).enabled());
+    EXPECT_FALSE(item(MenuItem::StartGame).enabled());
+    EXPECT_TRUE(item(MenuItem::Load).enabled());
 
-    click(item(5));
+    click(item(MenuItem::Load));
     EXPECT_TRUE(dialog->form().visible());
     EXPECT_TRUE(dialog->form().is_modal());
     EXPECT_EQ(dialog->title, "Open Map");
     EXPECT_FALSE(dialog->is_save);
     // While the dialog is up the menu gets no clicks.
-    click(item(2));
+    click(item(MenuItem::Level));
     EXPECT_EQ(level_shown(), "Custom");
     const std::string map = ctx.paths.maps_dir() + "/castle.map";
     dialog->close_with(map);
     EXPECT_EQ(ctx.custom_map, map);
-    EXPECT_TRUE(item(0).enabled());
+    EXPECT_TRUE(item(MenuItem::StartGame).enabled());
 
     // Cancelled next time: the file is forgotten but Start stays as it was.
-    click(item(5));
+    click(item(MenuItem::Load));
     dialog->close_with("");
     EXPECT_EQ(ctx.custom_map, "");
-    EXPECT_TRUE(item(0).enabled());
+    EXPECT_TRUE(item(MenuItem::StartGame).enabled());
     // Leaving Custom and coming back asks for a file again.
-    click(item(2));
-    click(item(2));
+    click(item(MenuItem::Level));
+    click(item(MenuItem::Level));
     EXPECT_EQ(level_shown(), "Custom");
-    EXPECT_FALSE(item(0).enabled());
+    EXPECT_FALSE(item(MenuItem::StartGame).enabled());
 }
 
-TEST_F(Menu, StartGameSavesShowsTheIntroAndBuildsTheLevelWithThePlayerCount) {
+TEST_F(MainMenuTest, StartGameSavesShowsTheIntroAndBuildsTheLevelWithThePlayerCount) {
     struct Case {
         std::int16_t stored_two_players;
         int player_clicks;
@@ -105,13 +107,13 @@ TEST_F(Menu, StartGameSavesShowsTheIntroAndBuildsTheLevelWithThePlayerCount) {
                      << "stored " << c.stored_two_players << ", " << c.player_clicks << " clicks");
         settings[setting::TwoPlayers] = c.stored_two_players;
         start();
-        for (int i = 0; i < c.player_clicks; ++i) click(item(1));
-        EXPECT_EQ(menu().LabP->caption(), std::to_string(c.want_players));
-        click(item(2));  // 4 -> Custom
-        click(item(2));  // -> 1
-        click(item(2));  // -> 2
+        for (int i = 0; i < c.player_clicks; ++i) click(item(MenuItem::Players));
+        EXPECT_EQ(menu().players_value().caption(), std::to_string(c.want_players));
+        click(item(MenuItem::Level));  // 4 -> Custom
+        click(item(MenuItem::Level));  // -> 1
+        click(item(MenuItem::Level));  // -> 2
         game->battle().CLev = 4;
-        click(item(0));
+        click(item(MenuItem::StartGame));
 
         EXPECT_EQ(stored(4), 4);
         EXPECT_EQ(stored(6), c.want_players - 1);
@@ -123,32 +125,33 @@ TEST_F(Menu, StartGameSavesShowsTheIntroAndBuildsTheLevelWithThePlayerCount) {
         EXPECT_EQ(game->levels, (std::vector<LevelCall>{{true, 2, ""}}));
         EXPECT_EQ(game->intro_visible_at_load, (std::vector<bool>{true}));
         EXPECT_TRUE(intro().visible());
-        EXPECT_EQ(intro().Label2->caption(), "2");
+        EXPECT_EQ(intro().level_number().caption(), "2");
         EXPECT_FALSE(menu().visible());
-        EXPECT_EQ(item(0).fore_colour(), menu().Colours().normal_colour(0));
+        EXPECT_EQ(item(MenuItem::StartGame).fore_colour(),
+                  menu().colours().normal_colour(MenuItem::StartGame));
         fe.reset();
     }
 }
 
-TEST_F(Menu, StartingACustomMapPlaysItAsLevelZero) {
+TEST_F(MainMenuTest, StartingACustomMapPlaysItAsLevelZero) {
     settings[setting::HighestLevel] = 2;
     start();
-    click(item(2));
-    click(item(5));
+    click(item(MenuItem::Level));
+    click(item(MenuItem::Load));
     dialog->close_with(ctx.paths.maps_dir() + "/mine.map");
-    click(item(0));
+    click(item(MenuItem::StartGame));
     EXPECT_EQ(game->levels,
               (std::vector<LevelCall>{{true, 0, ctx.paths.maps_dir() + "/mine.map"}}));
     EXPECT_EQ(game->battle().Lev, 0);
-    EXPECT_EQ(intro().Label2->caption(), "0");
+    EXPECT_EQ(intro().level_number().caption(), "0");
 }
 
-TEST_F(Menu, QuitWritesTheSettingsEvenUnchangedAndUnloadsEveryScreen) {
+TEST_F(MainMenuTest, QuitWritesTheSettingsEvenUnchangedAndUnloadsEveryScreen) {
     settings[setting::HighestLevel] = 3;
     settings[setting::LevelCount] = 0;
     start();
     // The file as shipped differs from what Quit writes only in the level count.
-    click(item(6));
+    click(item(MenuItem::QuitGame));
     EXPECT_EQ(stored(4), 3);
     EXPECT_EQ(stored(6), 0);
     EXPECT_EQ(stored(16), 5);
@@ -157,54 +160,54 @@ TEST_F(Menu, QuitWritesTheSettingsEvenUnchangedAndUnloadsEveryScreen) {
         EXPECT_FALSE(f->loaded()) << f->name();
 }
 
-TEST_F(Menu, MapEditorAndOptionsReplaceTheMenu) {
+TEST_F(MainMenuTest, MapEditorAndOptionsReplaceTheMenu) {
     start();
-    click(item(7));
+    click(item(MenuItem::MapEditor));
     EXPECT_EQ(editor->inits, (std::vector<bool>{true}));
     EXPECT_FALSE(menu().visible());
     editor->form().hide();
     menu().show();
-    click(item(8));
+    click(item(MenuItem::Options));
     EXPECT_TRUE(options().visible());
     EXPECT_FALSE(menu().visible());
 }
 
-TEST_F(Menu, AboutBoxIsModalAndGoesAwayWithOK) {
+TEST_F(MainMenuTest, AboutBoxIsModalAndGoesAwayWithOK) {
     start();
-    click(item(9));
-    frontend::AboutBox* about = menu().About();
+    click(item(MenuItem::About));
+    frontend::AboutBox* about = menu().about_box();
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->is_modal());
-    EXPECT_EQ(about->Label2->caption(), "Bulwark");
-    EXPECT_EQ(about->Label3->caption(), "Version 1.2.1");
-    EXPECT_EQ(about->Label4->caption(), "Programmed and designed by the Bulwark team");
+    EXPECT_EQ(about->game_name().caption(), "Bulwark");
+    EXPECT_EQ(about->version().caption(), "Version 1.2.1");
+    EXPECT_EQ(about->credits().caption(), "Programmed and designed by the Bulwark team");
     EXPECT_EQ(about->width(), 3630);
     EXPECT_EQ(about->height(), 3270);
 
     // OK's colours: pressed red, green under the pointer, its own colour once released
     // (here away from it, so the box stays); the box clears the green.
-    const platform::Colour ok = about->LabEx->fore_colour();
+    const platform::Colour ok = about->ok().fore_colour();
     const PixelRect box = app.form_screen_rect(*about);
-    press(*about->LabEx);
-    EXPECT_EQ(about->LabEx->fore_colour(), platform::colours::Red);
+    press(about->ok());
+    EXPECT_EQ(about->ok().fore_colour(), platform::colours::Red);
     app.mouse_up(box.x + 10, box.y + 100, platform::ui::LeftButton);
-    EXPECT_EQ(about->LabEx->fore_colour(), ok);
-    ASSERT_NE(menu().About(), nullptr);
-    hover(*about->LabEx);
-    EXPECT_EQ(about->LabEx->fore_colour(), platform::colours::Green);
+    EXPECT_EQ(about->ok().fore_colour(), ok);
+    ASSERT_NE(menu().about_box(), nullptr);
+    hover(about->ok());
+    EXPECT_EQ(about->ok().fore_colour(), platform::colours::Green);
     app.mouse_move(box.x + 10, box.y + 100);
-    EXPECT_EQ(about->LabEx->fore_colour(), ok);
+    EXPECT_EQ(about->ok().fore_colour(), ok);
 
-    click(*about->LabEx);
-    EXPECT_EQ(menu().About(), nullptr);
+    click(about->ok());
+    EXPECT_EQ(menu().about_box(), nullptr);
     // The menu takes clicks again.
-    click(item(1));
-    EXPECT_EQ(menu().Players(), 2);
+    click(item(MenuItem::Players));
+    EXPECT_EQ(menu().players(), 2);
 }
 
-TEST_F(Menu, ItemsLightUpOnlyWithNoButtonHeldAndTheBackgroundClearsThem) {
+TEST_F(MainMenuTest, ItemsLightUpOnlyWithNoButtonHeldAndTheBackgroundClearsThem) {
     start();
-    platform::ui::Label& players = item(1);
+    platform::ui::Label& players = item(MenuItem::Players);
     const platform::Colour normal = players.fore_colour();
     hover(players);
     EXPECT_EQ(players.fore_colour(), platform::colours::Green);
@@ -217,17 +220,17 @@ TEST_F(Menu, ItemsLightUpOnlyWithNoButtonHeldAndTheBackgroundClearsThem) {
     EXPECT_EQ(players.fore_colour(), rgb(150, 0, 0));
     release(players);
     EXPECT_EQ(players.fore_colour(), normal);
-    EXPECT_EQ(menu().PressedItem(), -1);
+    EXPECT_EQ(menu().pressed_item(), std::nullopt);
 }
 
-TEST_F(Menu, DraggingTheBackgroundMovesEveryFullSizeScreen) {
+TEST_F(MainMenuTest, DraggingTheBackgroundMovesEveryFullSizeScreen) {
     start();
     const float left = ctx.screen_position.left;
     app.mouse_down(20, 580, platform::ui::LeftButton);
     app.mouse_move(40, 580);
     app.mouse_up(40, 580, platform::ui::LeftButton);
     EXPECT_EQ(ctx.screen_position.left, left + 300);
-    click(item(8));
+    click(item(MenuItem::Options));
     EXPECT_EQ(options().left(), left + 300);
     // The right button does not drag.
     options().hide();

@@ -7,9 +7,9 @@ namespace {
 using namespace fronttest;
 namespace setting = context::setting;
 
-class StartUp : public FrontEndTest {};
+class StartUpTest : public FrontEndTest {};
 
-TEST_F(StartUp, StatusLineNamesEachScreenAsItIsLoadedThenTheMenuShowsAlone) {
+TEST_F(StartUpTest, StatusLineNamesEachScreenAsItIsLoadedThenTheMenuShowsAlone) {
     start();
     EXPECT_EQ(fe->status,
               (std::vector<std::string>{"Game screen", "Map editor", "Level intro", "Options",
@@ -37,20 +37,20 @@ TEST_F(StartUp, StatusLineNamesEachScreenAsItIsLoadedThenTheMenuShowsAlone) {
     EXPECT_EQ(r.map_dialog, dialog);
 }
 
-TEST_F(StartUp, FullSizeScreensAndTheirBackgroundsGetTheFullSizeTheDialogKeepsItsOwn) {
+TEST_F(StartUpTest, FullSizeScreensAndTheirBackgroundsGetTheFullSizeTheDialogKeepsItsOwn) {
     start();
     for (Form* f : fe->screens.full_size()) {
         EXPECT_EQ(f->width(), 12000) << f->name();
         EXPECT_EQ(f->height(), 9000) << f->name();
-        ASSERT_NE(f->find("background"), nullptr) << f->name();
-        EXPECT_EQ(f->find("background")->width(), 12000) << f->name();
-        EXPECT_EQ(f->find("background")->height(), 9000) << f->name();
+        ASSERT_NE(f->find(context::Screen::BackgroundName), nullptr) << f->name();
+        EXPECT_EQ(f->find(context::Screen::BackgroundName)->width(), 12000) << f->name();
+        EXPECT_EQ(f->find(context::Screen::BackgroundName)->height(), 9000) << f->name();
     }
     EXPECT_EQ(dialog->form().width(), 3735);
     EXPECT_EQ(dialog->form().height(), 5310);
 }
 
-TEST_F(StartUp, HandsTheStoredSettingsToTheGameScreenAndTheIntro) {
+TEST_F(StartUpTest, HandsTheStoredSettingsToTheGameScreenAndTheIntro) {
     struct Case {
         std::int16_t sound, two_players;
         bool want_sound;
@@ -68,17 +68,17 @@ TEST_F(StartUp, HandsTheStoredSettingsToTheGameScreenAndTheIntro) {
         EXPECT_EQ(game->battle().N(), 3);
         EXPECT_EQ(game->battle().MaxTank, 12);
         EXPECT_EQ(game->battle().Difc, 3);
-        EXPECT_EQ(intro().Timer1->interval(), 900);
+        EXPECT_EQ(intro().intro_timer().interval(), 900);
         EXPECT_FALSE(game->tick_timer().enabled());
         // The menu starts from the handed-over values.
-        EXPECT_EQ(menu().Players(), c.two_players + 1);
-        EXPECT_EQ(menu().SelectedLevel(), 2);
+        EXPECT_EQ(menu().players(), c.two_players + 1);
+        EXPECT_EQ(menu().selected_level(), 2);
         EXPECT_EQ(ctx.keys, keys);
         fe.reset();
     }
 }
 
-TEST_F(StartUp, CountsWholeLevelsAndHoldsTheHighestLevelToThem) {
+TEST_F(StartUpTest, CountsWholeLevelsAndHoldsTheHighestLevelToThem) {
     struct Case {
         int levels, extra;
         std::int16_t highest;
@@ -101,7 +101,7 @@ TEST_F(StartUp, CountsWholeLevelsAndHoldsTheHighestLevelToThem) {
     }
 }
 
-TEST_F(StartUp, CentresTheScreensEvenOnAScreenSmallerThanThem) {
+TEST_F(StartUpTest, CentresTheScreensEvenOnAScreenSmallerThanThem) {
     struct Case {
         int w, h;
         float left, top;
@@ -118,7 +118,7 @@ TEST_F(StartUp, CentresTheScreensEvenOnAScreenSmallerThanThem) {
     }
 }
 
-TEST_F(StartUp, ASettingsFileProblemIsToldAndTheDefaultsFillIn) {
+TEST_F(StartUpTest, ASettingsFileProblemIsToldAndTheDefaultsFillIn) {
     put("data/Settings.ini", std::string(10, '\0'));  // overwritten below: keep it short
     levels = 2;
     put("data/levels.dat", std::string(2 * 633, '\0'));
@@ -129,7 +129,8 @@ TEST_F(StartUp, ASettingsFileProblemIsToldAndTheDefaultsFillIn) {
     frontend::start_up(*fe, log);
     EXPECT_NE(log.str().find("Settings.ini"), std::string::npos) << log.str();
     // The intro time was missing: the default, not a timer that never fires.
-    EXPECT_EQ(intro().Timer1->interval(), context::default_settings().settings[setting::IntroMs]);
+    EXPECT_EQ(intro().intro_timer().interval(),
+              context::default_settings().settings[setting::IntroMs]);
 }
 
 }  // namespace

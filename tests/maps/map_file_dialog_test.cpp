@@ -8,53 +8,57 @@
 
 namespace {
 
+using mapstest::DialogItem;
+using mapstest::EditorButton;
+using mapstest::Tool;
+
 using mapstest::Navy;
 using mapstest::Red;
 using platform::ui::LeftButton;
 using platform::ui::RightButton;
 
-class MapFileDialogTest : public mapstest::MapScreens {
+class MapFileDialogTest : public mapstest::MapScreensTest {
   protected:
     // Names of different lengths in alphabetical order, so that each row can be told apart
     // by the width of its text: "a", "bb", "ccc", ...
-    static std::vector<std::string> Stems(int n) {
+    static std::vector<std::string> stem_names(int n) {
         std::vector<std::string> out;
         for (int i = 0; i < n; ++i)
             out.push_back(
                 std::string(static_cast<std::size_t>(i % 8 + 1), static_cast<char>('a' + i)));
         return out;
     }
-    void PutStems(int n) {
-        for (const std::string& s : Stems(n)) PutMaps({s + ".map"});
+    void put_stems(int n) {
+        for (const std::string& s : stem_names(n)) put_maps({s + ".map"});
     }
 
     // Drags the thumb by dy window pixels and lets it go.
-    void DragThumb(int dy, int button = LeftButton) {
+    void drag_thumb(int dy, int button = LeftButton) {
         int x = 0, y = 0;
-        platform::ui::App::centre_of(*dialog->Image2, x, y);
+        platform::ui::App::centre_of(dialog->thumb(), x, y);
         app->mouse_down(x, y, button);
         for (int k = 1; k <= 4; ++k) app->mouse_move(x, y + dy * k / 4);
         app->mouse_up(x, y + dy, button);
     }
-    int ThumbTop() const { return dialog->Image2->top(); }
+    int thumb_top() const { return dialog->thumb().top(); }
     // The row showing a red name, or -1.
-    int RedRow() const {
-        for (int r = 0; r < dialog->VisibleRows(); ++r)
-            if (RowInk(r, Red).in_colour > 5) return r;
+    int red_row() const {
+        for (int r = 0; r < dialog->visible_rows(); ++r)
+            if (row_ink(r, Red).in_colour > 5) return r;
         return -1;
     }
 };
 
 TEST_F(MapFileDialogTest, ListsNineRowsInItsLayout) {
-    MakeDialog();
-    EXPECT_EQ(dialog->VisibleRows(), 9);
+    make_dialog();
+    EXPECT_EQ(dialog->visible_rows(), 9);
     EXPECT_EQ(dialog->width(), 3735);
     EXPECT_EQ(dialog->height(), 5310);
-    EXPECT_EQ(dialog->MapsFolder(), MapsDir());
-    EXPECT_TRUE(dialog->IsSave);
-    EXPECT_FALSE(dialog->Lab[3]->enabled());
-    EXPECT_EQ(dialog->Label1->caption(), "Open File");
-    EXPECT_EQ(ThumbTop(), 1725);
+    EXPECT_EQ(dialog->maps_folder(), maps_dir());
+    EXPECT_TRUE(dialog->saving());
+    EXPECT_FALSE(dialog->item(DialogItem::Ok).enabled());
+    EXPECT_EQ(dialog->title().caption(), "Open File");
+    EXPECT_EQ(thumb_top(), 1725);
 }
 
 // Greatest top line and scroll step for a number of map files, with nine rows.
@@ -64,154 +68,154 @@ TEST_F(MapFileDialogTest, ScrollStepFollowsTheNumberOfFiles) {
         float step;
     } cases[] = {{0, 0, 10000}, {3, 0, 10000}, {9, 0, 10000},  {10, 1, 2045},
                  {20, 11, 185}, {100, 91, 22}, {2100, 2091, 1}};
-    MakeDialog();
+    make_dialog();
     for (const Case& c : cases) {
-        std::filesystem::remove_all(MapsDir());
-        std::filesystem::create_directories(MapsDir());
-        for (int i = 0; i < c.files; ++i) PutMaps({"m" + std::to_string(10000 + i) + ".map"});
-        ShowDialog(false);
-        EXPECT_EQ(dialog->NameCount(), c.files);
-        EXPECT_EQ(dialog->GreatestTopLine(), c.greatest) << c.files << " files";
-        EXPECT_EQ(dialog->ScrollStep(), c.step) << c.files << " files";
-        app->click(*dialog->Lab[2]);
+        std::filesystem::remove_all(maps_dir());
+        std::filesystem::create_directories(maps_dir());
+        for (int i = 0; i < c.files; ++i) put_maps({"m" + std::to_string(10000 + i) + ".map"});
+        show_dialog(false);
+        EXPECT_EQ(dialog->name_count(), c.files);
+        EXPECT_EQ(dialog->greatest_top_line(), c.greatest) << c.files << " files";
+        EXPECT_EQ(dialog->scroll_step(), c.step) << c.files << " files";
+        app->click(dialog->item(DialogItem::Cancel));
         EXPECT_TRUE(closed);
     }
 }
 
 TEST_F(MapFileDialogTest, AShortListDoesNotScroll) {
-    PutStems(3);
-    MakeDialog();
-    ShowDialog(false);
-    for (int i : {0, 1, 1, 0}) app->click(*dialog->Lab[static_cast<std::size_t>(i)]);
-    EXPECT_EQ(dialog->TopLine(), 0);
+    put_stems(3);
+    make_dialog();
+    show_dialog(false);
+    for (int i : {0, 1, 1, 0}) app->click(dialog->item(static_cast<DialogItem>(i)));
+    EXPECT_EQ(dialog->top_line(), 0);
     for (int dy : {300, 60, -20}) {
-        DragThumb(dy);
-        EXPECT_EQ(ThumbTop(), 1725) << dy;
-        EXPECT_EQ(dialog->TopLine(), 0);
+        drag_thumb(dy);
+        EXPECT_EQ(thumb_top(), 1725) << dy;
+        EXPECT_EQ(dialog->top_line(), 0);
     }
-    EXPECT_TRUE(RowShows(0, "a", Navy));
-    EXPECT_TRUE(RowShows(2, "ccc", Navy));
-    EXPECT_EQ(RowInk(3, Navy).first, -1);
+    EXPECT_TRUE(row_shows(0, "a", Navy));
+    EXPECT_TRUE(row_shows(2, "ccc", Navy));
+    EXPECT_EQ(row_ink(3, Navy).first, -1);
 }
 
 TEST_F(MapFileDialogTest, ThumbAtTheBottomShowsTheLastNames) {
-    PutStems(20);
-    MakeDialog();
-    ShowDialog(false);
-    const auto stems = Stems(20);
-    DragThumb(400);  // far past the end: held at 3770
-    EXPECT_EQ(dialog->TopLine(), 11);
-    EXPECT_EQ(ThumbTop(), 11 * 185 + 1725);
+    put_stems(20);
+    make_dialog();
+    show_dialog(false);
+    const auto stems = stem_names(20);
+    drag_thumb(400);  // far past the end: held at 3770
+    EXPECT_EQ(dialog->top_line(), 11);
+    EXPECT_EQ(thumb_top(), 11 * 185 + 1725);
     for (int r = 0; r < 9; ++r)
-        EXPECT_TRUE(RowShows(r, stems[static_cast<std::size_t>(11 + r)], Navy)) << "row " << r;
+        EXPECT_TRUE(row_shows(r, stems[static_cast<std::size_t>(11 + r)], Navy)) << "row " << r;
 
     // Part way: the thumb snaps to the nearest line.
-    DragThumb(-400);
-    EXPECT_EQ(dialog->TopLine(), 0);
-    EXPECT_EQ(ThumbTop(), 1725);
-    DragThumb(20);  // 300 twips: 1.6 steps, the nearest line is 2
-    EXPECT_EQ(dialog->TopLine(), 2);
-    EXPECT_EQ(ThumbTop(), 2 * 185 + 1725);
-    EXPECT_TRUE(RowShows(0, stems[2], Navy));
+    drag_thumb(-400);
+    EXPECT_EQ(dialog->top_line(), 0);
+    EXPECT_EQ(thumb_top(), 1725);
+    drag_thumb(20);  // 300 twips: 1.6 steps, the nearest line is 2
+    EXPECT_EQ(dialog->top_line(), 2);
+    EXPECT_EQ(thumb_top(), 2 * 185 + 1725);
+    EXPECT_TRUE(row_shows(0, stems[2], Navy));
     // The arrows scroll the list but leave the thumb where it is.
-    app->click(*dialog->Lab[1]);
-    EXPECT_EQ(dialog->TopLine(), 3);
-    EXPECT_EQ(ThumbTop(), 2 * 185 + 1725);
+    app->click(dialog->item(DialogItem::Down));
+    EXPECT_EQ(dialog->top_line(), 3);
+    EXPECT_EQ(thumb_top(), 2 * 185 + 1725);
 }
 
 // With 100 names the step is 22 twips, rounded down from 22.47: the bottom of the track is
 // past the last page, which is as far as the list goes.
 TEST_F(MapFileDialogTest, TheThumbStopsAtTheLastPage) {
-    for (int i = 0; i < 100; ++i) PutMaps({"m" + std::to_string(100 + i) + ".map"});
-    MakeDialog();
-    ShowDialog(false);
-    DragThumb(400);
-    EXPECT_EQ(dialog->TopLine(), 91);
-    EXPECT_EQ(ThumbTop(), 91 * 22 + 1725);
-    EXPECT_TRUE(RowShows(8, "m199", Navy));
-    app->click(*dialog->Lab[1]);
-    EXPECT_EQ(dialog->TopLine(), 91);
+    for (int i = 0; i < 100; ++i) put_maps({"m" + std::to_string(100 + i) + ".map"});
+    make_dialog();
+    show_dialog(false);
+    drag_thumb(400);
+    EXPECT_EQ(dialog->top_line(), 91);
+    EXPECT_EQ(thumb_top(), 91 * 22 + 1725);
+    EXPECT_TRUE(row_shows(8, "m199", Navy));
+    app->click(dialog->item(DialogItem::Down));
+    EXPECT_EQ(dialog->top_line(), 91);
 }
 
 TEST_F(MapFileDialogTest, TheDownArrowStopsAtTheLastName) {
-    PutStems(11);
-    MakeDialog();
-    ShowDialog(false);
+    put_stems(11);
+    make_dialog();
+    show_dialog(false);
     int x = 0, y = 0;
-    platform::ui::App::centre_of(*dialog->Lab[1], x, y);
+    platform::ui::App::centre_of(dialog->item(DialogItem::Down), x, y);
     app->double_click(x, y);  // a quick second click scrolls again
-    EXPECT_EQ(dialog->TopLine(), 2);
-    for (int k = 0; k < 5; ++k) app->click(*dialog->Lab[1]);
-    EXPECT_EQ(dialog->TopLine(), 2);
-    EXPECT_TRUE(RowShows(8, Stems(11)[10], Navy));
-    for (int k = 0; k < 5; ++k) app->click(*dialog->Lab[0]);
-    EXPECT_EQ(dialog->TopLine(), 0);
+    EXPECT_EQ(dialog->top_line(), 2);
+    for (int k = 0; k < 5; ++k) app->click(dialog->item(DialogItem::Down));
+    EXPECT_EQ(dialog->top_line(), 2);
+    EXPECT_TRUE(row_shows(8, stem_names(11)[10], Navy));
+    for (int k = 0; k < 5; ++k) app->click(dialog->item(DialogItem::Up));
+    EXPECT_EQ(dialog->top_line(), 0);
 }
 
 TEST_F(MapFileDialogTest, TheSameNameStaysHighlightedWhileScrolling) {
-    PutStems(20);
-    MakeDialog();
-    ShowDialog(false);
-    const auto stems = Stems(20);
-    ClickRow(2);
-    EXPECT_EQ(dialog->Text1->text(), stems[2]);
-    EXPECT_EQ(RedRow(), 2);
-    EXPECT_TRUE(RowShows(2, stems[2], Red));
+    put_stems(20);
+    make_dialog();
+    show_dialog(false);
+    const auto stems = stem_names(20);
+    click_row(2);
+    EXPECT_EQ(dialog->name_box().text(), stems[2]);
+    EXPECT_EQ(red_row(), 2);
+    EXPECT_TRUE(row_shows(2, stems[2], Red));
 
-    app->click(*dialog->Lab[1]);
-    EXPECT_EQ(RedRow(), 1);
-    EXPECT_TRUE(RowShows(1, stems[2], Red));
-    app->click(*dialog->Lab[1]);
-    app->click(*dialog->Lab[1]);
-    EXPECT_EQ(RedRow(), -1);  // scrolled out of view
-    app->click(*dialog->Lab[0]);
-    EXPECT_EQ(RedRow(), 0);
-    EXPECT_TRUE(RowShows(0, stems[2], Red));
+    app->click(dialog->item(DialogItem::Down));
+    EXPECT_EQ(red_row(), 1);
+    EXPECT_TRUE(row_shows(1, stems[2], Red));
+    app->click(dialog->item(DialogItem::Down));
+    app->click(dialog->item(DialogItem::Down));
+    EXPECT_EQ(red_row(), -1);  // scrolled out of view
+    app->click(dialog->item(DialogItem::Up));
+    EXPECT_EQ(red_row(), 0);
+    EXPECT_TRUE(row_shows(0, stems[2], Red));
 
     // The thumb keeps it too: out of view at the bottom, back in its row at the top.
-    DragThumb(400);
-    EXPECT_EQ(RedRow(), -1);
-    DragThumb(-400);
-    EXPECT_EQ(RedRow(), 2);
-    EXPECT_EQ(dialog->SelectedRow(), 2);
+    drag_thumb(400);
+    EXPECT_EQ(red_row(), -1);
+    drag_thumb(-400);
+    EXPECT_EQ(red_row(), 2);
+    EXPECT_EQ(dialog->selected_row(), 2);
 }
 
 TEST_F(MapFileDialogTest, ANameWithSpacesIsListedAndReturnedWhole) {
-    PutMaps({"my first map.map", "zz.map"});
-    MakeDialog();
-    ShowDialog(false);
-    EXPECT_TRUE(RowShows(0, "my first map", Navy));
-    ClickRow(0);
-    EXPECT_EQ(dialog->Text1->text(), "my first map");
-    EXPECT_TRUE(dialog->Lab[3]->enabled());
-    app->click(*dialog->Lab[3]);
+    put_maps({"my first map.map", "zz.map"});
+    make_dialog();
+    show_dialog(false);
+    EXPECT_TRUE(row_shows(0, "my first map", Navy));
+    click_row(0);
+    EXPECT_EQ(dialog->name_box().text(), "my first map");
+    EXPECT_TRUE(dialog->item(DialogItem::Ok).enabled());
+    app->click(dialog->item(DialogItem::Ok));
     EXPECT_TRUE(closed);
     EXPECT_FALSE(dialog->visible());
-    EXPECT_EQ(result, MapsDir() + "/my first map.map");
+    EXPECT_EQ(result, maps_dir() + "/my first map.map");
 }
 
 TEST_F(MapFileDialogTest, AClickBelowTheLastNamePicksNothing) {
-    PutMaps({"one.map", "two.map"});
-    MakeDialog();
-    ShowDialog(false);
-    ClickRow(1);
-    ClickRow(5);
-    EXPECT_EQ(dialog->SelectedRow(), 1);
-    EXPECT_EQ(dialog->Text1->text(), "two");
-    EXPECT_EQ(RedRow(), 1);
+    put_maps({"one.map", "two.map"});
+    make_dialog();
+    show_dialog(false);
+    click_row(1);
+    click_row(5);
+    EXPECT_EQ(dialog->selected_row(), 1);
+    EXPECT_EQ(dialog->name_box().text(), "two");
+    EXPECT_EQ(red_row(), 1);
 }
 
 TEST_F(MapFileDialogTest, SaveModeTakesAnyNameTheFileSystemTakes) {
-    MakeDialog();
-    ShowDialog(true);
-    EXPECT_FALSE(dialog->Lab[3]->enabled());
+    make_dialog();
+    show_dialog(true);
+    EXPECT_FALSE(dialog->item(DialogItem::Ok).enabled());
     app->type_text("n");
-    EXPECT_TRUE(dialog->Lab[3]->enabled());
+    EXPECT_TRUE(dialog->item(DialogItem::Ok).enabled());
     app->type_text("ew map");
-    EXPECT_TRUE(dialog->Lab[3]->enabled());
+    EXPECT_TRUE(dialog->item(DialogItem::Ok).enabled());
     for (int k = 0; k < 7; ++k) app->press_key(platform::vk::Backspace);
-    EXPECT_EQ(dialog->Text1->text(), "");
-    EXPECT_FALSE(dialog->Lab[3]->enabled());
+    EXPECT_EQ(dialog->name_box().text(), "");
+    EXPECT_FALSE(dialog->item(DialogItem::Ok).enabled());
 
     const struct {
         std::string name;
@@ -227,135 +231,135 @@ TEST_F(MapFileDialogTest, SaveModeTakesAnyNameTheFileSystemTakes) {
                  {std::string(252, 'x'), false},
                  {std::string("a\0b", 3), false}};
     for (const auto& n : names) {
-        dialog->Text1->set_text(n.name);
-        EXPECT_EQ(dialog->Lab[3]->enabled(), n.ok) << n.name;
+        dialog->name_box().set_text(n.name);
+        EXPECT_EQ(dialog->item(DialogItem::Ok).enabled(), n.ok) << n.name;
     }
-    dialog->Text1->set_text("fresh");
-    app->click(*dialog->Lab[3]);
-    EXPECT_EQ(result, MapsDir() + "/fresh.map");
+    dialog->name_box().set_text("fresh");
+    app->click(dialog->item(DialogItem::Ok));
+    EXPECT_EQ(result, maps_dir() + "/fresh.map");
 }
 
 TEST_F(MapFileDialogTest, OpenModeWantsAnExistingMapFile) {
-    PutMaps({"castle.map"});
-    std::filesystem::create_directories(MapsDir() + "/folder.map");
-    MakeDialog();
-    ShowDialog(false);
+    put_maps({"castle.map"});
+    std::filesystem::create_directories(maps_dir() + "/folder.map");
+    make_dialog();
+    show_dialog(false);
     app->type_text("cast");
-    EXPECT_FALSE(dialog->Lab[3]->enabled());
+    EXPECT_FALSE(dialog->item(DialogItem::Ok).enabled());
     app->type_text("le");
-    EXPECT_TRUE(dialog->Lab[3]->enabled());
+    EXPECT_TRUE(dialog->item(DialogItem::Ok).enabled());
     app->type_text("s");
-    EXPECT_FALSE(dialog->Lab[3]->enabled());
-    dialog->Text1->set_text("folder");
-    EXPECT_FALSE(dialog->Lab[3]->enabled());
+    EXPECT_FALSE(dialog->item(DialogItem::Ok).enabled());
+    dialog->name_box().set_text("folder");
+    EXPECT_FALSE(dialog->item(DialogItem::Ok).enabled());
 
     // The name box keeps its text to the next showing, where the rule of that mode applies.
-    dialog->Text1->set_text("castle");
-    app->click(*dialog->Lab[3]);
-    EXPECT_EQ(result, MapsDir() + "/castle.map");
-    dialog->Text1->set_text("nothing here");
-    app->click(*dialog->Lab[2]);
-    ShowDialog(true);
-    EXPECT_TRUE(dialog->Lab[3]->enabled());
-    app->click(*dialog->Lab[2]);
-    ShowDialog(false);
-    EXPECT_FALSE(dialog->Lab[3]->enabled());
+    dialog->name_box().set_text("castle");
+    app->click(dialog->item(DialogItem::Ok));
+    EXPECT_EQ(result, maps_dir() + "/castle.map");
+    dialog->name_box().set_text("nothing here");
+    app->click(dialog->item(DialogItem::Cancel));
+    show_dialog(true);
+    EXPECT_TRUE(dialog->item(DialogItem::Ok).enabled());
+    app->click(dialog->item(DialogItem::Cancel));
+    show_dialog(false);
+    EXPECT_FALSE(dialog->item(DialogItem::Ok).enabled());
 }
 
 TEST_F(MapFileDialogTest, AnEndingInCapitalsIsListedAndOpened) {
-    PutMaps({"Old.MAP"});
-    MakeDialog();
-    ShowDialog(false);
-    EXPECT_TRUE(RowShows(0, "Old", Navy));
-    ClickRow(0);
-    EXPECT_TRUE(dialog->Lab[3]->enabled());
-    app->click(*dialog->Lab[3]);
-    EXPECT_EQ(result, MapsDir() + "/Old.MAP");
+    put_maps({"Old.MAP"});
+    make_dialog();
+    show_dialog(false);
+    EXPECT_TRUE(row_shows(0, "Old", Navy));
+    click_row(0);
+    EXPECT_TRUE(dialog->item(DialogItem::Ok).enabled());
+    app->click(dialog->item(DialogItem::Ok));
+    EXPECT_EQ(result, maps_dir() + "/Old.MAP");
 }
 
 TEST_F(MapFileDialogTest, CancelReturnsNothingEvenWithANamePicked) {
-    PutMaps({"castle.map"});
-    MakeDialog();
-    ShowDialog(false);
-    ClickRow(0);
-    EXPECT_TRUE(dialog->Lab[3]->enabled());
-    app->click(*dialog->Lab[2]);
+    put_maps({"castle.map"});
+    make_dialog();
+    show_dialog(false);
+    click_row(0);
+    EXPECT_TRUE(dialog->item(DialogItem::Ok).enabled());
+    app->click(dialog->item(DialogItem::Cancel));
     EXPECT_TRUE(closed);
     EXPECT_FALSE(dialog->visible());
     EXPECT_EQ(result, "");
-    EXPECT_EQ(dialog->FileName, "");
+    EXPECT_EQ(dialog->chosen_path(), "");
 }
 
 TEST_F(MapFileDialogTest, EnterTakesTheNameAndEscapeCancels) {
-    PutMaps({"castle.map"});
-    MakeDialog();
-    ShowDialog(false);
+    put_maps({"castle.map"});
+    make_dialog();
+    show_dialog(false);
     app->press_key(platform::vk::Return);  // no name yet: OK is off
     EXPECT_FALSE(closed);
     app->type_text("castle");
     app->press_key(platform::vk::Return);
     EXPECT_TRUE(closed);
-    EXPECT_EQ(result, MapsDir() + "/castle.map");
-    ShowDialog(false);
+    EXPECT_EQ(result, maps_dir() + "/castle.map");
+    show_dialog(false);
     app->press_key(platform::vk::Escape);
     EXPECT_TRUE(closed);
     EXPECT_EQ(result, "");
 }
 
 TEST_F(MapFileDialogTest, ADoubleClickOnANameTakesIt) {
-    PutMaps({"castle.map", "keep.map"});
-    MakeDialog();
-    ShowDialog(false);
+    put_maps({"castle.map", "keep.map"});
+    make_dialog();
+    show_dialog(false);
     int x = 0, y = 0;
-    ListPoint(1, 30, x, y);
+    list_point(1, 30, x, y);
     app->double_click(x, y);
     EXPECT_TRUE(closed);
-    EXPECT_EQ(result, MapsDir() + "/keep.map");
+    EXPECT_EQ(result, maps_dir() + "/keep.map");
 }
 
 TEST_F(MapFileDialogTest, ShowingAgainRereadsTheFolderAndStartsAtTheTop) {
-    PutStems(12);
-    MakeDialog();
-    ShowDialog(false);
-    app->click(*dialog->Lab[1]);
-    ClickRow(0);
-    app->click(*dialog->Lab[2]);
-    PutMaps({"zzz.map"});
-    ShowDialog(false);
-    EXPECT_EQ(dialog->NameCount(), 13);
-    EXPECT_EQ(dialog->TopLine(), 0);
-    EXPECT_EQ(dialog->SelectedRow(), -1);
-    EXPECT_EQ(RedRow(), -1);
+    put_stems(12);
+    make_dialog();
+    show_dialog(false);
+    app->click(dialog->item(DialogItem::Down));
+    click_row(0);
+    app->click(dialog->item(DialogItem::Cancel));
+    put_maps({"zzz.map"});
+    show_dialog(false);
+    EXPECT_EQ(dialog->name_count(), 13);
+    EXPECT_EQ(dialog->top_line(), 0);
+    EXPECT_EQ(dialog->selected_row(), -1);
+    EXPECT_EQ(red_row(), -1);
 }
 
 TEST_F(MapFileDialogTest, ButtonsLightUpUnderThePointer) {
-    MakeDialog();
-    ShowDialog(true);
-    const auto& c = dialog->Colours();
+    make_dialog();
+    show_dialog(true);
+    const auto& c = dialog->colours();
     int x = 0, y = 0;
-    platform::ui::App::centre_of(*dialog->Lab[2], x, y);
+    platform::ui::App::centre_of(dialog->item(DialogItem::Cancel), x, y);
     app->mouse_move(x, y);
-    EXPECT_EQ(dialog->Lab[2]->fore_colour(), platform::colours::Green);
+    EXPECT_EQ(dialog->item(DialogItem::Cancel).fore_colour(), platform::colours::Green);
     app->mouse_down(x, y, LeftButton);
-    EXPECT_EQ(dialog->Lab[2]->fore_colour(), platform::colours::Pressed);
+    EXPECT_EQ(dialog->item(DialogItem::Cancel).fore_colour(), platform::colours::Pressed);
     app->mouse_move(x + 200, y);  // pressed elsewhere: released without a click
     app->mouse_up(x + 200, y, LeftButton);
     EXPECT_FALSE(closed);
-    EXPECT_EQ(dialog->Lab[2]->fore_colour(), c.normal_colour(2));
-    platform::ui::App::centre_of(*dialog->Lab[0], x, y);
+    EXPECT_EQ(dialog->item(DialogItem::Cancel).fore_colour(), c.normal_colour(2));
+    platform::ui::App::centre_of(dialog->item(DialogItem::Up), x, y);
     app->mouse_move(x, y);
-    EXPECT_EQ(dialog->Lab[0]->fore_colour(), platform::colours::Green);
+    EXPECT_EQ(dialog->item(DialogItem::Up).fore_colour(), platform::colours::Green);
     const auto fr = app->form_screen_rect(*dialog);
     app->mouse_move(fr.x + 3, fr.y + 30);  // the background
-    EXPECT_EQ(dialog->Lab[0]->fore_colour(), Navy);
+    EXPECT_EQ(dialog->item(DialogItem::Up).fore_colour(), Navy);
 }
 
 TEST_F(MapFileDialogTest, DraggingTheBackgroundMovesTheDialogAlone) {
-    MakeDialog();
+    make_dialog();
     platform::ui::Form screen(*app, "menu");
     screens.menu = &screen;
     screen.show();
-    ShowDialog(true);
+    show_dialog(true);
     const float left = dialog->left(), top = dialog->top();
     const auto fr = app->form_screen_rect(*dialog);
     const int x = fr.x + 5, y = fr.y + 30;
@@ -377,26 +381,26 @@ TEST_F(MapFileDialogTest, DraggingTheBackgroundMovesTheDialogAlone) {
 }
 
 TEST_F(MapFileDialogTest, AMissingMapsFolderIsMade) {
-    std::filesystem::remove_all(MapsDir());
-    MakeDialog();
-    EXPECT_TRUE(std::filesystem::is_directory(MapsDir()));
-    ShowDialog(true);
+    std::filesystem::remove_all(maps_dir());
+    make_dialog();
+    EXPECT_TRUE(std::filesystem::is_directory(maps_dir()));
+    show_dialog(true);
     app->type_text("first");
-    app->click(*dialog->Lab[3]);
-    EXPECT_EQ(result, MapsDir() + "/first.map");
+    app->click(dialog->item(DialogItem::Ok));
+    EXPECT_EQ(result, maps_dir() + "/first.map");
 }
 
 TEST_F(MapFileDialogTest, AMapsFolderThatCannotBeMadeIsReported) {
-    std::filesystem::remove_all(MapsDir());
+    std::filesystem::remove_all(maps_dir());
     put("maps", std::string("a file where the folder should be"));
     testing::internal::CaptureStderr();
-    MakeDialog();
+    make_dialog();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find(MapsDir()), std::string::npos) << err;
+    EXPECT_NE(err.find(maps_dir()), std::string::npos) << err;
     EXPECT_NE(err.find("cannot be made"), std::string::npos) << err;
-    ShowDialog(false);
-    EXPECT_EQ(dialog->NameCount(), 0);
-    app->click(*dialog->Lab[2]);
+    show_dialog(false);
+    EXPECT_EQ(dialog->name_count(), 0);
+    app->click(dialog->item(DialogItem::Cancel));
     EXPECT_EQ(result, "");
 }
 

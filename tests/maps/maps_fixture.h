@@ -23,6 +23,9 @@
 
 namespace mapstest {
 
+using maps::DialogItem;
+using maps::EditorButton;
+using maps::Tool;
 using platform::Colour;
 using platform::Image;
 using platform::rgb;
@@ -33,15 +36,15 @@ constexpr Colour Red = rgb(255, 0, 0);
 constexpr Colour Grey = rgb(128, 128, 128);
 
 // Tile i in a colour of its own; code 7 has no picture.
-inline Colour TileColour(int i) {
+inline Colour tile_colour(int i) {
     return rgb(20 + 15 * i, 230 - 13 * i, 40 + 11 * i);
 }
-inline void FillTiles(context::GameContext& ctx) {
+inline void fill_tiles(context::GameContext& ctx) {
     for (int i = 0; i < 15; ++i)
-        ctx.tiles[static_cast<std::size_t>(i)] = i == 6 ? Image() : Image(28, 28, TileColour(i));
+        ctx.tiles[static_cast<std::size_t>(i)] = i == 6 ? Image() : Image(28, 28, tile_colour(i));
 }
 
-class MapScreens : public testsupport::TempDirTest {
+class MapScreensTest : public testsupport::TempDirTest {
   protected:
     void SetUp() override {
         TempDirTest::SetUp();
@@ -51,7 +54,7 @@ class MapScreens : public testsupport::TempDirTest {
         ASSERT_TRUE(platform::save_jpeg(Image(249, 354, rgb(60, 40, 40)), path("data/back3.jpg")));
         ctx = context::make_context(dir_.string());
         screens = {};
-        FillTiles(ctx);
+        fill_tiles(ctx);
         app = std::make_unique<platform::ui::App>(clock, platform::sdl::headless_backend());
     }
     void TearDown() override {
@@ -62,14 +65,14 @@ class MapScreens : public testsupport::TempDirTest {
         TempDirTest::TearDown();
     }
 
-    void MakeDialog() {
+    void make_dialog() {
         dialog = std::make_unique<maps::MapFileDialog>(*app, ctx, screens);
         screens.map_dialog = dialog.get();
         dialog->load();
     }
     // The dialog, a stand-in menu and the editor, made as start-up makes them; the editor shown.
-    void MakeEditor() {
-        if (!dialog) MakeDialog();
+    void make_editor() {
+        if (!dialog) make_dialog();
         menu = std::make_unique<platform::ui::Form>(*app, "main menu");
         screens.menu = menu.get();
         editor = std::make_unique<maps::MapEditor>(*app, ctx, screens);
@@ -78,13 +81,13 @@ class MapScreens : public testsupport::TempDirTest {
         editor->show();
     }
 
-    void PutMaps(const std::vector<std::string>& names) {
+    void put_maps(const std::vector<std::string>& names) {
         for (const std::string& n : names) put("maps/" + n, platform::Bytes(633, 0));
     }
-    std::string MapsDir() const { return path("maps"); }
+    std::string maps_dir() const { return path("maps"); }
 
     // Shows the dialog modally as a caller does; `closed` and `result` tell how it ended.
-    void ShowDialog(bool save) {
+    void show_dialog(bool save) {
         closed = false;
         dialog->choose(save ? context::MapDialogMode::Save : context::MapDialogMode::Open,
                        [this](const std::string& path) {
@@ -94,16 +97,16 @@ class MapScreens : public testsupport::TempDirTest {
     }
 
     // A pixel of the dialog's list surface in window pixels: column px, the middle of row r.
-    void ListPoint(int r, int px, int& x, int& y) const {
+    void list_point(int r, int px, int& x, int& y) const {
         const auto fr = app->form_screen_rect(*dialog);
-        const auto pr = dialog->Pic1->form_rect();
-        const auto& c = dialog->Pic1->canvas();
+        const auto pr = dialog->list().form_rect();
+        const auto& c = dialog->list().canvas();
         x = fr.x + pr.x + 1 + px;
         y = fr.y + pr.y + 1 + (c.to_px_y(static_cast<float>(r)) + c.to_px_y(r + 1.0f)) / 2;
     }
-    void ClickRow(int r) {
+    void click_row(int r) {
         int x = 0, y = 0;
-        ListPoint(r, 40, x, y);
+        list_point(r, 40, x, y);
         app->click(x, y);
     }
 
@@ -112,8 +115,8 @@ class MapScreens : public testsupport::TempDirTest {
     struct Ink {
         int first = -1, last = -1, in_colour = 0;
     };
-    Ink RowInk(int r, Colour colour) const {
-        const auto& c = dialog->Pic1->canvas();
+    Ink row_ink(int r, Colour colour) const {
+        const auto& c = dialog->list().canvas();
         const Image& img = c.visible();
         Ink ink;
         for (int y = c.to_px_y(static_cast<float>(r)); y < c.to_px_y(r + 1.0f); ++y)
@@ -132,7 +135,7 @@ class MapScreens : public testsupport::TempDirTest {
         return ink;
     }
     // The width of the ink a name leaves when the font draws it.
-    int InkWidth(const std::string& name) const {
+    int ink_width(const std::string& name) const {
         const Image img = app->fonts().render(name, platform::ui::arial(14.25f), Navy);
         int first = -1, last = -1;
         for (int x = 0; x < img.width(); ++x)
@@ -144,41 +147,41 @@ class MapScreens : public testsupport::TempDirTest {
         return first < 0 ? 0 : last - first + 1;
     }
     // The row showing `name` in `colour`: its ink is as wide as the name's, and coloured.
-    bool RowShows(int r, const std::string& name, Colour colour) const {
-        const Ink ink = RowInk(r, colour);
-        return ink.first >= 0 && std::abs((ink.last - ink.first + 1) - InkWidth(name)) <= 1 &&
+    bool row_shows(int r, const std::string& name, Colour colour) const {
+        const Ink ink = row_ink(r, colour);
+        return ink.first >= 0 && std::abs((ink.last - ink.first + 1) - ink_width(name)) <= 1 &&
                ink.in_colour * 2 > ink.last - ink.first;
     }
 
     // The editor's map surface: the middle of cell (cx, cy) in window pixels, and the colour
     // the player sees there.
-    void CellPoint(int cx, int cy, int& x, int& y) const {
-        const auto pr = editor->Pic1->form_rect();
+    void cell_point(int cx, int cy, int& x, int& y) const {
+        const auto pr = editor->map().form_rect();
         x = pr.x + 1 + 28 * cx + 14;
         y = pr.y + 1 + 28 * cy + 14;
     }
-    Colour CellColour(int cx, int cy) const {
-        return editor->Pic1->canvas().visible().pixel(28 * cx + 14, 28 * cy + 14);
+    Colour cell_colour(int cx, int cy) const {
+        return editor->map().canvas().visible().pixel(28 * cx + 14, 28 * cy + 14);
     }
     // Picks a tool by clicking its palette box, and paints by clicking a cell.
-    void PickTool(int k) { app->click(*editor->Pic[static_cast<std::size_t>(k)]); }
-    void ClickCell(int cx, int cy) {
+    void pick_tool(Tool t) { app->click(editor->palette_box(t)); }
+    void click_cell(int cx, int cy) {
         int x = 0, y = 0;
-        CellPoint(cx, cy, x, y);
+        cell_point(cx, cy, x, y);
         app->click(x, y);
     }
     // Save or Load through the dialog: click the button, type the name, click OK.
-    void SaveAs(const std::string& name) {
-        app->click(*editor->Lab[0]);
-        dialog->Text1->set_text("");
+    void save_as(const std::string& name) {
+        app->click(editor->button(EditorButton::Save));
+        dialog->name_box().set_text("");
         app->type_text(name);
-        app->click(*dialog->Lab[3]);
+        app->click(dialog->item(DialogItem::Ok));
     }
-    void Open(const std::string& name) {
-        app->click(*editor->Lab[3]);
-        dialog->Text1->set_text("");
+    void open_map(const std::string& name) {
+        app->click(editor->button(EditorButton::Load));
+        dialog->name_box().set_text("");
         app->type_text(name);
-        app->click(*dialog->Lab[3]);
+        app->click(dialog->item(DialogItem::Ok));
     }
 
     platform::FakeClock clock;

@@ -8,10 +8,14 @@
 
 namespace {
 
-class MapScreensAsSeen : public mapstest::MapScreens {
+using mapstest::DialogItem;
+using mapstest::EditorButton;
+using mapstest::Tool;
+
+class MapScreensAsSeenTest : public mapstest::MapScreensTest {
   protected:
     void SetUp() override {
-        MapScreens::SetUp();
+        MapScreensTest::SetUp();
         const std::filesystem::path shipped = std::filesystem::path(BULWARK_RUNTIME_DIR) / "data";
         for (const char* f : {"back1.jpg", "back3.jpg", "main.bmp"})
             std::filesystem::copy_file(shipped / f, dir_ / "data" / f,
@@ -20,58 +24,58 @@ class MapScreensAsSeen : public mapstest::MapScreens {
         ASSERT_TRUE(skin.has_value());
         ctx.tiles = game::CutSkin(*skin).Tiles;
     }
-    static std::string Out(const std::string& name) {
+    static std::string out_path(const std::string& name) {
         return std::string(MAPS_TESTS_OUT_DIR) + "/" + name;
     }
 };
 
-TEST_F(MapScreensAsSeen, EditorAndDialog) {
-    PutMaps({"castle.map", "long river crossing.map", "maze.map", "twin bases.map"});
-    MakeEditor();
+TEST_F(MapScreensAsSeenTest, EditorAndDialog) {
+    put_maps({"castle.map", "long river crossing.map", "maze.map", "twin bases.map"});
+    make_editor();
     // A small level: brick walls round the base, a river, cover and armour.
-    PickTool(4);
+    pick_tool(Tool::Brick);
     for (auto c : {std::pair{11, 19}, {12, 19}, {13, 19}, {11, 20}, {13, 20}})
-        ClickCell(c.first, c.second);
-    PickTool(2);
-    for (int x = 3; x <= 21; ++x) ClickCell(x, 10);
-    PickTool(1);
-    for (int x = 5; x <= 8; ++x) ClickCell(x, 5);
-    PickTool(3);
-    for (int y = 13; y <= 16; ++y) ClickCell(18, y);
-    PickTool(8);
+        click_cell(c.first, c.second);
+    pick_tool(Tool::Water);
+    for (int x = 3; x <= 21; ++x) click_cell(x, 10);
+    pick_tool(Tool::Cover);
+    for (int x = 5; x <= 8; ++x) click_cell(x, 5);
+    pick_tool(Tool::Armour);
+    for (int y = 13; y <= 16; ++y) click_cell(18, y);
+    pick_tool(Tool::Spawn1);
     const platform::Image editor_frame = app->compose();
-    ASSERT_TRUE(platform::save_png(editor_frame, Out("form2.png")));
+    ASSERT_TRUE(platform::save_png(editor_frame, out_path("map_editor.png")));
     // The background was loaded: the panel right of the map is not the form's plain colour.
     EXPECT_NE(editor_frame.pixel(795, 350), editor->back_colour());
     // The palette shows the skin's brick and the map its river.
-    const auto r = editor->Pic[4]->form_rect();
+    const auto r = editor->palette_box(Tool::Brick).form_rect();
     EXPECT_EQ(editor_frame.pixel(r.x + 16, r.y + 16), ctx.tiles[3].pixel(14, 14));
     int x = 0, y = 0;
-    CellPoint(10, 10, x, y);
+    cell_point(10, 10, x, y);
     EXPECT_EQ(editor_frame.pixel(x, y), ctx.tiles[1].pixel(14, 14));
 
-    app->click(*editor->Lab[0]);
+    app->click(editor->button(EditorButton::Save));
     app->type_text("my level");
     const platform::Image save_frame = app->compose();
-    ASSERT_TRUE(platform::save_png(save_frame, Out("form7_save.png")));
-    app->click(*dialog->Lab[2]);
-    app->click(*editor->Lab[3]);
-    ClickRow(1);
+    ASSERT_TRUE(platform::save_png(save_frame, out_path("map_dialog_save.png")));
+    app->click(dialog->item(DialogItem::Cancel));
+    app->click(editor->button(EditorButton::Load));
+    click_row(1);
     const platform::Image open_frame = app->compose();
-    ASSERT_TRUE(platform::save_png(open_frame, Out("form7_open.png")));
-    ASSERT_TRUE(platform::save_png(dialog->render(), Out("form7.png")));
-    EXPECT_TRUE(dialog->Lab[3]->enabled());
-    EXPECT_EQ(dialog->Text1->text(), "long river crossing");
-    app->click(*dialog->Lab[2]);
+    ASSERT_TRUE(platform::save_png(open_frame, out_path("map_dialog_open.png")));
+    ASSERT_TRUE(platform::save_png(dialog->render(), out_path("map_dialog.png")));
+    EXPECT_TRUE(dialog->item(DialogItem::Ok).enabled());
+    EXPECT_EQ(dialog->name_box().text(), "long river crossing");
+    app->click(dialog->item(DialogItem::Cancel));
 
     // A map that cannot be written: the message stands over the map.
-    std::filesystem::create_directories(MapsDir() + "/taken.map");
+    std::filesystem::create_directories(maps_dir() + "/taken.map");
     testing::internal::CaptureStderr();
-    SaveAs("taken");
+    save_as("taken");
     testing::internal::GetCapturedStderr();
     const platform::Image error_frame = app->compose();
-    ASSERT_TRUE(platform::save_png(error_frame, Out("form2_error.png")));
-    EXPECT_TRUE(editor->LabMsg->visible());
+    ASSERT_TRUE(platform::save_png(error_frame, out_path("map_editor_error.png")));
+    EXPECT_TRUE(editor->message().visible());
 }
 
 }  // namespace
