@@ -20,17 +20,17 @@ inline constexpr int DirUp = 2;
 inline constexpr int DirRight = 3;
 inline constexpr int DirDown = 4;
 
-int TurnLeft(int d);
-int TurnRight(int d);
-int Reverse(int d);
+int turn_left(int d);
+int turn_right(int d);
+int reverse(int d);
 // The neighbour of (x, y) in direction d; for any other d the outputs are left as they are
 // and the result is false.
-bool StepCell(int x, int y, int d, int& out_x, int& out_y);
+bool step_cell(int x, int y, int d, int& out_x, int& out_y);
 // A difference of directions wrapped into 1..4.
-int RelDir(int a, int b);
-void Bump(std::int16_t& v);
+int relative_direction(int a, int b);
+void bump(std::int16_t& v);
 // Moves the point (x, y) by `step` in direction d; any other d leaves it where it is.
-void MoveBy(float& x, float& y, int d, float step);
+void move_by(float& x, float& y, int d, float step);
 
 // An array indexed from Lo to Hi, read and written as a(i).
 template <class T, int Lo, int Hi>
@@ -51,61 +51,61 @@ struct IndexedArray {
 };
 
 struct Shot {
-    int Dir = 0;  // direction of flight, 1..4
-    bool Active = false;
-    float X = 0;
-    float Y = 0;
-    bool Hit = false;    // this tick the shot changed the cell (CellX, CellY)
-    bool Burst = false;  // this tick the shot ended against something at (CellX, CellY)
-    int CellX = 0;
-    int CellY = 0;
+    int dir = 0;  // direction of flight, 1..4
+    bool active = false;
+    float x = 0;
+    float y = 0;
+    bool hit = false;    // this tick the shot changed the cell (cell_x, cell_y)
+    bool burst = false;  // this tick the shot ended against something at (cell_x, cell_y)
+    int cell_x = 0;
+    int cell_y = 0;
 };
 
 // The tank record, players and enemies alike.
 struct Tank {
-    float X = 0;
-    float Y = 0;
-    float OldX = 0;  // X at the start of this tick: the square to erase when drawing
-    float OldY = 0;
-    bool Alive = false;
-    float Speed = 0;  // 0.1 or 0.2 cells a tick
-    int Dir = 0;      // facing, 1..4
-    int MoveDir = 0;  // step under way, 0 standing on a whole cell
-    IndexedArray<engine::Shot, 1, 4> Shot;
-    Time LastShot = 0;
-    int SpawnDelay = 0;  // appearance ticks still to draw
-    float ShotSpeed = 0;
-    int WantDir = 0;
-    bool Fire = false;
-    int Armour = 0;
-    int Lives = 0;
-    int CanCross = 0;
-    int MaxShots = 0;  // shot slots in use, 0..4
-    int Power = 0;     // 0..4
-    bool Shielded = false;
-    int ExplStage = 0;  // 6 when destroyed, counted down by the drawing
-    int Cash = 0;
+    float x = 0;
+    float y = 0;
+    float old_x = 0;  // x at the start of this tick: the square to erase when drawing
+    float old_y = 0;
+    bool alive = false;
+    float speed = 0;   // 0.1 or 0.2 cells a tick
+    int dir = 0;       // facing, 1..4
+    int move_dir = 0;  // step under way, 0 standing on a whole cell
+    IndexedArray<Shot, 1, 4> shots;
+    Time last_shot = 0;
+    int spawn_delay = 0;  // appearance ticks still to draw
+    float shot_speed = 0;
+    int wanted_dir = 0;  // the direction asked for: a held key or an enemy's choice
+    bool fire = false;   // fire is asked for
+    int armour = 0;
+    int lives = 0;
+    int can_cross = 0;
+    int max_shots = 0;  // shot slots in use, 0..4
+    int power = 0;      // 0..4
+    bool shielded = false;
+    int explosion_stage = 0;  // 6 when destroyed, counted down by the drawing
+    int cash = 0;
 
-    // MaxShots as a loop bound over the four shot slots.
-    int ShotSlots() const { return MaxShots < 0 ? 0 : (MaxShots > 4 ? 4 : MaxShots); }
+    // max_shots as a loop bound over the four shot slots.
+    int shot_slots() const { return max_shots < 0 ? 0 : (max_shots > 4 ? 4 : max_shots); }
 };
 
 struct SpawnPoint {
-    int X = 0;
-    int Y = 0;
-    Time LastSpawn = 0;
+    int x = 0;
+    int y = 0;
+    Time last_spawn = 0;
 };
 
 // The sprite pictures of the field, cut from a skin by the game screen.
 struct FieldPictures {
-    std::array<platform::Image, 15> Tiles;  // element code - 1
-    std::array<platform::Image, 16> TankPics;
-    std::array<platform::Image, 6> SpawnPics;
-    std::array<platform::Image, 5> ExplPics;
-    std::array<platform::Image, 16> ShotPics;
-    platform::Image ImpactPic;
-    platform::Image BonusPic;
-    platform::Colour BackColour = platform::colours::Black;
+    std::array<platform::Image, 15> tiles;  // element code - 1
+    std::array<platform::Image, 16> tank_pictures;
+    std::array<platform::Image, 6> spawn_pictures;
+    std::array<platform::Image, 5> explosion_pictures;
+    std::array<platform::Image, 16> shot_pictures;
+    platform::Image impact_picture;
+    platform::Image bonus_picture;
+    platform::Colour back_colour = platform::colours::Black;
 };
 
 inline constexpr platform::Colour CrossingOutline = platform::colours::Blue;  // 0xFF0000
