@@ -97,9 +97,10 @@ class Battle {
     // counters, timed effects, enemy slots, and for a new game the players' lives and cash.
     void load_level(bool new_game, const LevelRecord& record);
     // Reads the record (the map file when `map_file` is not empty, else level `level_no` of
-    // data/levels.dat) and loads it. False, with the world unchanged and `error` naming the
-    // file and the problem, when the record cannot be read.
-    bool load_level(bool new_game, int level_no, const std::string& map_file, std::string* error);
+    // the level set `levels_file`) and loads it. False, with the world unchanged and `error`
+    // naming the file and the problem, when the record cannot be read.
+    bool load_level(bool new_game, int level_no, const std::string& map_file,
+                    const std::string& levels_file, std::string* error);
 
     // ---- the tick
     void tick();

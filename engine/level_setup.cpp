@@ -1,6 +1,5 @@
 // Level set-up, world side: a level record becomes the live field.
 #include "engine/battle.h"
-#include "platform/core/files.h"
 
 namespace engine {
 
@@ -14,10 +13,9 @@ void Battle::reset_world() {
 }
 
 bool Battle::load_level(bool new_game, int level_no, const std::string& map_file,
-                        std::string* error) {
-    const auto record = map_file.empty()
-                            ? read_level(platform::app_dir() + "data/levels.dat", level_no, error)
-                            : read_map(map_file, error);
+                        const std::string& levels_file, std::string* error) {
+    const auto record =
+        map_file.empty() ? read_level(levels_file, level_no, error) : read_map(map_file, error);
     if (!record) return false;
     load_level(new_game, *record);
     return true;

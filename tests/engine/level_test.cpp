@@ -95,12 +95,14 @@ TEST(LevelRecordBytes, WritingKeepsALongerFilesTail) {
     for (std::size_t i = 633; i < 700; ++i) EXPECT_EQ(b[i], 0xAB) << i;
 }
 
-// Two levels back to back: level 2 differs in a cell and its base.
+// Two levels back to back: level 2 differs in a cell and its base. The application folder
+// holds a level set of its own, which the battle must never read: it reads the set it is given.
 struct LevelSet {
     TempDir dir;
     LevelRecord one = LevelRecord::new_map();
     LevelRecord two = LevelRecord::new_map();
-    LevelSet() {
+    std::string levels;
+    LevelSet() : levels(dir / "sets/levels.dat") {
         two.grid(5, 5) = Brick;
         two.grid(12, 20) = Empty;
         two.grid(2, 2) = Base;
@@ -109,7 +111,17 @@ struct LevelSet {
         platform::Bytes all = one.to_bytes();
         const platform::Bytes b2 = two.to_bytes();
         all.insert(all.end(), b2.begin(), b2.end());
-        write_file(dir / "data/levels.dat", all);
+        fs::create_directories(dir / "sets");
+        write_file(levels, all);
+        LevelRecord decoy = LevelRecord::new_map();
+        decoy.grid(7, 7) = Armoured;
+        // Three levels, so that a level 3 read from here would load.
+        platform::Bytes decoys;
+        for (int n = 0; n < 3; ++n) {
+            const platform::Bytes d = decoy.to_bytes();
+            decoys.insert(decoys.end(), d.begin(), d.end());
+        }
+        write_file(dir / "data/levels.dat", decoys);
         platform::set_app_dir(dir.str());
     }
 };
@@ -118,7 +130,7 @@ TEST(LoadLevel, ReadsTheNumberedLevelOrTheMapFile) {
     LevelSet set;
     Arena a;
     std::string error;
-    ASSERT_TRUE(a.b.load_level(true, 2, "", &error)) << error;
+    ASSERT_TRUE(a.b.load_level(true, 2, "", set.levels, &error)) << error;
     EXPECT_EQ(a.b.grid, set.two.grid);
     EXPECT_EQ(a.b.base_x, 2);
     EXPECT_EQ(a.b.base_y, 2);
@@ -127,7 +139,7 @@ TEST(LoadLevel, ReadsTheNumberedLevelOrTheMapFile) {
 
     const std::string map = set.dir / "one.map";
     ASSERT_TRUE(write_map(map, set.one));
-    ASSERT_TRUE(a.b.load_level(true, 2, map, &error)) << error;
+    ASSERT_TRUE(a.b.load_level(true, 2, map, set.levels, &error)) << error;
     EXPECT_EQ(a.b.grid, set.one.grid) << "a map file is read from its start";
     EXPECT_EQ(a.b.base_x, 12);
     EXPECT_EQ(a.b.base_y, 20);
@@ -145,8 +157,9 @@ TEST(LoadLevel, RefusesAMissingOrShortFileAndKeepsTheWorld) {
     } cases[] = {{3, ""}, {0, ""}, {0, short_map}, {0, set.dir / "missing.map"}};
     for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(a.b.load_level(true, c.level, c.file, &error)) << c.level << c.file;
-        const std::string named = c.file.empty() ? "levels.dat" : c.file;
+        EXPECT_FALSE(a.b.load_level(true, c.level, c.file, set.levels, &error))
+            << c.level << c.file;
+        const std::string named = c.file.empty() ? set.levels : c.file;
         EXPECT_NE(error.find(named), std::string::npos) << error;
         EXPECT_EQ(a.b.grid, before);
     }
