@@ -10,6 +10,7 @@
 #include "platform/core/random.h"
 #include "platform/core/sound.h"
 #include "platform/core/surface.h"
+#include "tests/engine/tank_setup.h"
 
 namespace {
 
@@ -59,31 +60,23 @@ struct Busy {
         b->load_level(true, rec);
         const float px[] = {5, 9};
         for (int s = -1; s <= 0; ++s) {
-            Tank& t = b->tanks(s);
-            setup(t, px[s + 1], 15, DirRight);
+            Tank& t = setup(s, px[s + 1], 15, DirRight);
             t.wanted_dir = DirRight;
             t.move_dir = DirRight;
             t.x += 0.3f;
             t.fire = true;
         }
         const float ex[] = {1, 7, 13, 19}, ey[] = {1, 5, 8, 12};
-        for (int e = 1; e <= 4; ++e) setup(b->tanks(e), ex[e - 1], ey[e - 1], DirDown);
+        for (int e = 1; e <= 4; ++e) setup(e, ex[e - 1], ey[e - 1], DirDown);
         b->spawned = 4;
         b->draw_field();
     }
 
-    // A tank standing on a whole cell with all four shots flying across open ground.
-    void setup(Tank& t, float x, float y, int dir) {
-        t.alive = true;
-        t.spawn_delay = 0;
-        t.x = t.old_x = x;
-        t.y = t.old_y = y;
-        t.dir = dir;
-        t.armour = 4;
-        t.speed = 0.1f;
-        t.shot_speed = 0.3f;
-        t.max_shots = 4;
-        t.power = 1;
+    // A tank placed as the engine tests place theirs, but in full armour, so that nobody is
+    // destroyed in the measured tick, and with all four shots flying across open ground.
+    Tank& setup(int slot, float x, float y, int dir) {
+        static constexpr TankStats FullArmour{4, 1, 0.3f, 4, 0.1f, 0};
+        Tank& t = enginetest::place_tank(*b, slot, x, y, dir, FullArmour);
         for (int k = 1; k <= 4; ++k) {
             Shot& s = t.shots(k);
             s.active = true;
@@ -91,6 +84,7 @@ struct Busy {
             s.x = 3.5f + 5.0f * static_cast<float>(k) + 0.1f * x;
             s.y = 1.5f + 0.3f * y;
         }
+        return t;
     }
 };
 

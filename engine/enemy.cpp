@@ -1,6 +1,5 @@
 // Enemy decisions: where to go when standing on a cell, and whether to hold fire.
 #include <algorithm>
-#include <cmath>
 
 #include "engine/battle.h"
 
@@ -8,8 +7,8 @@ namespace engine {
 
 Battle::Scan Battle::scan_around(int e) const {
     const Tank& t = tanks(e);
-    const int x = static_cast<int>(std::floor(t.x));
-    const int y = static_cast<int>(std::floor(t.y));
+    const int x = floor_to_int(t.x);
+    const int y = floor_to_int(t.y);
     auto free = [&](int cx, int cy) { return cell_at(cx, cy) < t.can_cross + 2; };
 
     Scan scan;
@@ -67,8 +66,8 @@ int Battle::choose_direction(int e) {
     // Close to the base and in line with it: face it and stay.
     const float bx = static_cast<float>(base_x);
     const float by = static_cast<float>(base_y);
-    const int ex = static_cast<int>(std::floor(t.x));
-    const int ey = static_cast<int>(std::floor(t.y));
+    const int ex = floor_to_int(t.x);
+    const int ey = floor_to_int(t.y);
     if (t.x == bx) {
         if (t.y > by && t.y - by <= 3) {
             if (!armoured_between(*this, base_x, base_y, base_x, ey, t.power)) {

@@ -1,23 +1,11 @@
 // Drawing the field: tanks layered with the tiles under and over them, the appearance and
 // explosion animations (whose counters live here), cells that shots changed, shots and
 // impacts, and the sounds tied to explosions and impacts.
-#include <cmath>
-
 #include "engine/battle.h"
 
 namespace engine {
 
 namespace {
-
-int Floor(float v) {
-    return static_cast<int>(std::floor(v));
-}
-int Ceil(float v) {
-    return static_cast<int>(std::ceil(v));
-}
-int RoundEven(float v) {
-    return static_cast<int>(std::nearbyint(v));
-}
 
 constexpr float BoxSize = 0.98f;
 
@@ -88,8 +76,8 @@ void Battle::draw_tanks() {
             explosion_sound = true;
             for (int k = 1; k <= t.shot_slots(); ++k) t.shots(k).active = false;
         } else if (t.explosion_stage == 1) {
-            draw_cell(Floor(t.x), Floor(t.y));
-            draw_cell(Ceil(t.x), Ceil(t.y));
+            draw_cell(floor_to_int(t.x), floor_to_int(t.y));
+            draw_cell(ceil_to_int(t.x), ceil_to_int(t.y));
             t.explosion_stage = 0;
             explosion_sound = false;
         }
@@ -103,24 +91,24 @@ void Battle::move_tank_sprite(int s) {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool standing = false;
     if (t.move_dir == DirLeft || t.move_dir == DirRight) {
-        x1 = Floor(t.x);
-        x2 = Ceil(t.x);
-        y1 = y2 = RoundEven(t.y);
+        x1 = floor_to_int(t.x);
+        x2 = ceil_to_int(t.x);
+        y1 = y2 = round_to_int(t.y);
     } else if (t.move_dir == DirUp || t.move_dir == DirDown) {
-        x1 = x2 = RoundEven(t.x);
-        y1 = Floor(t.y);
-        y2 = Ceil(t.y);
+        x1 = x2 = round_to_int(t.x);
+        y1 = floor_to_int(t.y);
+        y2 = ceil_to_int(t.y);
     } else if (t.x == t.old_x && t.y == t.old_y) {
         standing = true;
     } else if (t.x != t.old_x) {
         // The step ended in this tick: the cell it left and the cell it reached.
-        x1 = Floor(t.old_x);
-        x2 = Ceil(t.old_x);
-        y1 = y2 = RoundEven(t.y);
+        x1 = floor_to_int(t.old_x);
+        x2 = ceil_to_int(t.old_x);
+        y1 = y2 = round_to_int(t.y);
     } else {
-        x1 = x2 = RoundEven(t.x);
-        y1 = Floor(t.old_y);
-        y2 = Ceil(t.old_y);
+        x1 = x2 = round_to_int(t.x);
+        y1 = floor_to_int(t.old_y);
+        y2 = ceil_to_int(t.old_y);
     }
     draw_tank(x1, y1, x2, y2, s, standing);
 }
@@ -129,7 +117,7 @@ void Battle::draw_tank(int x1, int y1, int x2, int y2, int s, bool standing) {
     const Tank& t = tanks(s);
     if (standing) {
         // Cover hides a tank standing in it; deep ground lies under it.
-        const int c = cell_at(RoundEven(t.x), RoundEven(t.y));
+        const int c = cell_at(round_to_int(t.x), round_to_int(t.y));
         if (c == Empty) {
             draw_tank_sprite(s);
         } else if (c == Cover) {
@@ -187,7 +175,8 @@ void Battle::draw_shots() {
         for (int k = 1; k <= t.shot_slots(); ++k) {
             const Shot& shot = t.shots(k);
             // Shots over cover are hidden.
-            if (shot.active && t.alive && cell_at(Floor(shot.x), Floor(shot.y)) != Cover)
+            if (shot.active && t.alive &&
+                cell_at(floor_to_int(shot.x), floor_to_int(shot.y)) != Cover)
                 draw_shot(s, k);
             if (!shot.burst) continue;
             // An impact never interrupts another sound, nor sounds during an explosion.

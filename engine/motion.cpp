@@ -22,8 +22,8 @@ bool is_whole(float v) {
 
 bool Battle::can_advance(int s) const {
     const Tank& t = tanks(s);
-    const int cx = static_cast<int>(std::nearbyint(t.x));
-    const int cy = static_cast<int>(std::nearbyint(t.y));
+    const int cx = round_to_int(t.x);
+    const int cy = round_to_int(t.y);
     int nx = 0;
     int ny = 0;
     if (!step_cell(cx, cy, t.wanted_dir, nx, ny)) return false;

@@ -1,6 +1,5 @@
 // Firing, the flight of shots against the grid, and shots against tanks.
 #include <algorithm>
-#include <cmath>
 
 #include "engine/battle.h"
 
@@ -10,16 +9,12 @@ namespace {
 
 constexpr Time FireInterval = 0.2;  // seconds between two shots of one tank
 
-int Floor(float v) {
-    return static_cast<int>(std::floor(v));
-}
-
 }  // namespace
 
 int Battle::shot_cell(int s, int k) {
     Shot& shot = tanks(s).shots(k);
-    int cx = Floor(shot.x);
-    int cy = Floor(shot.y);
+    int cx = floor_to_int(shot.x);
+    int cy = floor_to_int(shot.y);
     if (cx < -1) {
         shot.x = -1;
         cx = -1;
@@ -69,8 +64,8 @@ void Battle::fire_and_fly(int s) {
         // The cell is taken before shot_cell pulls the shot back into the ring. Beyond the
         // ring (reachable only through a ring that is not solid) lies solid ground, so such
         // a shot ends at the ring instead of hanging there for ever.
-        const int rx = Floor(shot.x);
-        const int ry = Floor(shot.y);
+        const int rx = floor_to_int(shot.x);
+        const int ry = floor_to_int(shot.y);
         const bool beyond = !engine::Grid::inside(rx, ry);
         const int cx = std::clamp(rx, -1, FieldW);
         const int cy = std::clamp(ry, -1, FieldH);
@@ -186,8 +181,8 @@ void Battle::apply_hit(Tank& a, Tank& t, Shot& shot, bool target_is_enemy) {
         shot.active = false;
     }
     shot.burst = true;
-    shot.cell_x = static_cast<int>(std::nearbyint(t.x));
-    shot.cell_y = static_cast<int>(std::nearbyint(t.y));
+    shot.cell_x = round_to_int(t.x);
+    shot.cell_y = round_to_int(t.y);
 
     if (t.armour < 1) {
         if (target_is_enemy) screen_.place_bonus();

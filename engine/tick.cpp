@@ -29,41 +29,27 @@ bool Battle::spawn_blocked(int x, int y) const {
 
 void Battle::apply_tank_stats(Tank& t, int d, bool enemy) {
     random_.reseed(now());
-    // The fixed rows of the table: easy for everybody, medium and hard for the players.
-    struct Stats {
-        int max_shots, power;
-        float shot_speed;
-        int armour;
-        float speed;
-    };
-    static constexpr Stats Easy{1, 0, 0.3f, 1, 0.1f}, MediumPlayer{1, 1, 0.6f, 1, 0.1f},
-        HardPlayer{2, 1, 0.6f, 2, 0.2f};
-    const Stats* fixed = d == 1             ? &Easy
-                         : !enemy && d == 2 ? &MediumPlayer
-                         : !enemy && d == 3 ? &HardPlayer
-                                            : nullptr;
+    const TankStats* fixed = d == 1             ? &EasyStats
+                             : !enemy && d == 2 ? &MediumPlayerStats
+                             : !enemy && d == 3 ? &HardPlayerStats
+                                                : nullptr;
     if (fixed != nullptr) {
-        t.max_shots = fixed->max_shots;
-        t.power = fixed->power;
-        t.shot_speed = fixed->shot_speed;
-        t.armour = fixed->armour;
-        t.speed = fixed->speed;
-        t.can_cross = 0;
+        t.set_stats(*fixed);
     } else if (d == 2) {
-        t.max_shots = static_cast<int>(std::floor(random_.next() * 1.4f));
-        t.power = static_cast<int>(std::floor(random_.next() * 1.99f));
+        t.max_shots = floor_to_int(random_.next() * 1.4f);
+        t.power = floor_to_int(random_.next() * 1.99f);
         t.shot_speed = t.power <= 0 ? 0.3f : 0.6f;
         t.speed = random_.next() <= 0.2f ? 0.2f : 0.1f;
         t.can_cross = random_.next() <= 0.1f ? 1 : 0;
-        t.armour = static_cast<int>(std::floor(2 * random_.next())) + 1;
+        t.armour = floor_to_int(2 * random_.next()) + 1;
     } else if (d == 3) {
-        t.max_shots = static_cast<int>(std::floor(random_.next() * 2.7f)) + 1;
+        t.max_shots = floor_to_int(random_.next() * 2.7f) + 1;
         // floor(r * 1.25) is 0 or 1; adding 0.8 and rounding gives 1 or 2.
-        t.power = static_cast<int>(std::nearbyint(std::floor(random_.next() * 1.25f) + 0.8f));
+        t.power = round_to_int(std::floor(random_.next() * 1.25f) + 0.8f);
         t.shot_speed = t.power <= 0 ? 0.3f : 0.6f;
         t.speed = random_.next() <= 0.45f ? 0.2f : 0.1f;
         t.can_cross = random_.next() <= 0.25f ? 1 : 0;
-        t.armour = static_cast<int>(std::floor(random_.next() * 4)) + 1;
+        t.armour = floor_to_int(random_.next() * 4) + 1;
     }
     // Any other difficulty keeps the stats the tank has.
 }
@@ -72,12 +58,7 @@ void Battle::enemy_enters(int e, int k) {
     Tank& t = tanks(e);
     t.spawn_delay = AppearTicks;
     t.alive = true;
-    t.x = static_cast<float>(spawn_points(k).x);
-    t.y = static_cast<float>(spawn_points(k).y);
-    t.old_x = t.x;
-    t.old_y = t.y;
-    t.dir = DirUp;
-    t.move_dir = 0;
+    t.stand_on(static_cast<float>(spawn_points(k).x), static_cast<float>(spawn_points(k).y), DirUp);
     t.shielded = false;
     spawned += 1;
     apply_tank_stats(t, difficulty, true);
@@ -92,12 +73,7 @@ void Battle::tick() {
             if (t.lives > 0) {
                 t.spawn_delay = AppearTicks;
                 t.alive = true;
-                t.x = static_cast<float>(start_x(s));
-                t.y = static_cast<float>(start_y(s));
-                t.old_x = t.x;
-                t.old_y = t.y;
-                t.move_dir = 0;
-                t.dir = DirUp;
+                t.stand_on(static_cast<float>(start_x(s)), static_cast<float>(start_y(s)), DirUp);
                 t.shielded = true;
                 shield_time(s) = 2;
                 shield_on(s) = true;
@@ -127,7 +103,7 @@ void Battle::tick() {
             t.fire = decide_fire(e);
             update_tank(e);
         } else if (spawned < quota) {
-            int k = static_cast<int>(std::floor(random_.next() * 3.0f)) + 1;
+            int k = floor_to_int(random_.next() * 3.0f) + 1;
             if (k > 3) k = 3;
             const SpawnPoint& sp = spawn_points(k);
             if (t.explosion_stage == 0 && now() - sp.last_spawn > SpawnCoolDown &&

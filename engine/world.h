@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -32,6 +33,18 @@ void bump(std::int16_t& v);
 // Moves the point (x, y) by `step` in direction d; any other d leaves it where it is.
 void move_by(float& x, float& y, int d, float step);
 
+// A coordinate as a whole number: rounded down, rounded up, or to the nearest with halves to
+// even. A tank between two cells covers its floor and its ceiling cell.
+inline int floor_to_int(float v) {
+    return static_cast<int>(std::floor(v));
+}
+inline int ceil_to_int(float v) {
+    return static_cast<int>(std::ceil(v));
+}
+inline int round_to_int(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+
 // An array indexed from Lo to Hi, read and written as a(i).
 template <class T, int Lo, int Hi>
 struct IndexedArray {
@@ -61,6 +74,21 @@ struct Shot {
     int cell_y = 0;
 };
 
+// What a tank fights with; the difficulty decides it when the tank enters.
+struct TankStats {
+    int max_shots = 0;
+    int power = 0;
+    float shot_speed = 0;
+    int armour = 0;
+    float speed = 0;
+    int can_cross = 0;
+};
+
+// The fixed rows of the stats table: easy for everybody, medium and hard for the players.
+inline constexpr TankStats EasyStats{1, 0, 0.3f, 1, 0.1f, 0};
+inline constexpr TankStats MediumPlayerStats{1, 1, 0.6f, 1, 0.1f, 0};
+inline constexpr TankStats HardPlayerStats{2, 1, 0.6f, 2, 0.2f, 0};
+
 // The tank record, players and enemies alike.
 struct Tank {
     float x = 0;
@@ -88,6 +116,22 @@ struct Tank {
 
     // max_shots as a loop bound over the four shot slots.
     int shot_slots() const { return max_shots < 0 ? 0 : (max_shots > 4 ? 4 : max_shots); }
+
+    // Stands the tank on the whole cell (x, y), facing `facing`, with no step under way.
+    void stand_on(float cell_x, float cell_y, int facing) {
+        x = old_x = cell_x;
+        y = old_y = cell_y;
+        dir = facing;
+        move_dir = 0;
+    }
+    void set_stats(const TankStats& stats) {
+        max_shots = stats.max_shots;
+        power = stats.power;
+        shot_speed = stats.shot_speed;
+        armour = stats.armour;
+        speed = stats.speed;
+        can_cross = stats.can_cross;
+    }
 };
 
 struct SpawnPoint {

@@ -10,6 +10,7 @@
 #include "platform/core/random.h"
 #include "platform/core/sound.h"
 #include "platform/core/surface.h"
+#include "tests/engine/tank_setup.h"
 
 namespace enginetest {
 
@@ -80,25 +81,10 @@ struct Arena {
         place(0, 22, 19);
     }
 
-    // A live tank standing on (x, y), past its appearance, with the easy stats.
+    // A live tank standing on (x, y), past its appearance, with the easy stats; a player
+    // with three lives.
     engine::Tank& place(int slot, float x, float y, int dir = engine::DirUp) {
-        engine::Tank& t = b.tanks(slot);
-        t.alive = true;
-        t.spawn_delay = 0;
-        t.explosion_stage = 0;
-        t.x = t.old_x = x;
-        t.y = t.old_y = y;
-        t.dir = dir;
-        t.wanted_dir = 0;
-        t.move_dir = 0;
-        t.fire = false;
-        t.armour = 1;
-        t.speed = 0.1f;
-        t.shot_speed = 0.3f;
-        t.max_shots = 1;
-        t.power = 0;
-        t.can_cross = 0;
-        t.shielded = false;
+        engine::Tank& t = place_tank(b, slot, x, y, dir, engine::EasyStats);
         if (slot <= 0) t.lives = 3;
         return t;
     }
