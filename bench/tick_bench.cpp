@@ -24,7 +24,6 @@ class QuietScreen : public BattleScreen {
     void stop_timer() override {}
     void check_bonus() override {}
     void place_bonus() override {}
-    void set_base_walls(int) override {}
 };
 
 struct Busy {

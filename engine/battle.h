@@ -12,8 +12,8 @@
 
 namespace engine {
 
-// What the battle needs from the game screen around it: its labels, the "Next" item, the
-// tick's timer and the bonus and base-wall routines, which belong to the shop.
+// What the battle needs from the game screen around it: its captions, the "Next" item and
+// the tick's timer.
 class BattleScreen {
   public:
     enum class Caption {
@@ -32,7 +32,6 @@ class BattleScreen {
     virtual void stop_timer() = 0;
     virtual void check_bonus() = 0;
     virtual void place_bonus() = 0;
-    virtual void set_base_walls(int code) = 0;
 };
 
 // What a key press meant.
@@ -139,6 +138,13 @@ class Battle {
     void redraw_hit_cells();
     void draw_shots();
     void draw_shot(int s, int k);
+
+    // ---- the walls round the base
+    // True when a live tank of any slot in play overlaps the cell.
+    bool tank_on_cell(int x, int y) const;
+    // Puts `code` on the eight cells round the base and draws them. Cells of the solid
+    // border ring stay, and so does a cell under a live tank.
+    void set_base_walls(int code);
 
     // A grid cell; outside the ring it reads as Solid, so nothing leaves the grid.
     int cell_at(int x, int y) const {

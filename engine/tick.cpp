@@ -120,7 +120,7 @@ void Battle::tick() {
         screen_.set_caption(BattleScreen::Caption::Fort, seconds_left(elapsed, fort_time));
         if (elapsed > fort_time) {
             fort_on = false;
-            screen_.set_base_walls(Brick);
+            set_base_walls(Brick);
         }
     }
 

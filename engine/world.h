@@ -117,6 +117,13 @@ struct Tank {
     // max_shots as a loop bound over the four shot slots.
     int shot_slots() const { return max_shots < 0 ? 0 : (max_shots > 4 ? 4 : max_shots); }
 
+    // The tank's unit square shares some area with the cell: the cell is one of those under
+    // its floor and ceiling coordinates.
+    bool overlaps(int cx, int cy) const {
+        return (floor_to_int(x) == cx || ceil_to_int(x) == cx) &&
+               (floor_to_int(y) == cy || ceil_to_int(y) == cy);
+    }
+
     // Stands the tank on the whole cell (x, y), facing `facing`, with no step under way.
     void stand_on(float cell_x, float cell_y, int facing) {
         x = old_x = cell_x;

@@ -27,7 +27,6 @@ class RecordingScreen : public BattleScreen {
     void stop_timer() override { ++timer_stops; }
     void check_bonus() override { ++bonus_checks; }
     void place_bonus() override { ++bonus_places; }
-    void set_base_walls(int code) override { base_walls.push_back(code); }
 
     std::string caption(Caption which) const {
         auto it = captions.find(which);
@@ -40,7 +39,6 @@ class RecordingScreen : public BattleScreen {
     int timer_stops = 0;
     int bonus_checks = 0;
     int bonus_places = 0;
-    std::vector<int> base_walls;
 };
 
 struct Arena {

@@ -1,62 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "arena.h"
+#include "draw_arena.h"
 
 namespace {
 
 using namespace engine;
-using enginetest::Arena;
-using platform::Colour;
-using platform::Image;
-using platform::rgb;
-
-constexpr Colour kBack = rgb(1, 2, 3);
-Colour tile_colour(int i) {
-    return rgb(10 + i, 200, 0);
-}
-Colour tank_colour(int i) {
-    return rgb(10 + i, 0, 200);
-}
-Colour spawn_colour(int i) {
-    return rgb(100 + i, 50, 50);
-}
-Colour explosion_colour(int i) {
-    return rgb(150 + i, 60, 60);
-}
-Colour shot_colour(int i) {
-    return rgb(200 + i, 70, 70);
-}
-constexpr Colour kImpact = rgb(250, 250, 1);
-
-// A drawing arena whose every picture is a box of its own colour.
-struct DrawArena : Arena {
-    explicit DrawArena(int enemies = 1) : Arena(enemies, 0, true) {
-        FieldPictures& p = b.pictures;
-        for (int i = 0; i < 15; ++i)
-            p.tiles[static_cast<std::size_t>(i)] = Image(28, 28, tile_colour(i));
-        for (int i = 0; i < 16; ++i) {
-            p.tank_pictures[static_cast<std::size_t>(i)] = Image(27, 27, tank_colour(i));
-            p.shot_pictures[static_cast<std::size_t>(i)] = Image(10, 10, shot_colour(i));
-        }
-        for (int i = 0; i < 6; ++i)
-            p.spawn_pictures[static_cast<std::size_t>(i)] = Image(27, 27, spawn_colour(i));
-        for (int i = 0; i < 5; ++i)
-            p.explosion_pictures[static_cast<std::size_t>(i)] = Image(27, 27, explosion_colour(i));
-        p.impact_picture = Image(10, 10, kImpact);
-        p.back_colour = kBack;
-        surface.set_back_colour(kBack);
-        b.sound_files = {"sound/bomb.wav", "sound/tnkdes.wav", "sound/bonus.wav"};
-        b.draw_field();
-    }
-    Colour seen(float x, float y) const { return surface.read_pixel(x, y); }
-    Colour kept(float x, float y) const {
-        return surface.persistent().pixel(surface.to_px_x(x), surface.to_px_y(y));
-    }
-    void tick() {
-        b.tick();
-        clock.advance(0.125);
-    }
-};
+using namespace enginetest;
 
 TEST(FieldDrawing, AppearanceShowsFramesFiveToZeroTwiceEach) {
     DrawArena a;

@@ -286,8 +286,12 @@ TEST(Tick, CountdownLabelsForFortificationAndFreeze) {
         const char* shows;
         bool still_on;
     } steps[] = {{0, "30", true}, {29.5, "1", true}, {30, "0", true}, {30.25, "0", false}};
+    // The base stands in the bottom-left corner: three of the cells round it are field, the
+    // rest border ring. They start fortified, as the shop leaves them.
+    const int ring[3][2] = {{0, 19}, {1, 19}, {1, 20}};
     for (bool fort : {true, false}) {
         Arena a;
+        for (const auto& c : ring) a.b.grid(c[0], c[1]) = Armoured;
         const double start = a.clock.now();
         if (fort) {
             a.b.fort_on = true;
@@ -301,8 +305,16 @@ TEST(Tick, CountdownLabelsForFortificationAndFreeze) {
             a.b.tick();
             EXPECT_EQ(a.screen.caption(fort ? Caption::Fort : Caption::Freeze), s.shows) << s.at;
             EXPECT_EQ(fort ? a.b.fort_on : a.b.freeze_mode == 1, s.still_on) << s.at;
+            // The end of the fortification turns the walls round the base to brick.
+            const int wall = fort && !s.still_on ? Brick : Armoured;
+            for (const auto& c : ring) EXPECT_EQ(a.b.grid(c[0], c[1]), wall) << s.at;
+            EXPECT_EQ(a.b.grid(-1, 19), Solid) << "the border ring stays";
         }
-        EXPECT_EQ(a.screen.base_walls, fort ? std::vector<int>{Brick} : std::vector<int>{});
+        // Once over, the fortification leaves the walls alone.
+        a.b.grid(0, 19) = Armoured;
+        a.clock.advance(1);
+        a.b.tick();
+        EXPECT_EQ(a.b.grid(0, 19), Armoured);
     }
 }
 
