@@ -22,8 +22,7 @@ class QuietScreen : public BattleScreen {
     bool next_enabled() const override { return true; }
     void enable_next() override {}
     void stop_timer() override {}
-    void check_bonus() override {}
-    void place_bonus() override {}
+    void cash_changed(int) override {}
 };
 
 struct Busy {

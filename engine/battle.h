@@ -30,8 +30,9 @@ class BattleScreen {
     virtual void enable_next() = 0;
     // Stops the game tick: no later tick runs.
     virtual void stop_timer() = 0;
-    virtual void check_bonus() = 0;
-    virtual void place_bonus() = 0;
+    // A player's cash changed (a purchase, a bonus, a won level): its cash and what it can
+    // afford are to be shown anew.
+    virtual void cash_changed(int slot) = 0;
 };
 
 // What a key press meant.
@@ -139,6 +140,19 @@ class Battle {
     void draw_shots();
     void draw_shot(int s, int k);
 
+    // ---- the bonus
+    // The first slot from the lowest player slot up whose live tank overlaps the bonus cell;
+    // NoSlot for none.
+    int tank_on_bonus() const;
+    // On an enemy destroyed: the old bonus cell shows its ground again and the bonus lands on
+    // a random empty cell of the field; a field without empty ground gets none.
+    void place_bonus();
+    // In the tick: a player on the bonus takes it (10 cash, the bonus sound); an enemy on it
+    // neither takes nor hides it. A bonus still there is drawn.
+    void check_bonus();
+    // The bonus cell is drawn from the battle's generator unless another is given here.
+    void set_bonus_random(platform::Random& random) { bonus_random_ = &random; }
+
     // ---- the walls round the base
     // True when a live tank of any slot in play overlaps the cell.
     bool tank_on_cell(int x, int y) const;
@@ -172,6 +186,7 @@ class Battle {
 
     platform::Clock& clock_;
     platform::Random& random_;
+    platform::Random* bonus_random_;
     BattleScreen& screen_;
     platform::DrawSurface* surface_;
     platform::SoundPlayer* sound_player_;

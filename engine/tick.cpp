@@ -151,7 +151,7 @@ void Battle::tick() {
         print_game_over();
         return;
     }
-    screen_.check_bonus();
+    check_bonus();
     draw_tanks();
     redraw_hit_cells();
     draw_shots();

@@ -70,7 +70,12 @@ void move_by(float& x, float& y, int d, float step) {
 
 Battle::Battle(platform::Clock& clock, platform::Random& random, BattleScreen& screen,
                platform::DrawSurface* surface, platform::SoundPlayer* sound)
-    : clock_(clock), random_(random), screen_(screen), surface_(surface), sound_player_(sound) {
+    : clock_(clock),
+      random_(random),
+      bonus_random_(&random),
+      screen_(screen),
+      surface_(surface),
+      sound_player_(sound) {
     reset_world();
 }
 

@@ -165,6 +165,8 @@ inline constexpr platform::Colour ShieldOutline = platform::colours::Yellow;  //
 // Slots of the tank table: players from -1 (player 2) to 0 (player 1), enemies 1..MaxEnemies.
 inline constexpr int FirstSlot = -1;
 inline constexpr int MaxEnemies = 4;
+// No slot at all, where a search for a tank finds none.
+inline constexpr int NoSlot = -2;
 
 using KeyTable = std::array<int, 10>;
 

@@ -16,6 +16,13 @@ namespace enginetest {
 
 using engine::BattleScreen;
 
+// A player's cash as the screen saw it when told that it changed.
+struct CashChange {
+    int slot;
+    int cash;
+    bool operator==(const CashChange&) const = default;
+};
+
 class RecordingScreen : public BattleScreen {
   public:
     void set_caption(Caption which, const std::string& text) override { captions[which] = text; }
@@ -25,8 +32,9 @@ class RecordingScreen : public BattleScreen {
         ++next_enables;
     }
     void stop_timer() override { ++timer_stops; }
-    void check_bonus() override { ++bonus_checks; }
-    void place_bonus() override { ++bonus_places; }
+    void cash_changed(int slot) override {
+        cash_changes.push_back({slot, battle != nullptr ? battle->tanks(slot).cash : -1});
+    }
 
     std::string caption(Caption which) const {
         auto it = captions.find(which);
@@ -37,8 +45,8 @@ class RecordingScreen : public BattleScreen {
     bool next_on = false;
     int next_enables = 0;
     int timer_stops = 0;
-    int bonus_checks = 0;
-    int bonus_places = 0;
+    std::vector<CashChange> cash_changes;    // in the order told
+    const engine::Battle* battle = nullptr;  // the battle whose cash it reads
 };
 
 struct Arena {
@@ -56,6 +64,7 @@ struct Arena {
         : surface(draw ? 700 : 1, draw ? 588 : 1),
           b(clock, rnd, screen, draw ? &surface : nullptr, &sound) {
         surface.set_scale(0, 0, engine::GridW, engine::GridH);
+        screen.battle = &b;
         b.set_enemy_slots(enemies);
         b.set_lowest_player_slot(lowest_slot);
         for (int x = -1; x <= engine::FieldW; ++x)

@@ -27,8 +27,16 @@ struct Game {
     enginetest::RecordingScreen screen;
     Battle b{clock, rnd, screen};
     platform::Pcg32Random keys_rnd;
+    // The recorded games were made while the bonus was left to the game screen and drew
+    // nothing from the battle's generator. Here the bonus draws its cell from a generator of
+    // its own, so every enemy decision still sees the numbers it saw when recorded; the bonus
+    // itself (where it lands, who takes it, the cash) shows in no line of a record.
+    platform::Pcg32Random bonus_rnd;
 
-    Game(std::uint64_t seed, int players, int difficulty) : rnd(seed), keys_rnd(seed * 7 + 1) {
+    Game(std::uint64_t seed, int players, int difficulty)
+        : rnd(seed), keys_rnd(seed * 7 + 1), bonus_rnd(seed * 13 + 5) {
+        b.set_bonus_random(bonus_rnd);
+        screen.battle = &b;
         LevelRecord rec = LevelRecord::new_map();
         // Walls of every kind, some deep ground and cover; the base walled in armour that the
         // players cannot break.
@@ -82,11 +90,20 @@ struct Game {
         }
         ASSERT_LE(b.destroyed, b.spawned);
         ASSERT_LE(b.spawned, b.quota);
+        // The bonus lies on empty ground, and cash comes only from bonuses.
+        if (b.bonus_on) {
+            ASSERT_TRUE(Grid::visible(b.bonus_x, b.bonus_y));
+            ASSERT_EQ(b.grid(b.bonus_x, b.bonus_y), Empty) << b.bonus_x << "," << b.bonus_y;
+        }
+        for (int s = b.lowest_player_slot(); s <= 0; ++s) {
+            ASSERT_GE(b.tanks(s).cash, 0);
+            ASSERT_EQ(b.tanks(s).cash % 10, 0);
+        }
     }
 };
 
 TEST(BattleRun, InvariantsHoldThroughWholeGames) {
-    int games_over = 0, destroyed = 0;
+    int games_over = 0, destroyed = 0, bonuses_taken = 0;
     for (std::uint64_t seed = 1; seed <= 12; ++seed) {
         Game r(seed, 1 + static_cast<int>(seed % 2), 1 + static_cast<int>(seed % 3));
         int tick = 0;
@@ -99,11 +116,22 @@ TEST(BattleRun, InvariantsHoldThroughWholeGames) {
         }
         games_over += r.b.game_over ? 1 : 0;
         destroyed += r.b.destroyed;
+        const int taken = (r.b.tanks(0).cash + r.b.tanks(-1).cash) / 10;
+        EXPECT_EQ(static_cast<int>(r.screen.cash_changes.size()), taken) << seed;
+        // Each bonus taken shows the player 10 more than the last one did.
+        int shown[2] = {0, 0};
+        for (const auto& change : r.screen.cash_changes) {
+            int& before = shown[-change.slot];
+            EXPECT_EQ(change.cash, before + 10) << seed;
+            before = change.cash;
+        }
+        bonuses_taken += taken;
         EXPECT_EQ(r.screen.timer_stops, r.b.game_over ? 1 : 0) << seed;
     }
     // The battles really were fought.
     EXPECT_GT(games_over, 0);
     EXPECT_GT(destroyed, 0);
+    EXPECT_GT(bonuses_taken, 0);
 }
 
 // A record of one game: every 50 ticks the counters, every tank and a checksum of the grid.

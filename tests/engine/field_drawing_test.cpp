@@ -167,9 +167,12 @@ TEST(FieldDrawing, DestroyedTankExplodesInTheSameTick) {
     EXPECT_EQ(a.seen(8.5f, 8.5f), tank_colour(1));
     a.fly(0, 1, 8.5f, 8.2f, DirDown);
     a.rnd.push(0.0f);
+    a.rnd.push(0.5f);  // the bonus, on (12, 10)
+    a.rnd.push(0.5f);
     a.tick();
     EXPECT_FALSE(e.alive);
     EXPECT_EQ(a.seen(8.5f, 8.5f), explosion_colour(4));
+    EXPECT_EQ(a.seen(12.5f, 10.5f), kBonus) << "the bonus shows in the same tick";
 }
 
 TEST(FieldDrawing, GameOverDrawsOnlyTheRuinedBase) {

@@ -139,6 +139,10 @@ TEST(Hits, ShotOnTheEdgeOfASquareHits) {
         a.place(0, 20, 15);
         Tank& e = a.place(1, 10, 5);
         Shot& s = a.fly(0, 1, c.x, c.y, DirRight);
+        if (c.hits) {
+            a.rnd.push(0.5f);  // the bonus the destroyed enemy leaves
+            a.rnd.push(0.5f);
+        }
         a.b.resolve_hits();
         EXPECT_EQ(e.alive, !c.hits) << c.x << "," << c.y;
         EXPECT_EQ(s.active, !c.hits) << c.x << "," << c.y;
@@ -158,13 +162,18 @@ TEST(Hits, CrossingLayerAbsorbsAWeakHit) {
     EXPECT_EQ(e.armour, 1);
     EXPECT_FALSE(s.active);
     EXPECT_TRUE(s.burst);
-    EXPECT_EQ(a.screen.bonus_places, 0);
+    EXPECT_FALSE(a.b.bonus_on) << "an enemy still alive leaves no bonus";
 
     a.fly(0, 1, 10.5f, 5.5f, DirUp);
+    a.rnd.push(0.5f);  // the bonus cell: (12, 10)
+    a.rnd.push(0.5f);
     a.b.resolve_hits();
     EXPECT_FALSE(e.alive);
     EXPECT_EQ(e.explosion_stage, 6);
-    EXPECT_EQ(a.screen.bonus_places, 1) << "a destroyed enemy places a bonus";
+    EXPECT_TRUE(a.b.bonus_on) << "a destroyed enemy places a bonus";
+    EXPECT_EQ(a.b.bonus_x, 12);
+    EXPECT_EQ(a.b.bonus_y, 10);
+    EXPECT_EQ(a.rnd.remaining(), 0u);
 }
 
 TEST(Hits, ShieldHoldsExceptAgainstPowerFour) {
@@ -187,7 +196,7 @@ TEST(Hits, ShieldHoldsExceptAgainstPowerFour) {
         EXPECT_EQ(p.armour, c.destroyed ? 0 : 2) << c.power;
         EXPECT_EQ(p.lives, c.destroyed ? 1 : 2) << c.power;
         EXPECT_EQ(s.active, c.shot_flies_on) << c.power;
-        EXPECT_EQ(a.screen.bonus_places, 0) << "a destroyed player places no bonus";
+        EXPECT_FALSE(a.b.bonus_on) << "a destroyed player places no bonus";
     }
 }
 
@@ -220,11 +229,17 @@ TEST(Hits, TwoShotsInOneEnemyInOneTick) {
         e.armour = c.armour;
         Shot& s1 = a.fly(0, 1, 10.2f, 5.5f, DirRight);
         Shot& s2 = a.fly(0, 2, 10.8f, 5.5f, DirRight);
+        const bool destroyed = c.armour_after < 1;
+        if (destroyed) {
+            a.rnd.push(0.5f);  // one bonus, on (12, 10); a second would run out of draws
+            a.rnd.push(0.5f);
+        }
         a.b.resolve_hits();
         EXPECT_FALSE(s1.active);
         EXPECT_EQ(s2.active, c.second_active) << "the second applies only to a live enemy";
         EXPECT_EQ(e.armour, c.armour_after);
-        EXPECT_EQ(a.screen.bonus_places, c.armour_after < 1 ? 1 : 0);
+        EXPECT_EQ(a.b.bonus_on, destroyed);
+        EXPECT_EQ(a.rnd.remaining(), 0u);
     }
 }
 
@@ -238,6 +253,7 @@ TEST(Hits, PowerFourShotGoesThroughTanksAndWalls) {
     a.b.grid(7, 5) = Armoured;
     a.b.grid(11, 5) = Solid;
     Shot& s = a.fly(0, 1, 3.0f, 5.5f, DirRight);
+    for (float r : {0.1f, 0.1f, 0.9f, 0.9f}) a.rnd.push(r);  // bonuses on (2, 2), (22, 18)
     for (int i = 0; i < 20 && s.active; ++i) {
         a.b.update_tank(0);
         a.b.resolve_hits();
@@ -245,7 +261,10 @@ TEST(Hits, PowerFourShotGoesThroughTanksAndWalls) {
     EXPECT_FALSE(a.b.tanks(1).alive);
     EXPECT_FALSE(a.b.tanks(2).alive);
     EXPECT_EQ(a.b.grid(7, 5), Empty);
-    EXPECT_EQ(a.screen.bonus_places, 2);
+    EXPECT_EQ(a.rnd.remaining(), 0u) << "one bonus for each enemy";
+    EXPECT_TRUE(a.b.bonus_on);
+    EXPECT_EQ(a.b.bonus_x, 22) << "the second bonus takes the place of the first";
+    EXPECT_EQ(a.b.bonus_y, 18);
     EXPECT_FALSE(s.active);
     EXPECT_EQ(s.cell_x, 11) << "only the solid wall stopped it";
 }
@@ -264,13 +283,16 @@ TEST(Hits, NoShotHurtsItsOwnSide) {
 }
 
 // A shot into the base ends the game whichever side fired it, and that tick draws only the
-// ruined base and the text.
+// ruined base and the text: a player on the bonus does not take it.
 TEST(Hits, BaseHitEndsTheGameFromEitherSide) {
     for (int shooter : {0, 1}) {
         Arena a;
         a.b.freeze_mode = 1;  // the enemy neither chooses nor fires; its shot flies on
         a.b.freeze_start = a.clock.now();
         a.place(0, 5, 10);
+        a.b.bonus_on = true;
+        a.b.bonus_x = 5;
+        a.b.bonus_y = 10;
         Tank& e = a.place(1, 0, 3);  // in the base column: fires without a draw
         (void)e;
         a.fly(shooter, 1, 0.5f, 19.9f, DirDown);
@@ -278,7 +300,9 @@ TEST(Hits, BaseHitEndsTheGameFromEitherSide) {
         EXPECT_TRUE(a.b.game_over) << shooter;
         EXPECT_EQ(a.b.grid(0, 20), BaseRuin) << shooter;
         EXPECT_EQ(a.screen.timer_stops, 1) << shooter;
-        EXPECT_EQ(a.screen.bonus_checks, 0) << "nothing else is drawn in the game-over tick";
+        EXPECT_TRUE(a.b.bonus_on) << "nothing else happens in the game-over tick";
+        EXPECT_EQ(a.b.tanks(0).cash, 0);
+        EXPECT_TRUE(a.screen.cash_changes.empty());
     }
 }
 

@@ -2,12 +2,13 @@
 
 #include <cmath>
 
-#include "arena.h"
+#include "draw_arena.h"
 
 namespace {
 
 using namespace engine;
 using enginetest::Arena;
+using enginetest::DrawArena;
 using Caption = engine::BattleScreen::Caption;
 
 // Spawn points on the top row, all last used long ago.
@@ -207,7 +208,10 @@ TEST(Tick, OnePlayerGameEndsInTheTickAfterTheLastExplosion) {
 }
 
 TEST(Tick, GameOverTickStillRunsTheEnemies) {
-    Arena a;
+    DrawArena a;
+    a.b.bonus_on = true;
+    a.b.bonus_x = 8;
+    a.b.bonus_y = 8;
     Tank& p = a.b.tanks(0);
     p.alive = false;
     p.lives = 0;
@@ -219,7 +223,8 @@ TEST(Tick, GameOverTickStillRunsTheEnemies) {
     EXPECT_TRUE(a.b.game_over);
     EXPECT_EQ(a.screen.timer_stops, 1);
     EXPECT_EQ(e.x, 5.6f) << "the rest of the tick still runs";
-    EXPECT_EQ(a.screen.bonus_checks, 0) << "and draws nothing but the base";
+    EXPECT_NE(a.seen(8.5f, 8.5f), enginetest::kBonus) << "and draws nothing but the base";
+    EXPECT_TRUE(a.b.bonus_on);
 }
 
 TEST(Tick, TwoPlayerGameEndsWhenBothAreOutOfLives) {
