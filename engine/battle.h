@@ -4,6 +4,8 @@
 
 #include "engine/grid.h"
 #include "engine/level_record.h"
+#include "engine/shop.h"
+#include "engine/upgrades.h"
 #include "engine/world.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
@@ -37,6 +39,10 @@ class BattleScreen {
 
 // What a key press meant.
 enum class KeyAction { None, Player, Pause };
+
+// What became of a purchase: refused (the player cannot pay), bought, or paid back because
+// the tank already has the most of it.
+enum class Purchase { Refused, Bought, PaidBack };
 
 // The battle: the world model and everything that happens in it, tick by tick.
 class Battle {
@@ -89,6 +95,8 @@ class Battle {
 
     // The sprite pictures; the game screen fills them from the skin.
     FieldPictures pictures;
+    // The names and prices of the shop items; the game screen reads them from its file.
+    UpgradeTable upgrades = built_in_upgrades();
 
     // ---- level set-up
     // Every record to zero, four enemy slots (once, when the game screen loads).
@@ -140,6 +148,20 @@ class Battle {
     void draw_shots();
     void draw_shot(int s, int k);
 
+    // ---- the shop
+    // Each player's selected item: Armour at the start of every level; stepping wraps round
+    // from Speed to Armour and back.
+    ShopItem selected_item(int slot) const { return selected_items_(slot); }
+    void select_item(int slot, ShopItem item) { selected_items_(slot) = item; }
+    ShopItem select_next_item(int slot);
+    ShopItem select_previous_item(int slot);
+    const Upgrade& upgrade(ShopItem item) const { return upgrades[item_index(item)]; }
+    // The player's cash pays for the selected item.
+    bool can_afford(int slot) const;
+    // Buys the selected item for the player. An upgrade the tank already has to the full is
+    // paid back. The screen is told of the cash, and of the lives when a life was bought.
+    Purchase buy(int slot);
+
     // ---- the bonus
     // The first slot from the lowest player slot up whose live tank overlaps the bonus cell;
     // NoSlot for none.
@@ -174,6 +196,7 @@ class Battle {
     void apply_hit(Tank& shooter, Tank& target, Shot& shot, bool target_is_enemy);
     void enemy_enters(int e, int k);
     void print_game_over();
+    void show_spare_lives();
 
     // Drawing primitives that do nothing without a surface.
     void fill_box(float x1, float y1, float x2, float y2, platform::Colour c);
@@ -190,6 +213,7 @@ class Battle {
     BattleScreen& screen_;
     platform::DrawSurface* surface_;
     platform::SoundPlayer* sound_player_;
+    IndexedArray<ShopItem, FirstSlot, 0> selected_items_;
     int enemy_slots_ = MaxEnemies;
     int lowest_player_slot_ = 0;
 };

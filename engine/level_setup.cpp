@@ -10,6 +10,7 @@ void Battle::reset_world() {
     shield_start = {};
     shield_time = {};
     grid = {};
+    for (int s = FirstSlot; s <= 0; ++s) selected_items_(s) = ShopItem::Armour;
 }
 
 bool Battle::load_level(bool new_game, int level_no, const std::string& map_file,
@@ -82,6 +83,7 @@ void Battle::load_level(bool new_game, const LevelRecord& record) {
         tanks(s).move_dir = 0;
     }
     bonus_on = false;
+    for (int s = FirstSlot; s <= 0; ++s) selected_items_(s) = ShopItem::Armour;
 }
 
 }  // namespace engine
