@@ -40,6 +40,13 @@ class BattleScreen {
 // What a key press meant.
 enum class KeyAction { None, Player, Pause };
 
+// What the screen needs after "Next": the level to load and the highest level reached, which
+// it keeps in the settings.
+struct LevelAdvance {
+    int level;
+    int highest_level;
+};
+
 // What became of a purchase: refused (the player cannot pay), bought, or paid back because
 // the tank already has the most of it.
 enum class Purchase { Refused, Bought, PaidBack };
@@ -110,8 +117,17 @@ class Battle {
     bool load_level(bool new_game, int level_no, const std::string& map_file,
                     const std::string& levels_file, std::string* error);
 
+    // "Next": one level on, held to the `level_count` levels of the set, 15 cash to each
+    // player in play (the screen is told), and the highest level reached raised to it. The
+    // screen then loads the level.
+    LevelAdvance next_level(int level_count);
+
     // ---- the tick
     void tick();
+    // The screen stops its tick and calls pause(); when it starts the tick again, resume()
+    // lets the fortification, the freeze and the shields go on with the time they had left.
+    void pause();
+    void resume();
     bool spawn_blocked(int x, int y) const;
     void apply_tank_stats(Tank& tank, int difficulty, bool enemy);
 

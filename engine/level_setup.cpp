@@ -3,6 +3,12 @@
 
 namespace engine {
 
+namespace {
+
+constexpr int LevelCash = 15;  // for each player in play when a level is won
+
+}  // namespace
+
 void Battle::reset_world() {
     set_enemy_slots(MaxEnemies);
     tanks = {};
@@ -84,6 +90,17 @@ void Battle::load_level(bool new_game, const LevelRecord& record) {
     }
     bonus_on = false;
     for (int s = FirstSlot; s <= 0; ++s) selected_items_(s) = ShopItem::Armour;
+}
+
+LevelAdvance Battle::next_level(int level_count) {
+    level += 1;
+    for (int s = lowest_player_slot(); s <= 0; ++s) {
+        tanks(s).cash += LevelCash;
+        screen_.cash_changed(s);
+    }
+    if (level > level_count) level = level_count;
+    if (highest_level < level) highest_level = level;
+    return {level, highest_level};
 }
 
 }  // namespace engine

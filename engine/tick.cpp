@@ -65,6 +65,17 @@ void Battle::enemy_enters(int e, int k) {
     spawn_points(k).last_spawn = now();
 }
 
+void Battle::pause() {
+    pause_start = now();
+}
+
+void Battle::resume() {
+    const Time paused = now() - pause_start;
+    fort_start += paused;
+    freeze_start += paused;
+    for (int s = lowest_player_slot(); s <= enemy_slots(); ++s) shield_start(s) += paused;
+}
+
 void Battle::tick() {
     // 1. Players: back onto the field after a lost life, or out of lives; then their update.
     for (int s = lowest_player_slot(); s <= 0; ++s) {
