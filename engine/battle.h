@@ -86,7 +86,7 @@ class Battle {
     Time pause_start = 0;
     std::array<std::string, 3> sound_files;  // impact, tank destroyed, bonus
 
-    // ---- the game screen's public properties
+    // ---- what the game sets for the battle
     bool sound_on = false;
     int quota = 0;  // enemies to enter this level
     int difficulty = 1;
@@ -95,7 +95,7 @@ class Battle {
 
     // Enemy slots: the table holds four, so a value outside 1..4 is clamped to that range.
     int enemy_slots() const { return enemy_slots_; }
-    void set_enemy_slots(int n);
+    void set_enemy_slots(int slots);
     // Lowest player slot: 0 with one player, -1 with two; other values are clamped.
     int lowest_player_slot() const { return lowest_player_slot_; }
     void set_lowest_player_slot(int slot);
@@ -106,7 +106,8 @@ class Battle {
     UpgradeTable upgrades = built_in_upgrades();
 
     // ---- level set-up
-    // Every record to zero, four enemy slots (once, when the game screen loads).
+    // Every record to zero, four enemy slots, Armour selected in the shop (once, when the
+    // game screen loads).
     void reset_world();
     // The world part of a level start from a record: grid, base, starts, spawn points,
     // counters, timed effects, enemy slots, and for a new game the players' lives and cash.
@@ -188,7 +189,8 @@ class Battle {
     // In the tick: a player on the bonus takes it (10 cash, the bonus sound); an enemy on it
     // neither takes nor hides it. A bonus still there is drawn.
     void check_bonus();
-    // The bonus cell is drawn from the battle's generator unless another is given here.
+    // The bonus cell is drawn from the battle's generator unless another is given here (the
+    // recorded games do, since they were made while the bonus drew nothing from it).
     void set_bonus_random(platform::Random& random) { bonus_random_ = &random; }
 
     // ---- the walls round the base

@@ -79,8 +79,8 @@ Battle::Battle(platform::Clock& clock, platform::Random& random, BattleScreen& s
     reset_world();
 }
 
-void Battle::set_enemy_slots(int n) {
-    enemy_slots_ = std::clamp(n, 1, MaxEnemies);
+void Battle::set_enemy_slots(int slots) {
+    enemy_slots_ = std::clamp(slots, 1, MaxEnemies);
 }
 
 void Battle::set_lowest_player_slot(int slot) {
