@@ -110,7 +110,7 @@ TEST_F(Menu, StartGameSavesShowsTheIntroAndBuildsTheLevelWithThePlayerCount) {
         click(item(2));  // 4 -> Custom
         click(item(2));  // -> 1
         click(item(2));  // -> 2
-        game->battle().CLev = 4;
+        game->battle().highest_level = 4;
         click(item(0));
 
         EXPECT_EQ(stored(4), 4);
@@ -118,8 +118,8 @@ TEST_F(Menu, StartGameSavesShowsTheIntroAndBuildsTheLevelWithThePlayerCount) {
         EXPECT_EQ(stored(16), 5);        // the level count found at start-up
         EXPECT_EQ(stored(18), 777);      // kept as read
         EXPECT_EQ(stored(24), keys[2]);  // the key table untouched
-        EXPECT_EQ(game->battle().NTnk(), 1 - c.want_players);
-        EXPECT_EQ(game->battle().Lev, 2);
+        EXPECT_EQ(game->battle().lowest_player_slot(), 1 - c.want_players);
+        EXPECT_EQ(game->battle().level, 2);
         EXPECT_EQ(game->levels, (std::vector<LevelCall>{{true, 2, ""}}));
         EXPECT_EQ(game->intro_visible_at_load, (std::vector<bool>{true}));
         EXPECT_TRUE(intro().visible());
@@ -139,7 +139,7 @@ TEST_F(Menu, StartingACustomMapPlaysItAsLevelZero) {
     click(item(0));
     EXPECT_EQ(game->levels,
               (std::vector<LevelCall>{{true, 0, ctx.paths.maps_dir() + "/mine.map"}}));
-    EXPECT_EQ(game->battle().Lev, 0);
+    EXPECT_EQ(game->battle().level, 0);
     EXPECT_EQ(intro().Label2->caption(), "0");
 }
 

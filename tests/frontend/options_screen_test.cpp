@@ -107,8 +107,8 @@ TEST_F(Options, SoundAndDifficultyAreSavedOnOK) {
     click(item(11));
     EXPECT_EQ(stored(0), 0);
     EXPECT_EQ(stored(14), 3);
-    EXPECT_FALSE(game->battle().Sound);
-    EXPECT_EQ(game->battle().Difc, 3);
+    EXPECT_FALSE(game->battle().sound_on);
+    EXPECT_EQ(game->battle().difficulty, 3);
 
     menu().hide();
     options().show();
@@ -116,7 +116,7 @@ TEST_F(Options, SoundAndDifficultyAreSavedOnOK) {
     click(item(13));
     click(item(11));
     EXPECT_EQ(stored(0), -1);
-    EXPECT_TRUE(game->battle().Sound);
+    EXPECT_TRUE(game->battle().sound_on);
 }
 
 TEST_F(Options, CancelWritesNothingAndForgetsTheEdits) {
@@ -130,8 +130,8 @@ TEST_F(Options, CancelWritesNothingAndForgetsTheEdits) {
     click(item(14));
     click(item(10));
     EXPECT_EQ(bytes_of("data/Settings.ini"), before);
-    EXPECT_TRUE(game->battle().Sound);
-    EXPECT_EQ(game->battle().Difc, 2);
+    EXPECT_TRUE(game->battle().sound_on);
+    EXPECT_EQ(game->battle().difficulty, 2);
     EXPECT_EQ(ctx.keys, keys);
     EXPECT_TRUE(game->skins.empty());
     EXPECT_FALSE(skin_file_written());
