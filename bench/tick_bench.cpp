@@ -10,6 +10,7 @@
 #include "platform/core/random.h"
 #include "platform/core/sound.h"
 #include "platform/core/surface.h"
+#include "tests/engine/tank_setup.h"
 
 namespace {
 
@@ -17,13 +18,11 @@ using namespace engine;
 
 class QuietScreen : public BattleScreen {
   public:
-    void SetCaption(Label, const std::string& text) override { benchmark::DoNotOptimize(text); }
-    bool NextEnabled() const override { return true; }
-    void EnableNext() override {}
-    void StopTimer() override {}
-    void CheckBonus() override {}
-    void PlaceBonus() override {}
-    void SetBaseWalls(int) override {}
+    void set_caption(Caption, const std::string& text) override { benchmark::DoNotOptimize(text); }
+    bool next_enabled() const override { return true; }
+    void enable_next() override {}
+    void stop_timer() override {}
+    void cash_changed(int) override {}
 };
 
 struct Busy {
@@ -37,98 +36,92 @@ struct Busy {
     explicit Busy(bool draw) {
         b = std::make_unique<Battle>(clock, rnd, screen, draw ? &surface : nullptr, &sound);
         surface.set_scale(0, 0, GridW, GridH);
-        FieldPictures& p = b->Pics;
-        for (auto& img : p.Tiles) img = platform::Image(28, 28, platform::rgb(0, 120, 0));
-        for (auto& img : p.TankPics) img = platform::Image(27, 27, platform::rgb(0, 0, 200));
-        for (auto& img : p.SpawnPics) img = platform::Image(27, 27, platform::rgb(90, 90, 90));
-        for (auto& img : p.ExplPics) img = platform::Image(27, 27, platform::rgb(250, 120, 0));
-        for (auto& img : p.ShotPics) img = platform::Image(10, 10, platform::rgb(250, 250, 0));
-        p.ImpactPic = platform::Image(10, 10, platform::rgb(255, 255, 255));
-        b->Sound = true;
+        FieldPictures& p = b->pictures;
+        for (auto& img : p.tiles) img = platform::Image(28, 28, platform::rgb(0, 120, 0));
+        for (auto& img : p.tank_pictures) img = platform::Image(27, 27, platform::rgb(0, 0, 200));
+        for (auto& img : p.spawn_pictures) img = platform::Image(27, 27, platform::rgb(90, 90, 90));
+        for (auto& img : p.explosion_pictures)
+            img = platform::Image(27, 27, platform::rgb(250, 120, 0));
+        for (auto& img : p.shot_pictures) img = platform::Image(10, 10, platform::rgb(250, 250, 0));
+        p.impact_picture = platform::Image(10, 10, platform::rgb(255, 255, 255));
+        b->sound_on = true;
 
         LevelRecord rec = LevelRecord::new_map();
         // Some walls and ground to make the enemies choose.
         for (int x = 2; x < 23; x += 4)
             for (int y = 3; y < 18; y += 4) rec.grid(x, y) = Brick;
         for (int x = 0; x < 25; x += 3) rec.grid(x, 10) = Cover;
-        b->SetNTnk(-1);
-        b->SetN(4);
-        b->MaxTank = 20;
-        b->Difc = 3;
-        b->LoadLevel(true, rec);
+        b->set_lowest_player_slot(-1);
+        b->set_enemy_slots(4);
+        b->quota = 20;
+        b->difficulty = 3;
+        b->load_level(true, rec);
         const float px[] = {5, 9};
         for (int s = -1; s <= 0; ++s) {
-            Tank& t = b->Tnk(s);
-            Setup(t, px[s + 1], 15, DirRight);
-            t.WantDir = DirRight;
-            t.MoveDir = DirRight;
-            t.X += 0.3f;
-            t.Fire = true;
+            Tank& t = setup(s, px[s + 1], 15, DirRight);
+            t.wanted_dir = DirRight;
+            t.move_dir = DirRight;
+            t.x += 0.3f;
+            t.fire = true;
         }
         const float ex[] = {1, 7, 13, 19}, ey[] = {1, 5, 8, 12};
-        for (int e = 1; e <= 4; ++e) Setup(b->Tnk(e), ex[e - 1], ey[e - 1], DirDown);
-        b->Spawned = 4;
-        b->DrawTanks(0);
+        for (int e = 1; e <= 4; ++e) setup(e, ex[e - 1], ey[e - 1], DirDown);
+        b->spawned = 4;
+        b->draw_field();
     }
 
-    // A tank standing on a whole cell with all four shots flying across open ground.
-    void Setup(Tank& t, float x, float y, int dir) {
-        t.Alive = true;
-        t.SpawnDelay = 0;
-        t.X = t.OldX = x;
-        t.Y = t.OldY = y;
-        t.Dir = dir;
-        t.Armour = 4;
-        t.Speed = 0.1f;
-        t.ShotSpeed = 0.3f;
-        t.MaxShots = 4;
-        t.Power = 1;
+    // A tank placed as the engine tests place theirs, but in full armour, so that nobody is
+    // destroyed in the measured tick, and with all four shots flying across open ground.
+    Tank& setup(int slot, float x, float y, int dir) {
+        static constexpr TankStats FullArmour{4, 1, 0.3f, 4, 0.1f, 0};
+        Tank& t = enginetest::place_tank(*b, slot, x, y, dir, FullArmour);
         for (int k = 1; k <= 4; ++k) {
-            Shot& s = t.Shot(k);
-            s.Active = true;
-            s.Dir = k;
-            s.X = 3.5f + 5.0f * static_cast<float>(k) + 0.1f * x;
-            s.Y = 1.5f + 0.3f * y;
+            Shot& s = t.shots(k);
+            s.active = true;
+            s.dir = k;
+            s.x = 3.5f + 5.0f * static_cast<float>(k) + 0.1f * x;
+            s.y = 1.5f + 0.3f * y;
         }
+        return t;
     }
 };
 
-void Run(benchmark::State& state, bool draw) {
+void run(benchmark::State& state, bool draw) {
     Busy busy(draw);
-    const auto tanks = busy.b->Tnk;
-    const auto grid = busy.b->Grid;
+    const auto tanks = busy.b->tanks;
+    const auto grid = busy.b->grid;
     for (auto _ : state) {
-        busy.b->Tnk = tanks;
-        busy.b->Grid = grid;
-        busy.b->Timer1_Timer();
-        benchmark::DoNotOptimize(busy.b->Tnk);
+        busy.b->tanks = tanks;
+        busy.b->grid = grid;
+        busy.b->tick();
+        benchmark::DoNotOptimize(busy.b->tanks);
     }
     // How busy the measured tick is: live tanks and shots still flying after it.
     int alive = 0, flying = 0;
     for (int s = -1; s <= 4; ++s) {
-        alive += busy.b->Tnk(s).Alive ? 1 : 0;
-        for (int k = 1; k <= 4; ++k) flying += busy.b->Tnk(s).Shot(k).Active ? 1 : 0;
+        alive += busy.b->tanks(s).alive ? 1 : 0;
+        for (int k = 1; k <= 4; ++k) flying += busy.b->tanks(s).shots(k).active ? 1 : 0;
     }
     state.counters["tanks"] = alive;
     state.counters["shots"] = flying;
 }
 
 void BM_TickWithoutDrawing(benchmark::State& state) {
-    Run(state, false);
+    run(state, false);
 }
 void BM_TickWithDrawing(benchmark::State& state) {
-    Run(state, true);
+    run(state, true);
 }
 
 // What putting the world back costs, to subtract from the figures above.
 void BM_RestoreOnly(benchmark::State& state) {
     Busy busy(false);
-    const auto tanks = busy.b->Tnk;
-    const auto grid = busy.b->Grid;
+    const auto tanks = busy.b->tanks;
+    const auto grid = busy.b->grid;
     for (auto _ : state) {
-        busy.b->Tnk = tanks;
-        busy.b->Grid = grid;
-        benchmark::DoNotOptimize(busy.b->Tnk);
+        busy.b->tanks = tanks;
+        busy.b->grid = grid;
+        benchmark::DoNotOptimize(busy.b->tanks);
     }
 }
 

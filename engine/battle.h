@@ -4,6 +4,8 @@
 
 #include "engine/grid.h"
 #include "engine/level_record.h"
+#include "engine/shop.h"
+#include "engine/upgrades.h"
 #include "engine/world.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
@@ -12,11 +14,11 @@
 
 namespace engine {
 
-// What the battle needs from the game screen around it: its labels, the "Next" item, the
-// tick's timer and the bonus and base-wall routines, which belong to the shop.
+// What the battle needs from the game screen around it: its captions, the "Next" item and
+// the tick's timer.
 class BattleScreen {
   public:
-    enum class Label {
+    enum class Caption {
         Lives1,     // player 1's spare lives
         Lives2,     // player 2's spare lives
         Fort,       // seconds left of the base fortification
@@ -25,18 +27,29 @@ class BattleScreen {
     };
 
     virtual ~BattleScreen() = default;
-    virtual void SetCaption(Label label, const std::string& text) = 0;
-    virtual bool NextEnabled() const = 0;
-    virtual void EnableNext() = 0;
+    virtual void set_caption(Caption which, const std::string& text) = 0;
+    virtual bool next_enabled() const = 0;
+    virtual void enable_next() = 0;
     // Stops the game tick: no later tick runs.
-    virtual void StopTimer() = 0;
-    virtual void CheckBonus() = 0;
-    virtual void PlaceBonus() = 0;
-    virtual void SetBaseWalls(int code) = 0;
+    virtual void stop_timer() = 0;
+    // A player's cash changed (a purchase, a bonus, a won level): its cash and what it can
+    // afford are to be shown anew.
+    virtual void cash_changed(int slot) = 0;
 };
 
 // What a key press meant.
 enum class KeyAction { None, Player, Pause };
+
+// What the screen needs after "Next": the level to load and the highest level reached, which
+// it keeps in the settings.
+struct LevelAdvance {
+    int level;
+    int highest_level;
+};
+
+// What became of a purchase: refused (the player cannot pay), bought, or paid back because
+// the tank already has the most of it.
+enum class Purchase { Refused, Bought, PaidBack };
 
 // The battle: the world model and everything that happens in it, tick by tick.
 class Battle {
@@ -47,126 +60,180 @@ class Battle {
            platform::DrawSurface* surface = nullptr, platform::SoundPlayer* sound = nullptr);
 
     // ---- world model
-    engine::Grid Grid;
-    IndexedArray<Tank, FirstSlot, MaxEnemies> Tnk;
-    IndexedArray<SpawnPoint, 1, 3> SpawnPt;
-    IndexedArray<int, -1, 0> StartX;
-    IndexedArray<int, -1, 0> StartY;
-    int BaseX = 0;
-    int BaseY = 0;
-    int Destroyed = 0;
-    int Spawned = 0;
-    bool GameOver = false;
-    IndexedArray<bool, FirstSlot, MaxEnemies> Shield;
-    IndexedArray<Time, FirstSlot, MaxEnemies> ShieldStart;
-    IndexedArray<float, FirstSlot, MaxEnemies> ShieldTime;
-    int StopMode = 0;
-    Time StopStart = 0;
-    float StopTime = 30;
-    bool FortOn = false;
-    Time FortStart = 0;
-    float FortTime = 30;
-    bool BonusOn = false;
-    int BonusX = 0;
-    int BonusY = 0;
-    bool ExplSound = false;
-    Time PauseStart = 0;
-    std::array<std::string, 3> Snd;  // impact, tank destroyed, bonus
+    engine::Grid grid;
+    IndexedArray<Tank, FirstSlot, MaxEnemies> tanks;
+    IndexedArray<SpawnPoint, 1, 3> spawn_points;
+    IndexedArray<int, -1, 0> start_x;
+    IndexedArray<int, -1, 0> start_y;
+    int base_x = 0;
+    int base_y = 0;
+    int destroyed = 0;
+    int spawned = 0;
+    bool game_over = false;
+    IndexedArray<bool, FirstSlot, MaxEnemies> shield_on;  // a shield's timer runs
+    IndexedArray<Time, FirstSlot, MaxEnemies> shield_start;
+    IndexedArray<float, FirstSlot, MaxEnemies> shield_time;
+    int freeze_mode = 0;
+    Time freeze_start = 0;
+    float freeze_time = 30;
+    bool fort_on = false;
+    Time fort_start = 0;
+    float fort_time = 30;
+    bool bonus_on = false;
+    int bonus_x = 0;
+    int bonus_y = 0;
+    bool explosion_sound = false;
+    Time pause_start = 0;
+    std::array<std::string, 3> sound_files;  // impact, tank destroyed, bonus
 
-    // ---- the game screen's public properties
-    bool Sound = false;
-    int MaxTank = 0;
-    int Difc = 1;
-    int CLev = 0;
-    int Lev = 0;
+    // ---- what the game sets for the battle
+    bool sound_on = false;
+    int quota = 0;  // enemies to enter this level
+    int difficulty = 1;
+    int highest_level = 0;
+    int level = 0;  // the level in play, 0 for a map file
 
     // Enemy slots: the table holds four, so a value outside 1..4 is clamped to that range.
-    int N() const { return n_; }
-    void SetN(int n);
+    int enemy_slots() const { return enemy_slots_; }
+    void set_enemy_slots(int slots);
     // Lowest player slot: 0 with one player, -1 with two; other values are clamped.
-    int NTnk() const { return ntnk_; }
-    void SetNTnk(int ntnk);
+    int lowest_player_slot() const { return lowest_player_slot_; }
+    void set_lowest_player_slot(int slot);
 
     // The sprite pictures; the game screen fills them from the skin.
-    FieldPictures Pics;
+    FieldPictures pictures;
+    // The names and prices of the shop items; the game screen reads them from its file.
+    UpgradeTable upgrades = built_in_upgrades();
 
     // ---- level set-up
-    // Every record to zero, N = 4 (once, when the game screen loads).
-    void SizeField();
+    // Every record to zero, four enemy slots, Armour selected in the shop (once, when the
+    // game screen loads).
+    void reset_world();
     // The world part of a level start from a record: grid, base, starts, spawn points,
     // counters, timed effects, enemy slots, and for a new game the players' lives and cash.
-    void LoadLevel(bool NGame, const LevelRecord& record);
-    // Reads the record (the map file when `FileName` is not empty, else level `Level` of
-    // data/levels.dat) and loads it. False, with the world unchanged and `error` naming the
-    // file and the problem, when the record cannot be read.
-    bool LoadLevel(bool NGame, int Level, const std::string& FileName, std::string* error);
+    void load_level(bool new_game, const LevelRecord& record);
+    // Reads the record (the map file when `map_file` is not empty, else level `level_no` of
+    // the level set `levels_file`) and loads it. False, with the world unchanged and `error`
+    // naming the file and the problem, when the record cannot be read.
+    bool load_level(bool new_game, int level_no, const std::string& map_file,
+                    const std::string& levels_file, std::string* error);
+
+    // "Next": one level on, held to the `level_count` levels of the set, 15 cash to each
+    // player in play (the screen is told), and the highest level reached raised to it. The
+    // screen then loads the level.
+    LevelAdvance next_level(int level_count);
 
     // ---- the tick
-    void Timer1_Timer();
-    bool SpawnBlocked(int x, int y) const;
-    void ApplyTankStats(Tank& tank, int difficulty, bool enemy);
+    void tick();
+    // The screen stops its tick and calls pause(); when it starts the tick again, resume()
+    // lets the fortification, the freeze and the shields go on with the time they had left.
+    void pause();
+    void resume();
+    bool spawn_blocked(int x, int y) const;
+    void apply_tank_stats(Tank& tank, int difficulty, bool enemy);
 
     // ---- motion, firing, shots
-    void UpdateTank(int s);
-    bool CanAdvance(int s) const;
-    int ShotCell(int s, int k);
-    void ResolveHits();
+    void update_tank(int s);
+    bool can_advance(int s) const;
+    int shot_cell(int s, int k);
+    void resolve_hits();
 
     // ---- enemy decisions
     struct Scan {
-        std::array<bool, 8> Blocked{};  // 1..7 used: 1-4 diagonals, 5 left, 6 front, 7 right
-        int M = 0;                      // 1 left free + 2 front free + 4 right free
-        int F = 0;                      // free cells of the seven
+        std::array<bool, 8> blocked{};  // 1..7 used: 1-4 diagonals, 5 left, 6 front, 7 right
+        int mask = 0;                   // 1 left free + 2 front free + 4 right free
+        int free_count = 0;             // free cells of the seven
     };
-    Scan ScanAround(int e) const;
-    int ChooseDir(int e);
-    bool DecideFire(int e);
+    Scan scan_around(int e) const;
+    int choose_direction(int e);
+    bool decide_fire(int e);
 
     // ---- player keys
-    KeyAction Form_KeyDown(const KeyTable& Keys, int key_code);
-    void Form_KeyUp(const KeyTable& Keys, int key_code);
+    KeyAction key_down(const KeyTable& keys, int key_code);
+    void key_up(const KeyTable& keys, int key_code);
 
     // ---- field drawing
-    void DrawTanks(int mode);
-    void MoveTankSprite(int s);
-    void DrawTank(int x1, int y1, int x2, int y2, int s, bool standing);
-    void DrawTankSprite(int s);
-    void DrawCell(int x, int y);
-    void RedrawHitCells();
-    void DrawB();
-    void DrawShot(int s, int k);
+    // The whole field anew: cleared, the live tanks, then every cell over them.
+    void draw_field();
+    // One tick's drawing of the tanks: moves, appearances and explosions.
+    void draw_tanks();
+    void move_tank_sprite(int s);
+    void draw_tank(int x1, int y1, int x2, int y2, int s, bool standing);
+    void draw_tank_sprite(int s);
+    void draw_cell(int x, int y);
+    void redraw_hit_cells();
+    void draw_shots();
+    void draw_shot(int s, int k);
+
+    // ---- the shop
+    // Each player's selected item: Armour at the start of every level; stepping wraps round
+    // from Speed to Armour and back.
+    ShopItem selected_item(int slot) const { return selected_items_(slot); }
+    void select_item(int slot, ShopItem item) { selected_items_(slot) = item; }
+    ShopItem select_next_item(int slot);
+    ShopItem select_previous_item(int slot);
+    const Upgrade& upgrade(ShopItem item) const { return upgrades[item_index(item)]; }
+    // The player's cash pays for the selected item.
+    bool can_afford(int slot) const;
+    // Buys the selected item for the player. An upgrade the tank already has to the full is
+    // paid back. The screen is told of the cash, and of the lives when a life was bought.
+    Purchase buy(int slot);
+
+    // ---- the bonus
+    // The first slot from the lowest player slot up whose live tank overlaps the bonus cell;
+    // NoSlot for none.
+    int tank_on_bonus() const;
+    // On an enemy destroyed: the old bonus cell shows its ground again and the bonus lands on
+    // a random empty cell of the field; a field without empty ground gets none.
+    void place_bonus();
+    // In the tick: a player on the bonus takes it (10 cash, the bonus sound); an enemy on it
+    // neither takes nor hides it. A bonus still there is drawn.
+    void check_bonus();
+    // The bonus cell is drawn from the battle's generator unless another is given here (the
+    // recorded games do, since they were made while the bonus drew nothing from it).
+    void set_bonus_random(platform::Random& random) { bonus_random_ = &random; }
+
+    // ---- the walls round the base
+    // True when a live tank of any slot in play overlaps the cell.
+    bool tank_on_cell(int x, int y) const;
+    // Puts `code` on the eight cells round the base and draws them. Cells of the solid
+    // border ring stay, and so does a cell under a live tank.
+    void set_base_walls(int code);
 
     // A grid cell; outside the ring it reads as Solid, so nothing leaves the grid.
-    int CellAt(int x, int y) const {
-        return engine::Grid::inside(x, y) ? Grid(x, y) : static_cast<int>(Solid);
+    int cell_at(int x, int y) const {
+        return engine::Grid::inside(x, y) ? grid(x, y) : static_cast<int>(Solid);
     }
 
     platform::Clock& clock() { return clock_; }
     platform::DrawSurface* surface() { return surface_; }
 
   private:
-    void MoveTank(int s);
-    void FireAndFly(int s);
-    void ApplyHit(Tank& shooter, Tank& target, Shot& shot, bool target_is_enemy);
-    void EnemyEnters(int e, int k);
-    void PrintGameOver();
+    void move_tank(int s);
+    void fire_and_fly(int s);
+    void apply_hit(Tank& shooter, Tank& target, Shot& shot, bool target_is_enemy);
+    void enemy_enters(int e, int k);
+    void print_game_over();
+    void show_spare_lives();
 
     // Drawing primitives that do nothing without a surface.
-    void FillBox(float x1, float y1, float x2, float y2, platform::Colour c);
-    void OutlineBox(float x1, float y1, float x2, float y2, platform::Colour c);
-    void DrawPicture(const platform::Image& picture, float x, float y);
-    bool SoundPlaying() const;
-    void PlaySound(int which);
+    void fill_box(float x1, float y1, float x2, float y2, platform::Colour c);
+    void outline_box(float x1, float y1, float x2, float y2, platform::Colour c);
+    void draw_picture(const platform::Image& picture, float x, float y);
+    bool sound_playing() const;
+    void play_sound(int which);
 
     Time now() const { return clock_.now(); }
 
     platform::Clock& clock_;
-    platform::Random& rnd_;
+    platform::Random& random_;
+    platform::Random* bonus_random_;
     BattleScreen& screen_;
     platform::DrawSurface* surface_;
-    platform::SoundPlayer* player_;
-    int n_ = MaxEnemies;
-    int ntnk_ = 0;
+    platform::SoundPlayer* sound_player_;
+    IndexedArray<ShopItem, FirstSlot, 0> selected_items_;
+    int enemy_slots_ = MaxEnemies;
+    int lowest_player_slot_ = 0;
 };
 
 }  // namespace engine

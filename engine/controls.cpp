@@ -20,33 +20,33 @@ constexpr Binding Bindings[] = {
     {5, -1, DirLeft}, {7, -1, DirUp}, {6, -1, DirRight}, {8, -1, DirDown}, {9, -1, DirNone},
 };
 
-const Binding* Match(const KeyTable& Keys, int key_code) {
+const Binding* find_binding(const KeyTable& keys, int key_code) {
     for (const Binding& b : Bindings)
-        if (Keys[static_cast<std::size_t>(b.element)] == key_code) return &b;
+        if (keys[static_cast<std::size_t>(b.element)] == key_code) return &b;
     return nullptr;
 }
 
 }  // namespace
 
-KeyAction Battle::Form_KeyDown(const KeyTable& Keys, int key_code) {
-    if (const Binding* b = Match(Keys, key_code)) {
-        Tank& t = Tnk(b->slot);
+KeyAction Battle::key_down(const KeyTable& keys, int key_code) {
+    if (const Binding* b = find_binding(keys, key_code)) {
+        Tank& t = tanks(b->slot);
         if (b->dir != DirNone)
-            t.WantDir = b->dir;
+            t.wanted_dir = b->dir;
         else
-            t.Fire = true;
+            t.fire = true;
         return KeyAction::Player;
     }
     return key_code == PauseKey ? KeyAction::Pause : KeyAction::None;
 }
 
-void Battle::Form_KeyUp(const KeyTable& Keys, int key_code) {
-    if (const Binding* b = Match(Keys, key_code)) {
-        Tank& t = Tnk(b->slot);
+void Battle::key_up(const KeyTable& keys, int key_code) {
+    if (const Binding* b = find_binding(keys, key_code)) {
+        Tank& t = tanks(b->slot);
         if (b->dir == DirNone)
-            t.Fire = false;
-        else if (t.WantDir == b->dir)
-            t.WantDir = 0;  // a release never brings back a key still held
+            t.fire = false;
+        else if (t.wanted_dir == b->dir)
+            t.wanted_dir = 0;  // a release never brings back a key still held
     }
 }
 

@@ -1,88 +1,106 @@
 // Level set-up, world side: a level record becomes the live field.
 #include "engine/battle.h"
-#include "platform/core/files.h"
 
 namespace engine {
 
-void Battle::SizeField() {
-    SetN(MaxEnemies);
-    Tnk = {};
-    Shield = {};
-    ShieldStart = {};
-    ShieldTime = {};
-    Grid = {};
+namespace {
+
+constexpr int LevelCash = 15;  // for each player in play when a level is won
+
+}  // namespace
+
+void Battle::reset_world() {
+    set_enemy_slots(MaxEnemies);
+    tanks = {};
+    shield_on = {};
+    shield_start = {};
+    shield_time = {};
+    grid = {};
+    for (int s = FirstSlot; s <= 0; ++s) selected_items_(s) = ShopItem::Armour;
 }
 
-bool Battle::LoadLevel(bool NGame, int Level, const std::string& FileName, std::string* error) {
-    const auto record = FileName.empty()
-                            ? read_level(platform::app_dir() + "data/levels.dat", Level, error)
-                            : read_map(FileName, error);
+bool Battle::load_level(bool new_game, int level_no, const std::string& map_file,
+                        const std::string& levels_file, std::string* error) {
+    const auto record =
+        map_file.empty() ? read_level(levels_file, level_no, error) : read_map(map_file, error);
     if (!record) return false;
-    LoadLevel(NGame, *record);
+    load_level(new_game, *record);
     return true;
 }
 
-void Battle::LoadLevel(bool NGame, const LevelRecord& record) {
-    GameOver = false;
+void Battle::load_level(bool new_game, const LevelRecord& record) {
+    game_over = false;
 
-    Grid = record.grid;
-    BaseX = record.base.x;
-    BaseY = record.base.y;
-    StartX(0) = record.start[0].x;
-    StartY(0) = record.start[0].y;
-    StartX(-1) = record.start[1].x;
-    StartY(-1) = record.start[1].y;
+    grid = record.grid;
+    base_x = record.base.x;
+    base_y = record.base.y;
+    start_x(0) = record.start[0].x;
+    start_y(0) = record.start[0].y;
+    start_x(-1) = record.start[1].x;
+    start_y(-1) = record.start[1].y;
     for (int k = 1; k <= 3; ++k) {
-        SpawnPt(k).X = record.spawn[k - 1].x;
-        SpawnPt(k).Y = record.spawn[k - 1].y;
+        spawn_points(k).x = record.spawn[k - 1].x;
+        spawn_points(k).y = record.spawn[k - 1].y;
     }
     // No enemy enters in the first two seconds of a level.
-    for (int k = 1; k <= 3; ++k) SpawnPt(k).LastSpawn = now();
+    for (int k = 1; k <= 3; ++k) spawn_points(k).last_spawn = now();
 
-    ExplSound = false;
-    FortOn = false;
-    StopMode = 0;
-    Spawned = 0;
-    Destroyed = 0;
+    explosion_sound = false;
+    fort_on = false;
+    freeze_mode = 0;
+    spawned = 0;
+    destroyed = 0;
 
     // A shield still running at the end of the last level ends with it.
-    for (int s = NTnk(); s <= N(); ++s) {
-        Shield(s) = false;
-        if (s <= 0) Tnk(s).Shielded = false;
+    for (int s = lowest_player_slot(); s <= enemy_slots(); ++s) {
+        shield_on(s) = false;
+        if (s <= 0) tanks(s).shielded = false;
     }
-    for (int s = NTnk(); s <= N(); ++s) {
-        Tank& t = Tnk(s);
+    for (int s = lowest_player_slot(); s <= enemy_slots(); ++s) {
+        Tank& t = tanks(s);
         if (s > 0) {
-            t.Alive = false;
-            Shield(s) = false;
+            t.alive = false;
+            shield_on(s) = false;
             // An explosion left over from the last level would be drawn on the new field and
             // counted against its quota.
-            t.ExplStage = 0;
+            t.explosion_stage = 0;
         }
         for (int k = 1; k <= 4; ++k) {
-            t.Shot(k).Active = false;
-            t.Shot(k).Hit = false;
-            t.Shot(k).Burst = false;
+            t.shots(k).active = false;
+            t.shots(k).hit = false;
+            t.shots(k).burst = false;
         }
     }
-    if (NGame) {
+    if (new_game) {
         for (int s = -1; s <= 0; ++s) {
-            Tnk(s).Lives = 3;
-            Tnk(s).Alive = false;
-            Tnk(s).Cash = 0;
+            tanks(s).lives = 3;
+            tanks(s).alive = false;
+            tanks(s).cash = 0;
         }
     }
     // With one player, player 2 never enters the field.
-    if (NTnk() == 0) Tnk(-1).Lives = 0;
+    if (lowest_player_slot() == 0) tanks(-1).lives = 0;
 
     // A player who survived the last level moves to the new start cell, standing: a step
     // left unfinished would go on from there without a wall test, into a wall.
     for (int s = -1; s <= 0; ++s) {
-        Tnk(s).X = static_cast<float>(StartX(s));
-        Tnk(s).Y = static_cast<float>(StartY(s));
-        Tnk(s).MoveDir = 0;
+        tanks(s).x = static_cast<float>(start_x(s));
+        tanks(s).y = static_cast<float>(start_y(s));
+        tanks(s).move_dir = 0;
     }
-    BonusOn = false;
+    bonus_on = false;
+    for (int s = FirstSlot; s <= 0; ++s) selected_items_(s) = ShopItem::Armour;
+}
+
+LevelAdvance Battle::next_level(int level_count) {
+    level += 1;
+    for (int s = lowest_player_slot(); s <= 0; ++s) {
+        tanks(s).cash += LevelCash;
+        screen_.cash_changed(s);
+    }
+    if (level > level_count) level = level_count;
+    if (highest_level < level) highest_level = level;
+    return {level, highest_level};
 }
 
 }  // namespace engine

@@ -10,60 +10,60 @@ namespace {
 
 // Rounds to one decimal place, halves to even, which removes the drift of repeated
 // additions of 0.1 or 0.2.
-float RoundTenth(float v) {
+float round_tenth(float v) {
     return static_cast<float>(std::nearbyint(static_cast<double>(v) * 10.0) / 10.0);
 }
 
-bool Whole(float v) {
+bool is_whole(float v) {
     return v == std::floor(v);
 }
 
 }  // namespace
 
-bool Battle::CanAdvance(int s) const {
-    const Tank& t = Tnk(s);
-    const int cx = static_cast<int>(std::nearbyint(t.X));
-    const int cy = static_cast<int>(std::nearbyint(t.Y));
+bool Battle::can_advance(int s) const {
+    const Tank& t = tanks(s);
+    const int cx = round_to_int(t.x);
+    const int cy = round_to_int(t.y);
     int nx = 0;
     int ny = 0;
-    if (!StepCell(cx, cy, t.WantDir, nx, ny)) return false;
-    return CellAt(nx, ny) < t.CanCross + 2;
+    if (!step_cell(cx, cy, t.wanted_dir, nx, ny)) return false;
+    return cell_at(nx, ny) < t.can_cross + 2;
 }
 
-void Battle::UpdateTank(int s) {
-    MoveTank(s);
-    FireAndFly(s);
+void Battle::update_tank(int s) {
+    move_tank(s);
+    fire_and_fly(s);
 }
 
-void Battle::MoveTank(int s) {
-    Tank& t = Tnk(s);
-    t.OldX = t.X;
-    t.OldY = t.Y;
+void Battle::move_tank(int s) {
+    Tank& t = tanks(s);
+    t.old_x = t.x;
+    t.old_y = t.y;
     // Frozen enemies keep their place, even in the middle of a step.
-    if (s >= 1 && StopMode == 1) return;
+    if (s >= 1 && freeze_mode == 1) return;
 
-    if (t.MoveDir == 0) {
-        if (t.WantDir == t.Dir) {
-            if (!CanAdvance(s)) return;
-            t.MoveDir = t.WantDir;
+    if (t.move_dir == 0) {
+        if (t.wanted_dir == t.dir) {
+            if (!can_advance(s)) return;
+            t.move_dir = t.wanted_dir;
         } else {
             // Turning on the spot costs the tick.
-            if (t.WantDir != 0) t.Dir = t.WantDir;
+            if (t.wanted_dir != 0) t.dir = t.wanted_dir;
             return;
         }
     }
 
     // The opposite direction turns the tank round mid-step, back to the cell it came from;
     // a perpendicular request waits for the step to end.
-    if (std::abs(t.WantDir - t.MoveDir) == 2 && t.WantDir > 0) {
-        t.MoveDir = t.WantDir;
-        t.Dir = t.WantDir;
+    if (std::abs(t.wanted_dir - t.move_dir) == 2 && t.wanted_dir > 0) {
+        t.move_dir = t.wanted_dir;
+        t.dir = t.wanted_dir;
     }
 
-    MoveBy(t.X, t.Y, t.MoveDir, t.Speed);
-    t.X = RoundTenth(t.X);
-    t.Y = RoundTenth(t.Y);
-    if (Whole(t.X) && Whole(t.Y)) t.MoveDir = 0;
+    move_by(t.x, t.y, t.move_dir, t.speed);
+    t.x = round_tenth(t.x);
+    t.y = round_tenth(t.y);
+    if (is_whole(t.x) && is_whole(t.y)) t.move_dir = 0;
 }
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 // Firing, the flight of shots against the grid, and shots against tanks.
 #include <algorithm>
-#include <cmath>
 
 #include "engine/battle.h"
 
@@ -10,49 +9,45 @@ namespace {
 
 constexpr Time FireInterval = 0.2;  // seconds between two shots of one tank
 
-int Floor(float v) {
-    return static_cast<int>(std::floor(v));
-}
-
 }  // namespace
 
-int Battle::ShotCell(int s, int k) {
-    Shot& shot = Tnk(s).Shot(k);
-    int cx = Floor(shot.X);
-    int cy = Floor(shot.Y);
+int Battle::shot_cell(int s, int k) {
+    Shot& shot = tanks(s).shots(k);
+    int cx = floor_to_int(shot.x);
+    int cy = floor_to_int(shot.y);
     if (cx < -1) {
-        shot.X = -1;
+        shot.x = -1;
         cx = -1;
     }
     if (cx > FieldW) {
-        shot.X = GridW;
+        shot.x = GridW;
         cx = FieldW;
     }
     if (cy < -1) {
-        shot.Y = -1;
+        shot.y = -1;
         cy = -1;
     }
     if (cy > FieldH) {
-        shot.Y = GridH;
+        shot.y = GridH;
         cy = FieldH;
     }
-    return Grid(cx, cy);
+    return grid(cx, cy);
 }
 
-void Battle::FireAndFly(int s) {
-    Tank& t = Tnk(s);
-    const int slots = t.ShotSlots();
+void Battle::fire_and_fly(int s) {
+    Tank& t = tanks(s);
+    const int slots = t.shot_slots();
 
     // At most one new shot a tick, and one per interval.
-    if (!(s >= 1 && StopMode == 1) && t.Fire) {
+    if (!(s >= 1 && freeze_mode == 1) && t.fire) {
         for (int k = 1; k <= slots; ++k) {
-            Shot& shot = t.Shot(k);
-            if (now() - t.LastShot > FireInterval && !shot.Active) {
-                shot.Active = true;
-                shot.X = t.X + 0.5f;
-                shot.Y = t.Y + 0.5f;
-                shot.Dir = t.Dir;
-                t.LastShot = now();
+            Shot& shot = t.shots(k);
+            if (now() - t.last_shot > FireInterval && !shot.active) {
+                shot.active = true;
+                shot.x = t.x + 0.5f;
+                shot.y = t.y + 0.5f;
+                shot.dir = t.dir;
+                t.last_shot = now();
                 break;
             }
         }
@@ -60,63 +55,63 @@ void Battle::FireAndFly(int s) {
 
     // Shots fly on whatever their tank may do, so a frozen enemy's shots keep going.
     for (int k = 1; k <= slots; ++k) {
-        Shot& shot = t.Shot(k);
-        shot.Hit = false;
-        shot.Burst = false;
-        if (!shot.Active) continue;
+        Shot& shot = t.shots(k);
+        shot.hit = false;
+        shot.burst = false;
+        if (!shot.active) continue;
 
-        MoveBy(shot.X, shot.Y, shot.Dir, t.ShotSpeed);
-        // The cell is taken before ShotCell pulls the shot back into the ring. Beyond the
+        move_by(shot.x, shot.y, shot.dir, t.shot_speed);
+        // The cell is taken before shot_cell pulls the shot back into the ring. Beyond the
         // ring (reachable only through a ring that is not solid) lies solid ground, so such
         // a shot ends at the ring instead of hanging there for ever.
-        const int rx = Floor(shot.X);
-        const int ry = Floor(shot.Y);
+        const int rx = floor_to_int(shot.x);
+        const int ry = floor_to_int(shot.y);
         const bool beyond = !engine::Grid::inside(rx, ry);
         const int cx = std::clamp(rx, -1, FieldW);
         const int cy = std::clamp(ry, -1, FieldH);
-        int code = ShotCell(s, k);
+        int code = shot_cell(s, k);
         if (beyond) code = Solid;
-        const int P = t.Power;
+        const int power = t.power;
 
         auto stop = [&shot] {
-            shot.Active = false;
-            shot.Burst = true;
+            shot.active = false;
+            shot.burst = true;
         };
         auto mark = [&shot, cx, cy] {
-            shot.CellX = cx;
-            shot.CellY = cy;
+            shot.cell_x = cx;
+            shot.cell_y = cy;
         };
 
         switch (code) {
             case Cover:
-                if (P >= 3) {
-                    Grid(cx, cy) = Empty;
+                if (power >= 3) {
+                    grid(cx, cy) = Empty;
                     mark();
-                    shot.Hit = true;
+                    shot.hit = true;
                 }
                 break;
             case Armoured:
                 mark();
-                if (P <= 1) {
+                if (power <= 1) {
                     stop();
                 } else {
-                    Grid(cx, cy) = Empty;
-                    shot.Hit = true;
-                    if (P <= 3) stop();
+                    grid(cx, cy) = Empty;
+                    shot.hit = true;
+                    if (power <= 3) stop();
                 }
                 break;
             case Brick:
             case Brick2:
             case Brick3:
-                if (P >= 2) {
-                    Grid(cx, cy) = Empty;
+                if (power >= 2) {
+                    grid(cx, cy) = Empty;
                 } else {
-                    Bump(Grid(cx, cy));
-                    if (Grid(cx, cy) == Solid) Grid(cx, cy) = Brick4;
+                    bump(grid(cx, cy));
+                    if (grid(cx, cy) == Solid) grid(cx, cy) = Brick4;
                 }
-                if (P < 4) stop();
+                if (power < 4) stop();
                 mark();
-                shot.Hit = true;
+                shot.hit = true;
                 break;
             case Solid:
                 stop();
@@ -125,18 +120,18 @@ void Battle::FireAndFly(int s) {
             case Base:
                 // Either side's shot ruins the base and ends the game; the tick still
                 // finishes. No impact is drawn.
-                Grid(cx, cy) = BaseRuin;
-                shot.Active = false;
+                grid(cx, cy) = BaseRuin;
+                shot.active = false;
                 mark();
-                shot.Hit = true;
-                screen_.StopTimer();
-                GameOver = true;
+                shot.hit = true;
+                screen_.stop_timer();
+                game_over = true;
                 break;
             case Brick4:
-                Grid(cx, cy) = Empty;
-                if (P < 4) stop();
+                grid(cx, cy) = Empty;
+                if (power < 4) stop();
                 mark();
-                shot.Hit = true;
+                shot.hit = true;
                 break;
             default:
                 break;  // empty, deep, ruin and marker codes: the shot flies on
@@ -146,55 +141,55 @@ void Battle::FireAndFly(int s) {
 
 namespace {
 
-bool InSquare(const Shot& shot, const Tank& t) {
-    return t.X <= shot.X && shot.X <= t.X + 1 && t.Y <= shot.Y && shot.Y <= t.Y + 1;
+bool in_square(const Shot& shot, const Tank& t) {
+    return t.x <= shot.x && shot.x <= t.x + 1 && t.y <= shot.y && shot.y <= t.y + 1;
 }
 
 }  // namespace
 
-void Battle::ResolveHits() {
-    for (int e = 1; e <= N(); ++e) {
-        for (int p = NTnk(); p <= 0; ++p) {
-            Tank& enemy = Tnk(e);
-            Tank& player = Tnk(p);
-            for (int k = 1; k <= player.ShotSlots(); ++k) {
-                Shot& shot = player.Shot(k);
-                if (shot.Active && enemy.Alive && InSquare(shot, enemy))
-                    ApplyHit(player, enemy, shot, true);
+void Battle::resolve_hits() {
+    for (int e = 1; e <= enemy_slots(); ++e) {
+        for (int p = lowest_player_slot(); p <= 0; ++p) {
+            Tank& enemy = tanks(e);
+            Tank& player = tanks(p);
+            for (int k = 1; k <= player.shot_slots(); ++k) {
+                Shot& shot = player.shots(k);
+                if (shot.active && enemy.alive && in_square(shot, enemy))
+                    apply_hit(player, enemy, shot, true);
             }
-            for (int k = 1; k <= enemy.ShotSlots(); ++k) {
-                Shot& shot = enemy.Shot(k);
-                if (shot.Active && player.Alive && InSquare(shot, player))
-                    ApplyHit(enemy, player, shot, false);
+            for (int k = 1; k <= enemy.shot_slots(); ++k) {
+                Shot& shot = enemy.shots(k);
+                if (shot.active && player.alive && in_square(shot, player))
+                    apply_hit(enemy, player, shot, false);
             }
         }
     }
 }
 
-void Battle::ApplyHit(Tank& a, Tank& t, Shot& shot, bool target_is_enemy) {
+void Battle::apply_hit(Tank& a, Tank& t, Shot& shot, bool target_is_enemy) {
     // The crossing ability is an outer layer of armour that any hit takes off first; a
     // shield keeps both, except against a power-4 shot.
-    const int damage = a.Power <= 1 ? 1 : 2;
-    if (t.CanCross != 0) {
-        if (!t.Shielded) t.CanCross = 0;
-    } else if (!t.Shielded) {
-        t.Armour -= damage;
+    const int damage = a.power <= 1 ? 1 : 2;
+    if (t.can_cross != 0) {
+        if (!t.shielded) t.can_cross = 0;
+    } else if (!t.shielded) {
+        t.armour -= damage;
     }
-    if (a.Power >= 4) {
-        t.Armour = 0;  // and the shot flies on into further tanks
+    if (a.power >= 4) {
+        t.armour = 0;  // and the shot flies on into further tanks
     } else {
-        shot.Active = false;
+        shot.active = false;
     }
-    shot.Burst = true;
-    shot.CellX = static_cast<int>(std::nearbyint(t.X));
-    shot.CellY = static_cast<int>(std::nearbyint(t.Y));
+    shot.burst = true;
+    shot.cell_x = round_to_int(t.x);
+    shot.cell_y = round_to_int(t.y);
 
-    if (t.Armour < 1) {
-        if (target_is_enemy) screen_.PlaceBonus();
-        t.Alive = false;
-        FillBox(t.OldX, t.OldY, t.OldX + 0.98f, t.OldY + 0.98f, Pics.BackColour);
-        t.ExplStage = 6;
-        if (!target_is_enemy) t.Lives -= 1;
+    if (t.armour < 1) {
+        if (target_is_enemy) place_bonus();
+        t.alive = false;
+        fill_box(t.old_x, t.old_y, t.old_x + 0.98f, t.old_y + 0.98f, pictures.back_colour);
+        t.explosion_stage = 6;
+        if (!target_is_enemy) t.lives -= 1;
     }
 }
 

@@ -11,176 +11,163 @@ namespace {
 constexpr Time SpawnCoolDown = 2.0;  // seconds between two entries at one spawn point
 constexpr int AppearTicks = 12;
 
-// Whole seconds left of an effect, rounded up: "30" at its start, "0" at its end.
-std::string SecondsLeft(Time elapsed, float length) {
+// is_whole seconds left of an effect, rounded up: "30" at its start, "0" at its end.
+std::string seconds_left(Time elapsed, float length) {
     const int left = -static_cast<int>(std::floor(elapsed - static_cast<Time>(length)));
     return std::to_string(left);
 }
 
 }  // namespace
 
-bool Battle::SpawnBlocked(int x, int y) const {
-    for (int e = 1; e <= N(); ++e) {
-        const Tank& t = Tnk(e);
-        if (t.Alive && t.X == static_cast<float>(x) && t.Y == static_cast<float>(y)) return true;
+bool Battle::spawn_blocked(int x, int y) const {
+    for (int e = 1; e <= enemy_slots(); ++e) {
+        const Tank& t = tanks(e);
+        if (t.alive && t.x == static_cast<float>(x) && t.y == static_cast<float>(y)) return true;
     }
     return false;
 }
 
-void Battle::ApplyTankStats(Tank& t, int d, bool enemy) {
-    rnd_.reseed(now());
-    // The fixed rows of the table: easy for everybody, medium and hard for the players.
-    struct Stats {
-        int MaxShots, Power;
-        float ShotSpeed;
-        int Armour;
-        float Speed;
-    };
-    static constexpr Stats Easy{1, 0, 0.3f, 1, 0.1f}, MediumPlayer{1, 1, 0.6f, 1, 0.1f},
-        HardPlayer{2, 1, 0.6f, 2, 0.2f};
-    const Stats* fixed = d == 1             ? &Easy
-                         : !enemy && d == 2 ? &MediumPlayer
-                         : !enemy && d == 3 ? &HardPlayer
-                                            : nullptr;
+void Battle::apply_tank_stats(Tank& t, int d, bool enemy) {
+    random_.reseed(now());
+    const TankStats* fixed = d == 1             ? &EasyStats
+                             : !enemy && d == 2 ? &MediumPlayerStats
+                             : !enemy && d == 3 ? &HardPlayerStats
+                                                : nullptr;
     if (fixed != nullptr) {
-        t.MaxShots = fixed->MaxShots;
-        t.Power = fixed->Power;
-        t.ShotSpeed = fixed->ShotSpeed;
-        t.Armour = fixed->Armour;
-        t.Speed = fixed->Speed;
-        t.CanCross = 0;
+        t.set_stats(*fixed);
     } else if (d == 2) {
-        t.MaxShots = static_cast<int>(std::floor(rnd_.next() * 1.4f));
-        t.Power = static_cast<int>(std::floor(rnd_.next() * 1.99f));
-        t.ShotSpeed = t.Power <= 0 ? 0.3f : 0.6f;
-        t.Speed = rnd_.next() <= 0.2f ? 0.2f : 0.1f;
-        t.CanCross = rnd_.next() <= 0.1f ? 1 : 0;
-        t.Armour = static_cast<int>(std::floor(2 * rnd_.next())) + 1;
+        t.max_shots = floor_to_int(random_.next() * 1.4f);
+        t.power = floor_to_int(random_.next() * 1.99f);
+        t.shot_speed = t.power <= 0 ? 0.3f : 0.6f;
+        t.speed = random_.next() <= 0.2f ? 0.2f : 0.1f;
+        t.can_cross = random_.next() <= 0.1f ? 1 : 0;
+        t.armour = floor_to_int(2 * random_.next()) + 1;
     } else if (d == 3) {
-        t.MaxShots = static_cast<int>(std::floor(rnd_.next() * 2.7f)) + 1;
-        // Int(Rnd * 1.25) is 0 or 1; adding 0.8 and rounding gives 1 or 2.
-        t.Power = static_cast<int>(std::nearbyint(std::floor(rnd_.next() * 1.25f) + 0.8f));
-        t.ShotSpeed = t.Power <= 0 ? 0.3f : 0.6f;
-        t.Speed = rnd_.next() <= 0.45f ? 0.2f : 0.1f;
-        t.CanCross = rnd_.next() <= 0.25f ? 1 : 0;
-        t.Armour = static_cast<int>(std::floor(rnd_.next() * 4)) + 1;
+        t.max_shots = floor_to_int(random_.next() * 2.7f) + 1;
+        // floor(r * 1.25) is 0 or 1; adding 0.8 and rounding gives 1 or 2.
+        t.power = round_to_int(std::floor(random_.next() * 1.25f) + 0.8f);
+        t.shot_speed = t.power <= 0 ? 0.3f : 0.6f;
+        t.speed = random_.next() <= 0.45f ? 0.2f : 0.1f;
+        t.can_cross = random_.next() <= 0.25f ? 1 : 0;
+        t.armour = floor_to_int(random_.next() * 4) + 1;
     }
     // Any other difficulty keeps the stats the tank has.
 }
 
-void Battle::EnemyEnters(int e, int k) {
-    Tank& t = Tnk(e);
-    t.SpawnDelay = AppearTicks;
-    t.Alive = true;
-    t.X = static_cast<float>(SpawnPt(k).X);
-    t.Y = static_cast<float>(SpawnPt(k).Y);
-    t.OldX = t.X;
-    t.OldY = t.Y;
-    t.Dir = DirUp;
-    t.MoveDir = 0;
-    t.Shielded = false;
-    Spawned += 1;
-    ApplyTankStats(t, Difc, true);
-    SpawnPt(k).LastSpawn = now();
+void Battle::enemy_enters(int e, int k) {
+    Tank& t = tanks(e);
+    t.spawn_delay = AppearTicks;
+    t.alive = true;
+    t.stand_on(static_cast<float>(spawn_points(k).x), static_cast<float>(spawn_points(k).y), DirUp);
+    t.shielded = false;
+    spawned += 1;
+    apply_tank_stats(t, difficulty, true);
+    spawn_points(k).last_spawn = now();
 }
 
-void Battle::Timer1_Timer() {
+void Battle::pause() {
+    pause_start = now();
+}
+
+void Battle::resume() {
+    const Time paused = now() - pause_start;
+    fort_start += paused;
+    freeze_start += paused;
+    for (int s = lowest_player_slot(); s <= enemy_slots(); ++s) shield_start(s) += paused;
+}
+
+void Battle::tick() {
     // 1. Players: back onto the field after a lost life, or out of lives; then their update.
-    for (int s = NTnk(); s <= 0; ++s) {
-        Tank& t = Tnk(s);
-        if (!t.Alive && t.ExplStage == 0) {
-            if (t.Lives > 0) {
-                t.SpawnDelay = AppearTicks;
-                t.Alive = true;
-                t.X = static_cast<float>(StartX(s));
-                t.Y = static_cast<float>(StartY(s));
-                t.OldX = t.X;
-                t.OldY = t.Y;
-                t.MoveDir = 0;
-                t.Dir = DirUp;
-                t.Shielded = true;
-                ShieldTime(s) = 2;
-                Shield(s) = true;
-                ShieldStart(s) = now();
-                ApplyTankStats(t, Difc, false);
-                screen_.SetCaption(
-                    s == 0 ? BattleScreen::Label::Lives1 : BattleScreen::Label::Lives2,
-                    std::to_string(t.Lives - 1));
-            } else if (Tnk(0).Lives < 1 && Tnk(-1).Lives < 1) {
-                GameOver = true;
-                screen_.StopTimer();
+    for (int s = lowest_player_slot(); s <= 0; ++s) {
+        Tank& t = tanks(s);
+        if (!t.alive && t.explosion_stage == 0) {
+            if (t.lives > 0) {
+                t.spawn_delay = AppearTicks;
+                t.alive = true;
+                t.stand_on(static_cast<float>(start_x(s)), static_cast<float>(start_y(s)), DirUp);
+                t.shielded = true;
+                shield_time(s) = 2;
+                shield_on(s) = true;
+                shield_start(s) = now();
+                apply_tank_stats(t, difficulty, false);
+                screen_.set_caption(
+                    s == 0 ? BattleScreen::Caption::Lives1 : BattleScreen::Caption::Lives2,
+                    std::to_string(t.lives - 1));
+            } else if (tanks(0).lives < 1 && tanks(-1).lives < 1) {
+                game_over = true;
+                screen_.stop_timer();
             }
         }
-        if (t.Alive && t.SpawnDelay == 0) UpdateTank(s);
+        if (t.alive && t.spawn_delay == 0) update_tank(s);
     }
 
     // 2. Enemies. At most one enters per tick, and the slots after it wait for the next tick.
-    for (int e = 1; e <= N(); ++e) {
-        Tank& t = Tnk(e);
-        if (t.Alive) {
-            if (t.SpawnDelay != 0) continue;
-            if (t.MoveDir == 0 && StopMode != 1) {
-                const int d = ChooseDir(e);
-                t.WantDir = d;
-                if (d > 0) t.Dir = d;
+    for (int e = 1; e <= enemy_slots(); ++e) {
+        Tank& t = tanks(e);
+        if (t.alive) {
+            if (t.spawn_delay != 0) continue;
+            if (t.move_dir == 0 && freeze_mode != 1) {
+                const int d = choose_direction(e);
+                t.wanted_dir = d;
+                if (d > 0) t.dir = d;
             }
-            t.Fire = DecideFire(e);
-            UpdateTank(e);
-        } else if (Spawned < MaxTank) {
-            int k = static_cast<int>(std::floor(rnd_.next() * 3.0f)) + 1;
+            t.fire = decide_fire(e);
+            update_tank(e);
+        } else if (spawned < quota) {
+            int k = floor_to_int(random_.next() * 3.0f) + 1;
             if (k > 3) k = 3;
-            const SpawnPoint& sp = SpawnPt(k);
-            if (t.ExplStage == 0 && now() - sp.LastSpawn > SpawnCoolDown &&
-                !SpawnBlocked(sp.X, sp.Y)) {
-                EnemyEnters(e, k);
+            const SpawnPoint& sp = spawn_points(k);
+            if (t.explosion_stage == 0 && now() - sp.last_spawn > SpawnCoolDown &&
+                !spawn_blocked(sp.x, sp.y)) {
+                enemy_enters(e, k);
                 break;
             }
         }
     }
 
     // 3. Base fortification.
-    if (FortOn) {
-        const Time elapsed = now() - FortStart;
-        screen_.SetCaption(BattleScreen::Label::Fort, SecondsLeft(elapsed, FortTime));
-        if (elapsed > FortTime) {
-            FortOn = false;
-            screen_.SetBaseWalls(Brick);
+    if (fort_on) {
+        const Time elapsed = now() - fort_start;
+        screen_.set_caption(BattleScreen::Caption::Fort, seconds_left(elapsed, fort_time));
+        if (elapsed > fort_time) {
+            fort_on = false;
+            set_base_walls(Brick);
         }
     }
 
     // 4. Player shields.
-    for (int s = NTnk(); s <= 0; ++s) {
-        if (Shield(s) && now() - ShieldStart(s) > ShieldTime(s)) {
-            Shield(s) = false;
-            Tnk(s).Shielded = false;
+    for (int s = lowest_player_slot(); s <= 0; ++s) {
+        if (shield_on(s) && now() - shield_start(s) > shield_time(s)) {
+            shield_on(s) = false;
+            tanks(s).shielded = false;
         }
     }
 
     // 5. Enemy freeze.
-    if (StopMode > 0) {
-        const Time elapsed = now() - StopStart;
-        screen_.SetCaption(BattleScreen::Label::Freeze, SecondsLeft(elapsed, StopTime));
-        if (elapsed > StopTime) StopMode = 0;
+    if (freeze_mode > 0) {
+        const Time elapsed = now() - freeze_start;
+        screen_.set_caption(BattleScreen::Caption::Freeze, seconds_left(elapsed, freeze_time));
+        if (elapsed > freeze_time) freeze_mode = 0;
     }
 
     // 6.
-    screen_.SetCaption(BattleScreen::Label::Destroyed, std::to_string(Destroyed));
+    screen_.set_caption(BattleScreen::Caption::Destroyed, std::to_string(destroyed));
 
     // 7.
-    ResolveHits();
+    resolve_hits();
 
     // 8. Outcome and drawing.
-    if (GameOver) {
-        DrawCell(BaseX, BaseY);
-        PrintGameOver();
+    if (game_over) {
+        draw_cell(base_x, base_y);
+        print_game_over();
         return;
     }
-    screen_.CheckBonus();
-    DrawTanks(1);
-    RedrawHitCells();
-    DrawB();
+    check_bonus();
+    draw_tanks();
+    redraw_hit_cells();
+    draw_shots();
     // The level goes on after its quota is met; leaving it is the player's choice.
-    if (Destroyed == MaxTank && !screen_.NextEnabled()) screen_.EnableNext();
+    if (destroyed == quota && !screen_.next_enabled()) screen_.enable_next();
 }
 
 }  // namespace engine

@@ -6,19 +6,19 @@
 
 namespace engine {
 
-int TurnLeft(int d) {
+int turn_left(int d) {
     return d == 1 ? 4 : d - 1;
 }
 
-int TurnRight(int d) {
+int turn_right(int d) {
     return d == 4 ? 1 : d + 1;
 }
 
-int Reverse(int d) {
+int reverse(int d) {
     return d < 3 ? d + 2 : d - 2;
 }
 
-bool StepCell(int x, int y, int d, int& out_x, int& out_y) {
+bool step_cell(int x, int y, int d, int& out_x, int& out_y) {
     switch (d) {
         case DirLeft:
             out_x = x - 1;
@@ -41,15 +41,15 @@ bool StepCell(int x, int y, int d, int& out_x, int& out_y) {
     }
 }
 
-int RelDir(int a, int b) {
+int relative_direction(int a, int b) {
     return a - b > 0 ? a - b : a - b + 4;
 }
 
-void Bump(std::int16_t& v) {
+void bump(std::int16_t& v) {
     ++v;
 }
 
-void MoveBy(float& x, float& y, int d, float step) {
+void move_by(float& x, float& y, int d, float step) {
     switch (d) {
         case DirLeft:
             x = x - step;
@@ -70,16 +70,21 @@ void MoveBy(float& x, float& y, int d, float step) {
 
 Battle::Battle(platform::Clock& clock, platform::Random& random, BattleScreen& screen,
                platform::DrawSurface* surface, platform::SoundPlayer* sound)
-    : clock_(clock), rnd_(random), screen_(screen), surface_(surface), player_(sound) {
-    SizeField();
+    : clock_(clock),
+      random_(random),
+      bonus_random_(&random),
+      screen_(screen),
+      surface_(surface),
+      sound_player_(sound) {
+    reset_world();
 }
 
-void Battle::SetN(int n) {
-    n_ = std::clamp(n, 1, MaxEnemies);
+void Battle::set_enemy_slots(int slots) {
+    enemy_slots_ = std::clamp(slots, 1, MaxEnemies);
 }
 
-void Battle::SetNTnk(int ntnk) {
-    ntnk_ = std::clamp(ntnk, FirstSlot, 0);
+void Battle::set_lowest_player_slot(int slot) {
+    lowest_player_slot_ = std::clamp(slot, FirstSlot, 0);
 }
 
 }  // namespace engine

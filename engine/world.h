@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -20,17 +21,29 @@ inline constexpr int DirUp = 2;
 inline constexpr int DirRight = 3;
 inline constexpr int DirDown = 4;
 
-int TurnLeft(int d);
-int TurnRight(int d);
-int Reverse(int d);
+int turn_left(int d);
+int turn_right(int d);
+int reverse(int d);
 // The neighbour of (x, y) in direction d; for any other d the outputs are left as they are
 // and the result is false.
-bool StepCell(int x, int y, int d, int& out_x, int& out_y);
+bool step_cell(int x, int y, int d, int& out_x, int& out_y);
 // A difference of directions wrapped into 1..4.
-int RelDir(int a, int b);
-void Bump(std::int16_t& v);
+int relative_direction(int a, int b);
+void bump(std::int16_t& v);
 // Moves the point (x, y) by `step` in direction d; any other d leaves it where it is.
-void MoveBy(float& x, float& y, int d, float step);
+void move_by(float& x, float& y, int d, float step);
+
+// A coordinate as a whole number: rounded down, rounded up, or to the nearest with halves to
+// even. A tank between two cells covers its floor and its ceiling cell.
+inline int floor_to_int(float v) {
+    return static_cast<int>(std::floor(v));
+}
+inline int ceil_to_int(float v) {
+    return static_cast<int>(std::ceil(v));
+}
+inline int round_to_int(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
 // An array indexed from Lo to Hi, read and written as a(i).
 template <class T, int Lo, int Hi>
@@ -51,61 +64,99 @@ struct IndexedArray {
 };
 
 struct Shot {
-    int Dir = 0;  // direction of flight, 1..4
-    bool Active = false;
-    float X = 0;
-    float Y = 0;
-    bool Hit = false;    // this tick the shot changed the cell (CellX, CellY)
-    bool Burst = false;  // this tick the shot ended against something at (CellX, CellY)
-    int CellX = 0;
-    int CellY = 0;
+    int dir = 0;  // direction of flight, 1..4
+    bool active = false;
+    float x = 0;
+    float y = 0;
+    bool hit = false;    // this tick the shot changed the cell (cell_x, cell_y)
+    bool burst = false;  // this tick the shot ended against something at (cell_x, cell_y)
+    int cell_x = 0;
+    int cell_y = 0;
 };
+
+// What a tank fights with; the difficulty decides it when the tank enters.
+struct TankStats {
+    int max_shots = 0;
+    int power = 0;
+    float shot_speed = 0;
+    int armour = 0;
+    float speed = 0;
+    int can_cross = 0;
+};
+
+// The fixed rows of the stats table: easy for everybody, medium and hard for the players.
+inline constexpr TankStats EasyStats{1, 0, 0.3f, 1, 0.1f, 0};
+inline constexpr TankStats MediumPlayerStats{1, 1, 0.6f, 1, 0.1f, 0};
+inline constexpr TankStats HardPlayerStats{2, 1, 0.6f, 2, 0.2f, 0};
 
 // The tank record, players and enemies alike.
 struct Tank {
-    float X = 0;
-    float Y = 0;
-    float OldX = 0;  // X at the start of this tick: the square to erase when drawing
-    float OldY = 0;
-    bool Alive = false;
-    float Speed = 0;  // 0.1 or 0.2 cells a tick
-    int Dir = 0;      // facing, 1..4
-    int MoveDir = 0;  // step under way, 0 standing on a whole cell
-    IndexedArray<engine::Shot, 1, 4> Shot;
-    Time LastShot = 0;
-    int SpawnDelay = 0;  // appearance ticks still to draw
-    float ShotSpeed = 0;
-    int WantDir = 0;
-    bool Fire = false;
-    int Armour = 0;
-    int Lives = 0;
-    int CanCross = 0;
-    int MaxShots = 0;  // shot slots in use, 0..4
-    int Power = 0;     // 0..4
-    bool Shielded = false;
-    int ExplStage = 0;  // 6 when destroyed, counted down by the drawing
-    int Cash = 0;
+    float x = 0;
+    float y = 0;
+    float old_x = 0;  // x at the start of this tick: the square to erase when drawing
+    float old_y = 0;
+    bool alive = false;
+    float speed = 0;   // 0.1 or 0.2 cells a tick
+    int dir = 0;       // facing, 1..4
+    int move_dir = 0;  // step under way, 0 standing on a whole cell
+    IndexedArray<Shot, 1, 4> shots;
+    Time last_shot = 0;
+    int spawn_delay = 0;  // appearance ticks still to draw
+    float shot_speed = 0;
+    int wanted_dir = 0;  // the direction asked for: a held key or an enemy's choice
+    bool fire = false;   // fire is asked for
+    int armour = 0;
+    int lives = 0;
+    int can_cross = 0;
+    int max_shots = 0;  // shot slots in use, 0..4
+    int power = 0;      // 0..4
+    bool shielded = false;
+    int explosion_stage = 0;  // 6 when destroyed, counted down by the drawing
+    int cash = 0;
 
-    // MaxShots as a loop bound over the four shot slots.
-    int ShotSlots() const { return MaxShots < 0 ? 0 : (MaxShots > 4 ? 4 : MaxShots); }
+    // max_shots as a loop bound over the four shot slots.
+    int shot_slots() const { return max_shots < 0 ? 0 : (max_shots > 4 ? 4 : max_shots); }
+
+    // The tank's unit square shares some area with the cell: the cell is one of those under
+    // its floor and ceiling coordinates.
+    bool overlaps(int cx, int cy) const {
+        return (floor_to_int(x) == cx || ceil_to_int(x) == cx) &&
+               (floor_to_int(y) == cy || ceil_to_int(y) == cy);
+    }
+
+    // Stands the tank on the whole cell (x, y), facing `facing`, with no step under way.
+    void stand_on(float cell_x, float cell_y, int facing) {
+        x = old_x = cell_x;
+        y = old_y = cell_y;
+        dir = facing;
+        move_dir = 0;
+    }
+    void set_stats(const TankStats& stats) {
+        max_shots = stats.max_shots;
+        power = stats.power;
+        shot_speed = stats.shot_speed;
+        armour = stats.armour;
+        speed = stats.speed;
+        can_cross = stats.can_cross;
+    }
 };
 
 struct SpawnPoint {
-    int X = 0;
-    int Y = 0;
-    Time LastSpawn = 0;
+    int x = 0;
+    int y = 0;
+    Time last_spawn = 0;
 };
 
 // The sprite pictures of the field, cut from a skin by the game screen.
 struct FieldPictures {
-    std::array<platform::Image, 15> Tiles;  // element code - 1
-    std::array<platform::Image, 16> TankPics;
-    std::array<platform::Image, 6> SpawnPics;
-    std::array<platform::Image, 5> ExplPics;
-    std::array<platform::Image, 16> ShotPics;
-    platform::Image ImpactPic;
-    platform::Image BonusPic;
-    platform::Colour BackColour = platform::colours::Black;
+    std::array<platform::Image, 15> tiles;  // element code - 1
+    std::array<platform::Image, 16> tank_pictures;
+    std::array<platform::Image, 6> spawn_pictures;
+    std::array<platform::Image, 5> explosion_pictures;
+    std::array<platform::Image, 16> shot_pictures;
+    platform::Image impact_picture;
+    platform::Image bonus_picture;
+    platform::Colour back_colour = platform::colours::Black;
 };
 
 inline constexpr platform::Colour CrossingOutline = platform::colours::Blue;  // 0xFF0000
@@ -114,6 +165,8 @@ inline constexpr platform::Colour ShieldOutline = platform::colours::Yellow;  //
 // Slots of the tank table: players from -1 (player 2) to 0 (player 1), enemies 1..MaxEnemies.
 inline constexpr int FirstSlot = -1;
 inline constexpr int MaxEnemies = 4;
+// No slot at all, where a search for a tank finds none.
+inline constexpr int NoSlot = -2;
 
 using KeyTable = std::array<int, 10>;
 

@@ -118,8 +118,8 @@ void MainMenu::set_up() {
     load_background(2);
     colours_.capture({items_.begin(), items_.end()});
     context::GameScreenPort* game = screens_.game;
-    selected_level_ = game != nullptr ? game->battle().CLev : 0;
-    players_ = 1 - (game != nullptr ? game->battle().NTnk() : 0);
+    selected_level_ = game != nullptr ? game->battle().highest_level : 0;
+    players_ = 1 - (game != nullptr ? game->battle().lowest_player_slot() : 0);
     // Shown through the level display, so that a highest level of 0 reads "Custom" and
     // cannot start a game without a map file.
     show_level();
@@ -138,7 +138,8 @@ void MainMenu::deactivate() {
 void MainMenu::save_settings() {
     namespace setting = context::setting;
     if (context::GameScreenPort* game = screens_.game)
-        ctx_.settings[setting::HighestLevel] = static_cast<std::int16_t>(game->battle().CLev);
+        ctx_.settings[setting::HighestLevel] =
+            static_cast<std::int16_t>(game->battle().highest_level);
     ctx_.settings[setting::TwoPlayers] = static_cast<std::int16_t>(players_ - 1);
     ctx_.settings[setting::LevelCount] = static_cast<std::int16_t>(ctx_.level_count);
     std::string error;
@@ -156,7 +157,7 @@ void MainMenu::on_item_click(MenuItem i) {
             players_value_->set_caption(std::to_string(players_));
             break;
         case MenuItem::Level: {
-            const int clev = screens_.game != nullptr ? screens_.game->battle().CLev : 0;
+            const int clev = screens_.game != nullptr ? screens_.game->battle().highest_level : 0;
             selected_level_ = selected_level_ + 1 > clev ? 0 : selected_level_ + 1;
             show_level();
             break;
@@ -203,8 +204,8 @@ void MainMenu::start_game() {
     hide();
     context::GameScreenPort* game = screens_.game;
     if (game == nullptr) return;
-    game->battle().SetNTnk(1 - players_);
-    game->battle().Lev = selected_level_;
+    game->battle().set_lowest_player_slot(1 - players_);
+    game->battle().level = selected_level_;
     if (selected_level_ != 0)
         game->load_level(true, selected_level_, "");
     else
@@ -212,7 +213,7 @@ void MainMenu::start_game() {
 }
 
 void MainMenu::step_level(int delta) {
-    const int clev = screens_.game != nullptr ? screens_.game->battle().CLev : 0;
+    const int clev = screens_.game != nullptr ? screens_.game->battle().highest_level : 0;
     int v = selected_level_ + delta;
     if (v < 0) v = clev;
     if (v > clev) v = 0;

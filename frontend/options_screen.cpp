@@ -196,8 +196,8 @@ void OptionsScreen::activate() {
         bound_key(binding(n)).set_caption(key_name(code));
     }
     context::GameScreenPort* game = screens_.game;
-    sound_on_ = game != nullptr ? game->battle().Sound : ctx_.settings[setting::SoundOn] != 0;
-    difficulty_ = game != nullptr ? game->battle().Difc : ctx_.settings[setting::Difficulty];
+    sound_on_ = game != nullptr ? game->battle().sound_on : ctx_.settings[setting::SoundOn] != 0;
+    difficulty_ = game != nullptr ? game->battle().difficulty : ctx_.settings[setting::Difficulty];
     sound_value_->set_caption(sound_on_ ? "a" : "");
     difficulty_value_->set_caption(
         difficulty_ >= 1 && difficulty_ <= 3 ? DifficultyNames[difficulty_ - 1] : "");
@@ -288,8 +288,8 @@ void OptionsScreen::apply_and_save() {
     }
     context::GameScreenPort* game = screens_.game;
     if (game != nullptr) {
-        game->battle().Sound = sound_on_;
-        game->battle().Difc = difficulty_;
+        game->battle().sound_on = sound_on_;
+        game->battle().difficulty = difficulty_;
     }
     ctx_.settings[setting::SoundOn] = static_cast<std::int16_t>(sound_on_ ? -1 : 0);
     ctx_.settings[setting::Difficulty] = static_cast<std::int16_t>(difficulty_);

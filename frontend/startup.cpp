@@ -77,15 +77,15 @@ void start_up(FrontEnd& fe, std::ostream& log) {
 
     if (fe.game) {
         engine::Battle& game = fe.game->battle();
-        game.Sound = ctx.settings[setting::SoundOn] != 0;
+        game.sound_on = ctx.settings[setting::SoundOn] != 0;
         fe.game->tick_timer().set_interval(ctx.settings[setting::TickMs]);
-        game.CLev = ctx.settings[setting::HighestLevel];
-        game.SetNTnk(-ctx.settings[setting::TwoPlayers]);
-        game.SetN(ctx.settings[setting::EnemySlots]);
-        game.MaxTank = ctx.settings[setting::EnemiesPerLevel];
+        game.highest_level = ctx.settings[setting::HighestLevel];
+        game.set_lowest_player_slot(-ctx.settings[setting::TwoPlayers]);
+        game.set_enemy_slots(ctx.settings[setting::EnemySlots]);
+        game.quota = ctx.settings[setting::EnemiesPerLevel];
     }
     fe.intro->intro_timer().set_interval(ctx.settings[setting::IntroMs]);
-    if (fe.game) fe.game->battle().Difc = ctx.settings[setting::Difficulty];
+    if (fe.game) fe.game->battle().difficulty = ctx.settings[setting::Difficulty];
 
     const std::string levels = ctx.paths.levels_file();
     ctx.level_count = engine::level_count(levels);
@@ -93,8 +93,8 @@ void start_up(FrontEnd& fe, std::ostream& log) {
         log << levels << " is missing or holds no whole level; only map files can be played.\n";
     // A highest level beyond the level set (a smaller set than the one it was reached in)
     // would offer levels that do not exist.
-    if (fe.game && fe.game->battle().CLev > ctx.level_count)
-        fe.game->battle().CLev = ctx.level_count;
+    if (fe.game && fe.game->battle().highest_level > ctx.level_count)
+        fe.game->battle().highest_level = ctx.level_count;
 
     status("Main menu");
     fe.menu = std::make_unique<MainMenu>(app, ctx, screens);

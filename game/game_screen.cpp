@@ -1,9 +1,11 @@
 // The game screen: layout, loading, level set-up, skins and the items that pause, advance,
-// restart or leave a level. The shop and the bonus are in game_screen_shop.cpp.
+// restart or leave a level. The shop rows are in game_screen_shop.cpp.
 #include "game/game_screen.h"
 
+#include <cstdint>
 #include <ctime>
 #include <iostream>
+#include <vector>
 
 #include "context/settings.h"
 #include "engine/grid.h"
@@ -38,7 +40,7 @@ const platform::FontSpec MessageFont = arial(12);
 
 // Dark text on a light field, light text on a dark one, so that "Game Over" can be read on
 // every skin.
-Colour TextColourOn(Colour back) {
+Colour text_colour_on(Colour back) {
     const int luma = 299 * platform::red_of(back) + 587 * platform::green_of(back) +
                      114 * platform::blue_of(back);
     return luma >= 128000 ? platform::ui::system_colours::WindowText : platform::colours::White;
@@ -60,183 +62,187 @@ GameScreen::GameScreen(platform::ui::App& app, context::GameContext& ctx, contex
 
 GameScreen::GameScreen(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens,
                        platform::Random& random)
-    : Screen(app, ctx, screens, "game screen"), random_(random) {
-    Build();
-    battle_ = std::make_unique<engine::Battle>(app.clock(), random_, *this, &Pic1->canvas(),
+    : Screen(app, ctx, screens, "game screen") {
+    build_controls();
+    battle_ = std::make_unique<engine::Battle>(app.clock(), random, *this, &field_->canvas(),
                                                &app.sound());
-    on_load = [this] { Form_Load(); };
-    on_activate = [this] { Form_Activate(); };
+    on_load = [this] { set_up(); };
+    on_activate = [this] { move_to_shared_position(); };
     on_key_down = [this](const platform::ui::KeyEvent& e) {
-        if (battle().Form_KeyDown(BoundKeys(), e.key_code) == engine::KeyAction::Pause)
-            TogglePause();
+        if (battle().key_down(bound_keys(), e.key_code) == engine::KeyAction::Pause) toggle_pause();
     };
     on_key_up = [this](const platform::ui::KeyEvent& e) {
-        battle().Form_KeyUp(BoundKeys(), e.key_code);
+        battle().key_up(bound_keys(), e.key_code);
     };
 }
 
 GameScreen::~GameScreen() = default;
 
-void GameScreen::Build() {
+void GameScreen::build_controls() {
     set_caption("Bulwark");
     set_back_colour(platform::colours::Black);
 
-    Image1 = &add_picture("background", px(0, 0, 800, 600));
-    Image1->on_mouse_down = [this](const MouseEvent& e) { Image1_MouseDown(e.button, e.x, e.y); };
-    Image1->on_mouse_move = [this](const MouseEvent& e) { Image1_MouseMove(e.button, e.x, e.y); };
+    background_ = &add_picture("background", px(0, 0, 800, 600));
+    background_->on_mouse_down = [this](const MouseEvent& e) { start_drag(e.x, e.y); };
+    background_->on_mouse_move = [this](const MouseEvent& e) {
+        unhighlight_items_and_drag(e.button, e.x, e.y);
+    };
 
-    Pic1 = &add_surface("Pic1", px(0, 5, 702, 590), true);
-    Pic1->set_inner_size(700, 588);
-    auto& canvas = Pic1->canvas();
+    field_ = &add_surface("field", px(0, 5, 702, 590), true);
+    field_->set_inner_size(700, 588);
+    auto& canvas = field_->canvas();
     canvas.set_font(GameOverFont);
     canvas.set_fore_colour(platform::ui::system_colours::WindowText);
 
-    auto text = [this](const char* name, int x, int y, const char* caption, Colour colour,
-                       platform::FontSpec font) -> UiLabel& {
+    auto text = [this](const std::string& name, int x, int y, const char* caption, Colour colour,
+                       platform::FontSpec font) -> UiLabel* {
         UiLabel& l = add_label(name, px(x, y), caption);
         l.set_fore_colour(colour).set_font(font);
-        return l;
+        return &l;
     };
     const auto pt12 = arial(12);
     const auto pt12b = arial(12, true);
 
     // Each player's block: name, spare lives, cash, the shop row.
-    for (int r = 0; r < 2; ++r) {
-        const int y = r * 136;
-        UiLabel& name =
-            text(r == 0 ? "Label1" : "Label2", 712, y, r == 0 ? "Player1" : "Player2", Red, pt12);
-        UiLabel& life =
-            text(r == 0 ? "Label4" : "Label6", 704, y + 24, "Life:", CaptionColour, pt12);
-        UiLabel& lives = text(r == 0 ? "LabL1" : "LabL2", 752, y + 24, "2", ValueColour, pt12b);
-        UiLabel& cash =
-            text(r == 0 ? "Label3" : "Label5", 704, y + 48, "Cash:", CaptionColour, pt12);
-        (r == 0 ? Label1 : Label2) = &name;
-        (r == 0 ? Label4 : Label6) = &life;
-        (r == 0 ? LabL1 : LabL2) = &lives;
-        (r == 0 ? Label3 : Label5) = &cash;
-        const auto i = static_cast<std::size_t>(r);
-        LabC[i] = &text("LabC", 752, y + 48, "0", ValueColour, pt12b);
-        LabBy[i] = &text("LabBy", 704, y + 72, "Buy", BuyColour, pt12);
-        LabP[i] = &text("LabP", 736, y + 72, "<<", ArrowColour, pt12);
-        LabN[i] = &text("LabN", 768, y + 72, ">>", ArrowColour, pt12);
-        LabW[i] = &add_label("LabW", px(712, y + 96, 73, 33));
-        LabW[i]
+    for (int p = 0; p < 2; ++p) {
+        const int y = p * 136;
+        const std::string player = "player " + std::to_string(p + 1) + " ";
+        const auto i = at(p);
+        player_name_[i] = text(player + "name", 712, y, p == 0 ? "Player1" : "Player2", Red, pt12);
+        lives_caption_[i] =
+            text(player + "lives caption", 704, y + 24, "Life:", CaptionColour, pt12);
+        lives_value_[i] = text(player + "lives", 752, y + 24, "2", ValueColour, pt12b);
+        cash_caption_[i] = text(player + "cash caption", 704, y + 48, "Cash:", CaptionColour, pt12);
+        cash_value_[i] = text(player + "cash", 752, y + 48, "0", ValueColour, pt12b);
+        buy_[i] = text(player + "buy", 704, y + 72, "Buy", BuyColour, pt12);
+        previous_item_[i] = text(player + "previous item", 736, y + 72, "<<", ArrowColour, pt12);
+        next_item_[i] = text(player + "next item", 768, y + 72, ">>", ArrowColour, pt12);
+        shop_item_[i] = &add_label(player + "shop item", px(712, y + 96, 73, 33));
+        shop_item_[i]
             ->set_fore_colour(ItemTextColour)
             .set_font(platform::ui::font("MS Sans Serif", 8.25f));
-        LabW[i]->tag = "1";
-        for (UiLabel* l : {LabC[i], LabBy[i], LabP[i], LabN[i], LabW[i]}) l->index = r;
-        LabBy[i]->on_click = [this, r] { LabBy_Click(r); };
-        LabP[i]->on_click = [this, r] { LabP_Click(r); };
-        LabN[i]->on_click = [this, r] { LabN_Click(r); };
+        for (UiLabel* l :
+             {cash_value_[i], buy_[i], previous_item_[i], next_item_[i], shop_item_[i]})
+            l->index = p;
+        buy_[i]->on_click = [this, p] { buy_selected_item(p); };
+        previous_item_[i]->on_click = [this, p] { select_previous_item(p); };
+        next_item_[i]->on_click = [this, p] { select_next_item(p); };
         // The second click of a double click steps once more.
-        LabP[i]->on_dbl_click = [this, r] { LabP_Click(r); };
-        LabN[i]->on_dbl_click = [this, r] { LabN_Click(r); };
+        previous_item_[i]->on_dbl_click = [this, p] { select_previous_item(p); };
+        next_item_[i]->on_dbl_click = [this, p] { select_next_item(p); };
     }
 
-    Label7 = &text("Label7", 712, 280, "Destroyed", CaptionColour, pt12);
-    Label11 = &text("Label11", 712, 304, "Tanks:", CaptionColour, pt12);
-    LabNTanks = &text("LabNTanks", 768, 304, "0", ValueColour, pt12b);
-    Label8 = &text("Label8", 712, 336, "Time:", Red, pt12b);
-    Label9 = &text("Label9", 712, 368, "Stop:", CaptionColour, pt12);
-    LabStp = &text("LabStp", 768, 368, "0", ValueColour, pt12b);
-    Label10 = &text("Label10", 712, 400, "Base:", CaptionColour, pt12);
-    LabB = &text("LabB", 768, 400, "0", ValueColour, pt12b);
-    Label12 = &text("Label12", 712, 472, "Level:", CaptionColour, pt12);
-    LabLev = &text("LabLev", 768, 472, "1", ValueColour, pt12b);
+    destroyed_caption_ = text("destroyed caption", 712, 280, "Destroyed", CaptionColour, pt12);
+    tanks_caption_ = text("tanks caption", 712, 304, "Tanks:", CaptionColour, pt12);
+    destroyed_value_ = text("destroyed", 768, 304, "0", ValueColour, pt12b);
+    time_caption_ = text("time caption", 712, 336, "Time:", Red, pt12b);
+    freeze_caption_ = text("freeze caption", 712, 368, "Stop:", CaptionColour, pt12);
+    freeze_value_ = text("freeze", 768, 368, "0", ValueColour, pt12b);
+    fortify_caption_ = text("fortify caption", 712, 400, "Base:", CaptionColour, pt12);
+    fortify_value_ = text("fortify", 768, 400, "0", ValueColour, pt12b);
+    level_caption_ = text("level caption", 712, 472, "Level:", CaptionColour, pt12);
+    level_value_ = text("level", 768, 472, "1", ValueColour, pt12b);
 
     // The items of the right-hand panel, each in a thin frame.
     const struct {
+        Item item;
+        const char* name;
         const char* caption;
         int y;
-    } items[] = {{"Pause", 432}, {"Next", 496}, {"Restart", 528}, {"Exit", 568}};
-    for (int i = 0; i < 4; ++i) {
-        UiLabel& l = text("Lab", 720, items[i].y, items[i].caption, ItemColour, arial(14.25f));
-        Lab[static_cast<std::size_t>(i)] = &l;
-        const auto r = platform::ui::to_pixels(l.bounds());
-        add_shape("Shape1", px(712, r.y - 3, 80, r.h + 6)).set_border(ItemColour);
+    } panel[] = {{Item::Pause, "pause", "Pause", 432},
+                 {Item::Next, "next", "Next", 496},
+                 {Item::Restart, "restart", "Restart", 528},
+                 {Item::Exit, "exit", "Exit", 568}};
+    for (const auto& it : panel) {
+        UiLabel* l = text(it.name, 720, it.y, it.caption, ItemColour, arial(14.25f));
+        items_[static_cast<std::size_t>(it.item)] = l;
+        const auto r = platform::ui::to_pixels(l->bounds());
+        add_shape(std::string(it.name) + " frame", px(712, r.y - 3, 80, r.h + 6))
+            .set_border(ItemColour);
     }
     // Separators between the players, the counters and the items.
     for (int y : {130, 272, 330, 426})
-        add_line("Line1", px(704, y).left, px(704, y).top, px(796, y).left, px(796, y).top)
+        add_line("separator", px(704, y).left, px(704, y).top, px(796, y).left, px(796, y).top)
             .set_colour(DecorColour);
 
     // The confirmation box over the field.
-    Pic3 = &add_surface("Pic3", px(272, 272, 289, 81), true);
-    Pic3->canvas().set_back_colour(BoxColour);
-    Pic3->canvas().clear();
-    Pic3->set_border_colour(BoxCaptionColour);
-    Pic3->on_mouse_move = [this](const MouseEvent&) { Pic3_MouseMove(); };
-    Label13 = &add_label("Label13", px(88, 8), "Are you sure?", Pic3);
-    Label13->set_fore_colour(BoxCaptionColour).set_font(pt12b);
-    Lab[4] = &add_label("Lab", px(48, 40), "Yes", Pic3);
-    Lab[5] = &add_label("Lab", px(176, 40), "No", Pic3);
-    for (int i = 4; i < 6; ++i) {
-        UiLabel& l = *Lab[static_cast<std::size_t>(i)];
+    confirm_box_ = &add_surface("confirm box", px(272, 272, 289, 81), true);
+    confirm_box_->canvas().set_back_colour(BoxColour);
+    confirm_box_->canvas().clear();
+    confirm_box_->set_border_colour(BoxCaptionColour);
+    confirm_box_->on_mouse_move = [this](const MouseEvent&) { unhighlight_answers(); };
+    confirm_question_ = &add_label("confirm question", px(88, 8), "Are you sure?", confirm_box_);
+    confirm_question_->set_fore_colour(BoxCaptionColour).set_font(pt12b);
+    const struct {
+        Item item;
+        const char* name;
+        const char* caption;
+        int x;
+    } answers[] = {{Item::Yes, "yes", "Yes", 48}, {Item::No, "no", "No", 176}};
+    for (const auto& it : answers)
+        items_[static_cast<std::size_t>(it.item)] =
+            &add_label(it.name, px(it.x, 40), it.caption, confirm_box_);
+    for (const auto& it : answers) {
+        UiLabel& l = item(it.item);
         l.set_fore_colour(ItemColour).set_font(pt12);
         const auto r = platform::ui::to_pixels(l.bounds());
-        add_shape("Shape2", px(r.x - 8, r.y - 3, r.w + 16, r.h + 6),
-                  platform::ui::ShapeKind::Rectangle, Pic3)
+        add_shape(std::string(it.name) + " frame", px(r.x - 8, r.y - 3, r.w + 16, r.h + 6),
+                  platform::ui::ShapeKind::Rectangle, confirm_box_)
             .set_border(ItemColour);
     }
-    Pic3->set_visible(false);
+    confirm_box_->set_visible(false);
 
-    for (int i = 0; i < 6; ++i) {
-        UiLabel& l = *Lab[static_cast<std::size_t>(i)];
+    for (int i = 0; i < ItemCount; ++i) {
+        const auto which = static_cast<Item>(i);
+        UiLabel& l = item(which);
         l.index = i;
-        l.on_click = [this, i] { Lab_Click(i); };
-        l.on_mouse_move = [this, i](const MouseEvent&) { Lab_MouseMove(i); };
-        l.on_mouse_down = [this, i](const MouseEvent&) { Lab_MouseDown(i); };
-        l.on_mouse_up = [this, i](const MouseEvent&) { Lab_MouseUp(i); };
+        l.on_click = [this, which] { carry_out(which); };
+        l.on_mouse_move = [this, which](const MouseEvent&) { highlight_item(which); };
+        l.on_mouse_down = [this, which](const MouseEvent&) { show_item_pressed(which); };
+        l.on_mouse_up = [this, which](const MouseEvent&) { restore_item_colour(which); };
     }
 
-    Timer1 = &add_timer("Timer1", 50);
-    Timer1->on_timer = [this] { Timer1_Timer(); };
+    tick_timer_ = &add_timer("tick", 50);
+    tick_timer_->on_timer = [this] { run_tick(); };
 }
 
 engine::Battle& GameScreen::battle() {
     return *battle_;
 }
 
-void GameScreen::DrawB() {
-    battle_->DrawB();
-}
-
 // ---- loading
 
-void GameScreen::Form_Load() {
+void GameScreen::set_up() {
     engine::Battle& b = battle();
     const context::Paths& paths = ctx_.paths;
     std::string error;
-    if (!Image1->load(paths.background(1), &error))
+    if (!background_->load(paths.background(1), &error))
         std::cerr << (error.empty() ? paths.background(1) + " could not be read" : error) << "\n";
 
-    b.SetN(4);
-    b.MaxTank = 10;
-    b.Lev = 1;
-    b.SizeField();
-    b.Snd = {paths.sound("bomb.wav"), paths.sound("tnkdes.wav"), paths.sound("bonus.wav")};
-    colours_.capture({Lab.begin(), Lab.end()});
-    b.SetNTnk(0);
-    b.Sound = true;
-    b.Lev = 1;
-    b.GameOver = false;
-    b.Difc = 1;
+    // The values start-up later replaces with the settings.
+    b.reset_world();
+    b.quota = 10;
+    b.sound_files = {paths.sound("bomb.wav"), paths.sound("tnkdes.wav"), paths.sound("bonus.wav")};
+    colours_.capture({items_.begin(), items_.end()});
+    b.set_lowest_player_slot(0);
+    b.sound_on = true;
+    b.level = 1;
+    b.game_over = false;
+    b.difficulty = 1;
 
     std::string problem;
-    upgrades_ = ReadUpgrades(paths.upgrades_file(), &problem);
+    b.upgrades = engine::read_upgrades(paths.upgrades_file(), &problem);
     if (!problem.empty()) std::cerr << problem << "\n";
-    ShowUpgrade(*LabW[0], 1);
-    LabW[1]->set_caption(LabW[0]->caption());
-    LabW[1]->tag = LabW[0]->tag;
+    for (int p = 0; p < 2; ++p) show_shop_item(p);
 
-    app().sound().set_file(b.Snd[0]);
-    b.FortTime = 30;
-    b.StopTime = 30;
-    Pic1->canvas().set_scale(0, 0, engine::GridW, engine::GridH);
-    ChooseSkin();
+    app().sound().set_file(b.sound_files[0]);
+    b.fort_time = 30;
+    b.freeze_time = 30;
+    field_->canvas().set_scale(0, 0, engine::GridW, engine::GridH);
+    choose_skin();
 }
 
-void GameScreen::ChooseSkin() {
+void GameScreen::choose_skin() {
     const context::Paths& paths = ctx_.paths;
     std::string name;
     if (auto in = platform::ListInput::open(paths.skin_choice_file())) in->next_field(name);
@@ -252,66 +258,59 @@ void GameScreen::ChooseSkin() {
     load_skin(paths.default_skin());
 }
 
-bool GameScreen::load_skin(const std::string& FileName) {
+bool GameScreen::load_skin(const std::string& path) {
     std::string error;
-    const auto skin = platform::load_picture(FileName, &error);
+    const auto skin = platform::load_picture(path, &error);
     if (!skin) {
-        std::cerr << (error.empty() ? "The skin " + FileName + " could not be read." : error)
-                  << "\n";
+        std::cerr << (error.empty() ? "The skin " + path + " could not be read." : error) << "\n";
         return false;
     }
     engine::Battle& b = battle();
-    b.Pics = CutSkin(*skin);
-    ctx_.tiles = b.Pics.Tiles;
-    Pic1->canvas().set_back_colour(b.Pics.BackColour);
-    Pic1->canvas().set_fore_colour(TextColourOn(b.Pics.BackColour));
+    b.pictures = cut_skin(*skin);
+    ctx_.tiles = b.pictures.tiles;
+    field_->canvas().set_back_colour(b.pictures.back_colour);
+    field_->canvas().set_fore_colour(text_colour_on(b.pictures.back_colour));
     return true;
 }
 
-void GameScreen::Form_Activate() {
+void GameScreen::move_to_shared_position() {
     move(ctx_.screen_position.left, ctx_.screen_position.top);
 }
 
 // ---- level set-up
 
-bool GameScreen::load_level(bool NGame, int Level, const std::string& FileName) {
+bool GameScreen::load_level(bool new_game, int level, const std::string& map_file) {
     engine::Battle& b = battle();
     std::string error;
-    const auto record = FileName.empty()
-                            ? engine::read_level(ctx_.paths.levels_file(), Level, &error)
-                            : engine::read_map(FileName, &error);
-    if (!record) {
-        ShowLoadError(error);
+    if (!b.load_level(new_game, level, map_file, ctx_.paths.levels_file(), &error)) {
+        show_load_error(error);
         return false;
     }
-    b.LoadLevel(NGame, *record);
     level_ready_ = true;
-    Lab[1]->set_enabled(false);
-    LabLev->set_caption(std::to_string(Level));
-    LabStp->set_caption("0");
-    LabB->set_caption("0");
+    item(Item::Next).set_enabled(false);
+    level_value_->set_caption(std::to_string(level));
+    freeze_value_->set_caption("0");
+    fortify_value_->set_caption("0");
 
-    const bool two = b.NTnk() != 0;
-    LabL2->set_visible(two);
-    LabC[1]->set_visible(two);
-    LabW[1]->set_visible(two);
-    LabC[0]->set_caption(std::to_string(b.Tnk(0).Cash));
-    LabC[1]->set_caption(std::to_string(b.Tnk(-1).Cash));
-    for (int r = 0; r < 2; ++r) {
-        ShowUpgrade(*LabW[static_cast<std::size_t>(r)], 1);
-        LabBy[static_cast<std::size_t>(r)]->set_enabled(CanAfford(r));
+    const bool two = b.lowest_player_slot() != 0;
+    lives_value_[1]->set_visible(two);
+    cash_value_[1]->set_visible(two);
+    shop_item_[1]->set_visible(two);
+    for (int p = 0; p < 2; ++p) {
+        cash_value_[at(p)]->set_caption(std::to_string(b.tanks(-p).cash));
+        show_selected_item(p);
     }
-    b.DrawTanks(0);
+    b.draw_field();
     return true;
 }
 
 // The field says why the level is missing, and the tick stays off until a level loads.
-void GameScreen::ShowLoadError(const std::string& error) {
+void GameScreen::show_load_error(const std::string& error) {
     std::cerr << error << "\n";
     level_ready_ = false;
-    Timer1->set_enabled(false);
+    tick_timer_->set_enabled(false);
 
-    auto& canvas = Pic1->canvas();
+    auto& canvas = field_->canvas();
     canvas.clear();
     canvas.set_font(MessageFont);
     auto& fonts = app().fonts();
@@ -345,15 +344,15 @@ void GameScreen::ShowLoadError(const std::string& error) {
 
 // ---- the tick and the keys
 
-void GameScreen::Timer1_Timer() {
+void GameScreen::run_tick() {
     if (!level_ready_) {
-        Timer1->set_enabled(false);
+        tick_timer_->set_enabled(false);
         return;
     }
-    battle_->Timer1_Timer();
+    battle_->tick();
 }
 
-engine::KeyTable GameScreen::BoundKeys() const {
+engine::KeyTable GameScreen::bound_keys() const {
     engine::KeyTable keys{};
     for (std::size_t k = 0; k < keys.size(); ++k) keys[k] = ctx_.keys[k];
     return keys;
@@ -361,152 +360,138 @@ engine::KeyTable GameScreen::BoundKeys() const {
 
 // ---- engine::BattleScreen
 
-void GameScreen::SetCaption(Label label, const std::string& text) {
-    switch (label) {
-        case Label::Lives1:
-            LabL1->set_caption(text);
+void GameScreen::set_caption(Caption which, const std::string& text) {
+    switch (which) {
+        case Caption::Lives1:
+            lives_value_[0]->set_caption(text);
             break;
-        case Label::Lives2:
-            LabL2->set_caption(text);
+        case Caption::Lives2:
+            lives_value_[1]->set_caption(text);
             break;
-        case Label::Fort:
-            LabB->set_caption(text);
+        case Caption::Fort:
+            fortify_value_->set_caption(text);
             break;
-        case Label::Freeze:
-            LabStp->set_caption(text);
+        case Caption::Freeze:
+            freeze_value_->set_caption(text);
             break;
-        case Label::Destroyed:
-            LabNTanks->set_caption(text);
+        case Caption::Destroyed:
+            destroyed_value_->set_caption(text);
             break;
     }
 }
 
-bool GameScreen::NextEnabled() const {
-    return Lab[1]->enabled();
+bool GameScreen::next_enabled() const {
+    return item(Item::Next).enabled();
 }
 
-void GameScreen::EnableNext() {
-    Lab[1]->set_enabled(true);
+void GameScreen::enable_next() {
+    item(Item::Next).set_enabled(true);
 }
 
-void GameScreen::StopTimer() {
-    Timer1->set_enabled(false);
+void GameScreen::stop_timer() {
+    tick_timer_->set_enabled(false);
 }
 
 // ---- the items Pause, Next, Restart, Exit, Yes, No
 
-void GameScreen::Lab_Click(int index) {
-    switch (index) {
-        case 0:
-            TogglePause();
+void GameScreen::carry_out(Item which) {
+    switch (which) {
+        case Item::Pause:
+            toggle_pause();
             break;
-        case 1:
-            NextLevel();
+        case Item::Next:
+            go_to_next_level();
             break;
-        case 2:
-            RestartLevel();
+        case Item::Restart:
+            restart_level();
             break;
-        case 3:
-            Timer1->set_enabled(false);
-            if (battle_->GameOver) {
-                Lab_Click(4);
+        case Item::Exit:
+            tick_timer_->set_enabled(false);
+            if (battle_->game_over) {
+                carry_out(Item::Yes);
             } else {
                 app().beep();
-                Pic3->set_visible(true);
+                confirm_box_->set_visible(true);
             }
             break;
-        case 4:
-            Pic3->set_visible(false);
+        case Item::Yes:
+            confirm_box_->set_visible(false);
             screens_.show_menu();
             hide();
             break;
-        case 5:
-            Pic3->set_visible(false);
-            Timer1->set_enabled(true);
-            break;
-        default:
+        case Item::No:
+            confirm_box_->set_visible(false);
+            tick_timer_->set_enabled(true);
             break;
     }
 }
 
-void GameScreen::Lab_MouseMove(int index) {
-    colours_.hover(index);
+void GameScreen::highlight_item(Item which) {
+    colours_.hover(static_cast<int>(which));
 }
 
-void GameScreen::Lab_MouseDown(int index) {
-    colours_.press(index);
+void GameScreen::show_item_pressed(Item which) {
+    colours_.press(static_cast<int>(which));
 }
 
-void GameScreen::Lab_MouseUp(int index) {
-    colours_.restore(index);
+void GameScreen::restore_item_colour(Item which) {
+    colours_.restore(static_cast<int>(which));
 }
 
-void GameScreen::Image1_MouseDown(int, float x, float y) {
+void GameScreen::start_drag(float x, float y) {
     drag_.mouse_down(x, y);
 }
 
-void GameScreen::Image1_MouseMove(int button, float x, float y) {
-    colours_.reset_hovered(0, 3);
+void GameScreen::unhighlight_items_and_drag(int button, float x, float y) {
+    colours_.reset_hovered(static_cast<int>(Item::Pause), static_cast<int>(Item::Exit));
     drag_.drag_all(button, x, y);
 }
 
-void GameScreen::Pic3_MouseMove() {
-    colours_.reset_hovered(4, 5);
+void GameScreen::unhighlight_answers() {
+    colours_.reset_hovered(static_cast<int>(Item::Yes), static_cast<int>(Item::No));
 }
 
-void GameScreen::TogglePause() {
-    Pic1->set_focus();
+void GameScreen::toggle_pause() {
+    field_->set_focus();
     engine::Battle& b = battle();
-    if (b.GameOver) return;
-    const engine::Time now = b.clock().now();
-    if (Timer1->enabled()) {
-        Timer1->set_enabled(false);
-        b.PauseStart = now;
-        return;
+    if (b.game_over) return;
+    if (tick_timer_->enabled()) {
+        tick_timer_->set_enabled(false);
+        b.pause();
+    } else {
+        tick_timer_->set_enabled(true);
+        b.resume();
     }
-    Timer1->set_enabled(true);
-    // The timed effects go on with the time they had left.
-    const engine::Time d = now - b.PauseStart;
-    b.FortStart += d;
-    b.StopStart += d;
-    for (int s = b.NTnk(); s <= b.N(); ++s) b.ShieldStart(s) += d;
 }
 
-void GameScreen::NextLevel() {
-    engine::Battle& b = battle();
-    b.Lev += 1;
-    for (int s = b.NTnk(); s <= 0; ++s) b.Tnk(s).Cash += 15;
-    LabC[0]->set_caption(std::to_string(b.Tnk(0).Cash));
-    LabC[1]->set_caption(std::to_string(b.Tnk(-1).Cash));
-    if (b.Lev > ctx_.level_count) b.Lev = ctx_.level_count;
-    if (b.CLev < b.Lev) b.CLev = b.Lev;
-
-    ctx_.settings[context::setting::HighestLevel] = static_cast<std::int16_t>(b.CLev);
+void GameScreen::go_to_next_level() {
+    const engine::LevelAdvance next = battle().next_level(ctx_.level_count);
+    ctx_.settings[context::setting::HighestLevel] = static_cast<std::int16_t>(next.highest_level);
     std::string error;
     if (!context::write_settings_record(ctx_.paths.settings_file(), ctx_.settings, &error))
         std::cerr << "The level reached was not saved: " << error << "\n";
-    GoToLevel(false, b.Lev, "");
+    go_to_level(false, next.level, "");
 }
 
-void GameScreen::RestartLevel() {
-    const int level = battle_->Lev;
-    GoToLevel(true, level, level != 0 ? std::string() : ctx_.custom_map);
+void GameScreen::restart_level() {
+    const int level = battle_->level;
+    go_to_level(true, level, level != 0 ? std::string() : ctx_.custom_map);
 }
 
-void GameScreen::GoToLevel(bool NGame, int Level, const std::string& FileName) {
+void GameScreen::go_to_level(bool new_game, int level, const std::string& map_file) {
     if (screens_.level_intro != nullptr) {
-        screens_.level_intro->show_level(battle_->Lev);
-        Timer1->set_enabled(false);
+        screens_.level_intro->show_level(battle_->level);
+        tick_timer_->set_enabled(false);
         hide();
-        load_level(NGame, Level, FileName);
+        load_level(new_game, level, map_file);
         return;
     }
     // No intro screen: straight back into play.
-    Timer1->set_enabled(false);
-    const bool loaded = load_level(NGame, Level, FileName);
+    tick_timer_->set_enabled(false);
+    const bool loaded = load_level(new_game, level, map_file);
     show();
-    Pic1->set_focus();
-    if (loaded) Timer1->set_enabled(true);
+    field_->set_focus();
+    if (loaded) tick_timer_->set_enabled(true);
 }
 
 }  // namespace game

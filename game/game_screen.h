@@ -1,13 +1,12 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "context/screen.h"
 #include "context/screens.h"
 #include "engine/battle.h"
-#include "game/upgrades.h"
 #include "platform/core/random.h"
 #include "platform/ui/app.h"
 #include "platform/ui/form.h"
@@ -16,11 +15,19 @@ namespace game {
 
 // The game screen: the play field on the left; on the right the players' lives, cash and
 // shop rows, the destroyed count, the two countdowns, the level number and the items Pause,
-// Next, Restart and Exit, with the "Are you sure?" box over the field.
+// Next, Restart and Exit, with the "Are you sure?" box over the field. The battle keeps every
+// rule; the screen turns clicks and keys into its commands and shows what it reports.
+//
+// A player's controls are indexed by player: 0 for player 1 (slot 0), 1 for player 2
+// (slot -1).
 class GameScreen : public context::Screen,
                    public engine::BattleScreen,
                    public context::GameScreenPort {
   public:
+    // The items of the panel and of the "Are you sure?" box, in the order of their table.
+    enum class Item { Pause = 0, Next = 1, Restart = 2, Exit = 3, Yes = 4, No = 5 };
+    static constexpr int ItemCount = 6;
+
     GameScreen(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens);
     // The same screen drawing its random numbers from `random` (tests script them).
     GameScreen(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens,
@@ -30,114 +37,126 @@ class GameScreen : public context::Screen,
     // ---- context::GameScreenPort
     platform::ui::Form& form() override { return *this; }
     engine::Battle& battle() override;
-    // Prepares level `Level` of the level set, or the map file `FileName` when it is not
-    // empty, as a new game (NGame) or carrying the players over. False when the record
-    // cannot be read: the field then says why, and nothing else changes.
-    bool load_level(bool NGame, int Level, const std::string& FileName) override;
+    // Prepares level `level` of the level set, or the map file `map_file` when it is not
+    // empty, as a new game or carrying the players over. False when the record cannot be
+    // read: the field then says why, and nothing else changes.
+    bool load_level(bool new_game, int level, const std::string& map_file) override;
     // Loads a skin bitmap and cuts it into the pictures of the field and the shared tiles.
     // False (the old pictures kept, the reason on stderr) when the bitmap cannot be read.
-    bool load_skin(const std::string& FileName) override;
-    platform::ui::Timer& tick_timer() override { return *Timer1; }
-    platform::ui::Control& field() override { return *Pic1; }
-
-    void DrawB();
-
-    // The game tick and the field surface, which the level intro starts and focuses.
-    platform::ui::Timer* Timer1 = nullptr;
-    platform::ui::Surface* Pic1 = nullptr;
+    bool load_skin(const std::string& path) override;
+    platform::ui::Timer& tick_timer() override { return *tick_timer_; }
+    platform::ui::Surface& field() override { return *field_; }
 
     // ---- the controls of the screen
-    platform::ui::Picture* Image1 = nullptr;
-    platform::ui::Surface* Pic3 = nullptr;  // "Are you sure?"
-    platform::ui::Label* Label1 = nullptr;
-    platform::ui::Label* Label2 = nullptr;
-    platform::ui::Label* Label3 = nullptr;
-    platform::ui::Label* Label4 = nullptr;
-    platform::ui::Label* Label5 = nullptr;
-    platform::ui::Label* Label6 = nullptr;
-    platform::ui::Label* Label7 = nullptr;
-    platform::ui::Label* Label8 = nullptr;
-    platform::ui::Label* Label9 = nullptr;
-    platform::ui::Label* Label10 = nullptr;
-    platform::ui::Label* Label11 = nullptr;
-    platform::ui::Label* Label12 = nullptr;
-    platform::ui::Label* Label13 = nullptr;  // "Are you sure?"
-    platform::ui::Label* LabL1 = nullptr;
-    platform::ui::Label* LabL2 = nullptr;
-    platform::ui::Label* LabNTanks = nullptr;
-    platform::ui::Label* LabStp = nullptr;
-    platform::ui::Label* LabB = nullptr;
-    platform::ui::Label* LabLev = nullptr;
-    std::array<platform::ui::Label*, 2> LabC{};
-    std::array<platform::ui::Label*, 2> LabBy{};
-    std::array<platform::ui::Label*, 2> LabP{};
-    std::array<platform::ui::Label*, 2> LabN{};
-    std::array<platform::ui::Label*, 2> LabW{};
-    // Pause, Next, Restart, Exit, Yes, No.
-    std::array<platform::ui::Label*, 6> Lab{};
+    platform::ui::Picture& background() const { return *background_; }
+    platform::ui::Surface& confirm_box() const { return *confirm_box_; }  // "Are you sure?"
+    platform::ui::Label& confirm_question() const { return *confirm_question_; }
+    platform::ui::Label& item(Item which) const { return *items_[static_cast<std::size_t>(which)]; }
+    platform::ui::Label& player_name(int player) const { return *player_name_[at(player)]; }
+    platform::ui::Label& lives_caption(int player) const { return *lives_caption_[at(player)]; }
+    platform::ui::Label& lives_value(int player) const { return *lives_value_[at(player)]; }
+    platform::ui::Label& cash_caption(int player) const { return *cash_caption_[at(player)]; }
+    platform::ui::Label& cash_value(int player) const { return *cash_value_[at(player)]; }
+    platform::ui::Label& buy(int player) const { return *buy_[at(player)]; }
+    platform::ui::Label& previous_item(int player) const { return *previous_item_[at(player)]; }
+    platform::ui::Label& next_item(int player) const { return *next_item_[at(player)]; }
+    // The selected shop item's name and price.
+    platform::ui::Label& shop_item(int player) const { return *shop_item_[at(player)]; }
+    platform::ui::Label& destroyed_caption() const { return *destroyed_caption_; }
+    platform::ui::Label& tanks_caption() const { return *tanks_caption_; }
+    platform::ui::Label& destroyed_value() const { return *destroyed_value_; }
+    platform::ui::Label& time_caption() const { return *time_caption_; }
+    platform::ui::Label& freeze_caption() const { return *freeze_caption_; }
+    platform::ui::Label& freeze_value() const { return *freeze_value_; }
+    platform::ui::Label& fortify_caption() const { return *fortify_caption_; }
+    platform::ui::Label& fortify_value() const { return *fortify_value_; }
+    platform::ui::Label& level_caption() const { return *level_caption_; }
+    platform::ui::Label& level_value() const { return *level_value_; }
+
+    // The design text colours of the six items.
+    const context::ItemColours& colours() const { return colours_; }
 
     // ---- handlers, as the controls call them
-    void Form_Load();
-    void Form_Activate();
-    void Timer1_Timer();
-    void Lab_Click(int index);
-    void Lab_MouseMove(int index);
-    void Lab_MouseDown(int index);
-    void Lab_MouseUp(int index);
-    void Image1_MouseDown(int button, float x, float y);
-    void Image1_MouseMove(int button, float x, float y);
-    void Pic3_MouseMove();
-    void LabN_Click(int row);
-    void LabP_Click(int row);
-    void LabBy_Click(int row);
-
-    // ---- the shop
-    const UpgradeTable& Upgrades() const { return upgrades_; }
-    // The selected item of a shop row, 1 to 10.
-    int SelectedItem(int row) const;
-    bool CanAfford(int row) const;
-    void ShowUpgrade(platform::ui::Label& label, int item);
-    // True when a live tank of any slot overlaps the cell.
-    bool TankOnCell(int x, int y) const;
-    // The first slot from NTnk up whose live tank overlaps the bonus cell; -2 for none.
-    int TankOnBonus() const;
+    // Sets the battle's starting values, reads the background, the shop's upgrade table and
+    // the chosen skin.
+    void set_up();
+    void move_to_shared_position();
+    void run_tick();
+    void carry_out(Item which);
+    void highlight_item(Item which);
+    void show_item_pressed(Item which);
+    void restore_item_colour(Item which);
+    void start_drag(float x, float y);
+    // The pointer over the background: the panel items lose their hover colour, and a held
+    // left button drags every screen.
+    void unhighlight_items_and_drag(int button, float x, float y);
+    // The pointer over the box's own ground: "Yes" and "No" lose their hover colour.
+    void unhighlight_answers();
+    void select_next_item(int player);
+    void select_previous_item(int player);
+    void buy_selected_item(int player);
 
     // ---- engine::BattleScreen
-    void SetCaption(Label label, const std::string& text) override;
-    bool NextEnabled() const override;
-    void EnableNext() override;
-    void StopTimer() override;
-    void CheckBonus() override;
-    void PlaceBonus() override;
-    void SetBaseWalls(int code) override;
-
-    // The design text colours of the items Lab(0) to Lab(5).
-    const context::ItemColours& Colours() const { return colours_; }
+    // The battle's captions; the form's own caption (the window title) stays reachable.
+    using platform::ui::Form::set_caption;
+    void set_caption(Caption which, const std::string& text) override;
+    bool next_enabled() const override;
+    void enable_next() override;
+    void stop_timer() override;
+    void cash_changed(int slot) override;
 
   private:
+    using PlayerLabels = std::array<platform::ui::Label*, 2>;
+
     GameScreen(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens,
                std::unique_ptr<platform::Random> random);
-    void Build();
-    void TogglePause();
-    void NextLevel();
-    void RestartLevel();
+    static std::size_t at(int player) { return static_cast<std::size_t>(player); }
+    void build_controls();
+    void toggle_pause();
+    void go_to_next_level();
+    void restart_level();
     // Leaves the level: the intro when there is one, else straight back into play.
-    void GoToLevel(bool NGame, int Level, const std::string& FileName);
-    void ShowSelected(int row);
-    void RefreshLives();
-    void ChooseSkin();
-    void ShowLoadError(const std::string& error);
-    engine::KeyTable BoundKeys() const;
-    void PaintBonusCell();
+    void go_to_level(bool new_game, int level, const std::string& map_file);
+    // The player's shop row shows the battle's selected item ...
+    void show_shop_item(int player);
+    // ... and Buy is on when the player can pay for it.
+    void show_selected_item(int player);
+    void choose_skin();
+    void show_load_error(const std::string& error);
+    engine::KeyTable bound_keys() const;
 
     std::unique_ptr<platform::Random> own_random_;
-    platform::Random& random_;
     std::unique_ptr<engine::Battle> battle_;
-    UpgradeTable upgrades_;
     context::ItemColours colours_;
     // A level is on the field; until then (and after a record could not be read) the tick
     // does nothing but stop itself.
     bool level_ready_ = false;
+
+    platform::ui::Timer* tick_timer_ = nullptr;
+    platform::ui::Surface* field_ = nullptr;
+    platform::ui::Picture* background_ = nullptr;
+    platform::ui::Surface* confirm_box_ = nullptr;
+    platform::ui::Label* confirm_question_ = nullptr;
+    std::array<platform::ui::Label*, ItemCount> items_{};
+    PlayerLabels player_name_{};
+    PlayerLabels lives_caption_{};
+    PlayerLabels lives_value_{};
+    PlayerLabels cash_caption_{};
+    PlayerLabels cash_value_{};
+    PlayerLabels buy_{};
+    PlayerLabels previous_item_{};
+    PlayerLabels next_item_{};
+    PlayerLabels shop_item_{};
+    platform::ui::Label* destroyed_caption_ = nullptr;
+    platform::ui::Label* tanks_caption_ = nullptr;
+    platform::ui::Label* destroyed_value_ = nullptr;
+    platform::ui::Label* time_caption_ = nullptr;
+    platform::ui::Label* freeze_caption_ = nullptr;
+    platform::ui::Label* freeze_value_ = nullptr;
+    platform::ui::Label* fortify_caption_ = nullptr;
+    platform::ui::Label* fortify_value_ = nullptr;
+    platform::ui::Label* level_caption_ = nullptr;
+    platform::ui::Label* level_value_ = nullptr;
 };
 
 }  // namespace game

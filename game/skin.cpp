@@ -16,38 +16,39 @@ constexpr struct {
 } TilePlaces[] = {{1, 0},   {2, 28},  {4, 56},   {3, 84},   {5, 112},  {6, 140},  {10, 168},
                   {8, 196}, {9, 224}, {13, 252}, {14, 280}, {15, 308}, {11, 336}, {12, 364}};
 
-platform::Image CutSprite(const platform::Image& skin, int x, int y, int w, int h) {
+platform::Image cut_sprite(const platform::Image& skin, int x, int y, int w, int h) {
     return skin.sub_image(x, y, w, h, platform::colours::Black);
 }
 
 }  // namespace
 
-engine::FieldPictures CutSkin(const platform::Image& skin) {
+engine::FieldPictures cut_skin(const platform::Image& skin) {
     engine::FieldPictures p;
     // Tanks: (armour - 1) * 4 + (direction - 1); fourteen on the second band, two on the third.
     for (int k = 0; k < 16; ++k) {
         const int x = k < 14 ? 28 * k : 28 * (k - 14);
         const int y = k < 14 ? 28 : 56;
-        p.TankPics[static_cast<std::size_t>(k)] = CutSprite(skin, x, y, TankSize, TankSize);
+        p.tank_pictures[static_cast<std::size_t>(k)] = cut_sprite(skin, x, y, TankSize, TankSize);
     }
     // Explosion frame j at 364 - 28j and appearance frame j at 224 - 28j on the third band.
     for (int j = 4; j >= 0; --j)
-        p.ExplPics[static_cast<std::size_t>(j)] =
-            CutSprite(skin, 364 - 28 * j, 56, TankSize, TankSize);
+        p.explosion_pictures[static_cast<std::size_t>(j)] =
+            cut_sprite(skin, 364 - 28 * j, 56, TankSize, TankSize);
     for (int j = 5; j >= 0; --j)
-        p.SpawnPics[static_cast<std::size_t>(j)] =
-            CutSprite(skin, 224 - 28 * j, 56, TankSize, TankSize);
-    p.BonusPic = CutSprite(skin, 56, 56, TankSize, TankSize);
+        p.spawn_pictures[static_cast<std::size_t>(j)] =
+            cut_sprite(skin, 224 - 28 * j, 56, TankSize, TankSize);
+    p.bonus_picture = cut_sprite(skin, 56, 56, TankSize, TankSize);
     for (const auto& t : TilePlaces)
-        p.Tiles[static_cast<std::size_t>(t.code - 1)] = CutSprite(skin, t.x, 0, TileSize, TileSize);
+        p.tiles[static_cast<std::size_t>(t.code - 1)] =
+            cut_sprite(skin, t.x, 0, TileSize, TileSize);
     // Shots: (power grade - 1) * 4 + (direction - 1), two columns at the right edge.
-    p.ImpactPic = CutSprite(skin, 412, 0, ShotSize, ShotSize);
+    p.impact_picture = cut_sprite(skin, 412, 0, ShotSize, ShotSize);
     for (int k = 0; k < 16; ++k) {
         const int x = k < 8 ? 392 : 402;
         const int y = 10 * (k < 8 ? k : k - 8);
-        p.ShotPics[static_cast<std::size_t>(k)] = CutSprite(skin, x, y, ShotSize, ShotSize);
+        p.shot_pictures[static_cast<std::size_t>(k)] = cut_sprite(skin, x, y, ShotSize, ShotSize);
     }
-    p.BackColour = skin.pixel(421, 83);
+    p.back_colour = skin.pixel(421, 83);
     return p;
 }
 

@@ -8,6 +8,6 @@ namespace game {
 // frames, the bonus, shots, the impact, and the field colour from the bottom-right pixel
 // (421, 83). Every piece is exactly its rectangle of the layout; parts of a rectangle outside
 // a bitmap smaller than 422 x 84 come out black, as does the field colour then.
-engine::FieldPictures CutSkin(const platform::Image& skin);
+engine::FieldPictures cut_skin(const platform::Image& skin);
 
 }  // namespace game

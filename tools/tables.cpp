@@ -6,7 +6,7 @@ namespace tools {
 
 std::string upgrades_text() {
     std::string out;
-    for (const auto& item : ShopItems)
+    for (const auto& item : ShippedItems)
         out += std::string(item.name) + "," + std::to_string(item.cost) + "\n";
     return out;
 }

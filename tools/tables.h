@@ -2,12 +2,11 @@
 #include <array>
 #include <string>
 
-#include "game/shop_items.h"
+#include "engine/shop.h"
 
 namespace tools {
 
-using game::ShopItem;
-using game::ShopItems;
+using engine::ShippedItems;
 
 // The upgrade table file: one item a line, name then price.
 std::string upgrades_text();

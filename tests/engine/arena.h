@@ -10,36 +10,43 @@
 #include "platform/core/random.h"
 #include "platform/core/sound.h"
 #include "platform/core/surface.h"
+#include "tests/engine/tank_setup.h"
 
 namespace enginetest {
 
 using engine::BattleScreen;
 
+// A player's cash as the screen saw it when told that it changed.
+struct CashChange {
+    int slot;
+    int cash;
+    bool operator==(const CashChange&) const = default;
+};
+
 class RecordingScreen : public BattleScreen {
   public:
-    void SetCaption(Label label, const std::string& text) override { captions[label] = text; }
-    bool NextEnabled() const override { return next_enabled; }
-    void EnableNext() override {
-        next_enabled = true;
+    void set_caption(Caption which, const std::string& text) override { captions[which] = text; }
+    bool next_enabled() const override { return next_on; }
+    void enable_next() override {
+        next_on = true;
         ++next_enables;
     }
-    void StopTimer() override { ++timer_stops; }
-    void CheckBonus() override { ++bonus_checks; }
-    void PlaceBonus() override { ++bonus_places; }
-    void SetBaseWalls(int code) override { base_walls.push_back(code); }
+    void stop_timer() override { ++timer_stops; }
+    void cash_changed(int slot) override {
+        cash_changes.push_back({slot, battle != nullptr ? battle->tanks(slot).cash : -1});
+    }
 
-    std::string Caption(Label label) const {
-        auto it = captions.find(label);
+    std::string caption(Caption which) const {
+        auto it = captions.find(which);
         return it == captions.end() ? std::string("<unset>") : it->second;
     }
 
-    std::map<Label, std::string> captions;
-    bool next_enabled = false;
+    std::map<Caption, std::string> captions;
+    bool next_on = false;
     int next_enables = 0;
     int timer_stops = 0;
-    int bonus_checks = 0;
-    int bonus_places = 0;
-    std::vector<int> base_walls;
+    std::vector<CashChange> cash_changes;    // in the order told
+    const engine::Battle* battle = nullptr;  // the battle whose cash it reads
 };
 
 struct Arena {
@@ -50,66 +57,52 @@ struct Arena {
     platform::NullSoundPlayer sound;
     engine::Battle b;
 
-    // One player (two with ntnk = -1), `enemies` enemy slots, an empty field inside a solid
+    // One player (two with lowest_slot = -1), `enemies` enemy slots, an empty field inside a solid
     // ring, the base in the bottom-left corner and the player starts out of line with the
     // cells the tests use. With `draw`, the battle draws on `surface` (25 x 21 cells).
-    explicit Arena(int enemies = 1, int ntnk = 0, bool draw = false)
+    explicit Arena(int enemies = 1, int lowest_slot = 0, bool draw = false)
         : surface(draw ? 700 : 1, draw ? 588 : 1),
           b(clock, rnd, screen, draw ? &surface : nullptr, &sound) {
         surface.set_scale(0, 0, engine::GridW, engine::GridH);
-        b.SetN(enemies);
-        b.SetNTnk(ntnk);
+        screen.battle = &b;
+        b.set_enemy_slots(enemies);
+        b.set_lowest_player_slot(lowest_slot);
         for (int x = -1; x <= engine::FieldW; ++x)
             for (int y = -1; y <= engine::FieldH; ++y)
-                b.Grid(x, y) = engine::Grid::visible(x, y) ? engine::Empty : engine::Solid;
-        b.BaseX = 0;
-        b.BaseY = 20;
-        b.Grid(0, 20) = engine::Base;
-        b.StartX(0) = 22;
-        b.StartY(0) = 19;
-        b.StartX(-1) = 23;
-        b.StartY(-1) = 18;
+                b.grid(x, y) = engine::Grid::visible(x, y) ? engine::Empty : engine::Solid;
+        b.base_x = 0;
+        b.base_y = 20;
+        b.grid(0, 20) = engine::Base;
+        b.start_x(0) = 22;
+        b.start_y(0) = 19;
+        b.start_x(-1) = 23;
+        b.start_y(-1) = 18;
         // No enemy enters unless a test sets a quota.
-        b.MaxTank = 0;
-        b.Difc = 1;
+        b.quota = 0;
+        b.difficulty = 1;
         for (int s = -1; s <= 0; ++s) {
-            b.Tnk(s).X = static_cast<float>(b.StartX(s));
-            b.Tnk(s).Y = static_cast<float>(b.StartY(s));
+            b.tanks(s).x = static_cast<float>(b.start_x(s));
+            b.tanks(s).y = static_cast<float>(b.start_y(s));
         }
         // Player 1 stands on its start cell, so that the game is not over by lives.
-        Place(0, 22, 19);
+        place(0, 22, 19);
     }
 
-    // A live tank standing on (x, y), past its appearance, with the easy stats.
-    engine::Tank& Place(int slot, float x, float y, int dir = engine::DirUp) {
-        engine::Tank& t = b.Tnk(slot);
-        t.Alive = true;
-        t.SpawnDelay = 0;
-        t.ExplStage = 0;
-        t.X = t.OldX = x;
-        t.Y = t.OldY = y;
-        t.Dir = dir;
-        t.WantDir = 0;
-        t.MoveDir = 0;
-        t.Fire = false;
-        t.Armour = 1;
-        t.Speed = 0.1f;
-        t.ShotSpeed = 0.3f;
-        t.MaxShots = 1;
-        t.Power = 0;
-        t.CanCross = 0;
-        t.Shielded = false;
-        if (slot <= 0) t.Lives = 3;
+    // A live tank standing on (x, y), past its appearance, with the easy stats; a player
+    // with three lives.
+    engine::Tank& place(int slot, float x, float y, int dir = engine::DirUp) {
+        engine::Tank& t = place_tank(b, slot, x, y, dir, engine::EasyStats);
+        if (slot <= 0) t.lives = 3;
         return t;
     }
 
     // An active shot of `slot` in shot slot k.
-    engine::Shot& Fly(int slot, int k, float x, float y, int dir) {
-        engine::Shot& s = b.Tnk(slot).Shot(k);
-        s.Active = true;
-        s.X = x;
-        s.Y = y;
-        s.Dir = dir;
+    engine::Shot& fly(int slot, int k, float x, float y, int dir) {
+        engine::Shot& s = b.tanks(slot).shots(k);
+        s.active = true;
+        s.x = x;
+        s.y = y;
+        s.dir = dir;
         return s;
     }
 };

@@ -17,7 +17,7 @@ namespace {
 
 using namespace engine;
 
-bool OnTenths(float v) {
+bool on_tenths(float v) {
     return std::fabs(v * 10.0f - std::nearbyint(v * 10.0f)) < 1e-3f;
 }
 
@@ -27,8 +27,16 @@ struct Game {
     enginetest::RecordingScreen screen;
     Battle b{clock, rnd, screen};
     platform::Pcg32Random keys_rnd;
+    // The recorded games were made while the bonus was left to the game screen and drew
+    // nothing from the battle's generator. Here the bonus draws its cell from a generator of
+    // its own, so every enemy decision still sees the numbers it saw when recorded; the bonus
+    // itself (where it lands, who takes it, the cash) shows in no line of a record.
+    platform::Pcg32Random bonus_rnd;
 
-    Game(std::uint64_t seed, int players, int difficulty) : rnd(seed), keys_rnd(seed * 7 + 1) {
+    Game(std::uint64_t seed, int players, int difficulty)
+        : rnd(seed), keys_rnd(seed * 7 + 1), bonus_rnd(seed * 13 + 5) {
+        b.set_bonus_random(bonus_rnd);
+        screen.battle = &b;
         LevelRecord rec = LevelRecord::new_map();
         // Walls of every kind, some deep ground and cover; the base walled in armour that the
         // players cannot break.
@@ -37,102 +45,122 @@ struct Game {
                 rec.grid(x, y) = static_cast<std::int16_t>(1 + (x + y) % 6);
         for (int x = 11; x <= 13; ++x) rec.grid(x, 19) = Armoured;
         rec.grid(11, 20) = rec.grid(13, 20) = Armoured;
-        b.SetNTnk(1 - players);
-        b.SetN(4);
-        b.MaxTank = 12;
-        b.Difc = difficulty;
-        b.LoadLevel(true, rec);
+        b.set_lowest_player_slot(1 - players);
+        b.set_enemy_slots(4);
+        b.quota = 12;
+        b.difficulty = difficulty;
+        b.load_level(true, rec);
     }
 
-    void PressKeys() {
-        for (int s = b.NTnk(); s <= 0; ++s) {
-            Tank& t = b.Tnk(s);
-            if (keys_rnd.next() < 0.1f) t.WantDir = static_cast<int>(keys_rnd.next() * 5.0f);
-            if (keys_rnd.next() < 0.1f) t.Fire = !t.Fire;
+    void press_keys() {
+        for (int s = b.lowest_player_slot(); s <= 0; ++s) {
+            Tank& t = b.tanks(s);
+            if (keys_rnd.next() < 0.1f) t.wanted_dir = static_cast<int>(keys_rnd.next() * 5.0f);
+            if (keys_rnd.next() < 0.1f) t.fire = !t.fire;
         }
     }
 
-    void Check(int tick) {
-        for (int s = b.NTnk(); s <= b.N(); ++s) {
-            const Tank& t = b.Tnk(s);
-            if (!t.Alive) continue;
+    void check(int tick) {
+        for (int s = b.lowest_player_slot(); s <= b.enemy_slots(); ++s) {
+            const Tank& t = b.tanks(s);
+            if (!t.alive) continue;
             const std::string who = "tick " + std::to_string(tick) + " slot " + std::to_string(s);
-            ASSERT_TRUE(OnTenths(t.X) && OnTenths(t.Y)) << who << " at " << t.X << "," << t.Y;
-            if (t.MoveDir == 0) {
-                ASSERT_EQ(t.X, std::floor(t.X)) << who;
-                ASSERT_EQ(t.Y, std::floor(t.Y)) << who;
+            ASSERT_TRUE(on_tenths(t.x) && on_tenths(t.y)) << who << " at " << t.x << "," << t.y;
+            if (t.move_dir == 0) {
+                ASSERT_EQ(t.x, std::floor(t.x)) << who;
+                ASSERT_EQ(t.y, std::floor(t.y)) << who;
             }
-            ASSERT_GE(t.Armour, 1) << who;
-            ASSERT_LE(t.Armour, 4) << who;
-            ASSERT_GE(t.Dir, 1) << who;
-            ASSERT_LE(t.Dir, 4) << who;
+            ASSERT_GE(t.armour, 1) << who;
+            ASSERT_LE(t.armour, 4) << who;
+            ASSERT_GE(t.dir, 1) << who;
+            ASSERT_LE(t.dir, 4) << who;
             // A tank only ever covers ground it may stand on.
-            for (int x : {static_cast<int>(std::floor(t.X)), static_cast<int>(std::ceil(t.X))})
+            for (int x : {static_cast<int>(std::floor(t.x)), static_cast<int>(std::ceil(t.x))})
                 for (int y :
-                     {static_cast<int>(std::floor(t.Y)), static_cast<int>(std::ceil(t.Y))}) {
-                    const int code = b.CellAt(x, y);
+                     {static_cast<int>(std::floor(t.y)), static_cast<int>(std::ceil(t.y))}) {
+                    const int code = b.cell_at(x, y);
                     ASSERT_TRUE(code == Empty || code == Cover || code == Deep)
                         << who << " covers (" << x << "," << y << ") code " << code;
                 }
-            for (int k = 1; k <= t.ShotSlots(); ++k) {
-                const Shot& shot = t.Shot(k);
-                if (!shot.Active) continue;
-                ASSERT_TRUE(shot.X >= -1 && shot.X < 26 && shot.Y >= -1 && shot.Y < 22) << who;
+            for (int k = 1; k <= t.shot_slots(); ++k) {
+                const Shot& shot = t.shots(k);
+                if (!shot.active) continue;
+                ASSERT_TRUE(shot.x >= -1 && shot.x < 26 && shot.y >= -1 && shot.y < 22) << who;
             }
         }
-        ASSERT_LE(b.Destroyed, b.Spawned);
-        ASSERT_LE(b.Spawned, b.MaxTank);
+        ASSERT_LE(b.destroyed, b.spawned);
+        ASSERT_LE(b.spawned, b.quota);
+        // The bonus lies on empty ground, and cash comes only from bonuses.
+        if (b.bonus_on) {
+            ASSERT_TRUE(Grid::visible(b.bonus_x, b.bonus_y));
+            ASSERT_EQ(b.grid(b.bonus_x, b.bonus_y), Empty) << b.bonus_x << "," << b.bonus_y;
+        }
+        for (int s = b.lowest_player_slot(); s <= 0; ++s) {
+            ASSERT_GE(b.tanks(s).cash, 0);
+            ASSERT_EQ(b.tanks(s).cash % 10, 0);
+        }
     }
 };
 
 TEST(BattleRun, InvariantsHoldThroughWholeGames) {
-    int games_over = 0, destroyed = 0;
+    int games_over = 0, destroyed = 0, bonuses_taken = 0;
     for (std::uint64_t seed = 1; seed <= 12; ++seed) {
         Game r(seed, 1 + static_cast<int>(seed % 2), 1 + static_cast<int>(seed % 3));
         int tick = 0;
-        for (; tick < 6000 && !r.b.GameOver; ++tick) {
-            r.PressKeys();
-            r.b.Timer1_Timer();
+        for (; tick < 6000 && !r.b.game_over; ++tick) {
+            r.press_keys();
+            r.b.tick();
             r.clock.advance(0.05);
-            r.Check(tick);
+            r.check(tick);
             if (::testing::Test::HasFatalFailure()) return;
         }
-        games_over += r.b.GameOver ? 1 : 0;
-        destroyed += r.b.Destroyed;
-        EXPECT_EQ(r.screen.timer_stops, r.b.GameOver ? 1 : 0) << seed;
+        games_over += r.b.game_over ? 1 : 0;
+        destroyed += r.b.destroyed;
+        const int taken = (r.b.tanks(0).cash + r.b.tanks(-1).cash) / 10;
+        EXPECT_EQ(static_cast<int>(r.screen.cash_changes.size()), taken) << seed;
+        // Each bonus taken shows the player 10 more than the last one did.
+        int shown[2] = {0, 0};
+        for (const auto& change : r.screen.cash_changes) {
+            int& before = shown[-change.slot];
+            EXPECT_EQ(change.cash, before + 10) << seed;
+            before = change.cash;
+        }
+        bonuses_taken += taken;
+        EXPECT_EQ(r.screen.timer_stops, r.b.game_over ? 1 : 0) << seed;
     }
     // The battles really were fought.
     EXPECT_GT(games_over, 0);
     EXPECT_GT(destroyed, 0);
+    EXPECT_GT(bonuses_taken, 0);
 }
 
 // A record of one game: every 50 ticks the counters, every tank and a checksum of the grid.
-std::string Trace(std::uint64_t seed, int players, int difficulty) {
+std::string trace(std::uint64_t seed, int players, int difficulty) {
     Game r(seed, players, difficulty);
     std::ostringstream out;
     for (int tick = 0; tick <= 3000; ++tick) {
-        if (tick % 50 == 0 || r.b.GameOver) {
+        if (tick % 50 == 0 || r.b.game_over) {
             std::uint32_t grid = 0;
-            for (std::size_t i = 0; i < r.b.Grid.cells.size(); ++i)
-                grid = grid * 31 + static_cast<std::uint32_t>(r.b.Grid.cells[i]);
+            for (std::size_t i = 0; i < r.b.grid.cells.size(); ++i)
+                grid = grid * 31 + static_cast<std::uint32_t>(r.b.grid.cells[i]);
             char line[96];
             std::snprintf(line, sizeof line, "tick %d destroyed %d spawned %d over %d grid %08x\n",
-                          tick, r.b.Destroyed, r.b.Spawned, r.b.GameOver ? 1 : 0, grid);
+                          tick, r.b.destroyed, r.b.spawned, r.b.game_over ? 1 : 0, grid);
             out << line;
-            for (int s = r.b.NTnk(); s <= r.b.N(); ++s) {
-                const Tank& t = r.b.Tnk(s);
+            for (int s = r.b.lowest_player_slot(); s <= r.b.enemy_slots(); ++s) {
+                const Tank& t = r.b.tanks(s);
                 int shots = 0;
-                for (int k = 1; k <= 4; ++k) shots += t.Shot(k).Active ? 1 : 0;
+                for (int k = 1; k <= 4; ++k) shots += t.shots(k).active ? 1 : 0;
                 std::snprintf(line, sizeof line,
                               "  %2d alive %d at %.1f,%.1f dir %d armour %d lives %d shots %d\n", s,
-                              t.Alive ? 1 : 0, static_cast<double>(t.X), static_cast<double>(t.Y),
-                              t.Dir, t.Armour, t.Lives, shots);
+                              t.alive ? 1 : 0, static_cast<double>(t.x), static_cast<double>(t.y),
+                              t.dir, t.armour, t.lives, shots);
                 out << line;
             }
-            if (r.b.GameOver) break;
+            if (r.b.game_over) break;
         }
-        r.PressKeys();
-        r.b.Timer1_Timer();
+        r.press_keys();
+        r.b.tick();
         r.clock.advance(0.05);
     }
     return out.str();
@@ -153,7 +181,7 @@ TEST(BattleRun, RecordedGamesReplayExactly) {
     const bool record = std::getenv("BULWARK_RECORD_REPLAYS") != nullptr;
     for (const auto& c : cases) {
         const std::string path = std::string(BULWARK_REPLAY_DIR) + "/" + c.name + ".txt";
-        const std::string actual = Trace(c.seed, c.players, c.difficulty);
+        const std::string actual = trace(c.seed, c.players, c.difficulty);
         if (record) {
             platform::files::write_atomic(path, platform::Bytes(actual.begin(), actual.end()));
             continue;

@@ -24,47 +24,47 @@ TEST(Controls, EachKeySetsItsRequest) {
                  {'S', -1, DirDown},     {'Q', -1, 0}};
     for (const auto& c : cases) {
         Arena a(1, -1);
-        EXPECT_EQ(a.b.Form_KeyDown(kKeys, c.key), KeyAction::Player) << c.key;
-        const Tank& t = a.b.Tnk(c.slot);
-        const Tank& other = a.b.Tnk(-1 - c.slot);
+        EXPECT_EQ(a.b.key_down(kKeys, c.key), KeyAction::Player) << c.key;
+        const Tank& t = a.b.tanks(c.slot);
+        const Tank& other = a.b.tanks(-1 - c.slot);
         if (c.dir != 0) {
-            EXPECT_EQ(t.WantDir, c.dir) << c.key;
-            EXPECT_FALSE(t.Fire) << c.key;
+            EXPECT_EQ(t.wanted_dir, c.dir) << c.key;
+            EXPECT_FALSE(t.fire) << c.key;
         } else {
-            EXPECT_TRUE(t.Fire) << c.key;
-            EXPECT_EQ(t.WantDir, 0) << c.key;
+            EXPECT_TRUE(t.fire) << c.key;
+            EXPECT_EQ(t.wanted_dir, 0) << c.key;
         }
-        EXPECT_EQ(other.WantDir, 0) << c.key;
-        EXPECT_FALSE(other.Fire) << c.key;
-        a.b.Form_KeyUp(kKeys, c.key);
-        EXPECT_EQ(t.WantDir, 0) << c.key;
-        EXPECT_FALSE(t.Fire) << c.key;
+        EXPECT_EQ(other.wanted_dir, 0) << c.key;
+        EXPECT_FALSE(other.fire) << c.key;
+        a.b.key_up(kKeys, c.key);
+        EXPECT_EQ(t.wanted_dir, 0) << c.key;
+        EXPECT_FALSE(t.fire) << c.key;
     }
 }
 
 TEST(Controls, ReleaseClearsOnlyTheActiveDirection) {
     Arena a;
-    Tank& t = a.b.Tnk(0);
-    a.b.Form_KeyDown(kKeys, vk::Left);
-    a.b.Form_KeyDown(kKeys, vk::Up);
-    EXPECT_EQ(t.WantDir, DirUp) << "the last press wins";
-    a.b.Form_KeyUp(kKeys, vk::Left);
-    EXPECT_EQ(t.WantDir, DirUp);
-    a.b.Form_KeyUp(kKeys, vk::Up);
-    EXPECT_EQ(t.WantDir, 0);
+    Tank& t = a.b.tanks(0);
+    a.b.key_down(kKeys, vk::Left);
+    a.b.key_down(kKeys, vk::Up);
+    EXPECT_EQ(t.wanted_dir, DirUp) << "the last press wins";
+    a.b.key_up(kKeys, vk::Left);
+    EXPECT_EQ(t.wanted_dir, DirUp);
+    a.b.key_up(kKeys, vk::Up);
+    EXPECT_EQ(t.wanted_dir, 0);
 
     // A release never brings back a key that is still held.
-    a.b.Form_KeyDown(kKeys, vk::Left);
-    a.b.Form_KeyDown(kKeys, vk::Up);
-    a.b.Form_KeyUp(kKeys, vk::Up);
-    EXPECT_EQ(t.WantDir, 0);
+    a.b.key_down(kKeys, vk::Left);
+    a.b.key_down(kKeys, vk::Up);
+    a.b.key_up(kKeys, vk::Up);
+    EXPECT_EQ(t.wanted_dir, 0);
 
     // Fire and direction are separate requests.
-    a.b.Form_KeyDown(kKeys, vk::Space);
-    a.b.Form_KeyDown(kKeys, vk::Right);
-    a.b.Form_KeyUp(kKeys, vk::Space);
-    EXPECT_FALSE(t.Fire);
-    EXPECT_EQ(t.WantDir, DirRight);
+    a.b.key_down(kKeys, vk::Space);
+    a.b.key_down(kKeys, vk::Right);
+    a.b.key_up(kKeys, vk::Space);
+    EXPECT_FALSE(t.fire);
+    EXPECT_EQ(t.wanted_dir, DirRight);
 }
 
 TEST(Controls, AKeyBoundTwiceActsForTheFirstMatchOnly) {
@@ -84,54 +84,54 @@ TEST(Controls, AKeyBoundTwiceActsForTheFirstMatchOnly) {
         KeyTable keys = kKeys;
         keys[static_cast<std::size_t>(c.element_a)] = 'Z';
         keys[static_cast<std::size_t>(c.element_b)] = 'Z';
-        a.b.Form_KeyDown(keys, 'Z');
-        const Tank& t = a.b.Tnk(c.slot);
-        const Tank& other = a.b.Tnk(-1 - c.slot);
+        a.b.key_down(keys, 'Z');
+        const Tank& t = a.b.tanks(c.slot);
+        const Tank& other = a.b.tanks(-1 - c.slot);
         if (c.dir == 0) {
-            EXPECT_TRUE(t.Fire) << c.what;
+            EXPECT_TRUE(t.fire) << c.what;
         } else {
-            EXPECT_EQ(t.WantDir, c.dir) << c.what;
-            EXPECT_FALSE(t.Fire) << c.what;
+            EXPECT_EQ(t.wanted_dir, c.dir) << c.what;
+            EXPECT_FALSE(t.fire) << c.what;
         }
-        EXPECT_EQ(other.WantDir, 0) << c.what;
-        a.b.Form_KeyUp(keys, 'Z');
-        EXPECT_EQ(t.WantDir, 0) << c.what;
-        EXPECT_FALSE(t.Fire) << c.what;
+        EXPECT_EQ(other.wanted_dir, 0) << c.what;
+        a.b.key_up(keys, 'Z');
+        EXPECT_EQ(t.wanted_dir, 0) << c.what;
+        EXPECT_FALSE(t.fire) << c.what;
     }
 }
 
 TEST(Controls, PauseKeyOnlyWhenNotBound) {
     Arena a;
-    EXPECT_EQ(a.b.Form_KeyDown(kKeys, vk::P), KeyAction::Pause);
-    EXPECT_EQ(a.b.Form_KeyDown(kKeys, 'X'), KeyAction::None);
+    EXPECT_EQ(a.b.key_down(kKeys, vk::P), KeyAction::Pause);
+    EXPECT_EQ(a.b.key_down(kKeys, 'X'), KeyAction::None);
     KeyTable keys = kKeys;
     keys[9] = vk::P;
-    EXPECT_EQ(a.b.Form_KeyDown(keys, vk::P), KeyAction::Player);
-    EXPECT_TRUE(a.b.Tnk(-1).Fire);
+    EXPECT_EQ(a.b.key_down(keys, vk::P), KeyAction::Player);
+    EXPECT_TRUE(a.b.tanks(-1).fire);
 }
 
 TEST(Controls, HeldFireShootsWheneverASlotIsFreeAndTheIntervalHasPassed) {
     Arena a;
-    Tank& p = a.Place(0, 10, 10);
-    p.MaxShots = 2;
-    a.b.Form_KeyDown(kKeys, vk::Space);
+    Tank& p = a.place(0, 10, 10);
+    p.max_shots = 2;
+    a.b.key_down(kKeys, vk::Space);
     int fired = 0;
     auto tick = [&] {
-        const Time last = p.LastShot;
-        a.b.Timer1_Timer();
-        if (p.LastShot != last) ++fired;
+        const Time last = p.last_shot;
+        a.b.tick();
+        if (p.last_shot != last) ++fired;
         a.clock.advance(0.125);
     };
     // Ticks of 0.125 s: a shot every other tick until both slots fly.
     for (int i = 0; i < 8; ++i) tick();
     EXPECT_EQ(fired, 2);
-    EXPECT_TRUE(p.Shot(1).Active);
-    EXPECT_TRUE(p.Shot(2).Active);
-    p.Shot(1).Active = false;  // as if it had hit a wall
+    EXPECT_TRUE(p.shots(1).active);
+    EXPECT_TRUE(p.shots(2).active);
+    p.shots(1).active = false;  // as if it had hit a wall
     tick();
     EXPECT_EQ(fired, 3);
-    a.b.Form_KeyUp(kKeys, vk::Space);
-    p.Shot(1).Active = false;
+    a.b.key_up(kKeys, vk::Space);
+    p.shots(1).active = false;
     tick();
     tick();
     EXPECT_EQ(fired, 3);

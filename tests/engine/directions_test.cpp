@@ -12,42 +12,43 @@ TEST(Directions, TurnsAndReverseGoRoundClockwise) {
     const int right_of[] = {0, 2, 3, 4, 1};
     const int back_of[] = {0, 3, 4, 1, 2};
     for (int d = 1; d <= 4; ++d) {
-        EXPECT_EQ(TurnLeft(d), left_of[d]) << d;
-        EXPECT_EQ(TurnRight(d), right_of[d]) << d;
-        EXPECT_EQ(Reverse(d), back_of[d]) << d;
-        EXPECT_EQ(TurnRight(TurnLeft(d)), d);
+        EXPECT_EQ(turn_left(d), left_of[d]) << d;
+        EXPECT_EQ(turn_right(d), right_of[d]) << d;
+        EXPECT_EQ(reverse(d), back_of[d]) << d;
+        EXPECT_EQ(turn_right(turn_left(d)), d);
     }
 }
 
-TEST(Directions, RelDirWrapsIntoOneToFour) {
+TEST(Directions, RelativeDirectionWrapsIntoOneToFour) {
     struct Case {
         int a, b, want;
     } cases[] = {{2, 2, 4}, {5, 1, 4}, {3, 1, 2}, {2, 3, 3}, {5, 4, 1}, {4, 1, 3}};
-    for (const auto& c : cases) EXPECT_EQ(RelDir(c.a, c.b), c.want) << c.a << "," << c.b;
+    for (const auto& c : cases)
+        EXPECT_EQ(relative_direction(c.a, c.b), c.want) << c.a << "," << c.b;
 }
 
 TEST(Directions, StepCellWritesOnlyForRealDirections) {
     int x = 99, y = 99;
-    ASSERT_TRUE(StepCell(5, 7, DirLeft, x, y));
+    ASSERT_TRUE(step_cell(5, 7, DirLeft, x, y));
     EXPECT_EQ(x, 4);
     EXPECT_EQ(y, 7);
-    ASSERT_TRUE(StepCell(5, 7, DirUp, x, y));
+    ASSERT_TRUE(step_cell(5, 7, DirUp, x, y));
     EXPECT_EQ(y, 6);
-    ASSERT_TRUE(StepCell(5, 7, DirRight, x, y));
+    ASSERT_TRUE(step_cell(5, 7, DirRight, x, y));
     EXPECT_EQ(x, 6);
-    ASSERT_TRUE(StepCell(5, 7, DirDown, x, y));
+    ASSERT_TRUE(step_cell(5, 7, DirDown, x, y));
     EXPECT_EQ(x, 5);
     EXPECT_EQ(y, 8);
     x = y = 99;
-    EXPECT_FALSE(StepCell(5, 7, 0, x, y));
-    EXPECT_FALSE(StepCell(5, 7, 5, x, y));
+    EXPECT_FALSE(step_cell(5, 7, 0, x, y));
+    EXPECT_FALSE(step_cell(5, 7, 5, x, y));
     EXPECT_EQ(x, 99);
     EXPECT_EQ(y, 99);
 }
 
 TEST(Directions, BumpRaisesACellInPlace) {
     std::int16_t v = Brick3;
-    Bump(v);
+    bump(v);
     EXPECT_EQ(v, Solid);
 }
 

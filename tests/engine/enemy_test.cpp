@@ -15,31 +15,31 @@ enum Side { L, Fr, R, BL, FL, FR, BR };
 const int kRel[7][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
 
 // An enemy on (10, 10) facing `dir`, with the sides named in `walls` ("L", "FL", ...) bricked.
-void Build(Arena& a, int dir, std::initializer_list<Side> walls) {
+void build_around(Arena& a, int dir, std::initializer_list<Side> walls) {
     const int fx[] = {0, -1, 0, 1, 0}, fy[] = {0, 0, -1, 0, 1};
-    const int lx = fx[TurnLeft(dir)], ly = fy[TurnLeft(dir)];
+    const int lx = fx[turn_left(dir)], ly = fy[turn_left(dir)];
     for (Side s : walls) {
         const int x = 10 + kRel[s][0] * fx[dir] + kRel[s][1] * lx;
         const int y = 10 + kRel[s][0] * fy[dir] + kRel[s][1] * ly;
-        a.b.Grid(x, y) = Brick;
+        a.b.grid(x, y) = Brick;
     }
-    a.Place(1, 10, 10, dir);
+    a.place(1, 10, 10, dir);
 }
 
 enum Rel { Keep, Left, Right, Back };
-int Absolute(Rel r, int dir) {
+int absolute(Rel r, int dir) {
     switch (r) {
         case Keep:
             return dir;
         case Left:
-            return TurnLeft(dir);
+            return turn_left(dir);
         case Right:
-            return TurnRight(dir);
+            return turn_right(dir);
         default:
-            return Reverse(dir);
+            return reverse(dir);
     }
 }
-const char* Name(Rel r) {
+const char* name_of(Rel r) {
     const char* names[] = {"keep", "left", "right", "back"};
     return names[r];
 }
@@ -47,17 +47,17 @@ const char* Name(Rel r) {
 TEST(ScanAround, MaskAndFreeCountFollowTheFacing) {
     for (int dir = 1; dir <= 4; ++dir) {
         Arena a;
-        Build(a, dir, {R, FL, BR});
-        const auto scan = a.b.ScanAround(1);
-        EXPECT_EQ(scan.M, 3) << dir;
-        EXPECT_EQ(scan.F, 4) << dir;
-        EXPECT_FALSE(scan.Blocked[1]) << dir;  // back-left
-        EXPECT_TRUE(scan.Blocked[2]) << dir;   // front-left
-        EXPECT_FALSE(scan.Blocked[3]) << dir;  // front-right
-        EXPECT_TRUE(scan.Blocked[4]) << dir;   // back-right
-        EXPECT_FALSE(scan.Blocked[5]);
-        EXPECT_FALSE(scan.Blocked[6]);
-        EXPECT_TRUE(scan.Blocked[7]);
+        build_around(a, dir, {R, FL, BR});
+        const auto scan = a.b.scan_around(1);
+        EXPECT_EQ(scan.mask, 3) << dir;
+        EXPECT_EQ(scan.free_count, 4) << dir;
+        EXPECT_FALSE(scan.blocked[1]) << dir;  // back-left
+        EXPECT_TRUE(scan.blocked[2]) << dir;   // front-left
+        EXPECT_FALSE(scan.blocked[3]) << dir;  // front-right
+        EXPECT_TRUE(scan.blocked[4]) << dir;   // back-right
+        EXPECT_FALSE(scan.blocked[5]);
+        EXPECT_FALSE(scan.blocked[6]);
+        EXPECT_TRUE(scan.blocked[7]);
     }
 }
 
@@ -103,7 +103,7 @@ struct Draw {
     Rel want;
 };
 
-std::vector<Draw> DrawsFor(const Row& row) {
+std::vector<Draw> draws_for(const Row& row) {
     auto down = [](float v) { return std::nextafter(v, 0.0f); };
     auto up = [](float v) { return std::nextafter(v, 1.0f); };
     if (row.thresholds == 0) return {{0.5f, row.below}};
@@ -114,40 +114,40 @@ std::vector<Draw> DrawsFor(const Row& row) {
             {down(1.0f), row.above}};
 }
 
-TEST(ChooseDir, EveryMaskAndFreeCountWithDrawsAroundEachThreshold) {
+TEST(ChooseDirection, EveryMaskAndFreeCountWithDrawsAroundEachThreshold) {
     for (const Row& row : kRows) {
-        for (const Draw& d : DrawsFor(row)) {
+        for (const Draw& d : draws_for(row)) {
             for (int dir = 1; dir <= 4; ++dir) {
                 Arena a;
-                Build(a, dir, row.walls);
+                build_around(a, dir, row.walls);
                 if (row.thresholds > 0) a.rnd.push(d.r);
-                const int got = a.b.ChooseDir(1);
-                EXPECT_EQ(got, Absolute(d.want, dir)) << row.what << ", draw " << d.r << ", facing "
-                                                      << dir << ": want " << Name(d.want);
+                const int got = a.b.choose_direction(1);
+                EXPECT_EQ(got, absolute(d.want, dir)) << row.what << ", draw " << d.r << ", facing "
+                                                      << dir << ": want " << name_of(d.want);
                 EXPECT_EQ(a.rnd.remaining(), 0u) << row.what << ": one draw per decision";
                 EXPECT_EQ(a.rnd.reseeds(), 1) << row.what;
-                EXPECT_EQ(a.b.Tnk(1).Dir, dir) << "only the base rule turns the tank itself";
+                EXPECT_EQ(a.b.tanks(1).dir, dir) << "only the base rule turns the tank itself";
             }
         }
     }
 }
 
-TEST(ChooseDir, TheTickTurnsAnEnemyAndStartsItsStepAtOnce) {
+TEST(ChooseDirection, TheTickTurnsAnEnemyAndStartsItsStepAtOnce) {
     Arena a;
-    Build(a, DirUp, {Fr});  // left and right open
-    a.b.Tnk(1).X = 10;
+    build_around(a, DirUp, {Fr});  // left and right open
+    a.b.tanks(1).x = 10;
     a.rnd.push(0.75f);  // > 0.5: left
-    a.rnd.push(0.0f);   // DecideFire: no
-    a.b.Timer1_Timer();
-    const Tank& e = a.b.Tnk(1);
-    EXPECT_EQ(e.Dir, DirLeft);
-    EXPECT_EQ(e.WantDir, DirLeft);
-    EXPECT_EQ(e.MoveDir, DirLeft);
-    EXPECT_FLOAT_EQ(e.X, 9.9f);
+    a.rnd.push(0.0f);   // decide_fire: no
+    a.b.tick();
+    const Tank& e = a.b.tanks(1);
+    EXPECT_EQ(e.dir, DirLeft);
+    EXPECT_EQ(e.wanted_dir, DirLeft);
+    EXPECT_EQ(e.move_dir, DirLeft);
+    EXPECT_FLOAT_EQ(e.x, 9.9f);
 }
 
 // The base rule: near the base and in line with it, the enemy faces it and stays.
-TEST(ChooseDir, BaseRuleWithinThreeCellsUnlessAnArmouredWallShieldsIt) {
+TEST(ChooseDirection, BaseRuleWithinThreeCellsUnlessAnArmouredWallShieldsIt) {
     struct Case {
         const char* what;
         int dx, dy;  // enemy cell relative to the base
@@ -169,75 +169,75 @@ TEST(ChooseDir, BaseRuleWithinThreeCellsUnlessAnArmouredWallShieldsIt) {
     };
     for (const auto& c : cases) {
         Arena a;
-        a.b.Grid(0, 20) = Empty;
-        a.b.BaseX = 12;
-        a.b.BaseY = 10;
-        a.b.Grid(12, 10) = Base;
+        a.b.grid(0, 20) = Empty;
+        a.b.base_x = 12;
+        a.b.base_y = 10;
+        a.b.grid(12, 10) = Base;
         Tank& e =
-            a.Place(1, static_cast<float>(12 + c.dx), static_cast<float>(10 + c.dy), DirRight);
-        e.Power = c.power;
+            a.place(1, static_cast<float>(12 + c.dx), static_cast<float>(10 + c.dy), DirRight);
+        e.power = c.power;
         if (c.wall != 0) {
             const int sx = c.dx > 0 ? 1 : (c.dx < 0 ? -1 : 0);
             const int sy = c.dy > 0 ? 1 : (c.dy < 0 ? -1 : 0);
-            a.b.Grid(12 + sx, 10 + sy) = static_cast<std::int16_t>(c.wall);
+            a.b.grid(12 + sx, 10 + sy) = static_cast<std::int16_t>(c.wall);
         }
         a.rnd.push(0.5f);  // open ground when the rule does not apply: keep
-        const int got = a.b.ChooseDir(1);
+        const int got = a.b.choose_direction(1);
         if (c.face != 0) {
             EXPECT_EQ(got, 0) << c.what;
-            EXPECT_EQ(e.Dir, c.face) << c.what;
+            EXPECT_EQ(e.dir, c.face) << c.what;
         } else {
             EXPECT_EQ(got, DirRight) << c.what;
-            EXPECT_EQ(e.Dir, DirRight) << c.what;
+            EXPECT_EQ(e.dir, DirRight) << c.what;
         }
     }
 }
 
-TEST(ChooseDir, EnemyNearTheBaseStopsAndFires) {
+TEST(ChooseDirection, EnemyNearTheBaseStopsAndFires) {
     Arena a;
-    a.b.Grid(0, 20) = Empty;
-    a.b.BaseX = 12;
-    a.b.BaseY = 10;
-    a.b.Grid(12, 10) = Base;
-    Tank& e = a.Place(1, 12, 7, DirLeft);
+    a.b.grid(0, 20) = Empty;
+    a.b.base_x = 12;
+    a.b.base_y = 10;
+    a.b.grid(12, 10) = Base;
+    Tank& e = a.place(1, 12, 7, DirLeft);
     for (int tick = 0; tick < 3; ++tick) {
-        a.b.Timer1_Timer();
+        a.b.tick();
         a.clock.advance(0.25);
     }
-    EXPECT_EQ(e.Dir, DirDown);
-    EXPECT_EQ(e.WantDir, 0);
-    EXPECT_EQ(e.Y, 7.0f);
-    EXPECT_TRUE(e.Fire);
-    EXPECT_TRUE(e.Shot(1).Active);
-    EXPECT_EQ(e.Shot(1).Dir, DirDown);
+    EXPECT_EQ(e.dir, DirDown);
+    EXPECT_EQ(e.wanted_dir, 0);
+    EXPECT_EQ(e.y, 7.0f);
+    EXPECT_TRUE(e.fire);
+    EXPECT_TRUE(e.shots(1).active);
+    EXPECT_EQ(e.shots(1).dir, DirDown);
 }
 
 TEST(DecideFire, InLineWithBaseOrEitherPlayerSlotWithoutADraw) {
     Arena a;
-    a.Place(0, 5, 5);
-    a.b.Tnk(0).Alive = false;  // the dead player's record still counts
+    a.place(0, 5, 5);
+    a.b.tanks(0).alive = false;  // the dead player's record still counts
     struct Case {
         float x, y;
     } in_line[] = {{0, 3}, {7, 20}, {5, 9}, {9, 5}, {23, 2}, {2, 18}};
     for (const auto& c : in_line) {
-        a.Place(1, c.x, c.y);
-        EXPECT_TRUE(a.b.DecideFire(1)) << c.x << "," << c.y;
+        a.place(1, c.x, c.y);
+        EXPECT_TRUE(a.b.decide_fire(1)) << c.x << "," << c.y;
         EXPECT_EQ(a.rnd.remaining(), 0u);
     }
-    a.Place(1, 8, 8);
+    a.place(1, 8, 8);
     a.rnd.push(0.92f);
-    EXPECT_FALSE(a.b.DecideFire(1));
+    EXPECT_FALSE(a.b.decide_fire(1));
     a.rnd.push(std::nextafter(0.92f, 1.0f));
-    EXPECT_TRUE(a.b.DecideFire(1));
+    EXPECT_TRUE(a.b.decide_fire(1));
 }
 
 TEST(DecideFire, OnePlayerGameStillAimsAtPlayerTwosStartCell) {
     Arena a;
     LevelRecord rec = LevelRecord::new_map();  // player 2 starts on (14, 20)
-    a.b.LoadLevel(true, rec);
-    ASSERT_EQ(a.b.Tnk(-1).Lives, 0);
-    a.Place(1, 14, 4);
-    EXPECT_TRUE(a.b.DecideFire(1));
+    a.b.load_level(true, rec);
+    ASSERT_EQ(a.b.tanks(-1).lives, 0);
+    a.place(1, 14, 4);
+    EXPECT_TRUE(a.b.decide_fire(1));
     EXPECT_EQ(a.rnd.remaining(), 0u);
 }
 

@@ -30,12 +30,12 @@ class TempDir {
     fs::path path_;
 };
 
-platform::Bytes ReadFile(const std::string& path) {
+platform::Bytes read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return platform::Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteFile(const std::string& path, const platform::Bytes& bytes) {
+void write_file(const std::string& path, const platform::Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
@@ -45,7 +45,7 @@ TEST(LevelRecordBytes, NewMapSavedMatchesTheLayout) {
     TempDir dir;
     const std::string path = dir / "new.map";
     ASSERT_TRUE(write_map(path, LevelRecord::new_map()));
-    const platform::Bytes b = ReadFile(path);
+    const platform::Bytes b = read_file(path);
     ASSERT_EQ(b.size(), 633u);
     for (std::size_t i = 0; i < 621; ++i) {
         const std::size_t col = i / 23, row = i % 23;
@@ -71,7 +71,7 @@ TEST(LevelRecordBytes, CellsAndMarkersSitAtTheirOffsets) {
     r.spawn[1] = {11, 12};
     r.spawn[2] = {13, 14};
     ASSERT_TRUE(write_map(path, r));
-    const platform::Bytes b = ReadFile(path);
+    const platform::Bytes b = read_file(path);
     ASSERT_EQ(b.size(), 633u);
     EXPECT_EQ(b[24], Brick);
     EXPECT_EQ(b[43], Deep);
@@ -86,21 +86,23 @@ TEST(LevelRecordBytes, CellsAndMarkersSitAtTheirOffsets) {
 TEST(LevelRecordBytes, WritingKeepsALongerFilesTail) {
     TempDir dir;
     const std::string path = dir / "long.map";
-    WriteFile(path, platform::Bytes(700, 0xAB));
+    write_file(path, platform::Bytes(700, 0xAB));
     ASSERT_TRUE(write_map(path, LevelRecord::new_map()));
-    const platform::Bytes b = ReadFile(path);
+    const platform::Bytes b = read_file(path);
     ASSERT_EQ(b.size(), 700u);
     EXPECT_EQ(b[0], 7);
     EXPECT_EQ(b[632], 0);
     for (std::size_t i = 633; i < 700; ++i) EXPECT_EQ(b[i], 0xAB) << i;
 }
 
-// Two levels back to back: level 2 differs in a cell and its base.
+// Two levels back to back: level 2 differs in a cell and its base. The application folder
+// holds a level set of its own, which the battle must never read: it reads the set it is given.
 struct LevelSet {
     TempDir dir;
     LevelRecord one = LevelRecord::new_map();
     LevelRecord two = LevelRecord::new_map();
-    LevelSet() {
+    std::string levels;
+    LevelSet() : levels(dir / "sets/levels.dat") {
         two.grid(5, 5) = Brick;
         two.grid(12, 20) = Empty;
         two.grid(2, 2) = Base;
@@ -109,7 +111,17 @@ struct LevelSet {
         platform::Bytes all = one.to_bytes();
         const platform::Bytes b2 = two.to_bytes();
         all.insert(all.end(), b2.begin(), b2.end());
-        WriteFile(dir / "data/levels.dat", all);
+        fs::create_directories(dir / "sets");
+        write_file(levels, all);
+        LevelRecord decoy = LevelRecord::new_map();
+        decoy.grid(7, 7) = Armoured;
+        // Three levels, so that a level 3 read from here would load.
+        platform::Bytes decoys;
+        for (int n = 0; n < 3; ++n) {
+            const platform::Bytes d = decoy.to_bytes();
+            decoys.insert(decoys.end(), d.begin(), d.end());
+        }
+        write_file(dir / "data/levels.dat", decoys);
         platform::set_app_dir(dir.str());
     }
 };
@@ -118,130 +130,131 @@ TEST(LoadLevel, ReadsTheNumberedLevelOrTheMapFile) {
     LevelSet set;
     Arena a;
     std::string error;
-    ASSERT_TRUE(a.b.LoadLevel(true, 2, "", &error)) << error;
-    EXPECT_EQ(a.b.Grid, set.two.grid);
-    EXPECT_EQ(a.b.BaseX, 2);
-    EXPECT_EQ(a.b.BaseY, 2);
-    EXPECT_EQ(a.b.Tnk(0).X, 4.0f);
-    EXPECT_EQ(a.b.Tnk(0).Y, 9.0f);
+    ASSERT_TRUE(a.b.load_level(true, 2, "", set.levels, &error)) << error;
+    EXPECT_EQ(a.b.grid, set.two.grid);
+    EXPECT_EQ(a.b.base_x, 2);
+    EXPECT_EQ(a.b.base_y, 2);
+    EXPECT_EQ(a.b.tanks(0).x, 4.0f);
+    EXPECT_EQ(a.b.tanks(0).y, 9.0f);
 
     const std::string map = set.dir / "one.map";
     ASSERT_TRUE(write_map(map, set.one));
-    ASSERT_TRUE(a.b.LoadLevel(true, 2, map, &error)) << error;
-    EXPECT_EQ(a.b.Grid, set.one.grid) << "a map file is read from its start";
-    EXPECT_EQ(a.b.BaseX, 12);
-    EXPECT_EQ(a.b.BaseY, 20);
+    ASSERT_TRUE(a.b.load_level(true, 2, map, set.levels, &error)) << error;
+    EXPECT_EQ(a.b.grid, set.one.grid) << "a map file is read from its start";
+    EXPECT_EQ(a.b.base_x, 12);
+    EXPECT_EQ(a.b.base_y, 20);
 }
 
 TEST(LoadLevel, RefusesAMissingOrShortFileAndKeepsTheWorld) {
     LevelSet set;
     Arena a;
-    const engine::Grid before = a.b.Grid;
+    const engine::Grid before = a.b.grid;
     const std::string short_map = set.dir / "short.map";
-    WriteFile(short_map, platform::Bytes(100, 0));
+    write_file(short_map, platform::Bytes(100, 0));
     struct Case {
         int level;
         std::string file;
     } cases[] = {{3, ""}, {0, ""}, {0, short_map}, {0, set.dir / "missing.map"}};
     for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(a.b.LoadLevel(true, c.level, c.file, &error)) << c.level << c.file;
-        const std::string named = c.file.empty() ? "levels.dat" : c.file;
+        EXPECT_FALSE(a.b.load_level(true, c.level, c.file, set.levels, &error))
+            << c.level << c.file;
+        const std::string named = c.file.empty() ? set.levels : c.file;
         EXPECT_NE(error.find(named), std::string::npos) << error;
-        EXPECT_EQ(a.b.Grid, before);
+        EXPECT_EQ(a.b.grid, before);
     }
 }
 
 TEST(LoadLevel, NewGameResetsPlayersAndOnePlayerKeepsSlotMinusOneOut) {
     Arena a;
-    a.b.Tnk(0).Cash = 55;
-    a.b.Tnk(0).Lives = 1;
-    a.b.Tnk(-1).Lives = 2;
-    a.b.LoadLevel(true, LevelRecord::new_map());
-    EXPECT_EQ(a.b.Tnk(0).Lives, 3);
-    EXPECT_EQ(a.b.Tnk(0).Cash, 0);
-    EXPECT_FALSE(a.b.Tnk(0).Alive);
-    EXPECT_EQ(a.b.Tnk(-1).Lives, 0);
-    EXPECT_EQ(a.b.Tnk(0).X, 10.0f);
-    EXPECT_EQ(a.b.Tnk(0).Y, 20.0f);
-    EXPECT_EQ(a.b.Tnk(-1).X, 14.0f);
-    EXPECT_EQ(a.b.Tnk(-1).Y, 20.0f);
-    EXPECT_EQ(a.b.BaseX, 12);
-    EXPECT_EQ(a.b.BaseY, 20);
-    EXPECT_EQ(a.b.SpawnPt(3).X, 24);
+    a.b.tanks(0).cash = 55;
+    a.b.tanks(0).lives = 1;
+    a.b.tanks(-1).lives = 2;
+    a.b.load_level(true, LevelRecord::new_map());
+    EXPECT_EQ(a.b.tanks(0).lives, 3);
+    EXPECT_EQ(a.b.tanks(0).cash, 0);
+    EXPECT_FALSE(a.b.tanks(0).alive);
+    EXPECT_EQ(a.b.tanks(-1).lives, 0);
+    EXPECT_EQ(a.b.tanks(0).x, 10.0f);
+    EXPECT_EQ(a.b.tanks(0).y, 20.0f);
+    EXPECT_EQ(a.b.tanks(-1).x, 14.0f);
+    EXPECT_EQ(a.b.tanks(-1).y, 20.0f);
+    EXPECT_EQ(a.b.base_x, 12);
+    EXPECT_EQ(a.b.base_y, 20);
+    EXPECT_EQ(a.b.spawn_points(3).x, 24);
 
     Arena two(1, -1);
-    two.b.LoadLevel(true, LevelRecord::new_map());
-    EXPECT_EQ(two.b.Tnk(-1).Lives, 3);
+    two.b.load_level(true, LevelRecord::new_map());
+    EXPECT_EQ(two.b.tanks(-1).lives, 3);
 }
 
 TEST(LoadLevel, NextLevelCarriesPlayersOverAndResetsTheRest) {
     Arena a(2);
-    Tank& p = a.Place(0, 3, 5);
-    p.Cash = 40;
-    p.Power = 2;
-    p.Lives = 2;
-    p.Shielded = true;
-    a.b.Shield(0) = true;
-    a.Fly(0, 1, 3.5f, 2.0f, DirUp).Hit = true;
-    a.Place(1, 8, 8);
-    a.Fly(1, 1, 8.5f, 9.0f, DirDown).Burst = true;
-    a.b.Destroyed = 4;
-    a.b.Spawned = 6;
-    a.b.GameOver = true;
-    a.b.StopMode = 1;
-    a.b.FortOn = true;
-    a.b.BonusOn = true;
-    a.b.ExplSound = true;
+    Tank& p = a.place(0, 3, 5);
+    p.cash = 40;
+    p.power = 2;
+    p.lives = 2;
+    p.shielded = true;
+    a.b.shield_on(0) = true;
+    a.fly(0, 1, 3.5f, 2.0f, DirUp).hit = true;
+    a.place(1, 8, 8);
+    a.fly(1, 1, 8.5f, 9.0f, DirDown).burst = true;
+    a.b.destroyed = 4;
+    a.b.spawned = 6;
+    a.b.game_over = true;
+    a.b.freeze_mode = 1;
+    a.b.fort_on = true;
+    a.b.bonus_on = true;
+    a.b.explosion_sound = true;
     a.clock.set(1234.5);
 
-    a.b.LoadLevel(false, LevelRecord::new_map());
-    EXPECT_TRUE(p.Alive);
-    EXPECT_EQ(p.X, 10.0f);
-    EXPECT_EQ(p.Y, 20.0f);
-    EXPECT_EQ(p.Cash, 40);
-    EXPECT_EQ(p.Power, 2);
-    EXPECT_EQ(p.Lives, 2);
-    EXPECT_FALSE(p.Shielded) << "a running shield ends with the level";
-    EXPECT_FALSE(a.b.Shield(0));
-    EXPECT_FALSE(p.Shot(1).Active);
-    EXPECT_FALSE(p.Shot(1).Hit);
-    EXPECT_FALSE(a.b.Tnk(1).Alive);
-    EXPECT_FALSE(a.b.Tnk(1).Shot(1).Active);
-    EXPECT_FALSE(a.b.Tnk(1).Shot(1).Burst);
-    EXPECT_EQ(a.b.Destroyed, 0);
-    EXPECT_EQ(a.b.Spawned, 0);
-    EXPECT_FALSE(a.b.GameOver);
-    EXPECT_EQ(a.b.StopMode, 0);
-    EXPECT_FALSE(a.b.FortOn);
-    EXPECT_FALSE(a.b.BonusOn);
-    EXPECT_FALSE(a.b.ExplSound);
-    for (int k = 1; k <= 3; ++k) EXPECT_EQ(a.b.SpawnPt(k).LastSpawn, 1234.5);
+    a.b.load_level(false, LevelRecord::new_map());
+    EXPECT_TRUE(p.alive);
+    EXPECT_EQ(p.x, 10.0f);
+    EXPECT_EQ(p.y, 20.0f);
+    EXPECT_EQ(p.cash, 40);
+    EXPECT_EQ(p.power, 2);
+    EXPECT_EQ(p.lives, 2);
+    EXPECT_FALSE(p.shielded) << "a running shield ends with the level";
+    EXPECT_FALSE(a.b.shield_on(0));
+    EXPECT_FALSE(p.shots(1).active);
+    EXPECT_FALSE(p.shots(1).hit);
+    EXPECT_FALSE(a.b.tanks(1).alive);
+    EXPECT_FALSE(a.b.tanks(1).shots(1).active);
+    EXPECT_FALSE(a.b.tanks(1).shots(1).burst);
+    EXPECT_EQ(a.b.destroyed, 0);
+    EXPECT_EQ(a.b.spawned, 0);
+    EXPECT_FALSE(a.b.game_over);
+    EXPECT_EQ(a.b.freeze_mode, 0);
+    EXPECT_FALSE(a.b.fort_on);
+    EXPECT_FALSE(a.b.bonus_on);
+    EXPECT_FALSE(a.b.explosion_sound);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(a.b.spawn_points(k).last_spawn, 1234.5);
 }
 
 TEST(LoadLevel, NothingUnderWayCarriesOverIntoTheNextLevel) {
     // A player caught mid-step and an enemy still exploding when the level is left.
     Arena a(2);
-    Tank& p = a.Place(0, 3, 5, DirRight);
-    p.WantDir = DirRight;
-    a.b.UpdateTank(0);
-    ASSERT_EQ(p.MoveDir, DirRight);
-    a.Place(1, 8, 8).Alive = false;
-    a.b.Tnk(1).ExplStage = 4;
+    Tank& p = a.place(0, 3, 5, DirRight);
+    p.wanted_dir = DirRight;
+    a.b.update_tank(0);
+    ASSERT_EQ(p.move_dir, DirRight);
+    a.place(1, 8, 8).alive = false;
+    a.b.tanks(1).explosion_stage = 4;
 
     LevelRecord next = LevelRecord::new_map();
     next.grid(11, 20) = Armoured;  // the wall beside the new start cell (10, 20)
-    a.b.LoadLevel(false, next);
-    EXPECT_EQ(p.MoveDir, 0);
-    EXPECT_EQ(a.b.Tnk(1).ExplStage, 0);
+    a.b.load_level(false, next);
+    EXPECT_EQ(p.move_dir, 0);
+    EXPECT_EQ(a.b.tanks(1).explosion_stage, 0);
 
     for (int i = 0; i < 12; ++i) {
         a.clock.advance(0.03);
-        a.b.Timer1_Timer();
+        a.b.tick();
     }
-    EXPECT_EQ(p.X, 10.0f) << "the player stays on its start cell beside the wall";
-    EXPECT_EQ(p.Y, 20.0f);
-    EXPECT_EQ(a.b.Destroyed, 0) << "no kill of the last level counts in this one";
+    EXPECT_EQ(p.x, 10.0f) << "the player stays on its start cell beside the wall";
+    EXPECT_EQ(p.y, 20.0f);
+    EXPECT_EQ(a.b.destroyed, 0) << "no kill of the last level counts in this one";
 }
 
 TEST(Slots, EnemyAndPlayerCountsStayInsideTheTankTable) {
@@ -250,22 +263,22 @@ TEST(Slots, EnemyAndPlayerCountsStayInsideTheTankTable) {
         int n, want;
     } ns[] = {{0, 1}, {-3, 1}, {1, 1}, {4, 4}, {5, 4}, {100, 4}};
     for (const auto& c : ns) {
-        a.b.SetN(c.n);
-        EXPECT_EQ(a.b.N(), c.want) << c.n;
+        a.b.set_enemy_slots(c.n);
+        EXPECT_EQ(a.b.enemy_slots(), c.want) << c.n;
     }
     struct Case2 {
         int ntnk, want;
     } ps[] = {{1, 0}, {0, 0}, {-1, -1}, {-2, -1}};
     for (const auto& c : ps) {
-        a.b.SetNTnk(c.ntnk);
-        EXPECT_EQ(a.b.NTnk(), c.want) << c.ntnk;
+        a.b.set_lowest_player_slot(c.ntnk);
+        EXPECT_EQ(a.b.lowest_player_slot(), c.want) << c.ntnk;
     }
     // A tick over the whole table, every slot alive.
-    a.b.SetN(9);
-    a.b.SetNTnk(-5);
-    for (int s = -1; s <= 4; ++s) a.Place(s, static_cast<float>(5 + s), 5);
-    for (int i = 0; i < 4; ++i) a.rnd.push(0.99f);  // DecideFire of the four enemies
-    a.b.Timer1_Timer();
+    a.b.set_enemy_slots(9);
+    a.b.set_lowest_player_slot(-5);
+    for (int s = -1; s <= 4; ++s) a.place(s, static_cast<float>(5 + s), 5);
+    for (int i = 0; i < 4; ++i) a.rnd.push(0.99f);  // decide_fire of the four enemies
+    a.b.tick();
     EXPECT_EQ(a.rnd.remaining(), 0u);
 }
 

@@ -11,65 +11,65 @@ struct Outcome {
     int cell;  // the code the cell holds afterwards
     bool active, hit, burst;
 };
-constexpr Outcome Fly(int code) {
+constexpr Outcome flies(int code) {
     return {code, true, false, false};
 }
-constexpr Outcome Stop(int code) {
+constexpr Outcome stops(int code) {
     return {code, false, false, true};
 }  // wall stays
-constexpr Outcome Break(int code) {
+constexpr Outcome breaks(int code) {
     return {code, false, true, true};
 }  // changed, stops
-constexpr Outcome Through(int code) {
+constexpr Outcome goes_through(int code) {
     return {code, true, true, false};
 }  // changed, on
 constexpr Outcome Ruin{BaseRuin, false, true, false};
 
 // One shot of power 0..4 reaching a cell of every code.
 const Outcome kShotVsCell[16][5] = {
-    /* 0 Empty    */ {Fly(0), Fly(0), Fly(0), Fly(0), Fly(0)},
-    /* 1 Cover    */ {Fly(1), Fly(1), Fly(1), Through(0), Through(0)},
-    /* 2 Deep     */ {Fly(2), Fly(2), Fly(2), Fly(2), Fly(2)},
-    /* 3 Armoured */ {Stop(3), Stop(3), Break(0), Break(0), Through(0)},
-    /* 4 Brick    */ {Break(5), Break(5), Break(0), Break(0), Through(0)},
-    /* 5 Brick2   */ {Break(6), Break(6), Break(0), Break(0), Through(0)},
-    /* 6 Brick3   */ {Break(10), Break(10), Break(0), Break(0), Through(0)},
-    /* 7 Solid    */ {Stop(7), Stop(7), Stop(7), Stop(7), Stop(7)},
+    /* 0 Empty    */ {flies(0), flies(0), flies(0), flies(0), flies(0)},
+    /* 1 Cover    */ {flies(1), flies(1), flies(1), goes_through(0), goes_through(0)},
+    /* 2 Deep     */ {flies(2), flies(2), flies(2), flies(2), flies(2)},
+    /* 3 Armoured */ {stops(3), stops(3), breaks(0), breaks(0), goes_through(0)},
+    /* 4 Brick    */ {breaks(5), breaks(5), breaks(0), breaks(0), goes_through(0)},
+    /* 5 Brick2   */ {breaks(6), breaks(6), breaks(0), breaks(0), goes_through(0)},
+    /* 6 Brick3   */ {breaks(10), breaks(10), breaks(0), breaks(0), goes_through(0)},
+    /* 7 Solid    */ {stops(7), stops(7), stops(7), stops(7), stops(7)},
     /* 8 Base     */ {Ruin, Ruin, Ruin, Ruin, Ruin},
-    /* 9 BaseRuin */ {Fly(9), Fly(9), Fly(9), Fly(9), Fly(9)},
-    /* 10 Brick4  */ {Break(0), Break(0), Break(0), Break(0), Through(0)},
-    /* 11         */ {Fly(11), Fly(11), Fly(11), Fly(11), Fly(11)},
-    /* 12         */ {Fly(12), Fly(12), Fly(12), Fly(12), Fly(12)},
-    /* 13         */ {Fly(13), Fly(13), Fly(13), Fly(13), Fly(13)},
-    /* 14         */ {Fly(14), Fly(14), Fly(14), Fly(14), Fly(14)},
-    /* 15         */ {Fly(15), Fly(15), Fly(15), Fly(15), Fly(15)},
+    /* 9 BaseRuin */ {flies(9), flies(9), flies(9), flies(9), flies(9)},
+    /* 10 Brick4  */ {breaks(0), breaks(0), breaks(0), breaks(0), goes_through(0)},
+    /* 11         */ {flies(11), flies(11), flies(11), flies(11), flies(11)},
+    /* 12         */ {flies(12), flies(12), flies(12), flies(12), flies(12)},
+    /* 13         */ {flies(13), flies(13), flies(13), flies(13), flies(13)},
+    /* 14         */ {flies(14), flies(14), flies(14), flies(14), flies(14)},
+    /* 15         */ {flies(15), flies(15), flies(15), flies(15), flies(15)},
 };
 
 TEST(Shots, ShotAgainstEveryCellCodeAndPower) {
     for (int code = 0; code <= 15; ++code) {
         for (int power = 0; power <= 4; ++power) {
             Arena a;
-            Tank& t = a.Place(0, 2, 5, DirRight);
-            t.Power = power;
-            a.b.Grid(7, 5) = static_cast<std::int16_t>(code);
-            Shot& s = a.Fly(0, 1, 6.9f, 5.5f, DirRight);
-            s.CellX = s.CellY = -5;
-            a.b.UpdateTank(0);
+            Tank& t = a.place(0, 2, 5, DirRight);
+            t.power = power;
+            a.b.grid(7, 5) = static_cast<std::int16_t>(code);
+            Shot& s = a.fly(0, 1, 6.9f, 5.5f, DirRight);
+            s.cell_x = s.cell_y = -5;
+            a.b.update_tank(0);
 
             const Outcome& want = kShotVsCell[code][power];
             const std::string where =
                 "code " + std::to_string(code) + " power " + std::to_string(power);
-            EXPECT_EQ(a.b.Grid(7, 5), want.cell) << where;
-            EXPECT_EQ(s.Active, want.active) << where;
-            EXPECT_EQ(s.Hit, want.hit) << where;
-            EXPECT_EQ(s.Burst, want.burst) << where;
-            EXPECT_FLOAT_EQ(s.X, 7.2f) << where;
+            EXPECT_EQ(a.b.grid(7, 5), want.cell) << where;
+            EXPECT_EQ(s.active, want.active) << where;
+            EXPECT_EQ(s.hit, want.hit) << where;
+            EXPECT_EQ(s.burst, want.burst) << where;
+            EXPECT_FLOAT_EQ(s.x, 7.2f) << where;
             if (want.hit || want.burst || code == Base) {
-                EXPECT_EQ(s.CellX, 7) << where;
-                EXPECT_EQ(s.CellY, 5) << where;
+                EXPECT_EQ(s.cell_x, 7) << where;
+                EXPECT_EQ(s.cell_y, 5) << where;
             }
             const bool base = code == Base;
-            EXPECT_EQ(a.b.GameOver, base) << where;
+            EXPECT_EQ(a.b.game_over, base) << where;
             EXPECT_EQ(a.screen.timer_stops, base ? 1 : 0) << where;
         }
     }
@@ -77,52 +77,52 @@ TEST(Shots, ShotAgainstEveryCellCodeAndPower) {
 
 TEST(Shots, WeakShotsWearBrickDownInFourHits) {
     Arena a;
-    Tank& t = a.Place(0, 2, 5, DirRight);
-    a.b.Grid(7, 5) = Brick;
+    Tank& t = a.place(0, 2, 5, DirRight);
+    a.b.grid(7, 5) = Brick;
     for (int want : {Brick2, Brick3, Brick4, Empty}) {
-        Shot& s = a.Fly(0, 1, 6.9f, 5.5f, DirRight);
-        a.b.UpdateTank(0);
-        EXPECT_EQ(a.b.Grid(7, 5), want);
-        EXPECT_FALSE(s.Active);
-        EXPECT_TRUE(s.Hit);
-        EXPECT_TRUE(s.Burst);
+        Shot& s = a.fly(0, 1, 6.9f, 5.5f, DirRight);
+        a.b.update_tank(0);
+        EXPECT_EQ(a.b.grid(7, 5), want);
+        EXPECT_FALSE(s.active);
+        EXPECT_TRUE(s.hit);
+        EXPECT_TRUE(s.burst);
     }
     // The flags live for one tick: the next flight step clears them.
-    a.b.UpdateTank(0);
-    EXPECT_FALSE(t.Shot(1).Hit);
-    EXPECT_FALSE(t.Shot(1).Burst);
+    a.b.update_tank(0);
+    EXPECT_FALSE(t.shots(1).hit);
+    EXPECT_FALSE(t.shots(1).burst);
 }
 
 TEST(Shots, FiringStartsAtTheCentreAndRespectsInterval) {
     Arena a;
-    Tank& t = a.Place(0, 4, 6, DirUp);
-    t.MaxShots = 3;
-    t.Fire = true;
-    a.b.UpdateTank(0);
-    EXPECT_TRUE(t.Shot(1).Active);
-    EXPECT_FLOAT_EQ(t.Shot(1).X, 4.5f);
-    EXPECT_FLOAT_EQ(t.Shot(1).Y, 6.5f - 0.3f) << "a new shot flies in the tick it is fired";
-    EXPECT_EQ(t.Shot(1).Dir, DirUp);
-    EXPECT_EQ(t.LastShot, 1000.0);
+    Tank& t = a.place(0, 4, 6, DirUp);
+    t.max_shots = 3;
+    t.fire = true;
+    a.b.update_tank(0);
+    EXPECT_TRUE(t.shots(1).active);
+    EXPECT_FLOAT_EQ(t.shots(1).x, 4.5f);
+    EXPECT_FLOAT_EQ(t.shots(1).y, 6.5f - 0.3f) << "a new shot flies in the tick it is fired";
+    EXPECT_EQ(t.shots(1).dir, DirUp);
+    EXPECT_EQ(t.last_shot, 1000.0);
 
     a.clock.advance(0.125);
-    a.b.UpdateTank(0);
-    EXPECT_FALSE(t.Shot(2).Active) << "0.2 s must pass between shots";
+    a.b.update_tank(0);
+    EXPECT_FALSE(t.shots(2).active) << "0.2 s must pass between shots";
     a.clock.advance(0.125);
-    a.b.UpdateTank(0);
-    EXPECT_TRUE(t.Shot(2).Active);
-    EXPECT_FALSE(t.Shot(3).Active) << "one shot per tick";
+    a.b.update_tank(0);
+    EXPECT_TRUE(t.shots(2).active);
+    EXPECT_FALSE(t.shots(3).active) << "one shot per tick";
 }
 
-TEST(Shots, SlotsAboveMaxShotsAreNotTouched) {
+TEST(Shots, SlotsAboveTheShotCountAreNotTouched) {
     Arena a;
-    Tank& t = a.Place(0, 4, 6, DirUp);
-    t.MaxShots = 1;
-    Shot& beyond = a.Fly(0, 2, 4.5f, 3.5f, DirUp);
-    beyond.Hit = true;
-    a.b.UpdateTank(0);
-    EXPECT_EQ(beyond.Y, 3.5f);
-    EXPECT_TRUE(beyond.Hit);
+    Tank& t = a.place(0, 4, 6, DirUp);
+    t.max_shots = 1;
+    Shot& beyond = a.fly(0, 2, 4.5f, 3.5f, DirUp);
+    beyond.hit = true;
+    a.b.update_tank(0);
+    EXPECT_EQ(beyond.y, 3.5f);
+    EXPECT_TRUE(beyond.hit);
 }
 
 // Whether a player shot at (x, y) hits an enemy standing on (10, 5).
@@ -136,35 +136,44 @@ TEST(Hits, ShotOnTheEdgeOfASquareHits) {
     };
     for (const auto& c : cases) {
         Arena a;
-        a.Place(0, 20, 15);
-        Tank& e = a.Place(1, 10, 5);
-        Shot& s = a.Fly(0, 1, c.x, c.y, DirRight);
-        a.b.ResolveHits();
-        EXPECT_EQ(e.Alive, !c.hits) << c.x << "," << c.y;
-        EXPECT_EQ(s.Active, !c.hits) << c.x << "," << c.y;
+        a.place(0, 20, 15);
+        Tank& e = a.place(1, 10, 5);
+        Shot& s = a.fly(0, 1, c.x, c.y, DirRight);
+        if (c.hits) {
+            a.rnd.push(0.5f);  // the bonus the destroyed enemy leaves
+            a.rnd.push(0.5f);
+        }
+        a.b.resolve_hits();
+        EXPECT_EQ(e.alive, !c.hits) << c.x << "," << c.y;
+        EXPECT_EQ(s.active, !c.hits) << c.x << "," << c.y;
     }
 }
 
 TEST(Hits, CrossingLayerAbsorbsAWeakHit) {
     Arena a;
-    Tank& p = a.Place(0, 20, 15);
-    p.Power = 1;
-    Tank& e = a.Place(1, 10, 5);
-    e.CanCross = 1;
-    Shot& s = a.Fly(0, 1, 10.5f, 5.5f, DirUp);
-    a.b.ResolveHits();
-    EXPECT_TRUE(e.Alive);
-    EXPECT_EQ(e.CanCross, 0);
-    EXPECT_EQ(e.Armour, 1);
-    EXPECT_FALSE(s.Active);
-    EXPECT_TRUE(s.Burst);
-    EXPECT_EQ(a.screen.bonus_places, 0);
+    Tank& p = a.place(0, 20, 15);
+    p.power = 1;
+    Tank& e = a.place(1, 10, 5);
+    e.can_cross = 1;
+    Shot& s = a.fly(0, 1, 10.5f, 5.5f, DirUp);
+    a.b.resolve_hits();
+    EXPECT_TRUE(e.alive);
+    EXPECT_EQ(e.can_cross, 0);
+    EXPECT_EQ(e.armour, 1);
+    EXPECT_FALSE(s.active);
+    EXPECT_TRUE(s.burst);
+    EXPECT_FALSE(a.b.bonus_on) << "an enemy still alive leaves no bonus";
 
-    a.Fly(0, 1, 10.5f, 5.5f, DirUp);
-    a.b.ResolveHits();
-    EXPECT_FALSE(e.Alive);
-    EXPECT_EQ(e.ExplStage, 6);
-    EXPECT_EQ(a.screen.bonus_places, 1) << "a destroyed enemy places a bonus";
+    a.fly(0, 1, 10.5f, 5.5f, DirUp);
+    a.rnd.push(0.5f);  // the bonus cell: (12, 10)
+    a.rnd.push(0.5f);
+    a.b.resolve_hits();
+    EXPECT_FALSE(e.alive);
+    EXPECT_EQ(e.explosion_stage, 6);
+    EXPECT_TRUE(a.b.bonus_on) << "a destroyed enemy places a bonus";
+    EXPECT_EQ(a.b.bonus_x, 12);
+    EXPECT_EQ(a.b.bonus_y, 10);
+    EXPECT_EQ(a.rnd.remaining(), 0u);
 }
 
 TEST(Hits, ShieldHoldsExceptAgainstPowerFour) {
@@ -175,35 +184,35 @@ TEST(Hits, ShieldHoldsExceptAgainstPowerFour) {
     } cases[] = {{0, false, false}, {1, false, false}, {3, false, false}, {4, true, true}};
     for (const auto& c : cases) {
         Arena a;
-        Tank& p = a.Place(0, 10, 5);
-        p.Shielded = true;
-        p.Armour = 2;
-        p.Lives = 2;
-        Tank& e = a.Place(1, 3, 3);
-        e.Power = c.power;
-        Shot& s = a.Fly(1, 1, 10.5f, 5.5f, DirDown);
-        a.b.ResolveHits();
-        EXPECT_EQ(p.Alive, !c.destroyed) << c.power;
-        EXPECT_EQ(p.Armour, c.destroyed ? 0 : 2) << c.power;
-        EXPECT_EQ(p.Lives, c.destroyed ? 1 : 2) << c.power;
-        EXPECT_EQ(s.Active, c.shot_flies_on) << c.power;
-        EXPECT_EQ(a.screen.bonus_places, 0) << "a destroyed player places no bonus";
+        Tank& p = a.place(0, 10, 5);
+        p.shielded = true;
+        p.armour = 2;
+        p.lives = 2;
+        Tank& e = a.place(1, 3, 3);
+        e.power = c.power;
+        Shot& s = a.fly(1, 1, 10.5f, 5.5f, DirDown);
+        a.b.resolve_hits();
+        EXPECT_EQ(p.alive, !c.destroyed) << c.power;
+        EXPECT_EQ(p.armour, c.destroyed ? 0 : 2) << c.power;
+        EXPECT_EQ(p.lives, c.destroyed ? 1 : 2) << c.power;
+        EXPECT_EQ(s.active, c.shot_flies_on) << c.power;
+        EXPECT_FALSE(a.b.bonus_on) << "a destroyed player places no bonus";
     }
 }
 
 TEST(Hits, StrongShotTakesTwoArmourAndImpactLandsOnTheTargetCell) {
     Arena a;
-    Tank& p = a.Place(0, 20, 15);
-    p.Power = 2;
-    Tank& e = a.Place(1, 10, 5);
-    e.Armour = 3;
-    e.X = 10.5f;  // half-way between cells: rounds to the even one
-    Shot& s = a.Fly(0, 1, 11.0f, 5.5f, DirRight);
-    a.b.ResolveHits();
-    EXPECT_EQ(e.Armour, 1);
-    EXPECT_TRUE(e.Alive);
-    EXPECT_EQ(s.CellX, 10);
-    EXPECT_EQ(s.CellY, 5);
+    Tank& p = a.place(0, 20, 15);
+    p.power = 2;
+    Tank& e = a.place(1, 10, 5);
+    e.armour = 3;
+    e.x = 10.5f;  // half-way between cells: rounds to the even one
+    Shot& s = a.fly(0, 1, 11.0f, 5.5f, DirRight);
+    a.b.resolve_hits();
+    EXPECT_EQ(e.armour, 1);
+    EXPECT_TRUE(e.alive);
+    EXPECT_EQ(s.cell_x, 10);
+    EXPECT_EQ(s.cell_y, 5);
 }
 
 TEST(Hits, TwoShotsInOneEnemyInOneTick) {
@@ -214,71 +223,86 @@ TEST(Hits, TwoShotsInOneEnemyInOneTick) {
     } cases[] = {{1, 0, true}, {3, 1, false}};
     for (const auto& c : cases) {
         Arena a;
-        Tank& p = a.Place(0, 20, 15);
-        p.MaxShots = 2;
-        Tank& e = a.Place(1, 10, 5);
-        e.Armour = c.armour;
-        Shot& s1 = a.Fly(0, 1, 10.2f, 5.5f, DirRight);
-        Shot& s2 = a.Fly(0, 2, 10.8f, 5.5f, DirRight);
-        a.b.ResolveHits();
-        EXPECT_FALSE(s1.Active);
-        EXPECT_EQ(s2.Active, c.second_active) << "the second applies only to a live enemy";
-        EXPECT_EQ(e.Armour, c.armour_after);
-        EXPECT_EQ(a.screen.bonus_places, c.armour_after < 1 ? 1 : 0);
+        Tank& p = a.place(0, 20, 15);
+        p.max_shots = 2;
+        Tank& e = a.place(1, 10, 5);
+        e.armour = c.armour;
+        Shot& s1 = a.fly(0, 1, 10.2f, 5.5f, DirRight);
+        Shot& s2 = a.fly(0, 2, 10.8f, 5.5f, DirRight);
+        const bool destroyed = c.armour_after < 1;
+        if (destroyed) {
+            a.rnd.push(0.5f);  // one bonus, on (12, 10); a second would run out of draws
+            a.rnd.push(0.5f);
+        }
+        a.b.resolve_hits();
+        EXPECT_FALSE(s1.active);
+        EXPECT_EQ(s2.active, c.second_active) << "the second applies only to a live enemy";
+        EXPECT_EQ(e.armour, c.armour_after);
+        EXPECT_EQ(a.b.bonus_on, destroyed);
+        EXPECT_EQ(a.rnd.remaining(), 0u);
     }
 }
 
 TEST(Hits, PowerFourShotGoesThroughTanksAndWalls) {
     Arena a(2);
-    Tank& p = a.Place(0, 2, 5, DirRight);
-    p.Power = 4;
-    p.ShotSpeed = 0.6f;
-    a.Place(1, 5, 5);
-    a.Place(2, 8, 5);
-    a.b.Grid(7, 5) = Armoured;
-    a.b.Grid(11, 5) = Solid;
-    Shot& s = a.Fly(0, 1, 3.0f, 5.5f, DirRight);
-    for (int i = 0; i < 20 && s.Active; ++i) {
-        a.b.UpdateTank(0);
-        a.b.ResolveHits();
+    Tank& p = a.place(0, 2, 5, DirRight);
+    p.power = 4;
+    p.shot_speed = 0.6f;
+    a.place(1, 5, 5);
+    a.place(2, 8, 5);
+    a.b.grid(7, 5) = Armoured;
+    a.b.grid(11, 5) = Solid;
+    Shot& s = a.fly(0, 1, 3.0f, 5.5f, DirRight);
+    for (float r : {0.1f, 0.1f, 0.9f, 0.9f}) a.rnd.push(r);  // bonuses on (2, 2), (22, 18)
+    for (int i = 0; i < 20 && s.active; ++i) {
+        a.b.update_tank(0);
+        a.b.resolve_hits();
     }
-    EXPECT_FALSE(a.b.Tnk(1).Alive);
-    EXPECT_FALSE(a.b.Tnk(2).Alive);
-    EXPECT_EQ(a.b.Grid(7, 5), Empty);
-    EXPECT_EQ(a.screen.bonus_places, 2);
-    EXPECT_FALSE(s.Active);
-    EXPECT_EQ(s.CellX, 11) << "only the solid wall stopped it";
+    EXPECT_FALSE(a.b.tanks(1).alive);
+    EXPECT_FALSE(a.b.tanks(2).alive);
+    EXPECT_EQ(a.b.grid(7, 5), Empty);
+    EXPECT_EQ(a.rnd.remaining(), 0u) << "one bonus for each enemy";
+    EXPECT_TRUE(a.b.bonus_on);
+    EXPECT_EQ(a.b.bonus_x, 22) << "the second bonus takes the place of the first";
+    EXPECT_EQ(a.b.bonus_y, 18);
+    EXPECT_FALSE(s.active);
+    EXPECT_EQ(s.cell_x, 11) << "only the solid wall stopped it";
 }
 
 TEST(Hits, NoShotHurtsItsOwnSide) {
     Arena a(2, -1);
-    a.Place(0, 10, 5);
-    Tank& p2 = a.Place(-1, 12, 5);
-    a.Fly(0, 1, 12.5f, 5.5f, DirRight);
-    a.Place(1, 3, 3);
-    Tank& e2 = a.Place(2, 6, 6);
-    a.Fly(1, 1, 6.5f, 6.5f, DirRight);
-    a.b.ResolveHits();
-    EXPECT_TRUE(p2.Alive);
-    EXPECT_TRUE(e2.Alive);
+    a.place(0, 10, 5);
+    Tank& p2 = a.place(-1, 12, 5);
+    a.fly(0, 1, 12.5f, 5.5f, DirRight);
+    a.place(1, 3, 3);
+    Tank& e2 = a.place(2, 6, 6);
+    a.fly(1, 1, 6.5f, 6.5f, DirRight);
+    a.b.resolve_hits();
+    EXPECT_TRUE(p2.alive);
+    EXPECT_TRUE(e2.alive);
 }
 
 // A shot into the base ends the game whichever side fired it, and that tick draws only the
-// ruined base and the text.
+// ruined base and the text: a player on the bonus does not take it.
 TEST(Hits, BaseHitEndsTheGameFromEitherSide) {
     for (int shooter : {0, 1}) {
         Arena a;
-        a.b.StopMode = 1;  // the enemy neither chooses nor fires; its shot flies on
-        a.b.StopStart = a.clock.now();
-        a.Place(0, 5, 10);
-        Tank& e = a.Place(1, 0, 3);  // in the base column: fires without a draw
+        a.b.freeze_mode = 1;  // the enemy neither chooses nor fires; its shot flies on
+        a.b.freeze_start = a.clock.now();
+        a.place(0, 5, 10);
+        a.b.bonus_on = true;
+        a.b.bonus_x = 5;
+        a.b.bonus_y = 10;
+        Tank& e = a.place(1, 0, 3);  // in the base column: fires without a draw
         (void)e;
-        a.Fly(shooter, 1, 0.5f, 19.9f, DirDown);
-        a.b.Timer1_Timer();
-        EXPECT_TRUE(a.b.GameOver) << shooter;
-        EXPECT_EQ(a.b.Grid(0, 20), BaseRuin) << shooter;
+        a.fly(shooter, 1, 0.5f, 19.9f, DirDown);
+        a.b.tick();
+        EXPECT_TRUE(a.b.game_over) << shooter;
+        EXPECT_EQ(a.b.grid(0, 20), BaseRuin) << shooter;
         EXPECT_EQ(a.screen.timer_stops, 1) << shooter;
-        EXPECT_EQ(a.screen.bonus_checks, 0) << "nothing else is drawn in the game-over tick";
+        EXPECT_TRUE(a.b.bonus_on) << "nothing else happens in the game-over tick";
+        EXPECT_EQ(a.b.tanks(0).cash, 0);
+        EXPECT_TRUE(a.screen.cash_changes.empty());
     }
 }
 
@@ -292,19 +316,19 @@ using enginetest::Arena;
 // A hand-made map may leave its border ring open: nothing then leaves the grid.
 TEST(OpenBorder, ShotsEndAtTheRingAndTanksStayInIt) {
     Arena a;
-    a.b.Grid(-1, 5) = Empty;
-    Tank& t = a.Place(0, 0, 5, DirLeft);
-    t.WantDir = DirLeft;
-    for (int i = 0; i < 30; ++i) a.b.UpdateTank(0);
-    EXPECT_EQ(t.X, -1.0f) << "into the open ring cell and no further";
+    a.b.grid(-1, 5) = Empty;
+    Tank& t = a.place(0, 0, 5, DirLeft);
+    t.wanted_dir = DirLeft;
+    for (int i = 0; i < 30; ++i) a.b.update_tank(0);
+    EXPECT_EQ(t.x, -1.0f) << "into the open ring cell and no further";
 
-    Shot& s = a.Fly(0, 1, -0.8f, 5.5f, DirLeft);
-    a.b.UpdateTank(0);
-    EXPECT_FALSE(s.Active);
-    EXPECT_TRUE(s.Burst);
-    EXPECT_EQ(s.CellX, -1);
-    EXPECT_EQ(s.X, -1.0f);
-    EXPECT_EQ(a.b.Grid(-1, 5), Empty);
+    Shot& s = a.fly(0, 1, -0.8f, 5.5f, DirLeft);
+    a.b.update_tank(0);
+    EXPECT_FALSE(s.active);
+    EXPECT_TRUE(s.burst);
+    EXPECT_EQ(s.cell_x, -1);
+    EXPECT_EQ(s.x, -1.0f);
+    EXPECT_EQ(a.b.grid(-1, 5), Empty);
 }
 
 }  // namespace

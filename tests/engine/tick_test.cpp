@@ -2,56 +2,57 @@
 
 #include <cmath>
 
-#include "arena.h"
+#include "draw_arena.h"
 
 namespace {
 
 using namespace engine;
 using enginetest::Arena;
-using Label = engine::BattleScreen::Label;
+using enginetest::DrawArena;
+using Caption = engine::BattleScreen::Caption;
 
 // Spawn points on the top row, all last used long ago.
-void SpawnPoints(Arena& a) {
+void open_spawn_points(Arena& a) {
     const int xs[] = {0, 12, 24};
     for (int k = 1; k <= 3; ++k) {
-        a.b.SpawnPt(k).X = xs[k - 1];
-        a.b.SpawnPt(k).Y = 0;
-        a.b.SpawnPt(k).LastSpawn = a.clock.now() - 10;
+        a.b.spawn_points(k).x = xs[k - 1];
+        a.b.spawn_points(k).y = 0;
+        a.b.spawn_points(k).last_spawn = a.clock.now() - 10;
     }
 }
 
 TEST(Tick, AnEnemyEnteringEndsTheEnemyPassForThatTick) {
     Arena a(3);
-    SpawnPoints(a);
-    a.b.MaxTank = 10;
-    Tank& third = a.Place(3, 5, 5, DirRight);
-    third.MoveDir = third.WantDir = DirRight;
-    third.X = 5.3f;
+    open_spawn_points(a);
+    a.b.quota = 10;
+    Tank& third = a.place(3, 5, 5, DirRight);
+    third.move_dir = third.wanted_dir = DirRight;
+    third.x = 5.3f;
 
     a.rnd.push(0.5f);  // spawn point 2
-    a.b.Timer1_Timer();
-    const Tank& first = a.b.Tnk(1);
-    EXPECT_TRUE(first.Alive);
-    EXPECT_EQ(first.X, 12.0f);
-    EXPECT_EQ(first.Y, 0.0f);
-    EXPECT_EQ(first.Dir, DirUp);
-    EXPECT_EQ(a.b.Spawned, 1);
-    EXPECT_EQ(a.b.SpawnPt(2).LastSpawn, a.clock.now());
-    EXPECT_FALSE(a.b.Tnk(2).Alive);
-    EXPECT_EQ(third.X, 5.3f) << "slots after the entry are not updated";
+    a.b.tick();
+    const Tank& first = a.b.tanks(1);
+    EXPECT_TRUE(first.alive);
+    EXPECT_EQ(first.x, 12.0f);
+    EXPECT_EQ(first.y, 0.0f);
+    EXPECT_EQ(first.dir, DirUp);
+    EXPECT_EQ(a.b.spawned, 1);
+    EXPECT_EQ(a.b.spawn_points(2).last_spawn, a.clock.now());
+    EXPECT_FALSE(a.b.tanks(2).alive);
+    EXPECT_EQ(third.x, 5.3f) << "slots after the entry are not updated";
 
     a.clock.advance(0.25);
     a.rnd.push(0.0f);  // slot 2 tries spawn point 1
-    a.b.Timer1_Timer();
-    EXPECT_TRUE(a.b.Tnk(2).Alive);
-    EXPECT_EQ(a.b.Tnk(2).X, 0.0f);
-    EXPECT_EQ(third.X, 5.3f);
+    a.b.tick();
+    EXPECT_TRUE(a.b.tanks(2).alive);
+    EXPECT_EQ(a.b.tanks(2).x, 0.0f);
+    EXPECT_EQ(third.x, 5.3f);
     EXPECT_EQ(a.rnd.remaining(), 0u);
 
     a.clock.advance(0.25);
-    a.rnd.push(0.0f);    // the third enemy's DecideFire
-    a.b.Timer1_Timer();  // both new enemies still appearing: the third moves on
-    EXPECT_EQ(third.X, 5.4f);
+    a.rnd.push(0.0f);  // the third enemy's decide_fire
+    a.b.tick();        // both new enemies still appearing: the third moves on
+    EXPECT_EQ(third.x, 5.4f);
 }
 
 TEST(Tick, SpawnPointCoolDownNeedsMoreThanTwoSeconds) {
@@ -61,29 +62,29 @@ TEST(Tick, SpawnPointCoolDownNeedsMoreThanTwoSeconds) {
     } cases[] = {{1.75, false}, {2.0, false}, {2.25, true}};
     for (const auto& c : cases) {
         Arena a;
-        SpawnPoints(a);
-        a.b.MaxTank = 5;
-        a.b.SpawnPt(1).LastSpawn = a.clock.now() - c.elapsed;
+        open_spawn_points(a);
+        a.b.quota = 5;
+        a.b.spawn_points(1).last_spawn = a.clock.now() - c.elapsed;
         a.rnd.push(0.1f);  // spawn point 1; no second point is tried
-        a.b.Timer1_Timer();
-        EXPECT_EQ(a.b.Tnk(1).Alive, c.enters) << c.elapsed;
-        EXPECT_EQ(a.b.Spawned, c.enters ? 1 : 0) << c.elapsed;
+        a.b.tick();
+        EXPECT_EQ(a.b.tanks(1).alive, c.enters) << c.elapsed;
+        EXPECT_EQ(a.b.spawned, c.enters ? 1 : 0) << c.elapsed;
         EXPECT_EQ(a.rnd.remaining(), 0u);
     }
 }
 
 TEST(Tick, ALevelStartHoldsEnemiesBackForTwoSeconds) {
     Arena a;
-    a.b.LoadLevel(true, LevelRecord::new_map());
-    a.b.MaxTank = 5;
+    a.b.load_level(true, LevelRecord::new_map());
+    a.b.quota = 5;
     a.clock.advance(2.0);
     a.rnd.push(0.0f);
-    a.b.Timer1_Timer();
-    EXPECT_FALSE(a.b.Tnk(1).Alive);
+    a.b.tick();
+    EXPECT_FALSE(a.b.tanks(1).alive);
     a.clock.advance(0.25);
     a.rnd.push(0.0f);
-    a.b.Timer1_Timer();
-    EXPECT_TRUE(a.b.Tnk(1).Alive);
+    a.b.tick();
+    EXPECT_TRUE(a.b.tanks(1).alive);
 }
 
 TEST(Tick, OnlyALiveEnemyExactlyOnTheSpawnPointBlocksIt) {
@@ -101,74 +102,74 @@ TEST(Tick, OnlyALiveEnemyExactlyOnTheSpawnPointBlocksIt) {
     };
     for (const auto& c : cases) {
         Arena a(2);
-        SpawnPoints(a);
-        a.b.MaxTank = 5;
-        Tank& t = a.Place(c.slot, c.x, 0);
-        t.Alive = c.alive;
-        t.MoveDir = c.x == 0.0f ? 0 : DirRight;
-        t.SpawnDelay = 5;  // not updated, so it stays where it is
-        EXPECT_EQ(a.b.SpawnBlocked(0, 0), c.blocks) << c.what;
+        open_spawn_points(a);
+        a.b.quota = 5;
+        Tank& t = a.place(c.slot, c.x, 0);
+        t.alive = c.alive;
+        t.move_dir = c.x == 0.0f ? 0 : DirRight;
+        t.spawn_delay = 5;  // not updated, so it stays where it is
+        EXPECT_EQ(a.b.spawn_blocked(0, 0), c.blocks) << c.what;
         a.rnd.push(0.0f);  // slot 1 tries spawn point 1
-        a.b.Timer1_Timer();
-        EXPECT_EQ(a.b.Tnk(1).Alive, !c.blocks) << c.what;
+        a.b.tick();
+        EXPECT_EQ(a.b.tanks(1).alive, !c.blocks) << c.what;
     }
 }
 
 TEST(Tick, NoEnemyEntersOnceTheQuotaHasEntered) {
     Arena a(2);
-    SpawnPoints(a);
-    a.b.MaxTank = 3;
-    a.b.Spawned = 3;
+    open_spawn_points(a);
+    a.b.quota = 3;
+    a.b.spawned = 3;
     for (int i = 0; i < 5; ++i) {
-        a.b.Timer1_Timer();  // an empty script: any draw would throw
+        a.b.tick();  // an empty script: any draw would throw
         a.clock.advance(0.25);
     }
-    EXPECT_FALSE(a.b.Tnk(1).Alive);
-    EXPECT_FALSE(a.b.Tnk(2).Alive);
+    EXPECT_FALSE(a.b.tanks(1).alive);
+    EXPECT_FALSE(a.b.tanks(2).alive);
 
-    a.b.Spawned = 2;
+    a.b.spawned = 2;
     a.rnd.push(0.0f);
-    a.b.Timer1_Timer();
-    EXPECT_TRUE(a.b.Tnk(1).Alive);
-    EXPECT_EQ(a.b.Spawned, 3);
+    a.b.tick();
+    EXPECT_TRUE(a.b.tanks(1).alive);
+    EXPECT_EQ(a.b.spawned, 3);
     a.clock.advance(0.25);
-    a.b.Timer1_Timer();
-    EXPECT_FALSE(a.b.Tnk(2).Alive);
+    a.b.tick();
+    EXPECT_FALSE(a.b.tanks(2).alive);
 }
 
 TEST(Tick, PlayerReentersWithALifeShieldedAndAppearsForTwelveTicks) {
     Arena a;
-    a.b.Difc = 3;
-    Tank& p = a.b.Tnk(0);
-    p.Alive = false;
-    p.ExplStage = 0;
-    p.Lives = 2;
-    p.Power = 4;  // a bought upgrade, lost on re-entry
-    p.WantDir = DirUp;
-    a.b.StartX(0) = 6;
-    a.b.StartY(0) = 9;
+    a.b.difficulty = 3;
+    Tank& p = a.b.tanks(0);
+    p.alive = false;
+    p.explosion_stage = 0;
+    p.lives = 2;
+    p.power = 4;  // a bought upgrade, lost on re-entry
+    p.wanted_dir = DirUp;
+    a.b.start_x(0) = 6;
+    a.b.start_y(0) = 9;
 
-    a.b.Timer1_Timer();
-    EXPECT_TRUE(p.Alive);
-    EXPECT_EQ(p.X, 6.0f);
-    EXPECT_EQ(p.Y, 9.0f);
-    EXPECT_EQ(p.Dir, DirUp);
-    EXPECT_EQ(p.Lives, 2) << "a life is taken when the tank is destroyed, not here";
-    EXPECT_EQ(a.screen.Caption(Label::Lives1), "1");
-    EXPECT_TRUE(p.Shielded);
-    EXPECT_TRUE(a.b.Shield(0));
-    EXPECT_EQ(a.b.ShieldTime(0), 2.0f);
-    EXPECT_EQ(a.b.ShieldStart(0), 1000.0);
-    EXPECT_EQ(p.Power, 1);
-    EXPECT_EQ(p.MaxShots, 2);
-    EXPECT_EQ(p.Armour, 2);
-    EXPECT_EQ(p.Speed, 0.2f);
-    EXPECT_EQ(p.SpawnDelay, 11) << "the drawing of the same tick shows the first frame";
+    a.b.tick();
+    EXPECT_TRUE(p.alive);
+    EXPECT_EQ(p.x, 6.0f);
+    EXPECT_EQ(p.y, 9.0f);
+    EXPECT_EQ(p.dir, DirUp);
+    EXPECT_EQ(p.lives, 2) << "a life is taken when the tank is destroyed, not here";
+    EXPECT_EQ(a.screen.caption(Caption::Lives1), "1");
+    EXPECT_TRUE(p.shielded);
+    EXPECT_TRUE(a.b.shield_on(0));
+    EXPECT_EQ(a.b.shield_time(0), 2.0f);
+    EXPECT_EQ(a.b.shield_start(0), 1000.0);
+    EXPECT_EQ(p.power, 1);
+    EXPECT_EQ(p.max_shots, 2);
+    EXPECT_EQ(p.armour, 2);
+    EXPECT_EQ(p.speed, 0.2f);
+    EXPECT_EQ(p.spawn_delay, 11) << "the drawing of the same tick shows the first frame";
 
     int ticks = 1;
-    while (p.Y == 9.0f && ticks < 30) {
+    while (p.y == 9.0f && ticks < 30) {
         a.clock.advance(0.125);
-        a.b.Timer1_Timer();
+        a.b.tick();
         ++ticks;
     }
     EXPECT_EQ(ticks, 13) << "moves in the tick after the twelfth appearance frame";
@@ -176,107 +177,111 @@ TEST(Tick, PlayerReentersWithALifeShieldedAndAppearsForTwelveTicks) {
 
 TEST(Tick, ShieldLastsMoreThanItsTime) {
     Arena a;
-    a.b.Shield(0) = true;
-    a.b.Tnk(0).Shielded = true;
-    a.b.ShieldStart(0) = a.clock.now();
-    a.b.ShieldTime(0) = 2;
+    a.b.shield_on(0) = true;
+    a.b.tanks(0).shielded = true;
+    a.b.shield_start(0) = a.clock.now();
+    a.b.shield_time(0) = 2;
     a.clock.advance(2.0);
-    a.b.Timer1_Timer();
-    EXPECT_TRUE(a.b.Tnk(0).Shielded);
+    a.b.tick();
+    EXPECT_TRUE(a.b.tanks(0).shielded);
     a.clock.advance(0.25);
-    a.b.Timer1_Timer();
-    EXPECT_FALSE(a.b.Tnk(0).Shielded);
-    EXPECT_FALSE(a.b.Shield(0));
+    a.b.tick();
+    EXPECT_FALSE(a.b.tanks(0).shielded);
+    EXPECT_FALSE(a.b.shield_on(0));
 }
 
 TEST(Tick, OnePlayerGameEndsInTheTickAfterTheLastExplosion) {
     Arena a;
-    Tank& p = a.b.Tnk(0);
-    p.Alive = false;
-    p.Lives = 0;
-    p.ExplStage = 6;
+    Tank& p = a.b.tanks(0);
+    p.alive = false;
+    p.lives = 0;
+    p.explosion_stage = 6;
     int ticks = 0;
-    while (!a.b.GameOver && ticks < 20) {
-        const int stage = p.ExplStage;
-        a.b.Timer1_Timer();
+    while (!a.b.game_over && ticks < 20) {
+        const int stage = p.explosion_stage;
+        a.b.tick();
         ++ticks;
-        EXPECT_EQ(a.b.GameOver, stage == 0) << "tick " << ticks;
+        EXPECT_EQ(a.b.game_over, stage == 0) << "tick " << ticks;
     }
     EXPECT_EQ(ticks, 7);
     EXPECT_EQ(a.screen.timer_stops, 1);
 }
 
 TEST(Tick, GameOverTickStillRunsTheEnemies) {
-    Arena a;
-    Tank& p = a.b.Tnk(0);
-    p.Alive = false;
-    p.Lives = 0;
-    Tank& e = a.Place(1, 5, 5, DirRight);
-    e.MoveDir = e.WantDir = DirRight;
-    e.X = 5.5f;
-    a.rnd.push(0.0f);  // DecideFire
-    a.b.Timer1_Timer();
-    EXPECT_TRUE(a.b.GameOver);
+    DrawArena a;
+    a.b.bonus_on = true;
+    a.b.bonus_x = 8;
+    a.b.bonus_y = 8;
+    Tank& p = a.b.tanks(0);
+    p.alive = false;
+    p.lives = 0;
+    Tank& e = a.place(1, 5, 5, DirRight);
+    e.move_dir = e.wanted_dir = DirRight;
+    e.x = 5.5f;
+    a.rnd.push(0.0f);  // decide_fire
+    a.b.tick();
+    EXPECT_TRUE(a.b.game_over);
     EXPECT_EQ(a.screen.timer_stops, 1);
-    EXPECT_EQ(e.X, 5.6f) << "the rest of the tick still runs";
-    EXPECT_EQ(a.screen.bonus_checks, 0) << "and draws nothing but the base";
+    EXPECT_EQ(e.x, 5.6f) << "the rest of the tick still runs";
+    EXPECT_NE(a.seen(8.5f, 8.5f), enginetest::kBonus) << "and draws nothing but the base";
+    EXPECT_TRUE(a.b.bonus_on);
 }
 
 TEST(Tick, TwoPlayerGameEndsWhenBothAreOutOfLives) {
     Arena a(1, -1);
-    Tank& p1 = a.b.Tnk(0);
-    p1.Alive = false;
-    p1.Lives = 0;
-    Tank& p2 = a.Place(-1, 3, 3);
-    p2.Lives = 1;
+    Tank& p1 = a.b.tanks(0);
+    p1.alive = false;
+    p1.lives = 0;
+    Tank& p2 = a.place(-1, 3, 3);
+    p2.lives = 1;
     for (int i = 0; i < 5; ++i) {
-        a.b.Timer1_Timer();
+        a.b.tick();
         a.clock.advance(0.25);
     }
-    EXPECT_FALSE(a.b.GameOver) << "player 2 still plays";
+    EXPECT_FALSE(a.b.game_over) << "player 2 still plays";
 
     // Player 2 loses its last life. Player 1's slot, whose explosion is long over, sees
     // both players out of lives in the very next tick, while player 2 still explodes.
-    p2.Alive = false;
-    p2.Lives = 0;
-    p2.ExplStage = 5;
-    a.b.Timer1_Timer();
-    EXPECT_TRUE(a.b.GameOver);
-    EXPECT_EQ(p2.ExplStage, 5) << "a game-over tick draws no explosion frame";
+    p2.alive = false;
+    p2.lives = 0;
+    p2.explosion_stage = 5;
+    a.b.tick();
+    EXPECT_TRUE(a.b.game_over);
+    EXPECT_EQ(p2.explosion_stage, 5) << "a game-over tick draws no explosion frame";
 }
 
 TEST(Tick, TwoPlayerGameRespawnsEachPlayerFromItsOwnStart) {
     Arena a(1, -1);
-    Tank& p2 = a.b.Tnk(-1);
-    p2.Lives = 3;
-    a.b.Timer1_Timer();
-    EXPECT_TRUE(p2.Alive);
-    EXPECT_EQ(p2.X, 23.0f);
-    EXPECT_EQ(p2.Y, 18.0f);
-    EXPECT_EQ(a.screen.Caption(Label::Lives2), "2");
+    Tank& p2 = a.b.tanks(-1);
+    p2.lives = 3;
+    a.b.tick();
+    EXPECT_TRUE(p2.alive);
+    EXPECT_EQ(p2.x, 23.0f);
+    EXPECT_EQ(p2.y, 18.0f);
+    EXPECT_EQ(a.screen.caption(Caption::Lives2), "2");
 }
 
 TEST(Tick, EnemyExplosionCountsOnItsLastFrameAndTurnsOnNext) {
     Arena a;
-    a.b.MaxTank = 1;
-    a.b.Spawned = 1;
-    Tank& e = a.b.Tnk(1);
-    e.ExplStage = 6;
-    e.MaxShots = 1;
-    a.Fly(1, 1, 8.5f, 8.5f, DirDown);
+    a.b.quota = 1;
+    a.b.spawned = 1;
+    Tank& e = a.b.tanks(1);
+    e.explosion_stage = 6;
+    e.max_shots = 1;
+    a.fly(1, 1, 8.5f, 8.5f, DirDown);
     std::vector<int> destroyed;
     std::vector<std::string> label;
     for (int tick = 1; tick <= 6; ++tick) {
-        a.b.Timer1_Timer();
-        destroyed.push_back(a.b.Destroyed);
-        label.push_back(a.screen.Caption(Label::Destroyed));
-        EXPECT_EQ(a.b.ExplSound, tick <= 5) << tick;
-        EXPECT_EQ(a.screen.next_enabled, tick >= 5) << tick;
-        EXPECT_FALSE(e.Shot(1).Active);
+        a.b.tick();
+        destroyed.push_back(a.b.destroyed);
+        label.push_back(a.screen.caption(Caption::Destroyed));
+        EXPECT_EQ(a.b.explosion_sound, tick <= 5) << tick;
+        EXPECT_EQ(a.screen.next_on, tick >= 5) << tick;
+        EXPECT_FALSE(e.shots(1).active);
     }
     EXPECT_EQ(destroyed, (std::vector<int>{0, 0, 0, 0, 1, 1}));
     EXPECT_EQ(label, (std::vector<std::string>{"0", "0", "0", "0", "0", "1"}));
-    EXPECT_EQ(e.ExplStage, 0);
+    EXPECT_EQ(e.explosion_stage, 0);
     EXPECT_EQ(a.screen.next_enables, 1);
 }
 
@@ -286,33 +291,45 @@ TEST(Tick, CountdownLabelsForFortificationAndFreeze) {
         const char* shows;
         bool still_on;
     } steps[] = {{0, "30", true}, {29.5, "1", true}, {30, "0", true}, {30.25, "0", false}};
+    // The base stands in the bottom-left corner: three of the cells round it are field, the
+    // rest border ring. They start fortified, as the shop leaves them.
+    const int ring[3][2] = {{0, 19}, {1, 19}, {1, 20}};
     for (bool fort : {true, false}) {
         Arena a;
+        for (const auto& c : ring) a.b.grid(c[0], c[1]) = Armoured;
         const double start = a.clock.now();
         if (fort) {
-            a.b.FortOn = true;
-            a.b.FortStart = start;
+            a.b.fort_on = true;
+            a.b.fort_start = start;
         } else {
-            a.b.StopMode = 1;
-            a.b.StopStart = start;
+            a.b.freeze_mode = 1;
+            a.b.freeze_start = start;
         }
         for (const auto& s : steps) {
             a.clock.set(start + s.at);
-            a.b.Timer1_Timer();
-            EXPECT_EQ(a.screen.Caption(fort ? Label::Fort : Label::Freeze), s.shows) << s.at;
-            EXPECT_EQ(fort ? a.b.FortOn : a.b.StopMode == 1, s.still_on) << s.at;
+            a.b.tick();
+            EXPECT_EQ(a.screen.caption(fort ? Caption::Fort : Caption::Freeze), s.shows) << s.at;
+            EXPECT_EQ(fort ? a.b.fort_on : a.b.freeze_mode == 1, s.still_on) << s.at;
+            // The end of the fortification turns the walls round the base to brick.
+            const int wall = fort && !s.still_on ? Brick : Armoured;
+            for (const auto& c : ring) EXPECT_EQ(a.b.grid(c[0], c[1]), wall) << s.at;
+            EXPECT_EQ(a.b.grid(-1, 19), Solid) << "the border ring stays";
         }
-        EXPECT_EQ(a.screen.base_walls, fort ? std::vector<int>{Brick} : std::vector<int>{});
+        // Once over, the fortification leaves the walls alone.
+        a.b.grid(0, 19) = Armoured;
+        a.clock.advance(1);
+        a.b.tick();
+        EXPECT_EQ(a.b.grid(0, 19), Armoured);
     }
 }
 
-TEST(ApplyTankStats, ByDifficultySideAndDraws) {
+TEST(TankStats, ByDifficultySideAndDraws) {
     auto up = [](float v) { return std::nextafter(v, 1.0f); };
     struct Case {
         const char* what;
         int d;
         bool enemy;
-        std::vector<float> draws;  // MaxShots, Power, Speed, CanCross, Armour
+        std::vector<float> draws;  // max_shots, power, speed, can_cross, armour
         int max_shots, power;
         float shot_speed;
         int armour;
@@ -360,24 +377,24 @@ TEST(ApplyTankStats, ByDifficultySideAndDraws) {
         Arena a;
         for (float r : c.draws) a.rnd.push(r);
         Tank t;
-        a.b.ApplyTankStats(t, c.d, c.enemy);
-        EXPECT_EQ(t.MaxShots, c.max_shots) << c.what;
-        EXPECT_EQ(t.Power, c.power) << c.what;
-        EXPECT_EQ(t.ShotSpeed, c.shot_speed) << c.what;
-        EXPECT_EQ(t.Armour, c.armour) << c.what;
-        EXPECT_EQ(t.Speed, c.speed) << c.what;
-        EXPECT_EQ(t.CanCross, c.cross) << c.what;
+        a.b.apply_tank_stats(t, c.d, c.enemy);
+        EXPECT_EQ(t.max_shots, c.max_shots) << c.what;
+        EXPECT_EQ(t.power, c.power) << c.what;
+        EXPECT_EQ(t.shot_speed, c.shot_speed) << c.what;
+        EXPECT_EQ(t.armour, c.armour) << c.what;
+        EXPECT_EQ(t.speed, c.speed) << c.what;
+        EXPECT_EQ(t.can_cross, c.cross) << c.what;
         EXPECT_EQ(a.rnd.remaining(), 0u) << c.what;
         EXPECT_EQ(a.rnd.reseeds(), 1) << c.what;
     }
     // Any other difficulty keeps what the tank has.
     Arena a;
     Tank t;
-    t.Power = 3;
-    t.MaxShots = 4;
-    a.b.ApplyTankStats(t, 7, true);
-    EXPECT_EQ(t.Power, 3);
-    EXPECT_EQ(t.MaxShots, 4);
+    t.power = 3;
+    t.max_shots = 4;
+    a.b.apply_tank_stats(t, 7, true);
+    EXPECT_EQ(t.power, 3);
+    EXPECT_EQ(t.max_shots, 4);
 }
 
 }  // namespace

@@ -38,13 +38,11 @@ struct LevelCall {
 // The battle's side of the screen, for a battle that never runs.
 class QuietScreen : public engine::BattleScreen {
   public:
-    void SetCaption(Label, const std::string&) override {}
-    bool NextEnabled() const override { return false; }
-    void EnableNext() override {}
-    void StopTimer() override {}
-    void CheckBonus() override {}
-    void PlaceBonus() override {}
-    void SetBaseWalls(int) override {}
+    void set_caption(Caption, const std::string&) override {}
+    bool next_enabled() const override { return false; }
+    void enable_next() override {}
+    void stop_timer() override {}
+    void cash_changed(int) override {}
 };
 
 // The game screen as far as the front end sees it: a real battle for the values the front
@@ -58,9 +56,9 @@ class FakeGame : public context::GameScreenPort {
         tick_ = &form_.add_timer("tick", 50);
         form_.on_load = [this] { ++loads; };
         // As the game screen's own load sets them, before start-up hands over the settings.
-        battle_.Sound = true;
-        battle_.MaxTank = 10;
-        battle_.Lev = 1;
+        battle_.sound_on = true;
+        battle_.quota = 10;
+        battle_.level = 1;
     }
     Form& form() override { return form_; }
     engine::Battle& battle() override { return battle_; }

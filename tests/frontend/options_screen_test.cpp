@@ -113,8 +113,8 @@ TEST_F(OptionsScreenTest, SoundAndDifficultyAreSavedOnOK) {
     click(item(OptionsItem::Ok));
     EXPECT_EQ(stored(0), 0);
     EXPECT_EQ(stored(14), 3);
-    EXPECT_FALSE(game->battle().Sound);
-    EXPECT_EQ(game->battle().Difc, 3);
+    EXPECT_FALSE(game->battle().sound_on);
+    EXPECT_EQ(game->battle().difficulty, 3);
 
     menu().hide();
     options().show();
@@ -122,7 +122,7 @@ TEST_F(OptionsScreenTest, SoundAndDifficultyAreSavedOnOK) {
     click(item(OptionsItem::Sound));
     click(item(OptionsItem::Ok));
     EXPECT_EQ(stored(0), -1);
-    EXPECT_TRUE(game->battle().Sound);
+    EXPECT_TRUE(game->battle().sound_on);
 }
 
 TEST_F(OptionsScreenTest, CancelWritesNothingAndForgetsTheEdits) {
@@ -136,8 +136,8 @@ TEST_F(OptionsScreenTest, CancelWritesNothingAndForgetsTheEdits) {
     click(item(OptionsItem::Skin));
     click(item(OptionsItem::Cancel));
     EXPECT_EQ(bytes_of("data/Settings.ini"), before);
-    EXPECT_TRUE(game->battle().Sound);
-    EXPECT_EQ(game->battle().Difc, 2);
+    EXPECT_TRUE(game->battle().sound_on);
+    EXPECT_EQ(game->battle().difficulty, 2);
     EXPECT_EQ(ctx.keys, keys);
     EXPECT_TRUE(game->skins.empty());
     EXPECT_FALSE(skin_file_written());

@@ -13,61 +13,63 @@ namespace {
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
+using Item = game::GameScreen::Item;
+
 constexpr Colour Hover = 0x0000FF00;
 constexpr Colour Design = 0x00FF8080;
 
 // Ends the game by lives: player 1 is out and its explosion is over.
-void OutOfLives(engine::Battle& b) {
-    b.Tnk(0).Lives = 0;
-    b.Tnk(0).Alive = false;
-    b.Tnk(0).ExplStage = 0;
-    b.Tnk(-1).Lives = 0;
+void out_of_lives(engine::Battle& b) {
+    b.tanks(0).lives = 0;
+    b.tanks(0).alive = false;
+    b.tanks(0).explosion_stage = 0;
+    b.tanks(-1).lives = 0;
 }
 
 TEST_F(GameScreenTest, ExitAsksAndNoPlaysOn) {
-    Play();
-    AddMenu();
-    Ticks(3);
-    Click(*form->Lab[3]);
-    EXPECT_FALSE(form->Timer1->enabled());
-    EXPECT_TRUE(form->Pic3->visible());
+    play();
+    add_menu();
+    ticks(3);
+    click(item(Item::Exit));
+    EXPECT_FALSE(form->tick_timer().enabled());
+    EXPECT_TRUE(form->confirm_box().visible());
     EXPECT_EQ(app->beeps(), 1);
-    Click(*form->Lab[5]);
-    EXPECT_FALSE(form->Pic3->visible());
-    EXPECT_TRUE(form->Timer1->enabled());
+    click(item(Item::No));
+    EXPECT_FALSE(form->confirm_box().visible());
+    EXPECT_TRUE(form->tick_timer().enabled());
     EXPECT_TRUE(form->visible());
     EXPECT_FALSE(menu->visible());
 
     // "No" restarts the tick even after a pause; the paused time is not given back.
-    Click(*form->Lab[0]);
-    Click(*form->Lab[3]);
-    Click(*form->Lab[5]);
-    EXPECT_TRUE(form->Timer1->enabled());
+    click(item(Item::Pause));
+    click(item(Item::Exit));
+    click(item(Item::No));
+    EXPECT_TRUE(form->tick_timer().enabled());
 }
 
 TEST_F(GameScreenTest, YesLeavesToTheMenuWithTheTickStopped) {
-    Play();
-    AddMenu();
-    Click(*form->Lab[3]);
-    Click(*form->Lab[4]);
-    EXPECT_FALSE(form->Pic3->visible());
+    play();
+    add_menu();
+    click(item(Item::Exit));
+    click(item(Item::Yes));
+    EXPECT_FALSE(form->confirm_box().visible());
     EXPECT_FALSE(form->visible());
     EXPECT_TRUE(menu->visible());
-    EXPECT_FALSE(form->Timer1->enabled());
+    EXPECT_FALSE(form->tick_timer().enabled());
 }
 
 TEST_F(GameScreenTest, GameOverFreezesTheFieldAndExitLeavesWithoutAsking) {
-    Play();
-    AddMenu();
-    const Image before = Field();
-    OutOfLives(b());
-    Ticks(1);
-    EXPECT_TRUE(b().GameOver);
-    EXPECT_FALSE(form->Timer1->enabled());
+    play();
+    add_menu();
+    const Image before = field_image();
+    out_of_lives(b());
+    ticks(1);
+    EXPECT_TRUE(b().game_over);
+    EXPECT_FALSE(form->tick_timer().enabled());
 
     // "Game Over" is printed from (3, 8) of the field in the large face, light on this
     // skin's dark ground.
-    const Image after = Field();
+    const Image after = field_image();
     int left_of_start = 0, above = 0, text = 0, white = 0;
     for (int y = 0; y < 588; ++y)
         for (int x = 0; x < 700; ++x) {
@@ -81,17 +83,17 @@ TEST_F(GameScreenTest, GameOverFreezesTheFieldAndExitLeavesWithoutAsking) {
     EXPECT_EQ(above, 0);
     EXPECT_GT(text, 2000);
     EXPECT_GT(white, 500);
-    EXPECT_EQ(form->Pic1->canvas().font(), platform::ui::arial(72));
-    Ticks(5);
-    EXPECT_TRUE(after == Field()) << "the field stays frozen";
+    EXPECT_EQ(form->field().canvas().font(), platform::ui::arial(72));
+    ticks(5);
+    EXPECT_TRUE(after == field_image()) << "the field stays frozen";
 
     // Pause only moves the focus; the tick stays stopped.
-    form->Lab_Click(0);
-    EXPECT_FALSE(form->Timer1->enabled());
-    EXPECT_TRUE(form->Pic1->has_focus());
+    form->carry_out(Item::Pause);
+    EXPECT_FALSE(form->tick_timer().enabled());
+    EXPECT_TRUE(form->field().has_focus());
 
-    Click(*form->Lab[3]);
-    EXPECT_FALSE(form->Pic3->visible());
+    click(item(Item::Exit));
+    EXPECT_FALSE(form->confirm_box().visible());
     EXPECT_EQ(app->beeps(), 0);
     EXPECT_TRUE(menu->visible());
     EXPECT_FALSE(form->visible());
@@ -99,37 +101,37 @@ TEST_F(GameScreenTest, GameOverFreezesTheFieldAndExitLeavesWithoutAsking) {
 
 TEST_F(GameScreenTest, RestartIsANewGameOnTheSameLevelOrMapFile) {
     std::vector<int> intros;
-    Play(4, 2);
-    AddIntro(intros);
-    OutOfLives(b());
-    b().Tnk(-1).Cash = 70;
-    Ticks(1);
-    ASSERT_TRUE(b().GameOver);
-    Click(*form->Lab[2]);
+    play(4, 2);
+    add_intro(intros);
+    out_of_lives(b());
+    b().tanks(-1).cash = 70;
+    ticks(1);
+    ASSERT_TRUE(b().game_over);
+    click(item(Item::Restart));
     EXPECT_EQ(intros, std::vector<int>{4});
     EXPECT_FALSE(form->visible());
-    EXPECT_FALSE(form->Timer1->enabled());
-    EXPECT_FALSE(b().GameOver);
-    EXPECT_EQ(b().Grid(4, 10), engine::Brick);
-    EXPECT_EQ(b().Tnk(0).Lives, 3);
-    EXPECT_EQ(b().Tnk(-1).Lives, 3);
-    EXPECT_EQ(b().Tnk(-1).Cash, 0);
+    EXPECT_FALSE(form->tick_timer().enabled());
+    EXPECT_FALSE(b().game_over);
+    EXPECT_EQ(b().grid(4, 10), engine::Brick);
+    EXPECT_EQ(b().tanks(0).lives, 3);
+    EXPECT_EQ(b().tanks(-1).lives, 3);
+    EXPECT_EQ(b().tanks(-1).cash, 0);
 
     // A map file in play (level 0) is read again from the menu's file name.
     auto map = engine::LevelRecord::new_map();
     map.grid(9, 9) = engine::Armoured;
     ASSERT_TRUE(engine::write_map(path("maps/mine.map"), map));
     ctx.custom_map = path("maps/mine.map");
-    form->battle().Lev = 0;
+    form->battle().level = 0;
     ASSERT_TRUE(form->load_level(true, 0, ctx.custom_map));
-    b().Grid(9, 9) = engine::Empty;
-    b().Tnk(0).Cash = 55;
+    b().grid(9, 9) = engine::Empty;
+    b().tanks(0).cash = 55;
     form->show();
-    Click(*form->Lab[2]);
+    click(item(Item::Restart));
     EXPECT_EQ(intros, (std::vector<int>{4, 0}));
-    EXPECT_EQ(b().Grid(9, 9), engine::Armoured);
-    EXPECT_EQ(b().Tnk(0).Cash, 0);
-    EXPECT_EQ(form->LabLev->caption(), "0");
+    EXPECT_EQ(b().grid(9, 9), engine::Armoured);
+    EXPECT_EQ(b().tanks(0).cash, 0);
+    EXPECT_EQ(form->level_value().caption(), "0");
 }
 
 struct NextCase {
@@ -150,31 +152,31 @@ TEST_F(GameScreenTest, NextAddsFifteenCashSavesTheLevelReachedAndLoadsTheNextLev
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<int> intros;
-        Play(c.lev == 0 ? 1 : c.lev, c.players);
-        AddIntro(intros);
-        form->battle().Lev = c.lev;
-        form->battle().CLev = c.clev;
-        PlacePlayer(0, 3, 5);
-        b().Tnk(0).Lives = 2;
-        b().Tnk(0).Power = 2;
-        b().Tnk(0).Cash = c.cash1;
-        b().Tnk(-1).Cash = c.cash2;
-        form->EnableNext();
-        Click(*form->Lab[1]);
+        play(c.lev == 0 ? 1 : c.lev, c.players);
+        add_intro(intros);
+        form->battle().level = c.lev;
+        form->battle().highest_level = c.clev;
+        place_player(0, 3, 5);
+        b().tanks(0).lives = 2;
+        b().tanks(0).power = 2;
+        b().tanks(0).cash = c.cash1;
+        b().tanks(-1).cash = c.cash2;
+        form->enable_next();
+        click(item(Item::Next));
 
-        EXPECT_EQ(form->battle().Lev, c.lev_after);
-        EXPECT_EQ(form->battle().CLev, c.clev_after);
+        EXPECT_EQ(form->battle().level, c.lev_after);
+        EXPECT_EQ(form->battle().highest_level, c.clev_after);
         EXPECT_EQ(intros, std::vector<int>{c.lev_after});
         EXPECT_FALSE(form->visible());
-        EXPECT_FALSE(form->Timer1->enabled());
-        EXPECT_FALSE(form->NextEnabled());
-        EXPECT_EQ(b().Grid(c.lev_after, 10), engine::Brick) << "level " << c.lev_after << " is on";
-        EXPECT_EQ(b().Tnk(0).Cash, c.cash1_after);
-        EXPECT_EQ(b().Tnk(-1).Cash, c.cash2_after);
-        EXPECT_EQ(form->LabC[0]->caption(), std::to_string(c.cash1_after));
-        EXPECT_EQ(b().Tnk(0).Lives, 2) << "lives are kept";
-        EXPECT_EQ(b().Tnk(0).Power, 2) << "a living player keeps its upgrades";
-        EXPECT_EQ(b().Tnk(0).X, 10) << "at the new start cell";
+        EXPECT_FALSE(form->tick_timer().enabled());
+        EXPECT_FALSE(form->next_enabled());
+        EXPECT_EQ(b().grid(c.lev_after, 10), engine::Brick) << "level " << c.lev_after << " is on";
+        EXPECT_EQ(b().tanks(0).cash, c.cash1_after);
+        EXPECT_EQ(b().tanks(-1).cash, c.cash2_after);
+        EXPECT_EQ(form->cash_value(0).caption(), std::to_string(c.cash1_after));
+        EXPECT_EQ(b().tanks(0).lives, 2) << "lives are kept";
+        EXPECT_EQ(b().tanks(0).power, 2) << "a living player keeps its upgrades";
+        EXPECT_EQ(b().tanks(0).x, 10) << "at the new start cell";
         const auto bytes = bytes_of("data/Settings.ini");
         ASSERT_EQ(bytes.size(), 40u);
         EXPECT_EQ(platform::files::get_i16(bytes, 4), c.clev_after);
@@ -183,101 +185,101 @@ TEST_F(GameScreenTest, NextAddsFifteenCashSavesTheLevelReachedAndLoadsTheNextLev
 }
 
 TEST_F(GameScreenTest, NextGoesOnWhenTheSettingsCannotBeWrittenAndWithoutAnIntroPlaysAtOnce) {
-    Play(1);
+    play(1);
     std::filesystem::remove(path("data/Settings.ini"));
     std::filesystem::create_directory(path("data/Settings.ini"));
-    form->EnableNext();
+    form->enable_next();
     CaptureStderr();
-    Click(*form->Lab[1]);
+    click(item(Item::Next));
     const std::string err = GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("Settings.ini"), std::string::npos) << err;
-    EXPECT_EQ(form->battle().Lev, 2);
-    EXPECT_EQ(b().Grid(2, 10), engine::Brick);
+    EXPECT_EQ(form->battle().level, 2);
+    EXPECT_EQ(b().grid(2, 10), engine::Brick);
     // No intro screen: the level is shown and runs straight away.
     EXPECT_TRUE(form->visible());
-    EXPECT_TRUE(form->Timer1->enabled());
-    EXPECT_TRUE(form->Pic1->has_focus());
+    EXPECT_TRUE(form->tick_timer().enabled());
+    EXPECT_TRUE(form->field().has_focus());
 }
 
 TEST_F(GameScreenTest, TheQuotaEnablesNextAndTheLevelRunsOn) {
-    Play();
-    form->battle().MaxTank = 1;
-    b().Spawned = 1;
-    b().Tnk(1).Alive = false;
-    b().Tnk(1).ExplStage = 6;
-    b().Tnk(1).X = 5;
-    b().Tnk(1).Y = 5;
-    Ticks(4);
-    EXPECT_FALSE(form->NextEnabled());
-    Ticks(1);
-    EXPECT_EQ(b().Destroyed, 1);
-    EXPECT_TRUE(form->NextEnabled());
-    EXPECT_TRUE(form->Lab[1]->enabled());
-    EXPECT_TRUE(form->Timer1->enabled());
-    Ticks(1);
-    EXPECT_EQ(form->LabNTanks->caption(), "1");
+    play();
+    form->battle().quota = 1;
+    b().spawned = 1;
+    b().tanks(1).alive = false;
+    b().tanks(1).explosion_stage = 6;
+    b().tanks(1).x = 5;
+    b().tanks(1).y = 5;
+    ticks(4);
+    EXPECT_FALSE(form->next_enabled());
+    ticks(1);
+    EXPECT_EQ(b().destroyed, 1);
+    EXPECT_TRUE(form->next_enabled());
+    EXPECT_TRUE(item(Item::Next).enabled());
+    EXPECT_TRUE(form->tick_timer().enabled());
+    ticks(1);
+    EXPECT_EQ(form->destroyed_value().caption(), "1");
 }
 
 TEST_F(GameScreenTest, KeysReachTheBattleAndPPausesWhenItIsNotBound) {
-    Play();
+    play();
     app->key_down(platform::vk::Left);
-    EXPECT_EQ(b().Tnk(0).WantDir, engine::DirLeft);
+    EXPECT_EQ(b().tanks(0).wanted_dir, engine::DirLeft);
     app->key_down(platform::vk::Up);
     app->key_up(platform::vk::Left);
-    EXPECT_EQ(b().Tnk(0).WantDir, engine::DirUp);
+    EXPECT_EQ(b().tanks(0).wanted_dir, engine::DirUp);
     app->key_up(platform::vk::Up);
-    EXPECT_EQ(b().Tnk(0).WantDir, 0);
+    EXPECT_EQ(b().tanks(0).wanted_dir, 0);
     app->key_down(platform::vk::letter('W'));
-    EXPECT_EQ(b().Tnk(-1).WantDir, engine::DirUp);
+    EXPECT_EQ(b().tanks(-1).wanted_dir, engine::DirUp);
 
     app->press_key(platform::vk::P);
-    EXPECT_FALSE(form->Timer1->enabled());
+    EXPECT_FALSE(form->tick_timer().enabled());
     app->press_key(platform::vk::P);
-    EXPECT_TRUE(form->Timer1->enabled());
+    EXPECT_TRUE(form->tick_timer().enabled());
 
     ctx.keys[context::key::P1Fire] = platform::vk::P;
     app->key_down(platform::vk::P);
-    EXPECT_TRUE(b().Tnk(0).Fire);
-    EXPECT_TRUE(form->Timer1->enabled()) << "a bound P fires instead of pausing";
+    EXPECT_TRUE(b().tanks(0).fire);
+    EXPECT_TRUE(form->tick_timer().enabled()) << "a bound P fires instead of pausing";
     app->key_up(platform::vk::P);
-    EXPECT_FALSE(b().Tnk(0).Fire);
+    EXPECT_FALSE(b().tanks(0).fire);
 }
 
 TEST_F(GameScreenTest, ADoubleClickOnPausePausesOnce) {
-    Play();
+    play();
     int x = 0, y = 0;
-    platform::ui::App::centre_of(*form->Lab[0], x, y);
+    platform::ui::App::centre_of(item(Item::Pause), x, y);
     app->double_click(x, y);
-    EXPECT_FALSE(form->Timer1->enabled());
+    EXPECT_FALSE(form->tick_timer().enabled());
 }
 
 TEST_F(GameScreenTest, ItemsTurnGreenUnderThePointerAndTheBackgroundTurnsThemBack) {
-    Play();
+    play();
     int x = 0, y = 0;
-    platform::ui::App::centre_of(*form->Lab[3], x, y);
+    platform::ui::App::centre_of(item(Item::Exit), x, y);
     app->mouse_move(x, y);
-    EXPECT_EQ(form->Lab[3]->fore_colour(), Hover);
+    EXPECT_EQ(item(Item::Exit).fore_colour(), Hover);
     app->mouse_move(798, 330);  // the panel's background picture
-    EXPECT_EQ(form->Lab[3]->fore_colour(), Design);
+    EXPECT_EQ(item(Item::Exit).fore_colour(), Design);
 
     app->mouse_move(x, y);
     app->mouse_down(x, y, platform::ui::LeftButton);
-    EXPECT_EQ(form->Lab[3]->fore_colour(), platform::rgb(150, 0, 0));
+    EXPECT_EQ(item(Item::Exit).fore_colour(), platform::rgb(150, 0, 0));
     app->mouse_up(x, y, platform::ui::LeftButton);
-    EXPECT_EQ(form->Lab[3]->fore_colour(), Design);
-    EXPECT_TRUE(form->Pic3->visible()) << "the release clicked Exit";
+    EXPECT_EQ(item(Item::Exit).fore_colour(), Design);
+    EXPECT_TRUE(form->confirm_box().visible()) << "the release clicked Exit";
 
     // Inside the box, its own ground resets "Yes" and "No".
-    platform::ui::App::centre_of(*form->Lab[4], x, y);
+    platform::ui::App::centre_of(item(Item::Yes), x, y);
     app->mouse_move(x, y);
-    EXPECT_EQ(form->Lab[4]->fore_colour(), Hover);
+    EXPECT_EQ(item(Item::Yes).fore_colour(), Hover);
     app->mouse_move(272 + 140, 272 + 70);
-    EXPECT_EQ(form->Lab[4]->fore_colour(), Design);
+    EXPECT_EQ(item(Item::Yes).fore_colour(), Design);
 }
 
 TEST_F(GameScreenTest, DraggingTheBackgroundMovesEveryScreenAndActivationFollows) {
-    Play();
+    play();
     app->mouse_down(798, 330, platform::ui::LeftButton);
     app->mouse_move(798, 350);
     app->mouse_up(798, 350, platform::ui::LeftButton);
@@ -303,12 +305,12 @@ TEST(GameScreenInPlay, TheShippedLevelOneInPlay) {
     platform::ui::App app(clock, platform::sdl::headless_backend());
     game::GameScreen form(app, ctx, screens, rnd);
     form.load();
-    form.battle().SetNTnk(-1);
-    form.battle().Difc = 2;
-    form.battle().MaxTank = 20;
+    form.battle().set_lowest_player_slot(-1);
+    form.battle().difficulty = 2;
+    form.battle().quota = 20;
     ASSERT_TRUE(form.load_level(true, 1, ""));
     form.show();
-    form.Timer1->set_enabled(true);
+    form.tick_timer().set_enabled(true);
     app.key_down(platform::vk::Up);
     for (int i = 0; i < 120; ++i) app.advance_time(0.050001);
     app.key_down(platform::vk::Space);
@@ -317,19 +319,19 @@ TEST(GameScreenInPlay, TheShippedLevelOneInPlay) {
     EXPECT_TRUE(
         platform::save_png(frame, std::string(GAME_TESTS_OUT_DIR) + "/game_screen_in_play.png"));
     // Both players have entered and enemies are on the way.
-    EXPECT_TRUE(form.battle().Tnk(0).Alive);
-    EXPECT_TRUE(form.battle().Tnk(-1).Alive);
-    EXPECT_GT(form.battle().Spawned, 0);
-    EXPECT_EQ(form.LabL1->caption(), "2");
+    EXPECT_TRUE(form.battle().tanks(0).alive);
+    EXPECT_TRUE(form.battle().tanks(-1).alive);
+    EXPECT_GT(form.battle().spawned, 0);
+    EXPECT_EQ(form.lives_value(0).caption(), "2");
 
     // The question over the field, and the end of the game.
-    app.click(*form.Lab[3]);
-    EXPECT_TRUE(form.Pic3->visible());
+    app.click(form.item(Item::Exit));
+    EXPECT_TRUE(form.confirm_box().visible());
     EXPECT_TRUE(platform::save_png(app.compose(),
                                    std::string(GAME_TESTS_OUT_DIR) + "/game_screen_asking.png"));
-    app.click(*form.Lab[5]);
-    form.battle().Grid(form.battle().BaseX, form.battle().BaseY) = engine::BaseRuin;
-    form.battle().GameOver = true;
+    app.click(form.item(Item::No));
+    form.battle().grid(form.battle().base_x, form.battle().base_y) = engine::BaseRuin;
+    form.battle().game_over = true;
     app.advance_time(0.050001);
     EXPECT_TRUE(platform::save_png(app.compose(),
                                    std::string(GAME_TESTS_OUT_DIR) + "/game_screen_game_over.png"));

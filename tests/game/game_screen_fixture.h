@@ -116,60 +116,62 @@ class GameScreenTest : public testsupport::TempDirTest {
     }
 
     // Makes and loads the screen, as start-up does.
-    void Start() {
+    void start() {
         app = std::make_unique<platform::ui::App>(clock, platform::sdl::headless_backend());
         form = std::make_unique<game::GameScreen>(*app, ctx, screens, rnd);
         screens.game = form.get();
         form->load();
     }
-    // A stand-in main menu, for the items that leave to it.
     // A stand-in level intro that notes in `intros` each level it is asked to show.
-    void AddIntro(std::vector<int>& intros) {
+    void add_intro(std::vector<int>& intros) {
         intro = std::make_unique<IntroStandIn>(*app);
         intro->on_show = [&intros](int level) { intros.push_back(level); };
         screens.level_intro = intro.get();
     }
-    void AddMenu() {
+    // A stand-in main menu, for the items that leave to it.
+    void add_menu() {
         menu = std::make_unique<platform::ui::Form>(*app, "main menu");
         screens.menu = menu.get();
     }
     // Starts a level as the menu does (no enemies unless a test asks), shows the screen and
     // runs the tick.
-    void Play(int level = 1, int players = 1) {
-        if (!form) Start();
-        b().SetNTnk(1 - players);
-        b().Lev = level;
-        b().MaxTank = 0;
+    void play(int level = 1, int players = 1) {
+        if (!form) start();
+        b().set_lowest_player_slot(1 - players);
+        b().level = level;
+        b().quota = 0;
         ASSERT_TRUE(form->load_level(true, level, ""));
         form->show();
-        form->Timer1->set_enabled(true);
+        form->tick_timer().set_enabled(true);
     }
     // A player standing on a whole cell, ready to move.
-    void PlacePlayer(int slot, float x, float y) {
-        auto& t = b().Tnk(slot);
-        t.Alive = true;
-        t.Lives = 3;
-        t.SpawnDelay = 0;
-        t.X = t.OldX = x;
-        t.Y = t.OldY = y;
-        t.Dir = engine::DirUp;
-        t.Armour = 1;
-        t.Speed = 0.1f;
-        t.MaxShots = 1;
+    void place_player(int slot, float x, float y) {
+        auto& t = b().tanks(slot);
+        t.alive = true;
+        t.lives = 3;
+        t.spawn_delay = 0;
+        t.x = t.old_x = x;
+        t.y = t.old_y = y;
+        t.dir = engine::DirUp;
+        t.armour = 1;
+        t.speed = 0.1f;
+        t.max_shots = 1;
     }
-    void Ticks(int n) {
-        for (int i = 0; i < n; ++i) app->advance_time(form->Timer1->interval() / 1000.0 + 1e-6);
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i)
+            app->advance_time(form->tick_timer().interval() / 1000.0 + 1e-6);
     }
-    void Click(const platform::ui::Control& c) { app->click(c); }
+    void click(const platform::ui::Control& c) { app->click(c); }
 
     engine::Battle& b() { return form->battle(); }
-    // The field as the player sees it: the inner area of Pic1.
-    Image Field() {
-        const auto r = form->Pic1->form_rect();
+    platform::ui::Label& item(game::GameScreen::Item which) { return form->item(which); }
+    // The field as the player sees it: the inner area of the field surface.
+    Image field_image() {
+        const auto r = form->field().form_rect();
         return app->compose().sub_image(r.x + 1, r.y + 1, 700, 588);
     }
     // Pixel of the field at the top-left corner of a cell.
-    Colour CellCorner(int x, int y) { return Field().pixel(28 * x, 28 * y); }
+    Colour cell_corner(int x, int y) { return field_image().pixel(28 * x, 28 * y); }
 
     platform::FakeClock clock{1000.0};
     MixedRandom rnd;

@@ -8,94 +8,107 @@ namespace {
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
+using Item = game::GameScreen::Item;
 
-int Lines(const std::string& s) {
+int line_count(const std::string& s) {
     return static_cast<int>(std::count(s.begin(), s.end(), '\n'));
 }
 
 TEST_F(GameScreenTest, LoadingSetsTheValuesThatStartUpLaterOverwrites) {
-    Start();
-    EXPECT_EQ(form->battle().N(), 4);
-    EXPECT_EQ(form->battle().MaxTank, 10);
-    EXPECT_EQ(form->battle().Difc, 1);
-    EXPECT_TRUE(form->battle().Sound);
-    EXPECT_EQ(form->battle().Lev, 1);
-    EXPECT_EQ(form->battle().NTnk(), 0);
-    EXPECT_FALSE(b().GameOver);
-    EXPECT_EQ(b().FortTime, 30);
-    EXPECT_EQ(b().StopTime, 30);
-    EXPECT_FALSE(form->Timer1->enabled());
-    EXPECT_EQ(form->Timer1->interval(), 50);
-    EXPECT_EQ(b().Snd[0], ctx.paths.sound("bomb.wav"));
-    EXPECT_EQ(b().Snd[1], ctx.paths.sound("tnkdes.wav"));
-    EXPECT_EQ(b().Snd[2], ctx.paths.sound("bonus.wav"));
-    EXPECT_EQ(app->sound().file_name(), b().Snd[0]);
+    start();
+    EXPECT_EQ(form->battle().enemy_slots(), 4);
+    EXPECT_EQ(form->battle().quota, 10);
+    EXPECT_EQ(form->battle().difficulty, 1);
+    EXPECT_TRUE(form->battle().sound_on);
+    EXPECT_EQ(form->battle().level, 1);
+    EXPECT_EQ(form->battle().lowest_player_slot(), 0);
+    EXPECT_FALSE(b().game_over);
+    EXPECT_EQ(b().fort_time, 30);
+    EXPECT_EQ(b().freeze_time, 30);
+    EXPECT_FALSE(form->tick_timer().enabled());
+    EXPECT_EQ(form->tick_timer().interval(), 50);
+    EXPECT_EQ(b().sound_files[0], ctx.paths.sound("bomb.wav"));
+    EXPECT_EQ(b().sound_files[1], ctx.paths.sound("tnkdes.wav"));
+    EXPECT_EQ(b().sound_files[2], ctx.paths.sound("bonus.wav"));
+    EXPECT_EQ(app->sound().file_name(), b().sound_files[0]);
     for (int r = 0; r < 2; ++r) {
-        EXPECT_EQ(form->LabW[r]->caption(), "Armour. Cost:30") << "row " << r;
-        EXPECT_EQ(form->SelectedItem(r), 1);
+        EXPECT_EQ(form->shop_item(r).caption(), "Armour. Cost:30") << "row " << r;
+        EXPECT_EQ(b().selected_item(-r), engine::ShopItem::Armour);
     }
-    ASSERT_EQ(form->Colours().size(), 6u);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(form->Colours().normal_colour(i), 0x00FF8080u);
-    EXPECT_FALSE(form->Pic3->visible());
+    ASSERT_EQ(form->colours().size(), 6u);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(form->colours().normal_colour(i), 0x00FF8080u);
+    EXPECT_FALSE(form->confirm_box().visible());
 }
 
 TEST_F(GameScreenTest, ControlsStandWhereTheLayoutPutsThem) {
-    Start();
+    start();
     struct Place {
         const platform::ui::Control* c;
         int x, y;
     };
     const Place places[] = {
-        {form->Label1, 712, 0},
-        {form->LabL1, 752, 24},
-        {form->LabC[0], 752, 48},
-        {form->LabBy[0], 704, 72},
-        {form->LabP[0], 736, 72},
-        {form->LabN[0], 768, 72},
-        {form->LabW[0], 712, 96},
-        {form->Label2, 712, 136},
-        {form->LabL2, 752, 160},
-        {form->LabC[1], 752, 184},
-        {form->LabBy[1], 704, 208},
-        {form->LabN[1], 768, 208},
-        {form->LabW[1], 712, 232},
-        {form->Label7, 712, 280},
-        {form->LabNTanks, 768, 304},
-        {form->Label8, 712, 336},
-        {form->LabStp, 768, 368},
-        {form->LabB, 768, 400},
-        {form->Lab[0], 720, 432},
-        {form->LabLev, 768, 472},
-        {form->Lab[1], 720, 496},
-        {form->Lab[2], 720, 528},
-        {form->Lab[3], 720, 568},
-        {form->Pic3, 272, 272},
-        {form->Lab[4], 272 + 1 + 48, 272 + 1 + 40},
-        {form->Lab[5], 272 + 1 + 176, 313},
+        {&form->player_name(0), 712, 0},
+        {&form->lives_caption(0), 704, 24},
+        {&form->lives_value(0), 752, 24},
+        {&form->cash_caption(0), 704, 48},
+        {&form->cash_value(0), 752, 48},
+        {&form->buy(0), 704, 72},
+        {&form->previous_item(0), 736, 72},
+        {&form->next_item(0), 768, 72},
+        {&form->shop_item(0), 712, 96},
+        {&form->player_name(1), 712, 136},
+        {&form->lives_caption(1), 704, 160},
+        {&form->lives_value(1), 752, 160},
+        {&form->cash_caption(1), 704, 184},
+        {&form->cash_value(1), 752, 184},
+        {&form->buy(1), 704, 208},
+        {&form->previous_item(1), 736, 208},
+        {&form->next_item(1), 768, 208},
+        {&form->shop_item(1), 712, 232},
+        {&form->destroyed_caption(), 712, 280},
+        {&form->tanks_caption(), 712, 304},
+        {&form->destroyed_value(), 768, 304},
+        {&form->time_caption(), 712, 336},
+        {&form->freeze_caption(), 712, 368},
+        {&form->freeze_value(), 768, 368},
+        {&form->fortify_caption(), 712, 400},
+        {&form->fortify_value(), 768, 400},
+        {&item(Item::Pause), 720, 432},
+        {&form->level_caption(), 712, 472},
+        {&form->level_value(), 768, 472},
+        {&item(Item::Next), 720, 496},
+        {&item(Item::Restart), 720, 528},
+        {&item(Item::Exit), 720, 568},
+        {&form->confirm_box(), 272, 272},
+        {&form->confirm_question(), 272 + 1 + 88, 272 + 1 + 8},
+        {&item(Item::Yes), 272 + 1 + 48, 272 + 1 + 40},
+        {&item(Item::No), 272 + 1 + 176, 313},
     };
     for (const auto& p : places) {
         const auto r = p.c->form_rect();
         EXPECT_EQ(r.x, p.x) << p.c->name();
         EXPECT_EQ(r.y, p.y) << p.c->name();
     }
-    EXPECT_EQ(form->Pic1->form_rect(), (platform::ui::PixelRect{0, 5, 702, 590}));
-    EXPECT_EQ(form->Pic1->canvas().width_px(), 700);
-    EXPECT_EQ(form->Pic1->canvas().height_px(), 588);
-    EXPECT_EQ(form->Pic3->form_rect(), (platform::ui::PixelRect{272, 272, 289, 81}));
-    EXPECT_EQ(form->LabW[0]->form_rect(), (platform::ui::PixelRect{712, 96, 73, 33}));
-    EXPECT_EQ(form->Pic1->canvas().font(), platform::ui::arial(72));
+    EXPECT_EQ(form->field().form_rect(), (platform::ui::PixelRect{0, 5, 702, 590}));
+    EXPECT_EQ(form->field().canvas().width_px(), 700);
+    EXPECT_EQ(form->field().canvas().height_px(), 588);
+    EXPECT_EQ(form->confirm_box().form_rect(), (platform::ui::PixelRect{272, 272, 289, 81}));
+    EXPECT_EQ(form->shop_item(0).form_rect(), (platform::ui::PixelRect{712, 96, 73, 33}));
+    EXPECT_EQ(form->field().canvas().font(), platform::ui::arial(72));
+    // Start-up sizes the background it finds by this name to the window.
+    EXPECT_EQ(form->find("background"), &form->background());
 }
 
 TEST_F(GameScreenTest, OneCellOfTheFieldIs28PixelsAndTheBaseCellLiesAt336By560) {
-    Play();
-    EXPECT_EQ(form->Pic1->canvas().to_px_x(12), 336);
-    EXPECT_EQ(form->Pic1->canvas().to_px_y(20), 560);
+    play();
+    EXPECT_EQ(form->field().canvas().to_px_x(12), 336);
+    EXPECT_EQ(form->field().canvas().to_px_y(20), 560);
     // Level 1 has its base at (12, 20); the base tile is cut from (196, 0) of the skin.
-    const Image field = Field();
+    const Image field = field_image();
     EXPECT_EQ(field.pixel(336, 560), skin_at(196, 0));
     EXPECT_EQ(field.pixel(336 + 27, 560 + 27), skin_at(196 + 27, 27));
     EXPECT_EQ(field.pixel(335, 560), FieldColour) << "cell (11, 20) is empty ground";
-    // On the screen the field starts inside the one-pixel border of Pic1 at (0, 5).
+    // On the screen the field starts inside the one-pixel border of the field surface at (0, 5).
     EXPECT_EQ(app->compose().pixel(1 + 336, 6 + 560), skin_at(196, 0));
     // The brick that marks level 1 at (1, 10): code 4 is cut from x = 56.
     EXPECT_EQ(field.pixel(28, 280), skin_at(56, 0));
@@ -134,13 +147,13 @@ TEST_F(GameScreenTest, TheUpgradeTableComesFromItsFileOrFromTheBuiltInOne) {
         std::filesystem::remove(path("data/upgrades.dat"));
         if (c.content != nullptr) put("data/upgrades.dat", std::string(c.content));
         CaptureStderr();
-        Start();
+        start();
         const std::string err = GetCapturedStderr();
-        EXPECT_EQ(form->LabW[0]->caption(), c.first);
-        EXPECT_EQ(form->LabW[1]->caption(), c.first);
-        EXPECT_EQ(UpgradeText(form->Upgrades()[9]), c.last);
+        EXPECT_EQ(form->shop_item(0).caption(), c.first);
+        EXPECT_EQ(form->shop_item(1).caption(), c.first);
+        EXPECT_EQ(engine::upgrade_text(b().upgrade(engine::ShopItem::Speed)), c.last);
         if (c.complaint) {
-            EXPECT_EQ(Lines(err), 1) << err;
+            EXPECT_EQ(line_count(err), 1) << err;
             EXPECT_NE(err.find(path("data/upgrades.dat")), std::string::npos) << err;
         } else {
             EXPECT_EQ(err, "");
@@ -186,13 +199,13 @@ TEST_F(GameScreenTest, TheSkinSelectionFilePicksTheSkin) {
         ctx.skin_name = "stale";
         ctx.tiles = {};
         CaptureStderr();
-        Start();
+        start();
         const std::string err = GetCapturedStderr();
         EXPECT_EQ(ctx.skin_name, c.skin_name);
-        EXPECT_EQ(b().Pics.BackColour, c.winter_loaded ? snow : FieldColour);
-        EXPECT_EQ(form->Pic1->canvas().back_colour(), b().Pics.BackColour);
+        EXPECT_EQ(b().pictures.back_colour, c.winter_loaded ? snow : FieldColour);
+        EXPECT_EQ(form->field().canvas().back_colour(), b().pictures.back_colour);
         ASSERT_EQ(ctx.tiles[7].width(), 28) << "the shared tiles are filled too";
-        EXPECT_EQ(ctx.tiles[7], b().Pics.Tiles[7]);
+        EXPECT_EQ(ctx.tiles[7], b().pictures.tiles[7]);
         if (c.complaint) {
             EXPECT_NE(err.find("winter"), std::string::npos) << err;
         } else {
@@ -204,33 +217,33 @@ TEST_F(GameScreenTest, TheSkinSelectionFilePicksTheSkin) {
 }
 
 TEST_F(GameScreenTest, ASkinThatCannotBeReadKeepsThePicturesInUse) {
-    Start();
-    const auto before = b().Pics.Tiles[3];
+    start();
+    const auto before = b().pictures.tiles[3];
     put("skins/bad.bmp", std::string("BM but nothing more"));
     CaptureStderr();
     EXPECT_FALSE(form->load_skin(path("skins/bad.bmp")));
     const std::string err = GetCapturedStderr();
     EXPECT_NE(err.find("bad.bmp"), std::string::npos) << err;
-    EXPECT_EQ(b().Pics.Tiles[3], before);
-    EXPECT_EQ(b().Pics.BackColour, FieldColour);
+    EXPECT_EQ(b().pictures.tiles[3], before);
+    EXPECT_EQ(b().pictures.back_colour, FieldColour);
 
     // A good one replaces every picture and the field colour, and the text stays readable.
     Image light = coordinate_skin();
     light.set_pixel(421, 83, rgb(250, 250, 250));
     ASSERT_TRUE(platform::save_bmp(light, path("skins/light.bmp")));
     EXPECT_TRUE(form->load_skin(path("skins/light.bmp")));
-    EXPECT_EQ(form->Pic1->canvas().back_colour(), rgb(250, 250, 250));
-    EXPECT_EQ(form->Pic1->canvas().fore_colour(), platform::ui::system_colours::WindowText);
+    EXPECT_EQ(form->field().canvas().back_colour(), rgb(250, 250, 250));
+    EXPECT_EQ(form->field().canvas().fore_colour(), platform::ui::system_colours::WindowText);
 }
 
 TEST_F(GameScreenTest, AMissingBackgroundIsNamedAndTheScreenStillLoads) {
     std::filesystem::remove(path("data/back1.jpg"));
     CaptureStderr();
-    Start();
+    start();
     const std::string err = GetCapturedStderr();
-    EXPECT_EQ(Lines(err), 1) << err;
+    EXPECT_EQ(line_count(err), 1) << err;
     EXPECT_NE(err.find("back1.jpg"), std::string::npos) << err;
-    EXPECT_EQ(form->LabW[0]->caption(), "Armour. Cost:30");
+    EXPECT_EQ(form->shop_item(0).caption(), "Armour. Cost:30");
 }
 
 }  // namespace

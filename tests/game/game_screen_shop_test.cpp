@@ -7,73 +7,79 @@
 namespace gamescreentest {
 namespace {
 
-// Selects `item` in a shop row with the arrows, as a player would.
-void Select(game::GameScreen& f, int row, int item) {
-    f.LabP_Click(row);
-    while (f.SelectedItem(row) != item) f.LabN_Click(row);
+using engine::ShopItem;
+using Item = game::GameScreen::Item;
+
+// Selects `item` in a player's shop row with the arrows, as a player would.
+void select_item(game::GameScreen& f, int player, ShopItem item) {
+    f.select_previous_item(player);
+    while (f.battle().selected_item(-player) != item) f.select_next_item(player);
 }
 
 TEST_F(GameScreenTest, ShopArrowsWrapAroundAndADoubleClickStepsTwice) {
-    Play(1, 2);
+    play(1, 2);
     struct Case {
-        int row, from;
+        int player;
+        ShopItem from;
         bool next;
-        int to;
+        ShopItem to;
     };
     const Case cases[] = {
-        {0, 10, true, 1},  {0, 1, false, 10}, {1, 10, true, 1},
-        {1, 1, false, 10}, {0, 4, true, 5},   {1, 4, false, 3},
+        {0, ShopItem::Speed, true, ShopItem::Armour}, {0, ShopItem::Armour, false, ShopItem::Speed},
+        {1, ShopItem::Speed, true, ShopItem::Armour}, {1, ShopItem::Armour, false, ShopItem::Speed},
+        {0, ShopItem::Life, true, ShopItem::Fortify}, {1, ShopItem::Life, false, ShopItem::Shots},
     };
     for (const auto& c : cases) {
-        Select(*form, c.row, c.from);
-        Click(c.next ? *form->LabN[c.row] : *form->LabP[c.row]);
-        EXPECT_EQ(form->SelectedItem(c.row), c.to) << c.row << " from " << c.from;
-        EXPECT_EQ(form->LabW[c.row]->caption(), UpgradeText(form->Upgrades()[c.to - 1]));
+        select_item(*form, c.player, c.from);
+        click(c.next ? form->next_item(c.player) : form->previous_item(c.player));
+        EXPECT_EQ(b().selected_item(-c.player), c.to)
+            << c.player << " from " << static_cast<int>(c.from);
+        EXPECT_EQ(form->shop_item(c.player).caption(), engine::upgrade_text(b().upgrade(c.to)));
     }
-    Select(*form, 0, 1);
+    select_item(*form, 0, ShopItem::Armour);
     int x = 0, y = 0;
-    platform::ui::App::centre_of(*form->LabN[0], x, y);
+    platform::ui::App::centre_of(form->next_item(0), x, y);
     app->double_click(x, y);
-    EXPECT_EQ(form->SelectedItem(0), 3);
-    platform::ui::App::centre_of(*form->LabP[0], x, y);
+    EXPECT_EQ(b().selected_item(0), ShopItem::Shots);
+    platform::ui::App::centre_of(form->previous_item(0), x, y);
     app->double_click(x, y);
-    EXPECT_EQ(form->SelectedItem(0), 1);
+    EXPECT_EQ(b().selected_item(0), ShopItem::Armour);
 }
 
 TEST_F(GameScreenTest, BuyIsEnabledExactlyWhenThePlayerCanPay) {
-    Play();
-    PlacePlayer(0, 5, 5);
-    b().Tnk(0).Cash = 29;
-    Select(*form, 0, 2);
-    Select(*form, 0, 1);  // Armour, 30
-    EXPECT_FALSE(form->LabBy[0]->enabled());
-    Click(*form->LabBy[0]);  // a disabled label takes no click
-    EXPECT_EQ(b().Tnk(0).Cash, 29);
-    EXPECT_EQ(b().Tnk(0).Armour, 1);
+    play();
+    place_player(0, 5, 5);
+    b().tanks(0).cash = 29;
+    select_item(*form, 0, ShopItem::Gun);
+    select_item(*form, 0, ShopItem::Armour);  // 30
+    EXPECT_FALSE(form->buy(0).enabled());
+    click(form->buy(0));  // a disabled label takes no click
+    EXPECT_EQ(b().tanks(0).cash, 29);
+    EXPECT_EQ(b().tanks(0).armour, 1);
 
-    b().Tnk(0).Cash = 30;
-    Select(*form, 0, 2);
-    Select(*form, 0, 1);
-    EXPECT_TRUE(form->LabBy[0]->enabled());
-    Click(*form->LabBy[0]);
-    EXPECT_EQ(b().Tnk(0).Cash, 0);
-    EXPECT_EQ(b().Tnk(0).Armour, 2);
-    EXPECT_EQ(form->LabC[0]->caption(), "0");
-    EXPECT_FALSE(form->LabBy[0]->enabled());
+    b().tanks(0).cash = 30;
+    select_item(*form, 0, ShopItem::Gun);
+    select_item(*form, 0, ShopItem::Armour);
+    EXPECT_TRUE(form->buy(0).enabled());
+    click(form->buy(0));
+    EXPECT_EQ(b().tanks(0).cash, 0);
+    EXPECT_EQ(b().tanks(0).armour, 2);
+    EXPECT_EQ(form->cash_value(0).caption(), "0");
+    EXPECT_FALSE(form->buy(0).enabled());
 
     // A purchase that is paid back leaves the cash, and the button, as they were.
-    b().Tnk(0).Cash = 30;
-    b().Tnk(0).Armour = 4;
-    form->LabBy_Click(0);
-    EXPECT_EQ(b().Tnk(0).Cash, 30);
-    EXPECT_EQ(b().Tnk(0).Armour, 4);
-    EXPECT_TRUE(form->LabBy[0]->enabled());
+    b().tanks(0).cash = 30;
+    b().tanks(0).armour = 4;
+    form->buy_selected_item(0);
+    EXPECT_EQ(b().tanks(0).cash, 30);
+    EXPECT_EQ(b().tanks(0).armour, 4);
+    EXPECT_TRUE(form->buy(0).enabled());
 }
 
 struct ItemCase {
     const char* what;
     int row;
-    int item;
+    ShopItem item;
     std::function<void(engine::Battle&)> before;
     std::function<void(engine::Battle&, game::GameScreen&)> check;
     bool paid_back;
@@ -83,139 +89,139 @@ TEST_F(GameScreenTest, TheTenItemsAndTheirLimits) {
     using engine::Battle;
     using game::GameScreen;
     const ItemCase cases[] = {
-        {"armour", 0, 1, [](Battle& b) { b.Tnk(0).Armour = 3; },
-         [](Battle& b, GameScreen&) { EXPECT_EQ(b.Tnk(0).Armour, 4); }, false},
-        {"armour at 4", 0, 1, [](Battle& b) { b.Tnk(0).Armour = 4; },
-         [](Battle& b, GameScreen&) { EXPECT_EQ(b.Tnk(0).Armour, 4); }, true},
-        {"gun from power 0", 0, 2,
+        {"armour", 0, ShopItem::Armour, [](Battle& b) { b.tanks(0).armour = 3; },
+         [](Battle& b, GameScreen&) { EXPECT_EQ(b.tanks(0).armour, 4); }, false},
+        {"armour at 4", 0, ShopItem::Armour, [](Battle& b) { b.tanks(0).armour = 4; },
+         [](Battle& b, GameScreen&) { EXPECT_EQ(b.tanks(0).armour, 4); }, true},
+        {"gun from power 0", 0, ShopItem::Gun,
          [](Battle& b) {
-             b.Tnk(0).Power = 0;
-             b.Tnk(0).ShotSpeed = 0.3f;
+             b.tanks(0).power = 0;
+             b.tanks(0).shot_speed = 0.3f;
          },
          [](Battle& b, GameScreen&) {
-             EXPECT_EQ(b.Tnk(0).Power, 1);
-             EXPECT_FLOAT_EQ(b.Tnk(0).ShotSpeed, 0.6f);
+             EXPECT_EQ(b.tanks(0).power, 1);
+             EXPECT_FLOAT_EQ(b.tanks(0).shot_speed, 0.6f);
          },
          false},
-        {"gun from power 1", 0, 2,
+        {"gun from power 1", 0, ShopItem::Gun,
          [](Battle& b) {
-             b.Tnk(0).Power = 1;
-             b.Tnk(0).ShotSpeed = 0.6f;
+             b.tanks(0).power = 1;
+             b.tanks(0).shot_speed = 0.6f;
          },
          [](Battle& b, GameScreen&) {
-             EXPECT_EQ(b.Tnk(0).Power, 2);
-             EXPECT_FLOAT_EQ(b.Tnk(0).ShotSpeed, 0.6f);
+             EXPECT_EQ(b.tanks(0).power, 2);
+             EXPECT_FLOAT_EQ(b.tanks(0).shot_speed, 0.6f);
          },
          false},
-        {"gun at power 4", 0, 2, [](Battle& b) { b.Tnk(0).Power = 4; },
-         [](Battle& b, GameScreen&) { EXPECT_EQ(b.Tnk(0).Power, 4); }, true},
-        {"shots", 0, 3, [](Battle& b) { b.Tnk(0).MaxShots = 3; },
-         [](Battle& b, GameScreen&) { EXPECT_EQ(b.Tnk(0).MaxShots, 4); }, false},
-        {"shots at 4", 0, 3, [](Battle& b) { b.Tnk(0).MaxShots = 4; },
-         [](Battle& b, GameScreen&) { EXPECT_EQ(b.Tnk(0).MaxShots, 4); }, true},
-        {"a life for player 1", 0, 4,
+        {"gun at power 4", 0, ShopItem::Gun, [](Battle& b) { b.tanks(0).power = 4; },
+         [](Battle& b, GameScreen&) { EXPECT_EQ(b.tanks(0).power, 4); }, true},
+        {"shots", 0, ShopItem::Shots, [](Battle& b) { b.tanks(0).max_shots = 3; },
+         [](Battle& b, GameScreen&) { EXPECT_EQ(b.tanks(0).max_shots, 4); }, false},
+        {"shots at 4", 0, ShopItem::Shots, [](Battle& b) { b.tanks(0).max_shots = 4; },
+         [](Battle& b, GameScreen&) { EXPECT_EQ(b.tanks(0).max_shots, 4); }, true},
+        {"a life for player 1", 0, ShopItem::Life,
          [](Battle& b) {
-             b.Tnk(0).Lives = 2;
-             b.Tnk(-1).Lives = 0;
+             b.tanks(0).lives = 2;
+             b.tanks(-1).lives = 0;
          },
          [](Battle& b, GameScreen& f) {
-             EXPECT_EQ(b.Tnk(0).Lives, 3);
-             EXPECT_EQ(f.LabL1->caption(), "2");
-             EXPECT_EQ(f.LabL2->caption(), "0") << "-1 reads 0";
+             EXPECT_EQ(b.tanks(0).lives, 3);
+             EXPECT_EQ(f.lives_value(0).caption(), "2");
+             EXPECT_EQ(f.lives_value(1).caption(), "0") << "-1 reads 0";
          },
          false},
-        {"a life for player 2", 1, 4,
+        {"a life for player 2", 1, ShopItem::Life,
          [](Battle& b) {
-             b.Tnk(0).Lives = 1;
-             b.Tnk(-1).Lives = 3;
+             b.tanks(0).lives = 1;
+             b.tanks(-1).lives = 3;
          },
          [](Battle& b, GameScreen& f) {
-             EXPECT_EQ(b.Tnk(-1).Lives, 4);
-             EXPECT_EQ(f.LabL1->caption(), "0");
-             EXPECT_EQ(f.LabL2->caption(), "3");
+             EXPECT_EQ(b.tanks(-1).lives, 4);
+             EXPECT_EQ(f.lives_value(0).caption(), "0");
+             EXPECT_EQ(f.lives_value(1).caption(), "3");
          },
          false},
-        {"fortify", 0, 5, [](Battle&) {},
+        {"fortify", 0, ShopItem::Fortify, [](Battle&) {},
          [](Battle& b, GameScreen&) {
-             EXPECT_TRUE(b.FortOn);
-             EXPECT_EQ(b.FortStart, b.clock().now());
-             EXPECT_EQ(b.Grid(11, 19), engine::Armoured);
+             EXPECT_TRUE(b.fort_on);
+             EXPECT_EQ(b.fort_start, b.clock().now());
+             EXPECT_EQ(b.grid(11, 19), engine::Armoured);
          },
          false},
-        {"crossing", 0, 6, [](Battle& b) { b.Tnk(0).CanCross = 0; },
-         [](Battle& b, GameScreen&) { EXPECT_EQ(b.Tnk(0).CanCross, 1); }, false},
-        {"crossing already", 0, 6, [](Battle& b) { b.Tnk(0).CanCross = 1; },
-         [](Battle& b, GameScreen&) { EXPECT_EQ(b.Tnk(0).CanCross, 1); }, true},
-        {"shield for player 2", 1, 7, [](Battle&) {},
+        {"crossing", 0, ShopItem::Crossing, [](Battle& b) { b.tanks(0).can_cross = 0; },
+         [](Battle& b, GameScreen&) { EXPECT_EQ(b.tanks(0).can_cross, 1); }, false},
+        {"crossing already", 0, ShopItem::Crossing, [](Battle& b) { b.tanks(0).can_cross = 1; },
+         [](Battle& b, GameScreen&) { EXPECT_EQ(b.tanks(0).can_cross, 1); }, true},
+        {"shield for player 2", 1, ShopItem::Shield, [](Battle&) {},
          [](Battle& b, GameScreen&) {
-             EXPECT_TRUE(b.Shield(-1));
-             EXPECT_EQ(b.ShieldTime(-1), 20);
-             EXPECT_EQ(b.ShieldStart(-1), b.clock().now());
-             EXPECT_TRUE(b.Tnk(-1).Shielded);
-             EXPECT_FALSE(b.Tnk(0).Shielded);
+             EXPECT_TRUE(b.shield_on(-1));
+             EXPECT_EQ(b.shield_time(-1), 20);
+             EXPECT_EQ(b.shield_start(-1), b.clock().now());
+             EXPECT_TRUE(b.tanks(-1).shielded);
+             EXPECT_FALSE(b.tanks(0).shielded);
          },
          false},
-        {"freeze", 0, 8, [](Battle&) {},
+        {"freeze", 0, ShopItem::Freeze, [](Battle&) {},
          [](Battle& b, GameScreen&) {
-             EXPECT_EQ(b.StopMode, 1);
-             EXPECT_EQ(b.StopStart, b.clock().now());
+             EXPECT_EQ(b.freeze_mode, 1);
+             EXPECT_EQ(b.freeze_start, b.clock().now());
          },
          false},
-        {"bomb", 0, 9,
+        {"bomb", 0, ShopItem::Bomb,
          [](Battle& b) {
-             b.Tnk(1).Alive = true;
-             b.Tnk(2).Alive = true;
-             b.Tnk(3).Alive = false;
+             b.tanks(1).alive = true;
+             b.tanks(2).alive = true;
+             b.tanks(3).alive = false;
          },
          [](Battle& b, GameScreen&) {
              for (int e : {1, 2}) {
-                 EXPECT_FALSE(b.Tnk(e).Alive) << e;
-                 EXPECT_EQ(b.Tnk(e).ExplStage, 6) << e;
+                 EXPECT_FALSE(b.tanks(e).alive) << e;
+                 EXPECT_EQ(b.tanks(e).explosion_stage, 6) << e;
              }
-             EXPECT_EQ(b.Tnk(3).ExplStage, 0) << "a dead slot does not explode again";
+             EXPECT_EQ(b.tanks(3).explosion_stage, 0) << "a dead slot does not explode again";
          },
          false},
-        {"speed on odd tenths", 0, 10,
+        {"speed on odd tenths", 0, ShopItem::Speed,
          [](Battle& b) {
-             b.Tnk(0).X = 3.3f;
-             b.Tnk(0).Y = 5.0f;
+             b.tanks(0).x = 3.3f;
+             b.tanks(0).y = 5.0f;
          },
          [](Battle& b, GameScreen&) {
-             EXPECT_FLOAT_EQ(b.Tnk(0).Speed, 0.2f);
-             EXPECT_NEAR(b.Tnk(0).X, 3.4f, 1e-5);
-             EXPECT_FLOAT_EQ(b.Tnk(0).Y, 5.0f);
+             EXPECT_FLOAT_EQ(b.tanks(0).speed, 0.2f);
+             EXPECT_NEAR(b.tanks(0).x, 3.4f, 1e-5);
+             EXPECT_FLOAT_EQ(b.tanks(0).y, 5.0f);
          },
          false},
-        {"speed already 0.2", 0, 10, [](Battle& b) { b.Tnk(0).Speed = 0.2f; },
-         [](Battle& b, GameScreen&) { EXPECT_FLOAT_EQ(b.Tnk(0).Speed, 0.2f); }, true},
+        {"speed already 0.2", 0, ShopItem::Speed, [](Battle& b) { b.tanks(0).speed = 0.2f; },
+         [](Battle& b, GameScreen&) { EXPECT_FLOAT_EQ(b.tanks(0).speed, 0.2f); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Play(1, 2);
-        PlacePlayer(0, 5, 5);
-        PlacePlayer(-1, 7, 5);
+        play(1, 2);
+        place_player(0, 5, 5);
+        place_player(-1, 7, 5);
         const int s = -c.row;
-        b().Tnk(s).Cash = 100;
+        b().tanks(s).cash = 100;
         c.before(b());
-        Select(*form, c.row, c.item);
-        const int cost = form->Upgrades()[c.item - 1].Cost;
-        Click(*form->LabBy[c.row]);
-        EXPECT_EQ(b().Tnk(s).Cash, c.paid_back ? 100 : 100 - cost);
-        EXPECT_EQ(form->LabC[c.row]->caption(), std::to_string(b().Tnk(s).Cash));
+        select_item(*form, c.row, c.item);
+        const int cost = b().upgrade(c.item).cost;
+        click(form->buy(c.row));
+        EXPECT_EQ(b().tanks(s).cash, c.paid_back ? 100 : 100 - cost);
+        EXPECT_EQ(form->cash_value(c.row).caption(), std::to_string(b().tanks(s).cash));
         c.check(b(), *form);
     }
 }
 
 TEST_F(GameScreenTest, FortificationSkipsTheBorderAndTanksThenTurnsToBrickAfterThirtySeconds) {
-    Play();
+    play();
     // Base (12, 20) on the bottom row; its ring holds mixed cells, a tank stands on (13, 19).
-    b().Grid(11, 19) = engine::Cover;
-    b().Grid(12, 19) = engine::Brick3;
-    b().Grid(11, 20) = engine::Deep;
-    PlacePlayer(0, 13, 19);
-    b().Tnk(0).Cash = 100;
-    Select(*form, 0, 5);
-    form->LabBy_Click(0);
+    b().grid(11, 19) = engine::Cover;
+    b().grid(12, 19) = engine::Brick3;
+    b().grid(11, 20) = engine::Deep;
+    place_player(0, 13, 19);
+    b().tanks(0).cash = 100;
+    select_item(*form, 0, ShopItem::Fortify);
+    form->buy_selected_item(0);
     struct Cell {
         int x, y;
         int fortified, after;
@@ -226,58 +232,58 @@ TEST_F(GameScreenTest, FortificationSkipsTheBorderAndTanksThenTurnsToBrickAfterT
         {13, 21, engine::Solid, engine::Solid},    {12, 21, engine::Solid, engine::Solid},
         {11, 21, engine::Solid, engine::Solid},    {11, 20, engine::Armoured, engine::Brick},
     };
-    for (const auto& c : ring) EXPECT_EQ(b().Grid(c.x, c.y), c.fortified) << c.x << "," << c.y;
-    EXPECT_EQ(CellCorner(11, 19), skin_at(84, 0)) << "drawn as armour at once";
+    for (const auto& c : ring) EXPECT_EQ(b().grid(c.x, c.y), c.fortified) << c.x << "," << c.y;
+    EXPECT_EQ(cell_corner(11, 19), skin_at(84, 0)) << "drawn as armour at once";
 
-    Ticks(1);
-    EXPECT_EQ(form->LabB->caption(), "30");
+    ticks(1);
+    EXPECT_EQ(form->fortify_value().caption(), "30");
     // 20 s of play, a 10-second pause, and 9.5 s more: still fortified.
-    Ticks(400);
-    form->Lab_Click(0);
+    ticks(400);
+    form->carry_out(Item::Pause);
     app->advance_time(10);
-    form->Lab_Click(0);
-    Ticks(190);
-    EXPECT_TRUE(b().FortOn);
-    EXPECT_EQ(b().Grid(12, 19), engine::Armoured);
+    form->carry_out(Item::Pause);
+    ticks(190);
+    EXPECT_TRUE(b().fort_on);
+    EXPECT_EQ(b().grid(12, 19), engine::Armoured);
     // The player drives off meanwhile; past 30 s of play the ring turns to brick.
-    PlacePlayer(0, 5, 5);
-    Ticks(12);
-    EXPECT_FALSE(b().FortOn);
-    EXPECT_EQ(form->LabB->caption(), "0");
+    place_player(0, 5, 5);
+    ticks(12);
+    EXPECT_FALSE(b().fort_on);
+    EXPECT_EQ(form->fortify_value().caption(), "0");
     for (const auto& c : ring)
-        EXPECT_EQ(b().Grid(c.x, c.y), c.x == 13 && c.y == 19 ? engine::Brick : c.after)
+        EXPECT_EQ(b().grid(c.x, c.y), c.x == 13 && c.y == 19 ? engine::Brick : c.after)
             << c.x << "," << c.y;
-    EXPECT_EQ(CellCorner(12, 19), skin_at(56, 0)) << "drawn as brick";
+    EXPECT_EQ(cell_corner(12, 19), skin_at(56, 0)) << "drawn as brick";
 }
 
 TEST_F(GameScreenTest, PausingKeepsTheTimeLeftOfEveryTimedEffect) {
-    Play();
-    PlacePlayer(0, 5, 5);
-    b().Tnk(0).Cash = 1000;
-    for (int item : {5, 7, 8}) {
-        Select(*form, 0, item);
-        form->LabBy_Click(0);
+    play();
+    place_player(0, 5, 5);
+    b().tanks(0).cash = 1000;
+    for (ShopItem item : {ShopItem::Fortify, ShopItem::Shield, ShopItem::Freeze}) {
+        select_item(*form, 0, item);
+        form->buy_selected_item(0);
     }
-    Ticks(18 * 20 + 1);  // 18 s: 12 s left of the fortification and the freeze, 2 s of the shield
-    EXPECT_EQ(form->LabB->caption(), "12");
-    EXPECT_EQ(form->LabStp->caption(), "12");
-    form->Lab_Click(0);
-    EXPECT_FALSE(form->Timer1->enabled());
+    ticks(18 * 20 + 1);  // 18 s: 12 s left of the fortification and the freeze, 2 s of the shield
+    EXPECT_EQ(form->fortify_value().caption(), "12");
+    EXPECT_EQ(form->freeze_value().caption(), "12");
+    form->carry_out(Item::Pause);
+    EXPECT_FALSE(form->tick_timer().enabled());
     app->advance_time(10);
-    EXPECT_EQ(form->LabB->caption(), "12") << "no tick while paused";
-    form->Lab_Click(0);
-    EXPECT_TRUE(form->Timer1->enabled());
-    Ticks(1);
-    EXPECT_EQ(form->LabB->caption(), "12");
-    EXPECT_EQ(form->LabStp->caption(), "12");
-    EXPECT_TRUE(b().Tnk(0).Shielded);
-    Ticks(2 * 20);
-    EXPECT_FALSE(b().Tnk(0).Shielded) << "the shield's last 2 s ran after the pause";
-    EXPECT_EQ(form->LabB->caption(), "10");
+    EXPECT_EQ(form->fortify_value().caption(), "12") << "no tick while paused";
+    form->carry_out(Item::Pause);
+    EXPECT_TRUE(form->tick_timer().enabled());
+    ticks(1);
+    EXPECT_EQ(form->fortify_value().caption(), "12");
+    EXPECT_EQ(form->freeze_value().caption(), "12");
+    EXPECT_TRUE(b().tanks(0).shielded);
+    ticks(2 * 20);
+    EXPECT_FALSE(b().tanks(0).shielded) << "the shield's last 2 s ran after the pause";
+    EXPECT_EQ(form->fortify_value().caption(), "10");
 }
 
 TEST_F(GameScreenTest, APlayerOverlappingTheBonusTakesItAndAnEnemyLeavesIt) {
-    Play();
+    play();
     struct Case {
         float x, y;
         bool takes;
@@ -287,95 +293,96 @@ TEST_F(GameScreenTest, APlayerOverlappingTheBonusTakesItAndAnEnemyLeavesIt) {
         {4, 5, false}, {6, 5, false},   {5, 6, false},   {4.5f, 6, false},
     };
     for (const auto& c : cases) {
-        b().BonusOn = true;
-        b().BonusX = 5;
-        b().BonusY = 5;
-        b().Tnk(0).Cash = 0;
-        PlacePlayer(0, c.x, c.y);
-        form->CheckBonus();
-        EXPECT_EQ(!b().BonusOn, c.takes) << c.x << "," << c.y;
-        EXPECT_EQ(b().Tnk(0).Cash, c.takes ? 10 : 0);
+        b().bonus_on = true;
+        b().bonus_x = 5;
+        b().bonus_y = 5;
+        b().tanks(0).cash = 0;
+        place_player(0, c.x, c.y);
+        b().check_bonus();
+        EXPECT_EQ(!b().bonus_on, c.takes) << c.x << "," << c.y;
+        EXPECT_EQ(b().tanks(0).cash, c.takes ? 10 : 0);
         if (c.takes) {
-            EXPECT_EQ(form->LabC[0]->caption(), "10");
+            EXPECT_EQ(form->cash_value(0).caption(), "10");
         }
     }
 
     // An enemy on the bonus: it stays, drawn, until a player drives onto it.
-    PlacePlayer(0, 20, 5);
-    b().Tnk(1).Alive = true;
-    b().Tnk(1).X = 8;
-    b().Tnk(1).Y = 8;
-    b().BonusOn = true;
-    b().BonusX = 8;
-    b().BonusY = 8;
-    form->CheckBonus();
-    EXPECT_TRUE(b().BonusOn);
-    EXPECT_EQ(CellCorner(8, 8), skin_at(56, 56)) << "the bonus picture is drawn";
-    PlacePlayer(0, 8, 8);
-    form->CheckBonus();
-    EXPECT_FALSE(b().BonusOn);
-    EXPECT_EQ(b().Tnk(0).Cash, 10);
-    EXPECT_EQ(CellCorner(8, 8), FieldColour) << "the bonus is painted over";
-    EXPECT_EQ(form->TankOnBonus(), 0);
-    b().Tnk(0).Alive = false;
-    EXPECT_EQ(form->TankOnBonus(), 1);
-    b().Tnk(1).Alive = false;
-    EXPECT_EQ(form->TankOnBonus(), -2);
+    place_player(0, 20, 5);
+    b().tanks(1).alive = true;
+    b().tanks(1).x = 8;
+    b().tanks(1).y = 8;
+    b().bonus_on = true;
+    b().bonus_x = 8;
+    b().bonus_y = 8;
+    b().check_bonus();
+    EXPECT_TRUE(b().bonus_on);
+    EXPECT_EQ(cell_corner(8, 8), skin_at(56, 56)) << "the bonus picture is drawn";
+    place_player(0, 8, 8);
+    b().check_bonus();
+    EXPECT_FALSE(b().bonus_on);
+    EXPECT_EQ(b().tanks(0).cash, 10);
+    EXPECT_EQ(cell_corner(8, 8), FieldColour) << "the bonus is painted over";
+    EXPECT_EQ(b().tank_on_bonus(), 0);
+    b().tanks(0).alive = false;
+    EXPECT_EQ(b().tank_on_bonus(), 1);
+    b().tanks(1).alive = false;
+    EXPECT_EQ(b().tank_on_bonus(), engine::NoSlot);
 }
 
 TEST_F(GameScreenTest, BothPlayersOnTheBonusPlayerTwoTakesItWithTheSound) {
-    Play(1, 2);
+    play(1, 2);
     for (bool sound : {true, false}) {
-        form->battle().Sound = sound;
-        app->sound().set_file(b().Snd[0]);
-        b().Tnk(0).Cash = 0;
-        b().Tnk(-1).Cash = 25;
-        PlacePlayer(0, 6, 6);
-        PlacePlayer(-1, 6, 6);
-        Select(*form, 1, 1);
-        form->LabBy[1]->set_enabled(false);
-        b().BonusOn = true;
-        b().BonusX = 6;
-        b().BonusY = 6;
-        form->CheckBonus();
-        EXPECT_EQ(b().Tnk(-1).Cash, 35);
-        EXPECT_EQ(b().Tnk(0).Cash, 0);
-        EXPECT_EQ(form->LabC[1]->caption(), "35");
-        EXPECT_TRUE(form->LabBy[1]->enabled()) << "35 pays for the armour";
-        EXPECT_EQ(app->sound().file_name(), sound ? b().Snd[2] : b().Snd[0]) << sound;
+        form->battle().sound_on = sound;
+        app->sound().set_file(b().sound_files[0]);
+        b().tanks(0).cash = 0;
+        b().tanks(-1).cash = 25;
+        place_player(0, 6, 6);
+        place_player(-1, 6, 6);
+        select_item(*form, 1, ShopItem::Armour);
+        form->buy(1).set_enabled(false);
+        b().bonus_on = true;
+        b().bonus_x = 6;
+        b().bonus_y = 6;
+        b().check_bonus();
+        EXPECT_EQ(b().tanks(-1).cash, 35);
+        EXPECT_EQ(b().tanks(0).cash, 0);
+        EXPECT_EQ(form->cash_value(1).caption(), "35");
+        EXPECT_TRUE(form->buy(1).enabled()) << "35 pays for the armour";
+        EXPECT_EQ(app->sound().file_name(), sound ? b().sound_files[2] : b().sound_files[0])
+            << sound;
     }
 }
 
 TEST_F(GameScreenTest, ANewBonusErasesTheOldOneAndLandsOnEmptyGround) {
-    Play();
-    b().Grid(2, 2) = engine::Armoured;
-    b().BonusOn = true;
-    b().BonusX = 3;
-    b().BonusY = 3;
-    form->CheckBonus();
-    ASSERT_EQ(CellCorner(3, 3), skin_at(56, 56));
+    play();
+    b().grid(2, 2) = engine::Armoured;
+    b().bonus_on = true;
+    b().bonus_x = 3;
+    b().bonus_y = 3;
+    b().check_bonus();
+    ASSERT_EQ(cell_corner(3, 3), skin_at(56, 56));
     // 0.1 * 25 = 2.5 and 0.1 * 21 = 2.1 hit the armour at (2, 2); then (24, 20).
     rnd.script = {0.1f, 0.1f, 0.99f, 0.99f};
-    form->PlaceBonus();
-    EXPECT_TRUE(b().BonusOn);
-    EXPECT_EQ(b().BonusX, 24);
-    EXPECT_EQ(b().BonusY, 20);
+    b().place_bonus();
+    EXPECT_TRUE(b().bonus_on);
+    EXPECT_EQ(b().bonus_x, 24);
+    EXPECT_EQ(b().bonus_y, 20);
     EXPECT_TRUE(rnd.script.empty());
-    EXPECT_EQ(CellCorner(3, 3), FieldColour);
-    form->CheckBonus();
-    EXPECT_EQ(CellCorner(24, 20), skin_at(56, 56));
+    EXPECT_EQ(cell_corner(3, 3), FieldColour);
+    b().check_bonus();
+    EXPECT_EQ(cell_corner(24, 20), skin_at(56, 56));
 }
 
 TEST_F(GameScreenTest, AFieldWithoutEmptyGroundGetsNoBonus) {
-    Play();
+    play();
     for (int x = 0; x < engine::FieldW; ++x)
-        for (int y = 0; y < engine::FieldH; ++y) b().Grid(x, y) = engine::Brick;
-    b().BonusOn = true;
-    b().BonusX = 4;
-    b().BonusY = 4;
-    form->PlaceBonus();
-    EXPECT_FALSE(b().BonusOn);
-    EXPECT_EQ(CellCorner(4, 4), skin_at(56, 0)) << "the old bonus cell shows its brick";
+        for (int y = 0; y < engine::FieldH; ++y) b().grid(x, y) = engine::Brick;
+    b().bonus_on = true;
+    b().bonus_x = 4;
+    b().bonus_y = 4;
+    b().place_bonus();
+    EXPECT_FALSE(b().bonus_on);
+    EXPECT_EQ(cell_corner(4, 4), skin_at(56, 0)) << "the old bonus cell shows its brick";
 }
 
 }  // namespace

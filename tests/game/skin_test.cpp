@@ -27,54 +27,54 @@ void expect_cut_from(const Image& piece, int x, int y, int size, const std::stri
 }
 }  // namespace
 
-TEST(CutSkin, EveryPieceComesFromItsRectangle) {
-    const auto p = game::CutSkin(coordinate_skin());
+TEST(SkinCutting, EveryPieceComesFromItsRectangle) {
+    const auto p = game::cut_skin(coordinate_skin());
     struct Case {
         const Image& piece;
         int x, y, size;
         const char* what;
     };
     const Case cases[] = {
-        {p.Tiles[0], 0, 0, 28, "cover, code 1"},
-        {p.Tiles[1], 28, 0, 28, "deep, code 2"},
-        {p.Tiles[2], 84, 0, 28, "armoured, code 3 (not in code order)"},
-        {p.Tiles[3], 56, 0, 28, "brick, code 4"},
-        {p.Tiles[9], 168, 0, 28, "worn brick, code 10"},
-        {p.Tiles[7], 196, 0, 28, "base, code 8"},
-        {p.Tiles[10], 336, 0, 28, "player 1 marker, code 11"},
-        {p.Tiles[14], 308, 0, 28, "spawn 3 marker, code 15"},
-        {p.TankPics[0], 0, 28, 27, "armour 1 facing left"},
-        {p.TankPics[7], 196, 28, 27, "armour 2 facing down"},
-        {p.TankPics[13], 364, 28, 27, "armour 4 facing up, element 13"},
-        {p.TankPics[14], 0, 56, 27, "element 14"},
-        {p.TankPics[15], 28, 56, 27, "element 15"},
-        {p.BonusPic, 56, 56, 27, "bonus"},
-        {p.SpawnPics[5], 84, 56, 27, "first appearance frame"},
-        {p.SpawnPics[0], 224, 56, 27, "last appearance frame"},
-        {p.ExplPics[4], 252, 56, 27, "first explosion frame"},
-        {p.ExplPics[0], 364, 56, 27, "last explosion frame"},
-        {p.ShotPics[0], 392, 0, 10, "shot 0"},
-        {p.ShotPics[7], 392, 70, 10, "shot 7"},
-        {p.ShotPics[8], 402, 0, 10, "shot 8"},
-        {p.ShotPics[15], 402, 70, 10, "shot 15"},
-        {p.ImpactPic, 412, 0, 10, "impact"},
+        {p.tiles[0], 0, 0, 28, "cover, code 1"},
+        {p.tiles[1], 28, 0, 28, "deep, code 2"},
+        {p.tiles[2], 84, 0, 28, "armoured, code 3 (not in code order)"},
+        {p.tiles[3], 56, 0, 28, "brick, code 4"},
+        {p.tiles[9], 168, 0, 28, "worn brick, code 10"},
+        {p.tiles[7], 196, 0, 28, "base, code 8"},
+        {p.tiles[10], 336, 0, 28, "player 1 marker, code 11"},
+        {p.tiles[14], 308, 0, 28, "spawn 3 marker, code 15"},
+        {p.tank_pictures[0], 0, 28, 27, "armour 1 facing left"},
+        {p.tank_pictures[7], 196, 28, 27, "armour 2 facing down"},
+        {p.tank_pictures[13], 364, 28, 27, "armour 4 facing up, element 13"},
+        {p.tank_pictures[14], 0, 56, 27, "element 14"},
+        {p.tank_pictures[15], 28, 56, 27, "element 15"},
+        {p.bonus_picture, 56, 56, 27, "bonus"},
+        {p.spawn_pictures[5], 84, 56, 27, "first appearance frame"},
+        {p.spawn_pictures[0], 224, 56, 27, "last appearance frame"},
+        {p.explosion_pictures[4], 252, 56, 27, "first explosion frame"},
+        {p.explosion_pictures[0], 364, 56, 27, "last explosion frame"},
+        {p.shot_pictures[0], 392, 0, 10, "shot 0"},
+        {p.shot_pictures[7], 392, 70, 10, "shot 7"},
+        {p.shot_pictures[8], 402, 0, 10, "shot 8"},
+        {p.shot_pictures[15], 402, 70, 10, "shot 15"},
+        {p.impact_picture, 412, 0, 10, "impact"},
     };
     for (const auto& c : cases) expect_cut_from(c.piece, c.x, c.y, c.size, c.what);
-    EXPECT_TRUE(p.Tiles[6].empty()) << "code 7 has no picture";
-    EXPECT_EQ(p.BackColour, at(421, 83));
+    EXPECT_TRUE(p.tiles[6].empty()) << "code 7 has no picture";
+    EXPECT_EQ(p.back_colour, at(421, 83));
 }
 
-TEST(CutSkin, ASmallSkinGivesBlackWhereItHasNoPixels) {
-    const auto p = game::CutSkin(coordinate_skin(200, 40));
-    EXPECT_EQ(p.BackColour, rgb(0, 0, 0));
-    EXPECT_EQ(p.ImpactPic.pixel(0, 0), rgb(0, 0, 0));
-    ASSERT_EQ(p.TankPics[7].width(), 27);
-    EXPECT_EQ(p.TankPics[7].pixel(0, 0), at(196, 28));    // inside the bitmap
-    EXPECT_EQ(p.TankPics[7].pixel(0, 20), rgb(0, 0, 0));  // below it
+TEST(SkinCutting, ASmallSkinGivesBlackWhereItHasNoPixels) {
+    const auto p = game::cut_skin(coordinate_skin(200, 40));
+    EXPECT_EQ(p.back_colour, rgb(0, 0, 0));
+    EXPECT_EQ(p.impact_picture.pixel(0, 0), rgb(0, 0, 0));
+    ASSERT_EQ(p.tank_pictures[7].width(), 27);
+    EXPECT_EQ(p.tank_pictures[7].pixel(0, 0), at(196, 28));    // inside the bitmap
+    EXPECT_EQ(p.tank_pictures[7].pixel(0, 20), rgb(0, 0, 0));  // below it
 }
 
-TEST(CutSkin, APureBlackCornerGivesABlackField) {
+TEST(SkinCutting, APureBlackCornerGivesABlackField) {
     Image skin = coordinate_skin();
     skin.set_pixel(421, 83, rgb(0, 0, 0));
-    EXPECT_EQ(game::CutSkin(skin).BackColour, rgb(0, 0, 0));
+    EXPECT_EQ(game::cut_skin(skin).back_colour, rgb(0, 0, 0));
 }

@@ -22,7 +22,7 @@ class MapScreensAsSeenTest : public mapstest::MapScreensTest {
                                        std::filesystem::copy_options::overwrite_existing);
         const auto skin = platform::load_bmp(path("data/main.bmp"));
         ASSERT_TRUE(skin.has_value());
-        ctx.tiles = game::CutSkin(*skin).Tiles;
+        ctx.tiles = game::cut_skin(*skin).tiles;
     }
     static std::string out_path(const std::string& name) {
         return std::string(MAPS_TESTS_OUT_DIR) + "/" + name;

@@ -2,27 +2,29 @@
 #include <array>
 #include <string>
 
-namespace game {
+#include "engine/shop.h"
 
-// One item of the shop: the text shown in a shop row and its price.
+namespace engine {
+
+// One item of the shop as the upgrade table gives it: the text shown in a shop row and its
+// price.
 struct Upgrade {
-    std::string Name;
-    int Cost = 0;
+    std::string name;
+    int cost = 0;
 };
 
-// The ten items, numbered 1 to 10 (element 0 is item 1). What an item does is tied to its
-// number; the table only names and prices it.
-using UpgradeTable = std::array<Upgrade, 10>;
+// The ten items, element 0 being item 1 (see item_index).
+using UpgradeTable = std::array<Upgrade, ShopItemCount>;
 
 // The items the game ships with, used when the file cannot give all ten.
-UpgradeTable BuiltInUpgrades();
+UpgradeTable built_in_upgrades();
 
 // Reads twenty list-input fields (name, price, name, price, ...) from `path`. A missing
 // file, fewer than twenty fields, or a price that is not a whole number from 0 to 32767 gives
 // the built-in table and sets `problem` to one line naming the file and what is wrong.
-UpgradeTable ReadUpgrades(const std::string& path, std::string* problem = nullptr);
+UpgradeTable read_upgrades(const std::string& path, std::string* problem = nullptr);
 
 // The text of a shop row: the name followed at once by ". Cost:" and the price.
-std::string UpgradeText(const Upgrade& item);
+std::string upgrade_text(const Upgrade& item);
 
-}  // namespace game
+}  // namespace engine

@@ -1,23 +1,21 @@
-#include "game/upgrades.h"
-
-#include "game/shop_items.h"
+#include "engine/upgrades.h"
 
 #include "platform/core/files.h"
 
-namespace game {
+namespace engine {
 
-UpgradeTable BuiltInUpgrades() {
+UpgradeTable built_in_upgrades() {
     UpgradeTable table;
     for (std::size_t i = 0; i < table.size(); ++i)
-        table[i] = {ShopItems[i].name, ShopItems[i].cost};
+        table[i] = {ShippedItems[i].name, ShippedItems[i].cost};
     return table;
 }
 
-UpgradeTable ReadUpgrades(const std::string& path, std::string* problem) {
+UpgradeTable read_upgrades(const std::string& path, std::string* problem) {
     auto fail = [&](const std::string& why) {
         if (problem != nullptr)
             *problem = path + ": " + why + "; the shop uses its built-in items and prices.";
-        return BuiltInUpgrades();
+        return built_in_upgrades();
     };
     auto in = platform::ListInput::open(path);
     if (!in) return fail(platform::files::exists(path) ? "cannot be read" : "is missing");
@@ -27,22 +25,22 @@ UpgradeTable ReadUpgrades(const std::string& path, std::string* problem) {
     };
 
     UpgradeTable table;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < ShopItemCount; ++i) {
         Upgrade& item = table[static_cast<std::size_t>(i)];
-        if (!in->next_field(item.Name)) return short_file(2 * i);
+        if (!in->next_field(item.name)) return short_file(2 * i);
         if (in->at_end()) return short_file(2 * i + 1);
         int cost = 0;
         if (!in->next_int(cost) || cost < 0 || cost > 32767)
             return fail("the price of item " + std::to_string(i + 1) +
                         " is not a whole number from 0 to 32767");
-        item.Cost = cost;
+        item.cost = cost;
     }
     if (problem != nullptr) problem->clear();
     return table;
 }
 
-std::string UpgradeText(const Upgrade& item) {
-    return item.Name + ". Cost:" + std::to_string(item.Cost);
+std::string upgrade_text(const Upgrade& item) {
+    return item.name + ". Cost:" + std::to_string(item.cost);
 }
 
-}  // namespace game
+}  // namespace engine

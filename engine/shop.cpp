@@ -1,0 +1,139 @@
+// The shop's commands and the walls round the base that its fortification raises.
+#include <cmath>
+#include <string>
+
+#include "engine/battle.h"
+
+namespace engine {
+
+namespace {
+
+// Moves a coordinate off an odd tenth, so that 0.2-cell steps reach whole cells.
+void to_even_tenth(float& v) {
+    if (static_cast<long>(std::nearbyint(v * 10.0f)) % 2 != 0) v += 0.1f;
+}
+
+constexpr float ShieldLength = 20;  // seconds of a bought shield
+
+}  // namespace
+
+ShopItem Battle::select_next_item(int slot) {
+    ShopItem& item = selected_items_(slot);
+    item = item == ShopItem::Speed ? ShopItem::Armour
+                                   : static_cast<ShopItem>(static_cast<int>(item) + 1);
+    return item;
+}
+
+ShopItem Battle::select_previous_item(int slot) {
+    ShopItem& item = selected_items_(slot);
+    item = item == ShopItem::Armour ? ShopItem::Speed
+                                    : static_cast<ShopItem>(static_cast<int>(item) - 1);
+    return item;
+}
+
+bool Battle::can_afford(int slot) const {
+    return tanks(slot).cash >= upgrade(selected_item(slot)).cost;
+}
+
+void Battle::show_spare_lives() {
+    const auto spare = [](int lives) { return std::to_string(lives - 1 < 0 ? 0 : lives - 1); };
+    screen_.set_caption(BattleScreen::Caption::Lives1, spare(tanks(0).lives));
+    screen_.set_caption(BattleScreen::Caption::Lives2, spare(tanks(-1).lives));
+}
+
+Purchase Battle::buy(int slot) {
+    if (!can_afford(slot)) return Purchase::Refused;
+    Tank& t = tanks(slot);
+    const ShopItem item = selected_item(slot);
+    const int cost = upgrade(item).cost;
+    t.cash -= cost;
+    bool pay_back = false;
+    switch (item) {
+        case ShopItem::Armour:
+            if (t.armour >= 4)
+                pay_back = true;
+            else
+                t.armour += 1;
+            break;
+        case ShopItem::Gun:
+            if (t.power >= 4) {
+                pay_back = true;
+            } else if (t.power <= 0) {
+                t.power = 1;
+                t.shot_speed = 0.6f;
+            } else {
+                t.power += 1;
+            }
+            break;
+        case ShopItem::Shots:  // one more shot in the air
+            if (t.max_shots >= 4)
+                pay_back = true;
+            else
+                t.max_shots += 1;
+            break;
+        case ShopItem::Life:
+            t.lives += 1;
+            show_spare_lives();
+            break;
+        case ShopItem::Fortify:  // armoured walls round the base for a while
+            fort_on = true;
+            fort_start = now();
+            set_base_walls(Armoured);
+            break;
+        case ShopItem::Crossing:  // crossing deep ground
+            if (t.can_cross != 0)
+                pay_back = true;
+            else
+                t.can_cross = 1;
+            break;
+        case ShopItem::Shield:
+            shield_on(slot) = true;
+            shield_time(slot) = ShieldLength;
+            shield_start(slot) = now();
+            t.shielded = true;
+            break;
+        case ShopItem::Freeze:  // the enemies stand still for a while
+            freeze_start = now();
+            freeze_mode = 1;
+            break;
+        case ShopItem::Bomb:  // every enemy on the field explodes
+            for (int e = 1; e <= enemy_slots(); ++e) {
+                if (!tanks(e).alive) continue;
+                tanks(e).alive = false;
+                tanks(e).explosion_stage = 6;
+            }
+            break;
+        case ShopItem::Speed:
+            if (std::nearbyint(t.speed * 10.0f) == 2.0f) {
+                pay_back = true;
+            } else {
+                t.speed = 0.2f;
+                to_even_tenth(t.x);
+                to_even_tenth(t.y);
+            }
+            break;
+    }
+    if (pay_back) t.cash += cost;
+    screen_.cash_changed(slot);
+    return pay_back ? Purchase::PaidBack : Purchase::Bought;
+}
+
+bool Battle::tank_on_cell(int x, int y) const {
+    for (int s = lowest_player_slot(); s <= enemy_slots(); ++s)
+        if (tanks(s).alive && tanks(s).overlaps(x, y)) return true;
+    return false;
+}
+
+void Battle::set_base_walls(int code) {
+    static constexpr int Ring[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0},
+                                       {1, 1},   {0, 1},  {-1, 1}, {-1, 0}};
+    for (const auto& d : Ring) {
+        const int x = base_x + d[0], y = base_y + d[1];
+        // The border ring stays, and so does a cell under a tank.
+        if (!engine::Grid::inside(x, y) || grid(x, y) == Solid || tank_on_cell(x, y)) continue;
+        grid(x, y) = static_cast<std::int16_t>(code);
+        draw_cell(x, y);
+    }
+}
+
+}  // namespace engine

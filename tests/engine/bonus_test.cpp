@@ -1,0 +1,189 @@
+// The bonus: where it lands, who takes it, what taking it gives, and what it looks like.
+#include <gtest/gtest.h>
+
+#include "draw_arena.h"
+
+namespace {
+
+using namespace engine;
+using namespace enginetest;
+
+void put_bonus(Arena& a, int x, int y) {
+    a.b.bonus_on = true;
+    a.b.bonus_x = x;
+    a.b.bonus_y = y;
+}
+
+TEST(Bonus, APlayerOverlappingTheCellTakesItForTenCash) {
+    struct Case {
+        float x, y;
+        bool takes;
+    } cases[] = {
+        {5, 5, true},  {4.5f, 5, true}, {5.9f, 5, true}, {5, 4.1f, true},
+        {4, 5, false}, {6, 5, false},   {5, 6, false},   {4.5f, 6, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        DrawArena a;
+        a.b.sound_on = true;
+        put_bonus(a, 5, 5);
+        a.place(0, c.x, c.y).cash = 20;
+        a.b.check_bonus();
+        EXPECT_EQ(a.b.bonus_on, !c.takes);
+        EXPECT_EQ(a.b.tanks(0).cash, c.takes ? 30 : 20);
+        const std::vector<CashChange> told =
+            c.takes ? std::vector<CashChange>{{0, 30}} : std::vector<CashChange>{};
+        EXPECT_EQ(a.screen.cash_changes, told);
+        EXPECT_EQ(a.sound.last_played(), c.takes ? a.b.sound_files[2] : "");
+        // Taken, the cell shows its ground again; left, the bonus is drawn on it.
+        EXPECT_EQ(a.kept(5.5f, 5.5f), c.takes ? kBack : kBonus);
+    }
+}
+
+TEST(Bonus, AnEnemyOnItNeitherTakesNorHidesIt) {
+    DrawArena a;
+    a.place(0, 20, 5);
+    a.place(1, 8, 8);
+    put_bonus(a, 8, 8);
+    EXPECT_EQ(a.b.tank_on_bonus(), 1);
+    a.b.check_bonus();
+    EXPECT_TRUE(a.b.bonus_on);
+    EXPECT_EQ(a.kept(8.5f, 8.5f), kBonus);
+    EXPECT_TRUE(a.screen.cash_changes.empty());
+
+    a.place(0, 8, 8);
+    EXPECT_EQ(a.b.tank_on_bonus(), 0) << "players come first";
+    a.b.check_bonus();
+    EXPECT_FALSE(a.b.bonus_on);
+    EXPECT_EQ(a.b.tanks(0).cash, 10);
+    EXPECT_EQ(a.kept(8.5f, 8.5f), kBack) << "the bonus is painted over";
+
+    a.b.tanks(0).alive = false;
+    EXPECT_EQ(a.b.tank_on_bonus(), 1);
+    a.b.tanks(1).alive = false;
+    EXPECT_EQ(a.b.tank_on_bonus(), NoSlot);
+}
+
+TEST(Bonus, WithBothPlayersOnItPlayerTwoTakesItWithTheSoundWhenSoundIsOn) {
+    for (bool sound : {true, false}) {
+        SCOPED_TRACE(sound);
+        Arena a(1, -1);
+        a.b.sound_on = sound;
+        a.b.sound_files = {"impact.wav", "destroyed.wav", "bonus.wav"};
+        a.sound.set_file("impact.wav");
+        a.place(0, 6, 6).cash = 0;
+        a.place(-1, 6, 6).cash = 25;
+        put_bonus(a, 6, 6);
+        a.b.check_bonus();
+        EXPECT_EQ(a.b.tanks(-1).cash, 35);
+        EXPECT_EQ(a.b.tanks(0).cash, 0);
+        EXPECT_EQ(a.screen.cash_changes, (std::vector<CashChange>{{-1, 35}}));
+        EXPECT_EQ(a.sound.file_name(), sound ? "bonus.wav" : "impact.wav");
+        EXPECT_EQ(a.sound.plays(), sound ? 1 : 0);
+    }
+}
+
+TEST(Bonus, WithoutASoundPlayerItIsTakenInSilence) {
+    platform::FakeClock clock;
+    platform::ScriptedRandom rnd;
+    RecordingScreen screen;
+    Battle b(clock, rnd, screen);
+    b.sound_on = true;
+    place_tank(b, 0, 3, 3, DirUp, EasyStats);
+    b.bonus_on = true;
+    b.bonus_x = b.bonus_y = 3;
+    b.check_bonus();
+    EXPECT_FALSE(b.bonus_on);
+    EXPECT_EQ(b.tanks(0).cash, 10);
+}
+
+TEST(Bonus, ANewBonusErasesTheOldOneAndLandsOnEmptyGround) {
+    DrawArena a;
+    a.b.grid(2, 2) = Armoured;
+    put_bonus(a, 3, 3);
+    a.b.check_bonus();
+    ASSERT_EQ(a.kept(3.5f, 3.5f), kBonus);
+    struct Draw {
+        float rx, ry;
+        int x, y;
+    } draws[] = {
+        {0.1f, 0.1f, 2, 2},      // 2.5 and 2.1: the armour, so the search goes on
+        {0.99f, 0.99f, 24, 20},  // the bottom-right cell
+    };
+    for (const Draw& d : draws) {
+        a.rnd.push(d.rx);
+        a.rnd.push(d.ry);
+    }
+    a.b.place_bonus();
+    EXPECT_TRUE(a.b.bonus_on);
+    EXPECT_EQ(a.b.bonus_x, 24);
+    EXPECT_EQ(a.b.bonus_y, 20);
+    EXPECT_EQ(a.rnd.remaining(), 0u);
+    EXPECT_EQ(a.kept(3.5f, 3.5f), kBack) << "the old bonus is gone";
+    a.b.check_bonus();
+    EXPECT_EQ(a.kept(24.5f, 20.5f), kBonus);
+
+    // A draw at the very top of the range still lands on the field.
+    a.rnd.push(1.0f);
+    a.rnd.push(1.0f);
+    a.b.place_bonus();
+    EXPECT_EQ(a.b.bonus_x, FieldW - 1);
+    EXPECT_EQ(a.b.bonus_y, FieldH - 1);
+}
+
+TEST(Bonus, AFieldWithoutEmptyGroundGetsNone) {
+    DrawArena a;
+    for (int x = 0; x < FieldW; ++x)
+        for (int y = 0; y < FieldH; ++y) a.b.grid(x, y) = Brick;
+    put_bonus(a, 4, 4);
+    a.b.place_bonus();  // an empty script: any draw would throw
+    EXPECT_FALSE(a.b.bonus_on);
+    EXPECT_EQ(a.kept(4.5f, 4.5f), tile_colour(Brick - 1)) << "the old bonus cell shows its brick";
+}
+
+// In the tick: an enemy destroyed leaves a bonus that the player drives onto and takes.
+TEST(Bonus, TheTickPlacesItWhenAnEnemyFallsAndAPlayerTakesIt) {
+    DrawArena a;
+    a.b.freeze_mode = 1;  // the enemy stands still
+    a.b.freeze_start = a.clock.now();
+    Tank& p = a.place(0, 6, 8, DirRight);
+    p.power = 2;
+    a.place(1, 8, 8);
+    a.fly(0, 1, 8.1f, 8.5f, DirRight);
+    // In line with the player, the enemy fires without a draw.
+    a.rnd.push(0.22f);  // the bonus: 5.5 and 4.62, cell (5, 4)
+    a.rnd.push(0.22f);
+    a.tick();
+    EXPECT_FALSE(a.b.tanks(1).alive);
+    ASSERT_TRUE(a.b.bonus_on);
+    EXPECT_EQ(a.b.bonus_x, 5);
+    EXPECT_EQ(a.b.bonus_y, 4);
+    EXPECT_EQ(a.seen(5.5f, 4.5f), kBonus);
+
+    // The player drives left to (5, 8), then up towards the bonus.
+    p.wanted_dir = DirLeft;
+    int ticks = 0;
+    while (a.b.bonus_on && ticks < 200) {
+        if (p.x == 5.0f) p.wanted_dir = DirUp;
+        a.tick();
+        ++ticks;
+    }
+    EXPECT_FALSE(a.b.bonus_on);
+    EXPECT_EQ(p.cash, 10);
+    EXPECT_EQ(p.x, 5.0f);
+    EXPECT_FLOAT_EQ(p.y, 4.9f) << "taken as soon as the square touches the cell";
+    EXPECT_EQ(a.screen.cash_changes, (std::vector<CashChange>{{0, 10}}));
+}
+
+TEST(Bonus, GivenAGeneratorOfItsOwnTheBonusLeavesTheBattlesDrawsAlone) {
+    Arena a;
+    platform::ScriptedRandom own{0.5f, 0.5f};
+    a.b.set_bonus_random(own);
+    a.b.place_bonus();  // the battle's script is empty: a draw from it would throw
+    EXPECT_TRUE(a.b.bonus_on);
+    EXPECT_EQ(a.b.bonus_x, 12);
+    EXPECT_EQ(a.b.bonus_y, 10);
+    EXPECT_EQ(own.remaining(), 0u);
+}
+
+}  // namespace

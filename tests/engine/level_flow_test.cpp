@@ -1,0 +1,109 @@
+// Pausing the battle and moving on to the next level.
+#include <gtest/gtest.h>
+
+#include "arena.h"
+
+namespace {
+
+using namespace engine;
+using enginetest::Arena;
+using enginetest::CashChange;
+using Caption = BattleScreen::Caption;
+
+// Ticks of 50 ms for `seconds` of play.
+void play(Arena& a, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 20 + 0.5); ++i) {
+        a.clock.advance(0.05);
+        a.b.tick();
+    }
+}
+
+TEST(Pause, TimedEffectsKeepTheTimeTheyHadLeft) {
+    Arena a;
+    Tank& p = a.place(0, 5, 5);
+    p.cash = 1000;
+    for (ShopItem item : {ShopItem::Fortify, ShopItem::Shield, ShopItem::Freeze}) {
+        a.b.select_item(0, item);
+        ASSERT_EQ(a.b.buy(0), Purchase::Bought);
+    }
+    play(a, 18.05);  // 12 s left of the fortification and the freeze, 2 s of the shield
+    EXPECT_EQ(a.screen.caption(Caption::Fort), "12");
+    EXPECT_EQ(a.screen.caption(Caption::Freeze), "12");
+
+    a.b.pause();
+    a.clock.advance(10);
+    a.b.resume();
+    play(a, 0.05);
+    EXPECT_EQ(a.screen.caption(Caption::Fort), "12");
+    EXPECT_EQ(a.screen.caption(Caption::Freeze), "12");
+    EXPECT_TRUE(p.shielded);
+    play(a, 2);
+    EXPECT_FALSE(p.shielded) << "the shield's last 2 s ran after the pause";
+    EXPECT_EQ(a.screen.caption(Caption::Fort), "10");
+    play(a, 10);
+    EXPECT_FALSE(a.b.fort_on);
+    EXPECT_EQ(a.b.freeze_mode, 0);
+    EXPECT_EQ(a.b.grid(1, 19), Brick) << "the walls turned to brick 30 s of play after";
+}
+
+TEST(Pause, ResumingShiftsEveryStartTimeBySlotsInPlay) {
+    for (int players : {1, 2}) {
+        SCOPED_TRACE(players);
+        Arena a(2, 1 - players);
+        a.b.fort_start = 100;
+        a.b.freeze_start = 200;
+        for (int s = -1; s <= 2; ++s) a.b.shield_start(s) = 300 + s;
+        a.b.pause();
+        EXPECT_EQ(a.b.pause_start, a.clock.now());
+        a.clock.advance(7.5);
+        a.b.resume();
+        EXPECT_EQ(a.b.fort_start, 107.5);
+        EXPECT_EQ(a.b.freeze_start, 207.5);
+        EXPECT_EQ(a.b.shield_start(-1), players == 2 ? 306.5 : 299) << "slot -1 out of play";
+        for (int s = 0; s <= 2; ++s) EXPECT_EQ(a.b.shield_start(s), 307.5 + s) << s;
+    }
+}
+
+TEST(NextLevel, AddsFifteenCashToThePlayersInPlayAndRaisesTheHighestLevel) {
+    struct Case {
+        const char* what;
+        int players, level, highest, cash1, cash2;
+        int level_after, highest_after, cash1_after, cash2_after;
+    } cases[] = {
+        {"level 3 of 5, two players", 2, 3, 3, 10, 0, 4, 4, 25, 15},
+        {"one player: only player 1 is paid", 1, 2, 5, 10, 0, 3, 5, 25, 0},
+        {"the last level again", 2, 5, 5, 1, 2, 5, 5, 16, 17},
+        {"after a map file: level 1", 1, 0, 2, 0, 0, 1, 2, 15, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Arena a(1, 1 - c.players);
+        Tank& p = a.place(0, 3, 5);
+        p.lives = 2;
+        p.power = 2;
+        a.b.level = c.level;
+        a.b.highest_level = c.highest;
+        a.b.tanks(0).cash = c.cash1;
+        a.b.tanks(-1).cash = c.cash2;
+        const engine::Grid before = a.b.grid;
+
+        const LevelAdvance next = a.b.next_level(5);
+        EXPECT_EQ(next.level, c.level_after);
+        EXPECT_EQ(next.highest_level, c.highest_after);
+        EXPECT_EQ(a.b.level, c.level_after);
+        EXPECT_EQ(a.b.highest_level, c.highest_after);
+        EXPECT_EQ(a.b.tanks(0).cash, c.cash1_after);
+        EXPECT_EQ(a.b.tanks(-1).cash, c.cash2_after);
+        std::vector<CashChange> told;
+        if (c.players == 2) told.push_back({-1, c.cash2_after});
+        told.push_back({0, c.cash1_after});
+        EXPECT_EQ(a.screen.cash_changes, told);
+        // The level itself is the screen's to load: the battle is as it was.
+        EXPECT_EQ(p.lives, 2);
+        EXPECT_EQ(p.power, 2);
+        EXPECT_EQ(p.x, 3.0f);
+        EXPECT_EQ(a.b.grid, before);
+    }
+}
+
+}  // namespace
