@@ -35,7 +35,7 @@ struct Busy {
 
     explicit Busy(bool draw) {
         b = std::make_unique<Battle>(clock, rnd, screen, draw ? &surface : nullptr, &sound);
-        surface.set_scale(0, 0, GridW, GridH);
+        surface.set_scale(0, 0, FieldW, FieldH);
         FieldPictures& p = b->pictures;
         for (auto& img : p.tiles) img = platform::Image(28, 28, platform::rgb(0, 120, 0));
         for (auto& img : p.tank_pictures) img = platform::Image(27, 27, platform::rgb(0, 0, 200));

@@ -31,8 +31,10 @@ void Battle::place_bonus() {
     }
     bonus_on = true;
     do {
-        bonus_x = std::min(floor_to_int(bonus_random_->next() * GridW), FieldW - 1);
-        bonus_y = std::min(floor_to_int(bonus_random_->next() * GridH), FieldH - 1);
+        bonus_x =
+            std::min(floor_to_int(bonus_random_->next() * static_cast<float>(FieldW)), FieldW - 1);
+        bonus_y =
+            std::min(floor_to_int(bonus_random_->next() * static_cast<float>(FieldH)), FieldH - 1);
     } while (grid(bonus_x, bonus_y) != Empty);
 }
 

@@ -6,8 +6,6 @@ namespace engine {
 
 // The play field in cells, and the grid with its border ring: x runs from -1 to 25 and
 // y from -1 to 21; the ring is never drawn.
-inline constexpr float GridW = 25.0f;
-inline constexpr float GridH = 21.0f;
 inline constexpr int FieldW = 25;
 inline constexpr int FieldH = 21;
 inline constexpr int GridCols = FieldW + 2;  // 27

@@ -20,7 +20,7 @@ int Battle::shot_cell(int s, int k) {
         cx = -1;
     }
     if (cx > FieldW) {
-        shot.x = GridW;
+        shot.x = static_cast<float>(FieldW);
         cx = FieldW;
     }
     if (cy < -1) {
@@ -28,7 +28,7 @@ int Battle::shot_cell(int s, int k) {
         cy = -1;
     }
     if (cy > FieldH) {
-        shot.y = GridH;
+        shot.y = static_cast<float>(FieldH);
         cy = FieldH;
     }
     return grid(cx, cy);

@@ -238,7 +238,7 @@ void GameScreen::set_up() {
     app().sound().set_file(b.sound_files[0]);
     b.fort_time = 30;
     b.freeze_time = 30;
-    field_->canvas().set_scale(0, 0, engine::GridW, engine::GridH);
+    field_->canvas().set_scale(0, 0, engine::FieldW, engine::FieldH);
     choose_skin();
 }
 

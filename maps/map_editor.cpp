@@ -126,7 +126,7 @@ MapEditor::MapEditor(platform::ui::App& app, context::GameContext& ctx, context:
 MapEditor::~MapEditor() = default;
 
 void MapEditor::set_up() {
-    map_->canvas().set_scale(0, 0, engine::GridW, engine::GridH);
+    map_->canvas().set_scale(0, 0, engine::FieldW, engine::FieldH);
     normal_colour_ = button(EditorButton::Save).fore_colour();
     map_back_ = map_->canvas().back_colour();
     colours_.capture({buttons_.begin(), buttons_.end()});

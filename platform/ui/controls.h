@@ -76,7 +76,7 @@ class Control {
     Control* parent() const { return parent_; }
     const std::vector<Control*>& children() const { return children_; }
 
-    int index = -1;   // place in its control array (Lab(3) has index 3); -1 when alone
+    int index = -1;   // place in its control array; -1 when alone
     std::string tag;  // free text kept for the screen
 
     // Place and size in twips, relative to the parent's inner area (or the form).

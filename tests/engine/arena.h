@@ -63,7 +63,7 @@ struct Arena {
     explicit Arena(int enemies = 1, int lowest_slot = 0, bool draw = false)
         : surface(draw ? 700 : 1, draw ? 588 : 1),
           b(clock, rnd, screen, draw ? &surface : nullptr, &sound) {
-        surface.set_scale(0, 0, engine::GridW, engine::GridH);
+        surface.set_scale(0, 0, engine::FieldW, engine::FieldH);
         screen.battle = &b;
         b.set_enemy_slots(enemies);
         b.set_lowest_player_slot(lowest_slot);
