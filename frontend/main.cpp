@@ -6,7 +6,6 @@
 #include "frontend/startup.h"
 #include "platform/core/clock.h"
 #include "platform/core/files.h"
-#include "platform/sdl/image_io.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/ui/app.h"
 
@@ -15,7 +14,7 @@ int main() {
         context::GameContext ctx = context::make_context(platform::app_dir());
         platform::SystemClock clock;
         platform::ui::App app(clock, platform::sdl::window_backend());
-        if (auto icon = platform::load_picture(ctx.paths.icon())) app.set_icon(*icon);
+        if (auto icon = app.load_picture(ctx.paths.icon())) app.set_icon(*icon);
         frontend::FrontEnd screens(app, ctx);
         frontend::add_game_screens(screens);
         frontend::start_up(screens, std::cerr);

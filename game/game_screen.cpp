@@ -7,31 +7,29 @@
 #include <iostream>
 #include <vector>
 
+#include "context/screen_layout.h"
+#include "context/screen_routines.h"
 #include "context/settings.h"
 #include "engine/grid.h"
 #include "game/skin.h"
 #include "platform/core/files.h"
-#include "platform/sdl/image_io.h"
 
 namespace game {
 
-using platform::Colour;
-using platform::ui::arial;
+using namespace context::layout;
 using UiLabel = platform::ui::Label;
-using platform::ui::MouseEvent;
-using platform::ui::px;
 
 namespace {
 
 // Text colours of the panel (0x00BBGGRR).
 constexpr Colour Red = 0x000000FF;
 constexpr Colour CaptionColour = 0x0080FFFF;
-constexpr Colour ValueColour = 0x00FFC0C0;
+constexpr Colour ValueColour = Lavender;
 constexpr Colour BuyColour = 0x008080FF;
 constexpr Colour ArrowColour = 0x00FFFFC0;
 constexpr Colour ItemTextColour = 0x00FFC0FF;
-constexpr Colour ItemColour = 0x00FF8080;
-constexpr Colour BoxColour = 0x00FFC0C0;
+constexpr Colour ItemColour = ItemBlue;
+constexpr Colour BoxColour = Lavender;
 constexpr Colour BoxCaptionColour = 0x00800000;
 constexpr Colour DecorColour = 0x00A06060;
 
@@ -67,7 +65,7 @@ GameScreen::GameScreen(platform::ui::App& app, context::GameContext& ctx, contex
     battle_ = std::make_unique<engine::Battle>(app.clock(), random, *this, &field_->canvas(),
                                                &app.sound());
     on_load = [this] { set_up(); };
-    on_activate = [this] { move_to_shared_position(); };
+    on_activate = [this] { move_to_screen_position(); };
     on_key_down = [this](const platform::ui::KeyEvent& e) {
         if (battle().key_down(bound_keys(), e.key_code) == engine::KeyAction::Pause) toggle_pause();
     };
@@ -82,9 +80,7 @@ void GameScreen::build_controls() {
     set_caption("Bulwark");
     set_back_colour(platform::colours::Black);
 
-    background_ = &add_picture("background", px(0, 0, 800, 600));
-    background_->on_mouse_down = [this](const MouseEvent& e) { start_drag(e.x, e.y); };
-    background_->on_mouse_move = [this](const MouseEvent& e) {
+    add_background().on_mouse_move = [this](const MouseEvent& e) {
         unhighlight_items_and_drag(e.button, e.x, e.y);
     };
 
@@ -215,9 +211,7 @@ engine::Battle& GameScreen::battle() {
 void GameScreen::set_up() {
     engine::Battle& b = battle();
     const context::Paths& paths = ctx_.paths;
-    std::string error;
-    if (!background_->load(paths.background(1), &error))
-        std::cerr << (error.empty() ? paths.background(1) + " could not be read" : error) << "\n";
+    load_background(1);
 
     // The values start-up later replaces with the settings.
     b.reset_world();
@@ -260,7 +254,7 @@ void GameScreen::choose_skin() {
 
 bool GameScreen::load_skin(const std::string& path) {
     std::string error;
-    const auto skin = platform::load_picture(path, &error);
+    const auto skin = app().load_picture(path, &error);
     if (!skin) {
         std::cerr << (error.empty() ? "The skin " + path + " could not be read." : error) << "\n";
         return false;
@@ -271,10 +265,6 @@ bool GameScreen::load_skin(const std::string& path) {
     field_->canvas().set_back_colour(b.pictures.back_colour);
     field_->canvas().set_fore_colour(text_colour_on(b.pictures.back_colour));
     return true;
-}
-
-void GameScreen::move_to_shared_position() {
-    move(ctx_.screen_position.left, ctx_.screen_position.top);
 }
 
 // ---- level set-up
@@ -316,22 +306,9 @@ void GameScreen::show_load_error(const std::string& error) {
     auto& fonts = app().fonts();
     const int width = canvas.width_px() - 2 * 14;
     std::vector<std::string> lines{"The level cannot be played:"};
-    std::string line;
-    std::size_t start = 0;
-    while (start <= error.size()) {
-        std::size_t end = error.find(' ', start);
-        if (end == std::string::npos) end = error.size();
-        const std::string word = error.substr(start, end - start);
-        const std::string wider = line.empty() ? word : line + " " + word;
-        if (!line.empty() && fonts.text_width(wider, MessageFont) > width) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = wider;
-        }
-        start = end + 1;
-    }
-    if (!line.empty()) lines.push_back(line);
+    for (std::string& l :
+         context::wrap_text(fonts, error, MessageFont, width, context::LongWords::Overflow))
+        lines.push_back(std::move(l));
     const float step = static_cast<float>(fonts.line_height(MessageFont)) / 28.0f;
     float y = 0.5f;
     for (const std::string& l : lines) {
@@ -436,10 +413,6 @@ void GameScreen::show_item_pressed(Item which) {
 
 void GameScreen::restore_item_colour(Item which) {
     colours_.restore(static_cast<int>(which));
-}
-
-void GameScreen::start_drag(float x, float y) {
-    drag_.mouse_down(x, y);
 }
 
 void GameScreen::unhighlight_items_and_drag(int button, float x, float y) {

@@ -48,7 +48,6 @@ class GameScreen : public context::Screen,
     platform::ui::Surface& field() override { return *field_; }
 
     // ---- the controls of the screen
-    platform::ui::Picture& background() const { return *background_; }
     platform::ui::Surface& confirm_box() const { return *confirm_box_; }  // "Are you sure?"
     platform::ui::Label& confirm_question() const { return *confirm_question_; }
     platform::ui::Label& item(Item which) const { return *items_[static_cast<std::size_t>(which)]; }
@@ -80,13 +79,11 @@ class GameScreen : public context::Screen,
     // Sets the battle's starting values, reads the background, the shop's upgrade table and
     // the chosen skin.
     void set_up();
-    void move_to_shared_position();
     void run_tick();
     void carry_out(Item which);
     void highlight_item(Item which);
     void show_item_pressed(Item which);
     void restore_item_colour(Item which);
-    void start_drag(float x, float y);
     // The pointer over the background: the panel items lose their hover colour, and a held
     // left button drags every screen.
     void unhighlight_items_and_drag(int button, float x, float y);
@@ -134,7 +131,6 @@ class GameScreen : public context::Screen,
 
     platform::ui::Timer* tick_timer_ = nullptr;
     platform::ui::Surface* field_ = nullptr;
-    platform::ui::Picture* background_ = nullptr;
     platform::ui::Surface* confirm_box_ = nullptr;
     platform::ui::Label* confirm_question_ = nullptr;
     std::array<platform::ui::Label*, ItemCount> items_{};

@@ -96,7 +96,7 @@ TEST_F(GameScreenTest, ControlsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(form->shop_item(0).form_rect(), (platform::ui::PixelRect{712, 96, 73, 33}));
     EXPECT_EQ(form->field().canvas().font(), platform::ui::arial(72));
     // Start-up sizes the background it finds by this name to the window.
-    EXPECT_EQ(form->find("background"), &form->background());
+    EXPECT_EQ(form->find("background"), form->background());
 }
 
 TEST_F(GameScreenTest, OneCellOfTheFieldIs28PixelsAndTheBaseCellLiesAt336By560) {
