@@ -185,10 +185,7 @@ void ItemColours::reset_changed(ItemIndex keep) const {
 }
 
 void glow_if_dark(platform::ui::Label& label) {
-    const platform::Colour c = label.fore_colour();
-    const int luma =
-        2126 * platform::red_of(c) + 7152 * platform::green_of(c) + 722 * platform::blue_of(c);
-    if (luma < 10000 * 60) label.set_halo(screen_colours::Lavender);
+    if (platform::brightness(label.fore_colour()) < 60) label.set_halo(screen_colours::Lavender);
 }
 
 }  // namespace context

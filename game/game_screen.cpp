@@ -39,9 +39,8 @@ const platform::FontSpec MessageFont = arial(12);
 // Dark text on a light field, light text on a dark one, so that "Game Over" can be read on
 // every skin.
 Colour text_colour_on(Colour back) {
-    const int luma = 299 * platform::red_of(back) + 587 * platform::green_of(back) +
-                     114 * platform::blue_of(back);
-    return luma >= 128000 ? platform::ui::system_colours::WindowText : platform::colours::White;
+    return platform::brightness(back) >= 128 ? platform::ui::system_colours::WindowText
+                                             : platform::colours::White;
 }
 
 }  // namespace

@@ -206,13 +206,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = argv[1];
+    const auto art = tools::read_art_arguments(argc, argv);
+    if (!art) return 1;
     std::string error;
-    const auto art =
-        tools::read_art(argv[2], std::vector<std::string>(argv + 3, argv + argc), &error);
-    if (!art) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
     const auto& palette = art->palette;
     const auto& sprites = art->sprites;
     const auto tank = tools::sprite_picture(sprites, palette, "tank", 27, 27, "tank3", &error);

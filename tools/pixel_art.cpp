@@ -1,5 +1,6 @@
 #include "tools/pixel_art.h"
 
+#include <cstdio>
 #include <sstream>
 
 #include "platform/core/files.h"
@@ -177,6 +178,13 @@ std::optional<Art> read_art(const std::string& palette_path,
     Art art{std::move(*palette), {}};
     for (const auto& path : sprite_paths)
         if (!read_sprites(path, art.sprites, error)) return std::nullopt;
+    return art;
+}
+
+std::optional<Art> read_art_arguments(int argc, char** argv) {
+    std::string error;
+    auto art = read_art(argv[2], std::vector<std::string>(argv + 3, argv + argc), &error);
+    if (!art) std::fprintf(stderr, "%s\n", error.c_str());
     return art;
 }
 

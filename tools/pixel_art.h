@@ -62,6 +62,9 @@ struct Art {
 std::optional<Art> read_art(const std::string& palette_path,
                             const std::vector<std::string>& sprite_paths,
                             std::string* error = nullptr);
+// The art named on a tool's command line: the palette in argv[2], the sprite files after it.
+// When it cannot be read the reason is printed to stderr and the result is empty.
+std::optional<Art> read_art_arguments(int argc, char** argv);
 
 // The colour of a character in a group (searching the group, its parents, then the shared
 // characters); nullopt when none of them has it.

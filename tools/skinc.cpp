@@ -12,13 +12,9 @@ int main(int argc, char** argv) {
                      "  later sprite files redraw sprites of earlier ones\n");
         return 2;
     }
+    const auto art = tools::read_art_arguments(argc, argv);
+    if (!art) return 1;
     std::string error;
-    const auto art =
-        tools::read_art(argv[2], std::vector<std::string>(argv + 3, argv + argc), &error);
-    if (!art) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
     const auto skin = tools::build_skin(art->sprites, art->palette, &error);
     if (!skin) {
         std::fprintf(stderr, "%s not built with palette %s: %s\n", argv[1], argv[2], error.c_str());

@@ -20,6 +20,12 @@ constexpr int blue_of(Colour c) {
     return static_cast<int>((c >> 16) & 0xFF);
 }
 
+// How light a colour looks, 0 (black) to 255 (white), with the eye's weights of red, green
+// and blue: what decides dark text on a light ground or light text on a dark one.
+constexpr int brightness(Colour c) {
+    return (299 * red_of(c) + 587 * green_of(c) + 114 * blue_of(c)) / 1000;
+}
+
 namespace colours {
 constexpr Colour Black = rgb(0, 0, 0);
 constexpr Colour White = rgb(255, 255, 255);
