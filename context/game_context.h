@@ -4,6 +4,7 @@
 
 #include "context/paths.h"
 #include "context/settings.h"
+#include "context/shop_keys.h"
 #include "platform/core/image.h"
 
 namespace context {
@@ -18,8 +19,10 @@ struct ScreenPosition {
 // to each screen; nothing of it is global.
 struct GameContext {
     Paths paths;
-    Record settings{};    // record 1 of the settings file
-    Record keys{};        // the ten key bindings, record 2
+    Record settings{};  // record 1 of the settings file
+    Record keys{};      // the ten key bindings, record 2
+    // Each player's keys to step through the shop and buy, from their own file.
+    ShopKeys shop_keys = default_shop_keys();
     int level_count = 0;  // levels in the level set
     // The selected skin (its file name without folder and extension), empty for the default.
     std::string skin_name;

@@ -11,6 +11,7 @@ struct Paths {
 
     std::string data(const std::string& name) const { return app_dir + "data/" + name; }
     std::string settings_file() const { return data("Settings.ini"); }
+    std::string shop_keys_file() const { return data("ShopKeys.ini"); }
     std::string levels_file() const { return data("levels.dat"); }
     std::string upgrades_file() const { return data("upgrades.dat"); }
     std::string key_names_file() const { return data("buttons.dat"); }

@@ -52,6 +52,9 @@ void start_up(FrontEnd& fe, std::ostream& log) {
     for (const std::string& w : s.warnings) log << w << "\n";
     ctx.settings = s.data.settings;
     ctx.keys = s.data.keys;
+    const context::ShopKeysLoad shop = context::read_shop_keys(ctx.paths.shop_keys_file());
+    for (const std::string& w : shop.warnings) log << w << "\n";
+    ctx.shop_keys = shop.keys;
 
     status("Game screen");
     screens.game = fe.game.get();

@@ -1,9 +1,10 @@
 // Writes the game's tables: the shop's upgrade table, the key-name table and the shipped
-// settings file (whose level count is read from the built level set).
+// settings file (whose level count is read from the built level set) and the shipped shop keys.
 #include <cstdio>
 #include <string>
 
 #include "context/settings.h"
+#include "context/shop_keys.h"
 #include "engine/level_record.h"
 #include "platform/core/files.h"
 #include "tools/tables.h"
@@ -39,9 +40,18 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (cmd == "shopkeys" && argc == 3) {
+        std::string error;
+        if (!context::write_shop_keys(argv[2], context::default_shop_keys(), &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     std::fprintf(stderr,
                  "usage: bulwark_tablegen upgrades OUT.dat\n"
                  "       bulwark_tablegen buttons OUT.dat\n"
-                 "       bulwark_tablegen settings OUT.ini LEVELS.dat\n");
+                 "       bulwark_tablegen settings OUT.ini LEVELS.dat\n"
+                 "       bulwark_tablegen shopkeys OUT.ini\n");
     return 2;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "context/settings.h"
+#include "context/shop_keys.h"
 #include "engine/level_record.h"
 #include "platform/core/files.h"
 #include "platform/core/keycodes.h"
@@ -246,6 +247,23 @@ TEST(Tables, SettingsFileShipsPlayableDefaults) {
         ASSERT_LE(k, 200);
         EXPECT_FALSE(key_names[static_cast<std::size_t>(k)].empty()) << k;
     }
+}
+
+TEST(Tables, ShopKeysFileShipsTheDefaultKeysEachWithAName) {
+    ASSERT_EQ(file("ShopKeys.ini", Shipped).size(), 12u);
+    const auto loaded = context::read_shop_keys(Shipped + "ShopKeys.ini");
+    EXPECT_TRUE(loaded.warnings.empty());
+    EXPECT_EQ(loaded.keys, context::default_shop_keys());
+    const auto names = file("data/buttons.dat");
+    platform::ListInput in(std::string(names.begin(), names.end()));
+    std::vector<std::string> key_names(1);
+    std::string field;
+    while (in.next_field(field)) key_names.push_back(field);
+    for (const auto& player : loaded.keys)
+        for (int k : player) {
+            ASSERT_LT(k, static_cast<int>(key_names.size()));
+            EXPECT_FALSE(key_names[static_cast<std::size_t>(k)].empty()) << k;
+        }
 }
 
 TEST(Skins, SelectionFileIsOneEmptyLine) {
