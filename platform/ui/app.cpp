@@ -1,6 +1,7 @@
 #include "platform/ui/app.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -52,6 +53,8 @@ App::App(Clock& clock, std::unique_ptr<Backend> backend, std::string title)
     if (!backend_) throw std::invalid_argument("an App needs a backend");
     // The backend has checked its fonts when it was made: a missing face stops the program
     // before a window opens.
+    if (const char* log = std::getenv("BULWARK_FRAME_LOG"); log != nullptr && *log != '\0')
+        frame_log_ = std::fopen(log, "a");
     headless_ = !backend_->open_window(title_);
     sound_ = backend_->open_sound(clock_);
 }
@@ -59,6 +62,7 @@ App::App(Clock& clock, std::unique_ptr<Backend> backend, std::string title)
 App::~App() {
     sound_.reset();
     backend_->close_window();
+    if (frame_log_ != nullptr) std::fclose(frame_log_);
 }
 
 bool App::audio_available() const {
@@ -510,7 +514,24 @@ const Image& App::compose() {
 
 void App::present() {
     // The whole frame each time; the span lets a backend copy only what changed.
-    backend_->present(frame_, {&WholeFrame, 1});
+    const std::span<const PixelRect> changed{&WholeFrame, 1};
+    backend_->present(frame_, changed);
+    if (frame_log_ != nullptr) log_frame(changed);
+}
+
+// One line a frame: wall-clock seconds, how many rectangles went to the window, how many
+// pixels they hold and the name of the front screen.
+void App::log_frame(std::span<const PixelRect> changed) {
+    const double now =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    long long area = 0;
+    for (const PixelRect& r : changed) area += static_cast<long long>(r.w) * r.h;
+    const Form* front = nullptr;
+    for (const Form* f : forms_)
+        if (f->visible_) front = f;
+    std::fprintf(frame_log_, "%.6f %zu %lld %s\n", now, changed.size(), area,
+                 front != nullptr ? front->name().c_str() : "-");
+    std::fflush(frame_log_);
 }
 
 void App::paint_now() {

@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -142,9 +144,14 @@ class App {
     Form* key_form() const;
 
     void present();
+    void log_frame(std::span<const PixelRect> changed);
     void place_window();
     void update_title();
     Form* front_full_size() const;
+
+    // BULWARK_FRAME_LOG names a file that gets a line for every frame presented (see
+    // scripts/measure.sh); null when the variable is not set.
+    std::FILE* frame_log_ = nullptr;
 
     Clock& clock_;
     std::unique_ptr<Backend> backend_;
