@@ -101,6 +101,8 @@ void Run(benchmark::State& state, bool draw) {
         busy.b->Tnk = tanks;
         busy.b->Grid = grid;
         busy.b->Timer1_Timer();
+        // The window takes the field's changed boxes with every frame it composes.
+        busy.surface.clear_changes();
         benchmark::DoNotOptimize(busy.b->Tnk);
     }
     // How busy the measured tick is: live tanks and shots still flying after it.
