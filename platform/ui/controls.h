@@ -103,7 +103,8 @@ class Control {
     void set_focus();
     bool has_focus() const;
 
-    // Repaints the screen at once, before the running handler returns.
+    // Repaints the screen at once, before the running handler returns (App::refresh: at most
+    // twenty times a second).
     void refresh();
 
     std::function<void()> on_click;
@@ -116,6 +117,13 @@ class Control {
 
     // Draws the control with its top-left corner at (x, y) of `target`.
     virtual void draw(Image& target, int x, int y) = 0;
+    // The pixels of its form that draw() may change: its rectangle unless it draws beyond.
+    virtual PixelRect drawn_rect() const { return form_rect(); }
+    // draw() sets every pixel of `r` (pixels of the form) whatever lies under it.
+    virtual bool paints_over(const PixelRect& r) const {
+        (void)r;
+        return false;
+    }
     // A pixel position relative to the control's top-left, in the units its events carry.
     virtual float units_x(int px) const;
     virtual float units_y(int py) const;
@@ -125,12 +133,16 @@ class Control {
     virtual std::uint64_t content_version() const { return 0; }
 
   protected:
-    // Asks for a new frame.
+    // Its pixels are to be drawn again (when it is shown).
     void changed();
     virtual void resized() {}
 
   private:
     friend class Form;
+    friend class App;
+    // It and every control inside it are to be drawn again, shown or not: before and after
+    // it moves, appears or goes.
+    void damage_all();
     Form& form_;
     std::string name_;
     TwipRect bounds_;
@@ -207,6 +219,7 @@ class Picture : public Control {
     void set_stretch(bool s);
 
     void draw(Image& target, int x, int y) override;
+    bool paints_over(const PixelRect& r) const override;
 
   private:
     void resized() override { cached_ = false; }
@@ -258,8 +271,11 @@ class Line : public Control {
 
     bool takes_mouse() const override { return false; }
     void draw(Image& target, int x, int y) override;
+    PixelRect drawn_rect() const override;
 
   private:
+    // The two ends in pixels of the form.
+    void ends(int& ax, int& ay, int& bx, int& by) const;
     int x1_, y1_, x2_, y2_;
     Colour colour_ = colours::Black;
     int width_ = 1;
@@ -283,6 +299,9 @@ class Surface : public Control {
 
     bool can_focus() const override { return true; }
     void draw(Image& target, int x, int y) override;
+    bool paints_over(const PixelRect& r) const override;
+    // The drawing area inside the border, in pixels of the form.
+    PixelRect inner_rect() const;
     float units_x(int px) const override;
     float units_y(int py) const override;
     int inner_offset() const override { return border_ ? 1 : 0; }
@@ -321,8 +340,11 @@ class TextBox : public Control {
 
     bool can_focus() const override { return true; }
     void draw(Image& target, int x, int y) override;
+    PixelRect drawn_rect() const override;
 
   private:
+    // Where the text line and the caret stand, from the top of the box.
+    int text_top() const;
     void replace_text(std::string t, std::size_t caret);
     std::string text_;
     std::size_t caret_ = 0;
