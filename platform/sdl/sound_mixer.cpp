@@ -59,7 +59,7 @@ Audio::Audio(bool open_device) {
     }
     if (!opened) {
         std::cerr << "No audio device (" << Mix_GetError() << "); the game runs silently.\n";
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystem_left_ = true;
         return;
     }
     open_ = true;
@@ -87,7 +87,14 @@ Audio::Audio(bool open_device) {
     }
 }
 
+void Audio::settle() {
+    if (!subsystem_left_) return;
+    subsystem_left_ = false;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 Audio::~Audio() {
+    settle();
     if (!open_) return;
     Mix_HaltChannel(-1);
     if (beep_ != nullptr) Mix_FreeChunk(beep_);

@@ -20,6 +20,10 @@ class Audio {
     Audio& operator=(const Audio&) = delete;
 
     bool available() const { return open_; }
+    // After a failed open, stops SDL's audio again. That waits for SDL's device watcher (up
+    // to a tenth of a second), so the window does it once it first waits for events, with
+    // the first frame on screen, rather than during start-up.
+    void settle();
     // Bytes per second of the opened device (0 without one).
     double bytes_per_second() const { return bytes_per_second_; }
     // The system beep: a short alert tone on its own channel.
@@ -27,6 +31,7 @@ class Audio {
 
   private:
     bool open_ = false;
+    bool subsystem_left_ = false;  // SDL's audio is on although no device opened
     double bytes_per_second_ = 0;
     std::vector<unsigned char> beep_samples_;
     Mix_Chunk* beep_ = nullptr;

@@ -1,6 +1,9 @@
 #include "platform/sdl/window_backend.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cmath>
 #include <cstdint>
@@ -45,6 +48,12 @@ std::string no_display_message(const std::string& why) {
 }  // namespace
 
 WindowBackend::WindowBackend(WindowOptions options) : options_(options) {
+#ifdef __GLIBC__
+    // Pictures and frames (a megabyte or two each) are given back to the system when freed.
+    // Left to itself the C library soon takes them from the heap instead, where a freed
+    // picture between two live ones stays with the game for good.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     // A missing face stops the program before a window opens.
     fonts_.check_required();
 }
@@ -210,6 +219,7 @@ void WindowBackend::handle_event(const SDL_Event& e, ui::InputSink& input) {
 
 bool WindowBackend::wait_event(ui::InputSink& input, double timeout_seconds) {
     if (window_ == nullptr) return false;
+    if (audio_) audio_->settle();
     SDL_Event e;
     const int got =
         timeout_seconds < 0
