@@ -92,6 +92,20 @@ std::optional<Image> App::load_picture(const std::string& path, std::string* err
     return backend_->load_picture(path, error);
 }
 
+std::shared_ptr<const Image> App::shared_picture(const std::string& path, std::string* error) {
+    auto it = pictures_.find(path);
+    if (it != pictures_.end()) {
+        if (std::shared_ptr<const Image> held = it->second.lock()) return held;
+    }
+    std::optional<Image> img = backend_->load_picture(path, error);
+    if (!img) return nullptr;
+    auto shared = std::make_shared<const Image>(std::move(*img));
+    pictures_[path] = shared;
+    // Forget the files nobody holds any more.
+    std::erase_if(pictures_, [](const auto& entry) { return entry.second.expired(); });
+    return shared;
+}
+
 // ------------------------------------------------------------------------ forms and timers
 
 void App::add_form(Form& f) {
@@ -124,6 +138,7 @@ void App::form_shown(Form& f) {
     forms_.push_back(&f);
     f.visible_ = true;
     full_ = true;
+    if (f.full_size_) release_pending_ = true;
     if (f.full_size_) place_window();
     update_title();
     update_activation();
@@ -560,7 +575,17 @@ const Image& App::compose() {
     for (const PixelRect& r : last_composed_.rects()) unpresented_.add(r);
     damage_.clear();
     full_ = false;
+    // The screen now shown has taken what it shares with the hidden ones.
+    if (release_pending_) release_hidden_forms();
     return frame_;
+}
+
+void App::release_hidden_forms() {
+    release_pending_ = false;
+    if (!release_hidden_) return;
+    for (Form* f : forms_)
+        if (!f->visible_)
+            for (const auto& c : f->controls_) c->release_memory();
 }
 
 void App::check_frame() {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -51,6 +52,15 @@ class App {
     // Decodes a BMP, JPEG or PNG file through the backend; on failure `error` names the
     // file and the problem.
     std::optional<Image> load_picture(const std::string& path, std::string* error = nullptr);
+    // The same, decoded once and shared: while any Picture holds the file's picture, asking
+    // again gives that one without reading the file. Null on failure.
+    std::shared_ptr<const Image> shared_picture(const std::string& path,
+                                                std::string* error = nullptr);
+
+    // What hidden screens hold and can make again (their text, stretched pictures and
+    // pictures read from files) is let go once another full-size screen has been drawn.
+    // On unless turned off.
+    void set_release_hidden(bool on) { release_hidden_ = on; }
 
     // The event loop: waits for the next event or the next timer due, never spins, and
     // composes a frame only when something changed. Returns when the window is closed,
@@ -168,6 +178,7 @@ class App {
     // Paints `r` of `target` as the frame shows it; the whole frame when `r` is.
     void compose_rect(Image& target, const PixelRect& r);
     void check_frame();
+    void release_hidden_forms();
     // Shows what changed since the frame was last shown (all of it after an expose).
     void present();
     // The loop's painting: composes when something changed, shows what is not shown yet.
@@ -212,6 +223,9 @@ class App {
     bool present_whole_ = false;    // the window needs the whole frame (uncovered, resized)
     double last_present_ = -1e9;    // clock time of the last present
     bool frame_check_ = false;
+    bool release_hidden_ = true;
+    bool release_pending_ = false;  // a full-size form was shown: release the hidden ones
+    std::map<std::string, std::weak_ptr<const Image>> pictures_;
     Image check_frame_;
     std::uint64_t frames_checked_ = 0;
     std::uint64_t frame_check_mismatches_ = 0;

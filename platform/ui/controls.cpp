@@ -136,6 +136,11 @@ void Label::invalidate() {
     changed();
 }
 
+void Label::release_memory() {
+    cached_ = false;
+    cache_ = Image();
+}
+
 Label& Label::set_caption(std::string c) {
     if (c == caption_) return *this;
     caption_ = std::move(c);
@@ -305,23 +310,42 @@ void Label::draw(Image& target, int x, int y) {
 Picture::Picture(Form& form, std::string name, TwipRect bounds, Control* parent)
     : Control(form, std::move(name), bounds, parent) {}
 
-void Picture::set_picture(Image img) {
+const Image& Picture::picture() const {
+    static const Image none;
+    if (!picture_ && !file_.empty()) picture_ = app().shared_picture(file_);
+    return picture_ ? *picture_ : none;
+}
+
+void Picture::take(std::shared_ptr<const Image> img) {
     picture_ = std::move(img);
-    const std::uint32_t* d = picture_.data();
-    opaque_ = std::all_of(d, d + static_cast<std::size_t>(picture_.width()) * picture_.height(),
+    const std::uint32_t* d = picture_->data();
+    opaque_ = std::all_of(d, d + static_cast<std::size_t>(picture_->width()) * picture_->height(),
                           [](std::uint32_t v) { return (v >> 24) == 0xFF; });
     cached_ = false;
+    cache_ = Image();
     changed();
 }
 
+void Picture::set_picture(Image img) {
+    file_.clear();
+    take(std::make_shared<const Image>(std::move(img)));
+}
+
 bool Picture::load(const std::string& path, std::string* error) {
-    std::optional<Image> img = app().load_picture(path, error);
+    std::shared_ptr<const Image> img = app().shared_picture(path, error);
     if (!img) {
         clear_picture();
         return false;
     }
-    set_picture(std::move(*img));
+    file_ = path;
+    take(std::move(img));
     return true;
+}
+
+void Picture::release_memory() {
+    cached_ = false;
+    cache_ = Image();
+    if (!file_.empty()) picture_.reset();
 }
 
 void Picture::set_stretch(bool s) {
@@ -331,28 +355,28 @@ void Picture::set_stretch(bool s) {
 }
 
 bool Picture::paints_over(const PixelRect& r) const {
-    if (picture_.empty() || !opaque_) return false;
+    const Image& pic = picture();
+    if (pic.empty() || !opaque_) return false;
     const PixelRect f = form_rect();
     if (stretch_) return f.contains(r);
-    return PixelRect{f.x, f.y, std::min(f.w, picture_.width()), std::min(f.h, picture_.height())}
-        .contains(r);
+    return PixelRect{f.x, f.y, std::min(f.w, pic.width()), std::min(f.h, pic.height())}.contains(r);
 }
 
 void Picture::draw(Image& target, int x, int y) {
-    if (picture_.empty()) return;
+    const Image& pic = picture();
+    if (pic.empty()) return;
     const PixelRect r = form_rect();
     if (!stretch_) {
-        target.blend(picture_.sub_image(0, 0, std::min(r.w, picture_.width()),
-                                        std::min(r.h, picture_.height())),
+        target.blend(pic.sub_image(0, 0, std::min(r.w, pic.width()), std::min(r.h, pic.height())),
                      x, y);
         return;
     }
-    const bool natural = picture_.width() == r.w && picture_.height() == r.h;
+    const bool natural = pic.width() == r.w && pic.height() == r.h;
     if (!natural && (!cached_ || cache_.width() != r.w || cache_.height() != r.h)) {
-        cache_ = picture_.stretched(r.w, r.h);
+        cache_ = pic.stretched(r.w, r.h);
         cached_ = true;
     }
-    const Image& shown = natural ? picture_ : cache_;
+    const Image& shown = natural ? pic : cache_;
     if (opaque_)
         target.blit(shown, x, y);
     else
@@ -392,6 +416,11 @@ Shape& Shape::clear_fill() {
     cached_ = false;
     changed();
     return *this;
+}
+
+void Shape::release_memory() {
+    cached_ = false;
+    cache_ = Image();
 }
 
 void Shape::draw(Image& target, int x, int y) {

@@ -131,6 +131,9 @@ class Control {
     virtual int inner_offset() const { return 0; }
     // Grows whenever the content changes outside the control's own setters (drawing).
     virtual std::uint64_t content_version() const { return 0; }
+    // Lets go of what it can make again when next drawn (text and stretched pictures, a
+    // picture read from a file): its screen is hidden.
+    virtual void release_memory() {}
 
   protected:
     // Its pixels are to be drawn again (when it is shown).
@@ -185,6 +188,8 @@ class Label : public Control {
     // The lines the caption is broken into at the label's width.
     std::vector<std::string> lines();
 
+    void release_memory() override;
+
   private:
     void invalidate();
     void fit_to_caption();
@@ -205,25 +210,33 @@ class Label : public Control {
 };
 
 // A picture stretched to the control (or drawn at its natural size when stretch is off).
+// A picture read from a file is shared with every other control showing that file; while its
+// screen is hidden it is let go and read again when next drawn.
 class Picture : public Control {
   public:
     Picture(Form& form, std::string name, TwipRect bounds, Control* parent);
 
-    const Image& picture() const { return picture_; }
+    const Image& picture() const;
     void set_picture(Image img);
     void clear_picture() { set_picture(Image()); }
-    // Loads a BMP, JPEG or PNG file through the app's backend. On failure the control shows
-    // nothing and `error` names the file and the problem.
+    // Loads a BMP, JPEG or PNG file through the app's picture cache (App::shared_picture).
+    // On failure the control shows nothing and `error` names the file and the problem.
     bool load(const std::string& path, std::string* error = nullptr);
+    // The file the picture was read from; empty for one set by set_picture.
+    const std::string& file() const { return file_; }
     bool stretch() const { return stretch_; }
     void set_stretch(bool s);
 
     void draw(Image& target, int x, int y) override;
     bool paints_over(const PixelRect& r) const override;
+    void release_memory() override;
 
   private:
     void resized() override { cached_ = false; }
-    Image picture_;
+    void take(std::shared_ptr<const Image> img);
+    std::string file_;
+    // Null while let go (read again from file_ when needed) or when there is no picture.
+    mutable std::shared_ptr<const Image> picture_;
     Image cache_;
     bool cached_ = false;
     bool stretch_ = true;
@@ -247,6 +260,7 @@ class Shape : public Control {
 
     bool takes_mouse() const override { return false; }
     void draw(Image& target, int x, int y) override;
+    void release_memory() override;
 
   private:
     void resized() override { cached_ = false; }
