@@ -656,7 +656,7 @@ void App::paint_now() {
 
 void App::refresh() {
     constexpr double RefreshSeconds = 1.0 / 20;
-    if (clock_.now() - last_present_ < RefreshSeconds) return;
+    if (clock_.now() - last_present_ < RefreshSeconds - 1e-9) return;
     paint_now();
 }
 
