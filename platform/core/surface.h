@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/colour.h"
 #include "platform/core/image.h"
@@ -18,9 +20,11 @@ namespace platform {
 //
 // Only what was drawn is brought back: the surface keeps the boxes drawn on the visible-only
 // layer since the last restore. It also keeps the boxes where what the player sees changed,
-// until the window has taken them (changes()). Its pictures are made when first drawn on or
-// looked at: a surface that is only cleared costs no memory, and while nothing has been drawn
-// on the visible-only layer the visible image is the persistent one.
+// until the window has taken them (changes()). Its pictures are made when first looked at:
+// a surface that is only cleared costs no memory, persistent drawing before that is kept as a
+// list and done then (a screen may draw on a surface long before it is shown, or never), and
+// while nothing has been drawn on the visible-only layer the visible image is the persistent
+// one.
 class DrawSurface {
   public:
     enum class Layer { Persistent, VisibleOnly };
@@ -77,19 +81,32 @@ class DrawSurface {
     bool made() const { return made_; }
 
   private:
+    // One drawing, in pixels.
+    struct Op {
+        enum class Kind : std::uint8_t { Fill, Outline, Copy, Blend, Point };
+        Kind kind;
+        PixelRect box;  // where it may change pixels; Copy and Blend put the picture at its corner
+        Colour colour = 0;
+        const Image* picture = nullptr;
+    };
+    struct Kept {
+        Op op;
+        std::shared_ptr<const Image> picture;  // a copy of the picture drawn, for later
+    };
+    static void apply(Image& img, const Op& op);
+    void draw(const Op& op);
     void make() const;
     // Brings the visible image back to the persistent one where visible-only drawing was,
     // before persistent drawing; makes the visible image before visible-only drawing.
     void begin_draw();
-    // Runs `f` on the image(s) the layer draws on; `box` is where it may change pixels.
-    template <class F>
-    void draw(const PixelRect& box, F&& f);
 
     int width_;
     int height_;
     // Made on demand, filled with `blank_`: the back colour of the last clear.
     mutable Image persistent_;
     mutable bool made_ = false;
+    mutable std::vector<Kept> kept_;  // persistent drawing waiting for the pictures
+    std::size_t kept_bytes_ = 0;
     Colour blank_;
     Image visible_;
     bool separate_ = false;  // visible_ is in use: visible-only drawing happened since clear

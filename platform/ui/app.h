@@ -58,8 +58,8 @@ class App {
                                                 std::string* error = nullptr);
 
     // What hidden screens hold and can make again (their text, stretched pictures and
-    // pictures read from files) is let go once another full-size screen has been drawn.
-    // On unless turned off.
+    // pictures read from files) is let go once another full-size screen has been drawn, and
+    // a picture read for a hidden screen with the next frame. On unless turned off.
     void set_release_hidden(bool on) { release_hidden_ = on; }
 
     // The event loop: waits for the next event or the next timer due, never spins, and

@@ -118,6 +118,10 @@ void Control::changed() {
     if (shown()) form_.damage(drawn_rect());
 }
 
+void Control::holds_memory() {
+    if (!form_.visible()) app().release_pending_ = true;
+}
+
 void Control::damage_all() {
     form_.damage(drawn_rect());
     for (Control* c : children_) c->damage_all();
@@ -339,6 +343,7 @@ bool Picture::load(const std::string& path, std::string* error) {
     }
     file_ = path;
     take(std::move(img));
+    holds_memory();  // read for a screen not shown yet: it goes with the next frame
     return true;
 }
 

@@ -138,6 +138,8 @@ class Control {
   protected:
     // Its pixels are to be drawn again (when it is shown).
     void changed();
+    // It holds memory its hidden screen could let go of (App::set_release_hidden).
+    void holds_memory();
     virtual void resized() {}
 
   private:

@@ -370,20 +370,17 @@ TEST(DrawSurface, RestoresAndReportsOnlyTheBoxesDrawnOnTheVisibleLayer) {
     EXPECT_EQ(s.visible(), s.persistent());
 }
 
-TEST(DrawSurface, ItsPicturesAreMadeWhenFirstDrawnOnOrLookedAt) {
+TEST(DrawSurface, ItsPicturesAreMadeWhenFirstLookedAt) {
     DrawSurface s(700, 588, rgb(5, 6, 7));
     EXPECT_FALSE(s.made());
     s.set_back_colour(rgb(8, 9, 10));
     s.clear();
-    EXPECT_FALSE(s.made());                     // only cleared: still nothing in memory
+    s.set_point(4, 4, rgb(1, 2, 3));
+    EXPECT_FALSE(s.made());                     // cleared and drawn on: still nothing in memory
     EXPECT_EQ(s.changes().rects().size(), 1u);  // but the whole surface changed
     EXPECT_EQ(s.read_pixel(3, 3), rgb(8, 9, 10));
     EXPECT_TRUE(s.made());  // looked at
-    s.clear();
-    s.set_point(4, 4, rgb(1, 2, 3));
-    EXPECT_TRUE(s.made());
     EXPECT_EQ(s.persistent().pixel(4, 4), rgb(1, 2, 3));
-    EXPECT_EQ(s.persistent().pixel(5, 5), rgb(8, 9, 10));
     EXPECT_EQ(s.width_px(), 700);
     EXPECT_EQ(s.height_px(), 588);
     // Without visible-only drawing there is one picture: the visible one is the persistent.
@@ -391,4 +388,47 @@ TEST(DrawSurface, ItsPicturesAreMadeWhenFirstDrawnOnOrLookedAt) {
     s.set_layer(DrawSurface::Layer::VisibleOnly);
     s.set_point(6, 6, rgb(9, 9, 9));
     EXPECT_NE(&s.visible(), &s.persistent());
+    // Visible-only drawing makes the pictures at once.
+    DrawSurface t(10, 10);
+    t.set_layer(DrawSurface::Layer::VisibleOnly);
+    t.set_point(1, 1, rgb(1, 1, 1));
+    EXPECT_TRUE(t.made());
+}
+
+TEST(DrawSurface, DrawingKeptUntilThePicturesAreMadeGivesTheSamePixelsAndChanges) {
+    // A map drawn before its screen is first shown, and the same map drawn on a surface
+    // already in memory; the pictures drawn are changed afterwards, as a screen may.
+    Image tile = gradient(28, 28);
+    Image marker = gradient(20, 12);
+    auto draw_map = [&](DrawSurface& s) {
+        s.set_scale(0, 0, 25, 21);
+        s.clear();
+        for (int x = 0; x < 25; ++x)
+            for (int y = 0; y < 21; ++y) {
+                if ((x * y) % 3 == 0)
+                    s.draw_picture(tile, static_cast<float>(x), static_cast<float>(y));
+                else
+                    s.fill_box(x, y, x + 0.98f, y + 0.98f, rgb(x * 10, y * 10, 50));
+            }
+        s.outline_box(3, 3, 5.98f, 5.98f, rgb(255, 0, 0));
+        s.draw_picture(marker, 12.5f, 20.5f);  // partly off the surface
+        s.set_point(24.9f, 0, rgb(1, 2, 3));
+    };
+    DrawSurface kept(700, 588, rgb(90, 90, 90)), direct(700, 588, rgb(90, 90, 90));
+    direct.visible();  // made before drawing
+    draw_map(kept);
+    draw_map(direct);
+    EXPECT_FALSE(kept.made());
+    tile.fill(rgb(0, 0, 0));
+    marker.fill(rgb(0, 0, 0));
+    EXPECT_EQ(kept.persistent(), direct.persistent());
+    EXPECT_EQ(kept.visible(), direct.visible());
+    EXPECT_EQ(
+        std::vector<PixelRect>(kept.changes().rects().begin(), kept.changes().rects().end()),
+        std::vector<PixelRect>(direct.changes().rects().begin(), direct.changes().rects().end()));
+    // Past what it keeps, the surface is made and drawn on at once.
+    DrawSurface busy(700, 588);
+    for (int i = 0; i < 10000; ++i) busy.set_point(static_cast<float>(i % 700), 1, rgb(1, 1, 1));
+    EXPECT_TRUE(busy.made());
+    EXPECT_EQ(busy.persistent().pixel(699, 1), rgb(1, 1, 1));
 }
