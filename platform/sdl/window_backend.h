@@ -22,7 +22,7 @@ struct WindowOptions {
 
 // The game's window through SDL: a resizable window showing the frame letterboxed, SDL's
 // events turned into the toolkit's input (keys by their place on the keyboard, pointer
-// positions in logical pixels), SDL_ttf fonts, the SDL_mixer sound player and SDL2_image
+// positions in logical pixels), SDL_ttf fonts, the sound player on SDL's audio and SDL2_image
 // picture files.
 //
 // The frame is presented without a 3D engine: the changed rectangles are converted (and
