@@ -5,21 +5,6 @@
 
 namespace platform {
 
-PixelRect intersection(const PixelRect& a, const PixelRect& b) {
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.right(), b.right()), y1 = std::min(a.bottom(), b.bottom());
-    if (x0 >= x1 || y0 >= y1) return {};
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-PixelRect bounding(const PixelRect& a, const PixelRect& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    const int x1 = std::max(a.right(), b.right()), y1 = std::max(a.bottom(), b.bottom());
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 namespace {
 bool meet(const PixelRect& a, const PixelRect& b) {
     return a.x <= b.right() && b.x <= a.right() && a.y <= b.bottom() && b.y <= a.bottom();
@@ -28,18 +13,36 @@ bool meet(const PixelRect& a, const PixelRect& b) {
 
 void ChangedRects::add(const PixelRect& in) {
     if (in.empty()) return;
+    // Drawing often goes on inside the box drawn just before.
+    if (!rects_.empty() && rects_.back().contains(in)) return;
     PixelRect r = in;
+    // Whether o and r become one: r inside o is answered by the caller first.
+    auto joins = [&](const PixelRect& o) {
+        return r.contains(o) || bounding(r, o).area() <= r.area() + o.area();
+    };
     for (bool merged = true; merged;) {
         merged = false;
-        for (std::size_t i = 0; i < rects_.size(); ++i) {
+        for (std::size_t i = 0; i < rects_.size();) {
             const PixelRect& o = rects_[i];
-            if (o.contains(r)) return;
-            if (r.contains(o) || (meet(r, o) && bounding(r, o).area() <= r.area() + o.area())) {
-                r = bounding(r, o);
-                rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
-                merged = true;
-                break;
+            if (!meet(r, o)) {
+                ++i;
+                continue;
             }
+            if (o.contains(r)) return;  // and so it holds whatever was merged into r
+            if (joins(o)) {
+                r = bounding(r, o);
+                rects_[i] = rects_.back();
+                rects_.pop_back();
+                merged = true;
+                continue;
+            }
+            ++i;
+        }
+        // A grown rectangle may now join one it passed over: look once more.
+        if (merged) {
+            merged = false;
+            for (const PixelRect& o : rects_)
+                if (meet(r, o) && (o.contains(r) || joins(o))) merged = true;
         }
     }
     if (static_cast<int>(rects_.size()) < limit_) {
@@ -56,8 +59,17 @@ void ChangedRects::add(const PixelRect& in) {
         }
     }
     const PixelRect joined = bounding(rects_[best], r);
-    rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(best));
+    rects_[best] = rects_.back();
+    rects_.pop_back();
     add(joined);
+}
+
+void ChangedRects::add_all(const ChangedRects& other) {
+    if (rects_.empty() && other.rects_.size() <= static_cast<std::size_t>(limit_)) {
+        rects_ = other.rects_;
+        return;
+    }
+    for (const PixelRect& r : other.rects_) add(r);
 }
 
 long long ChangedRects::area() const {

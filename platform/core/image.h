@@ -33,9 +33,22 @@ struct PixelRect {
 };
 
 // The pixels both rectangles hold (empty when they do not meet).
-PixelRect intersection(const PixelRect& a, const PixelRect& b);
+inline PixelRect intersection(const PixelRect& a, const PixelRect& b) {
+    const int x0 = a.x > b.x ? a.x : b.x, y0 = a.y > b.y ? a.y : b.y;
+    const int x1 = a.right() < b.right() ? a.right() : b.right();
+    const int y1 = a.bottom() < b.bottom() ? a.bottom() : b.bottom();
+    if (x0 >= x1 || y0 >= y1) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 // The smallest rectangle holding both (an empty one adds nothing).
-PixelRect bounding(const PixelRect& a, const PixelRect& b);
+inline PixelRect bounding(const PixelRect& a, const PixelRect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    const int x0 = a.x < b.x ? a.x : b.x, y0 = a.y < b.y ? a.y : b.y;
+    const int x1 = a.right() > b.right() ? a.right() : b.right();
+    const int y1 = a.bottom() > b.bottom() ? a.bottom() : b.bottom();
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 // The parts of a picture that changed, as a short list of rectangles. A rectangle inside
 // one already listed adds nothing; two that overlap or touch become one when that covers
@@ -46,6 +59,8 @@ class ChangedRects {
     explicit ChangedRects(int limit = 32) : limit_(limit) {}
 
     void add(const PixelRect& r);
+    // Takes every rectangle of `other` (as they are when this list is empty).
+    void add_all(const ChangedRects& other);
     bool empty() const { return rects_.empty(); }
     void clear() { rects_.clear(); }
     std::span<const PixelRect> rects() const { return rects_; }

@@ -566,13 +566,11 @@ const Image& App::compose() {
         compose_rect(frame_, WholeFrame);
         last_composed_.add(WholeFrame);
     } else {
-        for (const PixelRect& r : damage_.rects()) {
-            compose_rect(frame_, r);
-            last_composed_.add(r);
-        }
+        for (const PixelRect& r : damage_.rects()) compose_rect(frame_, r);
+        last_composed_.add_all(damage_);
         if (frame_check_) check_frame();
     }
-    for (const PixelRect& r : last_composed_.rects()) unpresented_.add(r);
+    unpresented_.add_all(last_composed_);
     damage_.clear();
     full_ = false;
     // The screen now shown has taken what it shares with the hidden ones.

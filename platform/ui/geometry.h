@@ -17,6 +17,12 @@ inline constexpr int FullHeightTwips = LogicalHeight * TwipsPerPixel;  // 9000
 inline int px_from_twips(double twips) {
     return static_cast<int>(std::lround(twips / TwipsPerPixel));
 }
+// The same for whole twips, without floating point (a remainder of 8 or more rounds up; a
+// half pixel cannot happen).
+inline constexpr int px_from_twips(int twips) {
+    return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel
+                      : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel);
+}
 inline constexpr int twips_from_px(int px) {
     return px * TwipsPerPixel;
 }
