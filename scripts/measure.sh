@@ -124,6 +124,7 @@ for run in $(seq "$runs"); do
     rss=$(status_kb "$game_pid" VmRSS)
     threads=$(status_kb "$game_pid" Threads)
     names=$(cat /proc/"$game_pid"/task/*/comm | sort | uniq -c | awk '{ printf "%s%s x%d", sep, $2, $1; sep = ", " }')
+    gl=$(awk '$6 ~ /libGL|libEGL|libLLVM|_dri\.so|libvulkan/ { print $6 }' /proc/"$game_pid"/maps | sort -u | xargs -r -n1 basename | tr '\n' ' ')
 
     # Exit, "Yes", and from the menu into the map editor, left alone.
     click "$win" 735 578
@@ -142,10 +143,10 @@ for run in $(seq "$runs"); do
     wait "$game_pid" 2>/dev/null || true
     game_pid=""
 
-    printf 'run %d: menu ready %ss, menu idle %s%%, playing %s%% at %s fps, editor idle %s%%, peak RSS %s MB, RSS %s MB, %s threads (%s)\n' \
+    printf 'run %d: menu ready %ss, menu idle %s%%, playing %s%% at %s fps, editor idle %s%%, peak RSS %s MB, RSS %s MB, %s threads (%s), GL libraries: %s\n' \
         "$run" "$ready" "$menu_cpu" "$play_cpu" "$fps" "$editor_cpu" \
         "$(awk -v k="$hwm" 'BEGIN { printf "%.1f", k / 1024 }')" \
-        "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')" "$threads" "$names"
+        "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')" "$threads" "$names" "${gl:-none}"
     r_ready+=("$ready"); r_menu+=("$menu_cpu"); r_play+=("$play_cpu"); r_editor+=("$editor_cpu")
     r_fps+=("$fps"); r_hwm+=("$hwm"); r_rss+=("$rss"); r_threads+=("$threads")
 done

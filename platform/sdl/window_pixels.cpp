@@ -17,9 +17,23 @@ int first_showing(int v, int size, int logical) {
     return static_cast<int>((static_cast<long long>(v) * size + logical - 1) / logical);
 }
 
-std::uint32_t in_order(std::uint32_t p, ChannelOrder order) {
-    if (order == ChannelOrder::Xbgr) return p | 0xFF000000u;
+std::uint32_t swapped(std::uint32_t p) {
     return 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+}
+
+std::uint32_t in_order(std::uint32_t p, ChannelOrder order) {
+    return order == ChannelOrder::Xbgr ? p | 0xFF000000u : swapped(p);
+}
+
+// A row at one window pixel a frame pixel, in a loop the compiler can widen (the window's
+// pixels and the frame never overlap).
+void copy_row(std::uint32_t* __restrict to, const std::uint32_t* __restrict from, int n,
+              ChannelOrder order) {
+    if (order == ChannelOrder::Xbgr) {
+        for (int i = 0; i < n; ++i) to[i] = from[i] | 0xFF000000u;
+    } else {
+        for (int i = 0; i < n; ++i) to[i] = swapped(from[i]);
+    }
 }
 
 void fill_black(const WindowPixels& out, const PixelRect& r) {
@@ -70,11 +84,7 @@ PixelRect copy_to_window(const Image& frame, const PixelRect& r, const ui::Lette
         }
         const std::uint32_t* from = frame.data() + static_cast<std::ptrdiff_t>(fy) * LogicalWidth;
         if (one_to_one) {
-            from += w.x - d.x;
-            if (out.order == ChannelOrder::Xbgr)
-                std::memcpy(to, from, static_cast<std::size_t>(w.w) * 4);
-            else
-                for (int i = 0; i < w.w; ++i) to[i] = in_order(from[i], out.order);
+            copy_row(to, from + (w.x - d.x), w.w, out.order);
         } else {
             for (int i = 0; i < w.w; ++i)
                 to[i] = in_order(from[columns[static_cast<std::size_t>(i)]], out.order);
