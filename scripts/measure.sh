@@ -4,9 +4,11 @@
 # threads (percent of one core), peak and current RSS, threads and frames per second, each
 # the median of several runs. Not run by the tests: it takes about a minute a run.
 #
-#   scripts/measure.sh [-n RUNS] [-p PLAY_SECONDS] [-i IDLE_SECONDS] [-s SHOT_DIR] [RUNTIME_DIR]
+#   scripts/measure.sh [-n RUNS] [-p PLAY_SECONDS] [-i IDLE_SECONDS] [-s SHOT_DIR] [-c] [RUNTIME_DIR]
 #
 # With -s, a screenshot of each stage of each run goes to SHOT_DIR (needs ImageMagick's import).
+# With -c, the game checks every partial frame against a whole one (BULWARK_CHECK_FRAMES=1)
+# and the frames that differed are counted; the figures of such a run are not the game's own.
 # RUNTIME_DIR is the runnable folder (build/bulwark by default); each run plays a fresh copy
 # of it, so the settings it writes never touch the build. Needs Xvfb and xdotool.
 set -euo pipefail
@@ -15,13 +17,15 @@ runs=3
 play=10
 idle=10
 shots=""
-while getopts "n:p:i:s:" opt; do
+check=0
+while getopts "n:p:i:s:c" opt; do
     case "$opt" in
         n) runs="$OPTARG" ;;
         p) play="$OPTARG" ;;
         i) idle="$OPTARG" ;;
         s) shots="$OPTARG"; mkdir -p "$shots" ;;
-        *) echo "usage: $0 [-n RUNS] [-p PLAY_SECONDS] [-i IDLE_SECONDS] [-s SHOT_DIR] [RUNTIME_DIR]" >&2; exit 2 ;;
+        c) check=1 ;;
+        *) echo "usage: $0 [-n RUNS] [-p PLAY_SECONDS] [-i IDLE_SECONDS] [-s SHOT_DIR] [-c] [RUNTIME_DIR]" >&2; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
@@ -96,7 +100,7 @@ for run in $(seq "$runs"); do
     log="$dir/frames.log"
     : >"$log"
     t0="$(now)"
-    BULWARK_FRAME_LOG="$log" "$dir/bulwark" >"$dir/game.out" 2>&1 &
+    BULWARK_FRAME_LOG="$log" BULWARK_CHECK_FRAMES="$check" "$dir/bulwark" >"$dir/game.out" 2>&1 &
     game_pid=$!
     t_menu="$(wait_front "$log" "main menu" 0)"
     ready=$(awk -v a="$t0" -v b="$t_menu" 'BEGIN { printf "%.3f", b - a }')
@@ -142,6 +146,9 @@ for run in $(seq "$runs"); do
     kill "$game_pid"
     wait "$game_pid" 2>/dev/null || true
     game_pid=""
+    if [ "$check" = 1 ]; then
+        echo "run $run: $(grep -c '^frame check' "$dir/game.out" || true) of $(wc -l <"$log") frames differed from a whole redraw"
+    fi
 
     printf 'run %d: menu ready %ss, menu idle %s%%, playing %s%% at %s fps, editor idle %s%%, peak RSS %s MB, RSS %s MB, %s threads (%s), GL libraries: %s\n' \
         "$run" "$ready" "$menu_cpu" "$play_cpu" "$fps" "$editor_cpu" \
