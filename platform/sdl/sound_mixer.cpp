@@ -124,15 +124,15 @@ void Audio::mix(void* self, std::uint8_t* stream, int len) {
 
 std::shared_ptr<const Clip> Audio::load_wav(const std::string& path, std::string* error) {
     if (device_ == 0) return nullptr;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec file_format{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV(path.c_str(), &file_format, &buffer, &length) == nullptr) {
         if (error != nullptr) *error = SDL_GetError();
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, format_,
+    if (SDL_BuildAudioCVT(&cvt, file_format.format, file_format.channels, file_format.freq, format_,
                           static_cast<Uint8>(channels_), frequency_) < 0) {
         if (error != nullptr) *error = SDL_GetError();
         SDL_FreeWAV(buffer);
