@@ -1,10 +1,13 @@
-// Composing and presenting one 800 x 600 frame of a screen laid out like the game screen:
-// background picture, bordered field surface, a panel of labels and decorations.
+// Composing and presenting frames of a screen laid out like the game screen: background
+// picture, bordered field surface, a panel of labels and decorations. The whole frame drawn
+// afresh, a frame with one point changed, a typical playing frame (tanks and shots moving,
+// a counter ticking) with only its changed rectangles, and presenting those to the window.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/core/clock.h"
 #include "platform/sdl/headless_backend.h"
@@ -38,9 +41,8 @@ struct GameLikeScreen {
             "Pause",     "Level:", "1", "Next",  "Restart", "Exit"};
         int y = 0;
         for (const char* c : captions) {
-            form.add_label("panel_label", px(712, y), c)
-                .set_fore_colour(rgb(255, 255, 128))
-                .set_font(arial(12));
+            counter = &form.add_label("panel_label", px(712, y), c);
+            counter->set_fore_colour(rgb(255, 255, 128)).set_font(arial(12));
             y += 19;
         }
         for (int i = 0; i < 4; ++i)
@@ -50,8 +52,22 @@ struct GameLikeScreen {
     }
     Form form;
     Surface* field;
+    Label* counter = nullptr;  // the last label of the panel
 };
 
+// The whole frame drawn afresh, as when a screen is shown.
+void BM_FullRedraw(benchmark::State& state) {
+    platform::FakeClock clock;
+    App app(clock, platform::sdl::headless_backend());
+    GameLikeScreen screen(app);
+    for (auto _ : state) {
+        app.invalidate();
+        benchmark::DoNotOptimize(app.compose().data());
+    }
+}
+BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMicrosecond);
+
+// One point of the field changed each frame.
 void BM_ComposeFrame(benchmark::State& state) {
     platform::FakeClock clock;
     App app(clock, platform::sdl::headless_backend());
@@ -64,6 +80,76 @@ void BM_ComposeFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ComposeFrame)->Unit(benchmark::kMicrosecond);
+
+// What a tick of play changes: six tanks a step further (the cell they left, the tank where
+// it stands now), twenty shots on the visible-only layer taken away and drawn further on, and
+// once a second a counter in the panel.
+struct PlayingFrame {
+    explicit PlayingFrame(GameLikeScreen& screen) : screen(screen) {}
+    void step() {
+        auto& c = screen.field->canvas();
+        ++tick;
+        for (int t = 0; t < 6; ++t) {
+            const float x = static_cast<float>((t * 4 + tick / 10) % 24), y = 2.0f + 3 * t;
+            const float dx = static_cast<float>(tick % 10) / 10;
+            c.fill_box(x + dx - 0.1f, y, x + dx - 0.1f + 0.98f, y + 0.98f, rgb(20, 40, 20));
+            c.draw_picture(tank, x + dx, y);
+        }
+        c.set_layer(platform::DrawSurface::Layer::VisibleOnly);
+        for (int k = 0; k < 20; ++k)
+            c.draw_picture(shot, static_cast<float>((k * 7 + tick) % 25), 1.0f + k);
+        c.set_layer(platform::DrawSurface::Layer::Persistent);
+        if (tick % 33 == 0) screen.counter->set_caption(std::to_string(tick / 33));
+    }
+    GameLikeScreen& screen;
+    platform::Image tank{27, 27, rgb(0, 0, 200)};
+    platform::Image shot{10, 10, rgb(250, 250, 0)};
+    int tick = 0;
+};
+
+void BM_ComposePlayingFrame(benchmark::State& state) {
+    platform::FakeClock clock;
+    App app(clock, platform::sdl::headless_backend());
+    GameLikeScreen screen(app);
+    PlayingFrame play(screen);
+    long long pixels = 0;
+    for (auto _ : state) {
+        play.step();
+        benchmark::DoNotOptimize(app.compose().data());
+        for (const PixelRect& r : app.last_composed()) pixels += r.area();
+    }
+    state.counters["pixels"] =
+        benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ComposePlayingFrame)->Unit(benchmark::kMicrosecond);
+
+// The playing frame composed and sent to the window (SDL's off-screen window without a
+// display, the real one under X).
+void BM_ComposeAndPresentPlayingFrame(benchmark::State& state) {
+    platform::SystemClock clock;
+    App app(clock, platform::sdl::window_backend({.audio = false}));
+    GameLikeScreen screen(app);
+    PlayingFrame play(screen);
+    app.paint_now();
+    for (auto _ : state) {
+        play.step();
+        app.paint_now();
+    }
+}
+BENCHMARK(BM_ComposeAndPresentPlayingFrame)->Unit(benchmark::kMicrosecond);
+
+// The whole frame sent to the window, as after it was uncovered.
+void BM_PresentWholeFrame(benchmark::State& state) {
+    platform::SystemClock clock;
+    auto backend = platform::sdl::window_backend({.audio = false});
+    Backend& window = *backend;
+    App app(clock, std::move(backend));
+    GameLikeScreen screen(app);
+    const platform::Image& frame = app.compose();
+    const PixelRect whole{0, 0, LogicalWidth, LogicalHeight};
+    for (auto _ : state) window.present(frame, {&whole, 1});
+}
+BENCHMARK(BM_PresentWholeFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_ComposeAndPresentFrame(benchmark::State& state) {
     platform::SystemClock clock;

@@ -94,6 +94,8 @@ void run(benchmark::State& state, bool draw) {
         busy.b->tanks = tanks;
         busy.b->grid = grid;
         busy.b->tick();
+        // The window takes the field's changed boxes with every frame it composes.
+        busy.surface.clear_changes();
         benchmark::DoNotOptimize(busy.b->tanks);
     }
     // How busy the measured tick is: live tanks and shots still flying after it.

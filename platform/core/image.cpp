@@ -5,10 +5,88 @@
 
 namespace platform {
 
+namespace {
+bool meet(const PixelRect& a, const PixelRect& b) {
+    return a.x <= b.right() && b.x <= a.right() && a.y <= b.bottom() && b.y <= a.bottom();
+}
+}  // namespace
+
+void ChangedRects::add(const PixelRect& in) {
+    if (in.empty()) return;
+    // Drawing often goes on inside the box drawn just before.
+    if (!rects_.empty() && rects_.back().contains(in)) return;
+    PixelRect r = in;
+    // Whether o and r become one: r inside o is answered by the caller first.
+    auto joins = [&](const PixelRect& o) {
+        return r.contains(o) || bounding(r, o).area() <= r.area() + o.area();
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects_.size();) {
+            const PixelRect& o = rects_[i];
+            if (!meet(r, o)) {
+                ++i;
+                continue;
+            }
+            if (o.contains(r)) return;  // and so it holds whatever was merged into r
+            if (joins(o)) {
+                r = bounding(r, o);
+                rects_[i] = rects_.back();
+                rects_.pop_back();
+                merged = true;
+                continue;
+            }
+            ++i;
+        }
+        // A grown rectangle may now join one it passed over: look once more.
+        if (merged) {
+            merged = false;
+            for (const PixelRect& o : rects_)
+                if (meet(r, o) && (o.contains(r) || joins(o))) merged = true;
+        }
+    }
+    if (static_cast<int>(rects_.size()) < limit_) {
+        rects_.push_back(r);
+        return;
+    }
+    std::size_t best = 0;
+    long long growth = -1;
+    for (std::size_t i = 0; i < rects_.size(); ++i) {
+        const long long g = bounding(rects_[i], r).area() - rects_[i].area();
+        if (growth < 0 || g < growth) {
+            growth = g;
+            best = i;
+        }
+    }
+    const PixelRect joined = bounding(rects_[best], r);
+    rects_[best] = rects_.back();
+    rects_.pop_back();
+    add(joined);
+}
+
+void ChangedRects::add_all(const ChangedRects& other) {
+    if (rects_.empty() && other.rects_.size() <= static_cast<std::size_t>(limit_)) {
+        rects_ = other.rects_;
+        return;
+    }
+    for (const PixelRect& r : other.rects_) add(r);
+}
+
+long long ChangedRects::area() const {
+    long long n = 0;
+    for (const PixelRect& r : rects_) n += r.area();
+    return n;
+}
+
 Image::Image(int width, int height, Colour fill)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
+      clip_{0, 0, width_, height_},
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), opaque(fill)) {}
+
+void Image::set_clip(const PixelRect& r) {
+    clip_ = intersection(r, bounds());
+}
 
 Colour Image::pixel(int x, int y) const {
     if (!contains(x, y)) return colours::Black;
@@ -16,16 +94,19 @@ Colour Image::pixel(int x, int y) const {
 }
 
 void Image::set_pixel(int x, int y, Colour c) {
-    if (contains(x, y)) set_raw(x, y, opaque(c));
+    if (clip_.contains(x, y)) set_raw(x, y, opaque(c));
 }
 
 void Image::fill(Colour c) {
-    std::fill(pixels_.begin(), pixels_.end(), opaque(c));
+    if (clip_ == bounds())
+        std::fill(pixels_.begin(), pixels_.end(), opaque(c));
+    else
+        fill_rect(clip_.x, clip_.y, clip_.w, clip_.h, c);
 }
 
 void Image::fill_rect(int x, int y, int w, int h, Colour c) {
-    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-    const int x1 = std::min(x + w, width_), y1 = std::min(y + h, height_);
+    const int x0 = std::max(x, clip_.x), y0 = std::max(y, clip_.y);
+    const int x1 = std::min(x + w, clip_.right()), y1 = std::min(y + h, clip_.bottom());
     if (x0 >= x1 || y0 >= y1) return;
     const std::uint32_t v = opaque(c);
     for (int yy = y0; yy < y1; ++yy) {
@@ -83,18 +164,18 @@ void Image::blit(const Image& src, int sx, int sy, int sw, int sh, int dx, int d
     }
     sw = std::min(sw, src.width_ - sx);
     sh = std::min(sh, src.height_ - sy);
-    if (dx < 0) {
-        sw += dx;
-        sx -= dx;
-        dx = 0;
+    if (dx < clip_.x) {
+        sw -= clip_.x - dx;
+        sx += clip_.x - dx;
+        dx = clip_.x;
     }
-    if (dy < 0) {
-        sh += dy;
-        sy -= dy;
-        dy = 0;
+    if (dy < clip_.y) {
+        sh -= clip_.y - dy;
+        sy += clip_.y - dy;
+        dy = clip_.y;
     }
-    sw = std::min(sw, width_ - dx);
-    sh = std::min(sh, height_ - dy);
+    sw = std::min(sw, clip_.right() - dx);
+    sh = std::min(sh, clip_.bottom() - dy);
     if (sw <= 0 || sh <= 0) return;
     for (int row = 0; row < sh; ++row) {
         const std::uint32_t* from = src.pixels_.data() + src.index(sx, sy + row);
@@ -133,16 +214,16 @@ std::uint32_t mix(std::uint32_t under, std::uint32_t over, unsigned a) {
 
 void Image::blend(const Image& src, int dx, int dy, int opacity) {
     const unsigned op = static_cast<unsigned>(std::clamp(opacity, 0, 255));
-    for (int y = 0; y < src.height_; ++y) {
-        const int ty = dy + y;
-        if (ty < 0 || ty >= height_) continue;
-        for (int x = 0; x < src.width_; ++x) {
-            const int tx = dx + x;
-            if (tx < 0 || tx >= width_) continue;
-            const std::uint32_t s = src.raw(x, y);
-            const unsigned a = ((s >> 24) * op + 127) / 255;
-            std::uint32_t& d = pixels_[index(tx, ty)];
-            d = mix(d, s & 0x00FFFFFFu, a);
+    // The target pixels that both the source and the clip cover.
+    const PixelRect to = intersection({dx, dy, src.width_, src.height_}, clip_);
+    if (to.empty()) return;
+    for (int ty = to.y; ty < to.bottom(); ++ty) {
+        const std::uint32_t* from = src.pixels_.data() + src.index(to.x - dx, ty - dy);
+        std::uint32_t* row = pixels_.data() + index(to.x, ty);
+        for (int i = 0; i < to.w; ++i) {
+            const std::uint32_t s = from[i];
+            const unsigned a = op == 255 ? s >> 24 : ((s >> 24) * op + 127) / 255;
+            row[i] = mix(row[i], s & 0x00FFFFFFu, a);
         }
     }
 }

@@ -1,10 +1,76 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/core/colour.h"
 
 namespace platform {
+
+// A rectangle of pixels: left, top, width, height.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    bool contains(int px_x, int px_y) const {
+        return px_x >= x && px_y >= y && px_x < x + w && px_y < y + h;
+    }
+    bool empty() const { return w <= 0 || h <= 0; }
+    int right() const { return x + w; }
+    int bottom() const { return y + h; }
+    long long area() const { return empty() ? 0 : static_cast<long long>(w) * h; }
+    // Every pixel of `r` is inside this rectangle (an empty `r` always is).
+    bool contains(const PixelRect& r) const {
+        return r.empty() ||
+               (r.x >= x && r.y >= y && r.right() <= right() && r.bottom() <= bottom());
+    }
+    bool intersects(const PixelRect& r) const {
+        return !empty() && !r.empty() && r.x < right() && x < r.right() && r.y < bottom() &&
+               y < r.bottom();
+    }
+    bool operator==(const PixelRect&) const = default;
+};
+
+// The pixels both rectangles hold (empty when they do not meet).
+inline PixelRect intersection(const PixelRect& a, const PixelRect& b) {
+    const int x0 = a.x > b.x ? a.x : b.x, y0 = a.y > b.y ? a.y : b.y;
+    const int x1 = a.right() < b.right() ? a.right() : b.right();
+    const int y1 = a.bottom() < b.bottom() ? a.bottom() : b.bottom();
+    if (x0 >= x1 || y0 >= y1) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+// The smallest rectangle holding both (an empty one adds nothing).
+inline PixelRect bounding(const PixelRect& a, const PixelRect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    const int x0 = a.x < b.x ? a.x : b.x, y0 = a.y < b.y ? a.y : b.y;
+    const int x1 = a.right() > b.right() ? a.right() : b.right();
+    const int y1 = a.bottom() > b.bottom() ? a.bottom() : b.bottom();
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The parts of a picture that changed, as a short list of rectangles. A rectangle inside
+// one already listed adds nothing; two that overlap or touch become one when that covers
+// few pixels more than the two do; past `limit` rectangles a new one joins the one it grows
+// least. So the list stays short while a few small changes far apart stay small.
+class ChangedRects {
+  public:
+    explicit ChangedRects(int limit = 32) : limit_(limit) {}
+
+    void add(const PixelRect& r);
+    // Takes every rectangle of `other` (as they are when this list is empty).
+    void add_all(const ChangedRects& other);
+    bool empty() const { return rects_.empty(); }
+    void clear() { rects_.clear(); }
+    std::span<const PixelRect> rects() const { return rects_; }
+    // Pixels covered, counting overlaps once per rectangle.
+    long long area() const;
+
+  private:
+    int limit_;
+    std::vector<PixelRect> rects_;
+};
 
 // A picture in memory. Pixels are 32-bit 0xAABBGGRR values, so the low 24 bits are the
 // game's Colour and the high byte is opacity (255 for every loaded or drawn pixel; text and
@@ -13,6 +79,8 @@ class Image {
   public:
     Image() = default;
     Image(int width, int height, Colour fill = colours::Black);
+    // The picture's pixels, every one (0, 0, width, height).
+    PixelRect bounds() const { return {0, 0, width_, height_}; }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -25,9 +93,16 @@ class Image {
     std::uint32_t raw(int x, int y) const { return pixels_[index(x, y)]; }
     void set_raw(int x, int y, std::uint32_t v) { pixels_[index(x, y)] = v; }
 
+    // Drawing (set_pixel, fill, the rectangles, lines, blit and blend) changes only the
+    // pixels inside the clip rectangle: the whole picture unless set. Composing a frame uses
+    // it to redraw one changed rectangle. Reading, copying and comparing ignore it.
+    void set_clip(const PixelRect& r);
+    void clear_clip() { clip_ = bounds(); }
+    const PixelRect& clip() const { return clip_; }
+
     // The colour of a pixel (alpha dropped); black outside the picture.
     Colour pixel(int x, int y) const;
-    // Sets one opaque pixel; ignored outside the picture.
+    // Sets one opaque pixel; ignored outside the picture (and the clip).
     void set_pixel(int x, int y, Colour c);
 
     void fill(Colour c);
@@ -48,7 +123,10 @@ class Image {
     // A copy of the rectangle (x, y, w, h); parts outside this picture get `outside`.
     Image sub_image(int x, int y, int w, int h, Colour outside = colours::Black) const;
 
-    bool operator==(const Image& other) const = default;
+    // Same size and the same pixels.
+    bool operator==(const Image& other) const {
+        return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_;
+    }
 
   private:
     std::size_t index(int x, int y) const {
@@ -57,6 +135,7 @@ class Image {
     }
     int width_ = 0;
     int height_ = 0;
+    PixelRect clip_;
     std::vector<std::uint32_t> pixels_;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/colour.h"
 #include "platform/core/image.h"
@@ -15,14 +17,22 @@ namespace platform {
 // both. Drawing on the visible-only layer changes just the visible image, and it lasts until
 // the next drawing on the persistent layer, which first brings the visible image back to the
 // persistent one. So shots drawn on the visible layer are seen for one frame only.
+//
+// Only what was drawn is brought back: the surface keeps the boxes drawn on the visible-only
+// layer since the last restore. It also keeps the boxes where what the player sees changed,
+// until the window has taken them (changes()). Its pictures are made when first looked at:
+// a surface that is only cleared costs no memory, persistent drawing before that is kept as a
+// list and done then (a screen may draw on a surface long before it is shown, or never), and
+// while nothing has been drawn on the visible-only layer the visible image is the persistent
+// one.
 class DrawSurface {
   public:
     enum class Layer { Persistent, VisibleOnly };
 
     DrawSurface(int width_px, int height_px, Colour back = colours::White);
 
-    int width_px() const { return persistent_.width(); }
-    int height_px() const { return persistent_.height(); }
+    int width_px() const { return width_; }
+    int height_px() const { return height_; }
 
     // User coordinates of the top-left and bottom-right corners (default: pixels).
     void set_scale(float left, float top, float right, float bottom);
@@ -59,21 +69,49 @@ class DrawSurface {
     // The colour the player sees at (x, y).
     Colour read_pixel(float x, float y) const;
 
-    const Image& visible() const { return visible_; }
-    const Image& persistent() const { return persistent_; }
+    const Image& visible() const;
+    const Image& persistent() const;
 
     // Grows with every change; a window composes a new frame only when it moved.
     std::uint64_t version() const { return version_; }
+    // Where what the player sees changed since clear_changes(), in pixels of the surface.
+    const ChangedRects& changes() const { return changes_; }
+    void clear_changes() { changes_.clear(); }
+    // The pictures are in memory (something was drawn or looked at since the last clear).
+    bool made() const { return made_; }
 
   private:
-    // The image(s) a drawing goes to, after bringing the visible image up to date.
+    // One drawing, in pixels.
+    struct Op {
+        enum class Kind : std::uint8_t { Fill, Outline, Copy, Blend, Point };
+        Kind kind;
+        PixelRect box;  // where it may change pixels; Copy and Blend put the picture at its corner
+        Colour colour = 0;
+        const Image* picture = nullptr;
+    };
+    struct Kept {
+        Op op;
+        std::shared_ptr<const Image> picture;  // a copy of the picture drawn, for later
+    };
+    static void apply(Image& img, const Op& op);
+    void draw(const Op& op);
+    void make() const;
+    // Brings the visible image back to the persistent one where visible-only drawing was,
+    // before persistent drawing; makes the visible image before visible-only drawing.
     void begin_draw();
-    template <class F>
-    void draw(F&& f);
 
-    Image persistent_;
+    int width_;
+    int height_;
+    // Made on demand, filled with `blank_`: the back colour of the last clear.
+    mutable Image persistent_;
+    mutable bool made_ = false;
+    mutable std::vector<Kept> kept_;  // persistent drawing waiting for the pictures
+    std::size_t kept_bytes_ = 0;
+    Colour blank_;
     Image visible_;
-    bool overlay_ = false;  // the visible image holds visible-only drawing
+    bool separate_ = false;  // visible_ is in use: visible-only drawing happened since clear
+    ChangedRects overlay_;   // boxes of visible-only drawing since the last restore
+    ChangedRects changes_;
     Layer layer_ = Layer::Persistent;
     Colour back_;
     Colour fore_ = colours::Black;

@@ -95,7 +95,7 @@ TtfFonts::TtfFonts(std::vector<FontAlias> aliases) : aliases_(std::move(aliases)
 }
 
 TtfFonts::~TtfFonts() {
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
     TTF_Quit();
 }
 
@@ -128,21 +128,27 @@ std::string TtfFonts::face_file(const FontSpec& font) {
 
 TTF_Font* TtfFonts::open(const FontSpec& font) {
     const int px = font_pixel_size(font.size_pt);
-    const FontAlias& alias = alias_for(font.family);
-    const std::string key = alias.installed + "|" + std::to_string(px) + (font.bold ? "b" : "") +
-                            (font.italic ? "i" : "");
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    const Face& f = face(alias, font.bold, font.italic);
-    TTF_Font* ttf = TTF_OpenFont(f.file.c_str(), px);
-    if (ttf == nullptr)
-        throw FontError("cannot open the font file " + f.file + ": " + TTF_GetError());
+    const Face& f = face(alias_for(font.family), font.bold, font.italic);
+    // What the file lacks is drawn by SDL_ttf: a bold or slanted copy of the regular face.
     int style = TTF_STYLE_NORMAL;
     if (font.bold && !f.real_bold) style |= TTF_STYLE_BOLD;
     if (font.italic && !f.real_italic) style |= TTF_STYLE_ITALIC;
-    TTF_SetFontStyle(ttf, style);
-    fonts_.emplace(key, ttf);
-    return ttf;
+    const std::string key = f.file + "|" + std::to_string(style);
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) {
+        TTF_Font* ttf = TTF_OpenFont(f.file.c_str(), px);
+        if (ttf == nullptr)
+            throw FontError("cannot open the font file " + f.file + ": " + TTF_GetError());
+        TTF_SetFontStyle(ttf, style);
+        return fonts_.emplace(key, OpenFace{ttf, px}).first->second.font;
+    }
+    OpenFace& open = it->second;
+    if (open.pixel_size != px) {
+        if (TTF_SetFontSize(open.font, px) != 0)
+            throw FontError("cannot size the font " + f.file + ": " + TTF_GetError());
+        open.pixel_size = px;
+    }
+    return open.font;
 }
 
 Image TtfFonts::render(const std::string& utf8, const FontSpec& font, Colour colour) {

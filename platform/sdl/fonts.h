@@ -37,7 +37,9 @@ std::string translate_symbols(const std::string& family, const std::string& utf8
 // Point size to pixel height at the 96 dots per inch the layouts were made for.
 int font_pixel_size(float size_pt);
 
-// The backends' fonts: renders text with SDL2_ttf from faces found through fontconfig.
+// The backends' fonts: renders text with SDL2_ttf from faces found through fontconfig. Each
+// face file is opened once and set to the size asked for, so that a screen trying many sizes
+// for its title keeps one face in memory, not one for each size.
 class TtfFonts : public TextRenderer {
   public:
     explicit TtfFonts(std::vector<FontAlias> aliases = default_font_aliases());
@@ -56,6 +58,9 @@ class TtfFonts : public TextRenderer {
     int text_width(const std::string& utf8, const FontSpec& font) override;
     int line_height(const FontSpec& font) override;
 
+    // Face files open at the moment (tests count them).
+    std::size_t open_faces() const { return fonts_.size(); }
+
   private:
     struct Face {
         std::string file;
@@ -64,11 +69,16 @@ class TtfFonts : public TextRenderer {
     };
     const FontAlias& alias_for(const std::string& family) const;
     const Face& face(const FontAlias& alias, bool bold, bool italic);
+    // The face of `font`, set to its size.
     _TTF_Font* open(const FontSpec& font);
 
+    struct OpenFace {
+        _TTF_Font* font = nullptr;
+        int pixel_size = 0;
+    };
     std::vector<FontAlias> aliases_;
     std::map<std::string, Face> faces_;
-    std::map<std::string, _TTF_Font*> fonts_;
+    std::map<std::string, OpenFace> fonts_;  // by file and the style drawn on it
 };
 
 }  // namespace platform::sdl

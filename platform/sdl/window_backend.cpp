@@ -1,14 +1,20 @@
 #include "platform/sdl/window_backend.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/core/files.h"
 #include "platform/sdl/image_io.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/sound_mixer.h"
+#include "platform/sdl/window_pixels.h"
 #include "platform/ui/controls.h"
 
 namespace platform::sdl {
@@ -42,6 +48,12 @@ std::string no_display_message(const std::string& why) {
 }  // namespace
 
 WindowBackend::WindowBackend(WindowOptions options) : options_(options) {
+#ifdef __GLIBC__
+    // Pictures and frames (a megabyte or two each) are given back to the system when freed.
+    // Left to itself the C library soon takes them from the heap instead, where a freed
+    // picture between two live ones stays with the game for good.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     // A missing face stops the program before a window opens.
     fonts_.check_required();
 }
@@ -59,6 +71,10 @@ bool WindowBackend::open_window(const std::string& title) {
         throw ui::DisplayError(no_display_message("DISPLAY is not set"));
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The window surface stays plain memory sent to the display: accelerating it would go
+    // through a renderer, and on a machine without a graphics card that is a software OpenGL
+    // (tens of megabytes and a thread a core) to draw one picture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw ui::DisplayError(no_display_message("cannot open the display"));
     video_ = true;
@@ -66,26 +82,18 @@ bool WindowBackend::open_window(const std::string& title) {
                                LogicalWidth, LogicalHeight, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) throw ui::DisplayError(no_display_message("cannot open a window"));
     SDL_SetWindowMinimumSize(window_, LogicalWidth / 4, LogicalHeight / 4);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr)
+    if (SDL_GetWindowSurface(window_) == nullptr)
         throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                 LogicalWidth, LogicalHeight);
-    if (texture_ == nullptr)
-        throw std::runtime_error(std::string("cannot make the frame texture: ") + SDL_GetError());
+    whole_next_ = true;
     SDL_StartTextInput();
     return true;
 }
 
 void WindowBackend::close_window() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
+    shown_surface_ = nullptr;
     video_ = false;
 }
 
@@ -156,8 +164,14 @@ void WindowBackend::handle_event(const SDL_Event& e, ui::InputSink& input) {
                 for (int b : {ui::LeftButton, ui::RightButton, ui::MiddleButton})
                     if (input.buttons_held() & b) input.mouse_up(last_x_, last_y_, b, 0);
                 SDL_CaptureMouse(SDL_FALSE);
-            } else {
-                // Exposed, resized, restored: show the frame again.
+            } else if (e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                       e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                       e.window.event == SDL_WINDOWEVENT_RESIZED ||
+                       e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                       e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+                       e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                // Uncovered, resized, restored: show the whole frame again.
+                whole_next_ = true;
                 input.exposed();
             }
             break;
@@ -205,6 +219,7 @@ void WindowBackend::handle_event(const SDL_Event& e, ui::InputSink& input) {
 
 bool WindowBackend::wait_event(ui::InputSink& input, double timeout_seconds) {
     if (window_ == nullptr) return false;
+    if (audio_) audio_->settle();
     SDL_Event e;
     const int got =
         timeout_seconds < 0
@@ -225,25 +240,55 @@ bool WindowBackend::poll_event(ui::InputSink& input) {
 
 // ----------------------------------------------------------------------------------- frames
 
-// The whole frame goes up to the texture and is drawn letterboxed, whatever `changed` says;
-// a presenter that copies only the changed rectangles to the window surface can replace
-// this without the toolkit noticing.
-void WindowBackend::present(const Image& frame, std::span<const ui::PixelRect> /*changed*/) {
-    if (renderer_ == nullptr) return;
-    SDL_UpdateTexture(texture_, nullptr, frame.data(), LogicalWidth * 4);
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    const ui::Letterbox lb = ui::letterbox(ow, oh);
-    const bool whole = std::abs(lb.scale - std::round(lb.scale)) < 1e-9;
-    SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    // The whole output, at its current size (a size change may not have reached the
-    // renderer's viewport yet).
-    SDL_RenderSetViewport(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const SDL_Rect dst{lb.dest.x, lb.dest.y, lb.dest.w, lb.dest.h};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
+void WindowBackend::present(const Image& frame, std::span<const ui::PixelRect> changed) {
+    if (window_ == nullptr || changed.empty()) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    const bool whole = whole_next_ || surface != shown_surface_ || surface->w != shown_w_ ||
+                       surface->h != shown_h_;
+    const ui::Letterbox box = ui::letterbox(surface->w, surface->h);
+    const Uint32 format = surface->format->format;
+    const bool xrgb = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    const bool xbgr = format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+
+    // Straight into the surface when it holds 32-bit pixels; through a picture of the
+    // window's size and SDL's converter for any other kind of display.
+    std::vector<std::uint32_t> converted;
+    WindowPixels out{static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, surface->w,
+                     surface->h, xbgr ? ChannelOrder::Xbgr : ChannelOrder::Xrgb};
+    if (!xrgb && !xbgr) {
+        converted.assign(static_cast<std::size_t>(surface->w) * surface->h, 0xFF000000u);
+        out = {converted.data(), surface->w, surface->w, surface->h, ChannelOrder::Xbgr};
+    }
+    std::vector<SDL_Rect> sent;
+    auto send = [&](const ui::PixelRect& w) {
+        if (w.empty()) return;
+        sent.push_back({w.x, w.y, w.w, w.h});
+        if (converted.empty()) return;
+        auto* to = static_cast<std::uint8_t*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(w.y) * surface->pitch +
+                   static_cast<std::ptrdiff_t>(w.x) * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(w.w, w.h, SDL_PIXELFORMAT_ABGR8888,
+                          converted.data() + static_cast<std::ptrdiff_t>(w.y) * surface->w + w.x,
+                          surface->w * 4, format, to, surface->pitch);
+    };
+    if (whole) {
+        fill_bars(box, out);
+        copy_to_window(frame, {0, 0, LogicalWidth, LogicalHeight}, box, out);
+        send({0, 0, surface->w, surface->h});
+    } else {
+        for (const ui::PixelRect& r : changed) send(copy_to_window(frame, r, box, out));
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (whole)
+        SDL_UpdateWindowSurface(window_);
+    else if (!sent.empty())
+        SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
+    shown_surface_ = surface;
+    shown_w_ = surface->w;
+    shown_h_ = surface->h;
+    whole_next_ = false;
 }
 
 // ---------------------------------------------------------------------- sound and pictures

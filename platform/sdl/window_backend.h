@@ -8,8 +8,7 @@
 #include "platform/ui/backend.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace platform::sdl {
@@ -21,10 +20,15 @@ struct WindowOptions {
     bool audio = true;
 };
 
-// The game's window through SDL: a resizable window showing the frame letterboxed through a
-// streaming texture, SDL's events turned into the toolkit's input (keys by their place on
-// the keyboard, pointer positions in logical pixels), SDL_ttf fonts, the SDL_mixer sound
-// player and SDL2_image picture files.
+// The game's window through SDL: a resizable window showing the frame letterboxed, SDL's
+// events turned into the toolkit's input (keys by their place on the keyboard, pointer
+// positions in logical pixels), SDL_ttf fonts, the sound player on SDL's audio and SDL2_image
+// picture files.
+//
+// The frame is presented without a 3D engine: the changed rectangles are converted (and
+// scaled by the nearest pixel when the window is larger) straight into SDL's window surface,
+// and only those go to the display. SDL is told not to accelerate the window surface, which
+// would load a software OpenGL on a machine without a graphics card.
 class WindowBackend : public ui::Backend {
   public:
     explicit WindowBackend(WindowOptions options = {});
@@ -45,6 +49,8 @@ class WindowBackend : public ui::Backend {
     bool wait_event(ui::InputSink& input, double timeout_seconds) override;
     bool poll_event(ui::InputSink& input) override;
     void present(const Image& frame, std::span<const ui::PixelRect> changed) override;
+    // The SDL window (tests read back what it shows), nullptr before open_window.
+    SDL_Window* sdl_window() const { return window_; }
 
     ui::FontLibrary& fonts() override { return fonts_; }
     std::unique_ptr<SoundPlayer> open_sound(const Clock& clock) override;
@@ -59,9 +65,12 @@ class WindowBackend : public ui::Backend {
     TtfFonts fonts_;
     std::unique_ptr<Audio> audio_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
     bool video_ = false;
+    // The window surface last presented to and its size: another one (the window was
+    // resized) gets the whole frame and its bars.
+    SDL_Surface* shown_surface_ = nullptr;
+    int shown_w_ = 0, shown_h_ = 0;
+    bool whole_next_ = true;
     int last_x_ = 0, last_y_ = 0;  // the last pointer position, in logical pixels
 };
 

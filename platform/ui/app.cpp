@@ -1,6 +1,7 @@
 #include "platform/ui/app.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -38,7 +39,7 @@ class App::WindowInput final : public InputSink {
         app_.running_ = false;
         app_.quit_requested_ = true;
     }
-    void exposed() override { app_.present(); }
+    void exposed() override { app_.present_whole_ = true; }
 
   private:
     App& app_;
@@ -52,6 +53,10 @@ App::App(Clock& clock, std::unique_ptr<Backend> backend, std::string title)
     if (!backend_) throw std::invalid_argument("an App needs a backend");
     // The backend has checked its fonts when it was made: a missing face stops the program
     // before a window opens.
+    if (const char* log = std::getenv("BULWARK_FRAME_LOG"); log != nullptr && *log != '\0')
+        frame_log_ = std::fopen(log, "a");
+    if (const char* check = std::getenv("BULWARK_CHECK_FRAMES"); check != nullptr)
+        frame_check_ = std::string(check) == "1";
     headless_ = !backend_->open_window(title_);
     sound_ = backend_->open_sound(clock_);
 }
@@ -59,6 +64,7 @@ App::App(Clock& clock, std::unique_ptr<Backend> backend, std::string title)
 App::~App() {
     sound_.reset();
     backend_->close_window();
+    if (frame_log_ != nullptr) std::fclose(frame_log_);
 }
 
 bool App::audio_available() const {
@@ -86,6 +92,20 @@ std::optional<Image> App::load_picture(const std::string& path, std::string* err
     return backend_->load_picture(path, error);
 }
 
+std::shared_ptr<const Image> App::shared_picture(const std::string& path, std::string* error) {
+    auto it = pictures_.find(path);
+    if (it != pictures_.end()) {
+        if (std::shared_ptr<const Image> held = it->second.lock()) return held;
+    }
+    std::optional<Image> img = backend_->load_picture(path, error);
+    if (!img) return nullptr;
+    auto shared = std::make_shared<const Image>(std::move(*img));
+    pictures_[path] = shared;
+    // Forget the files nobody holds any more.
+    std::erase_if(pictures_, [](const auto& entry) { return entry.second.expired(); });
+    return shared;
+}
+
 // ------------------------------------------------------------------------ forms and timers
 
 void App::add_form(Form& f) {
@@ -102,7 +122,7 @@ void App::remove_form(Form& f) {
     // No handlers run here: the other forms may be going away too. A form is hidden (and
     // the next one activated) by hide or unload, before it is destroyed.
     if (active_ == &f) active_ = nullptr;
-    dirty_ = true;
+    full_ = true;
 }
 
 void App::add_timer(Timer& t) {
@@ -117,7 +137,8 @@ void App::form_shown(Form& f) {
     forms_.erase(std::remove(forms_.begin(), forms_.end(), &f), forms_.end());
     forms_.push_back(&f);
     f.visible_ = true;
-    dirty_ = true;
+    full_ = true;
+    if (f.full_size_) release_pending_ = true;
     if (f.full_size_) place_window();
     update_title();
     update_activation();
@@ -126,7 +147,7 @@ void App::form_shown(Form& f) {
 void App::form_hidden(Form& f) {
     const bool was_visible = f.visible_;
     f.visible_ = false;
-    dirty_ = true;
+    full_ = true;
     if (f.modal_) {
         f.modal_ = false;
         modal_.erase(std::remove(modal_.begin(), modal_.end(), &f), modal_.end());
@@ -146,7 +167,7 @@ void App::form_moved(Form& f) {
     if (f.full_size_) {
         if (&f == front_full_size()) place_window();
     } else if (f.visible_) {
-        dirty_ = true;
+        full_ = true;
     }
 }
 
@@ -188,7 +209,7 @@ void App::update_activation() {
         if (target != active_) {
             Form* old = active_;
             active_ = target;
-            dirty_ = true;
+            full_ = true;
             if (old != nullptr && old->on_deactivate) old->on_deactivate();
             if (target != nullptr && target == active_ && target->on_activate)
                 target->on_activate();
@@ -200,8 +221,10 @@ void App::update_activation() {
 void App::set_focus(Control* c) {
     if (c != nullptr && !c->can_focus()) return;
     if (c == focus_) return;
+    // The caret moves: both controls are drawn again.
+    if (focus_ != nullptr) focus_->changed();
     focus_ = c;
-    dirty_ = true;
+    if (c != nullptr) c->changed();
 }
 
 void App::post(std::function<void()> task) {
@@ -469,11 +492,65 @@ void App::press_key(int key_code, int shift) {
 // ----------------------------------------------------------------------------------- frames
 
 bool App::frame_pending() const {
-    if (dirty_) return true;
+    if (full_ || !damage_.empty()) return true;
     std::uint64_t v = 0;
     for (const Form* f : forms_)
         if (f->visible_) v += f->content_version();
     return v != seen_version_;
+}
+
+void App::damage(const PixelRect& r) {
+    damage_.add(intersection(r, WholeFrame));
+}
+
+void App::collect_surface_changes() {
+    for (Form* f : forms_) {
+        const bool seen = f->visible_ && !full_;
+        const PixelRect fr = form_screen_rect(*f);
+        for (Surface* s : f->surfaces_) {
+            if (seen && s->shown()) {
+                const PixelRect inner = s->inner_rect();
+                const PixelRect box{fr.x + inner.x, fr.y + inner.y, inner.w, inner.h};
+                for (const PixelRect& r : s->canvas().changes().rects())
+                    damage(
+                        intersection({box.x + r.x, box.y + r.y, r.w, r.h}, intersection(box, fr)));
+            }
+            s->canvas().clear_changes();
+        }
+    }
+}
+
+void App::compose_rect(Image& target, const PixelRect& r) {
+    target.set_clip(r);
+    // Only the front full-size form and what lies over it can be seen.
+    std::size_t start = forms_.size();
+    for (std::size_t i = forms_.size(); i-- > 0;) {
+        if (forms_[i]->visible_ && forms_[i]->full_size_) {
+            start = i;
+            break;
+        }
+    }
+    if (start == forms_.size()) {
+        target.fill(colours::Black);
+        start = 0;
+    }
+    for (std::size_t i = start; i < forms_.size(); ++i) {
+        Form* f = forms_[i];
+        if (!f->visible_) continue;
+        if (f->full_size_) {
+            f->draw(target, 0, 0);
+        } else {
+            // A dialog: a black line round it, then the dialog clipped to its own rectangle.
+            const PixelRect fr = form_screen_rect(*f);
+            target.outline_rect(fr.x - 1, fr.y - 1, fr.w + 2, fr.h + 2, colours::Black);
+            const PixelRect inside = intersection(r, fr);
+            if (inside.empty()) continue;
+            target.set_clip(inside);
+            f->draw(target, fr.x, fr.y);
+            target.set_clip(r);
+        }
+    }
+    target.clear_clip();
 }
 
 const Image& App::compose() {
@@ -481,41 +558,104 @@ const Image& App::compose() {
     for (const Form* f : forms_)
         if (f->visible_) v += f->content_version();
     seen_version_ = v;
-    dirty_ = false;
     ++frames_;
 
-    // Only the front full-size form and what lies over it can be seen.
-    std::size_t start = 0;
-    for (std::size_t i = forms_.size(); i-- > 0;) {
-        if (forms_[i]->visible_ && forms_[i]->full_size_) {
-            start = i;
-            break;
-        }
+    collect_surface_changes();
+    last_composed_.clear();
+    if (full_) {
+        compose_rect(frame_, WholeFrame);
+        last_composed_.add(WholeFrame);
+    } else {
+        for (const PixelRect& r : damage_.rects()) compose_rect(frame_, r);
+        last_composed_.add_all(damage_);
+        if (frame_check_) check_frame();
     }
-    if (start >= forms_.size() || !forms_[start]->visible_ || !forms_[start]->full_size_)
-        frame_.fill(colours::Black);
-    for (std::size_t i = start; i < forms_.size(); ++i) {
-        Form* f = forms_[i];
-        if (!f->visible_) continue;
-        if (f->full_size_) {
-            f->draw(frame_, 0, 0);
-        } else {
-            const PixelRect r = form_screen_rect(*f);
-            frame_.outline_rect(r.x - 1, r.y - 1, r.w + 2, r.h + 2, colours::Black);
-            frame_.blit(f->render(), r.x, r.y);
-        }
-    }
+    unpresented_.add_all(last_composed_);
+    damage_.clear();
+    full_ = false;
+    // The screen now shown has taken what it shares with the hidden ones.
+    if (release_pending_) release_hidden_forms();
     return frame_;
 }
 
+void App::release_hidden_forms() {
+    release_pending_ = false;
+    if (!release_hidden_) return;
+    for (Form* f : forms_)
+        if (!f->visible_)
+            for (const auto& c : f->controls_) c->release_memory();
+}
+
+void App::check_frame() {
+    if (check_frame_.width() != LogicalWidth || check_frame_.height() != LogicalHeight)
+        check_frame_ = Image(LogicalWidth, LogicalHeight);
+    compose_rect(check_frame_, WholeFrame);
+    ++frames_checked_;
+    std::uint64_t differ = 0;
+    int first_x = -1, first_y = -1;
+    for (int y = 0; y < LogicalHeight; ++y) {
+        const std::uint32_t* a = frame_.data() + static_cast<std::ptrdiff_t>(y) * LogicalWidth;
+        const std::uint32_t* b =
+            check_frame_.data() + static_cast<std::ptrdiff_t>(y) * LogicalWidth;
+        for (int x = 0; x < LogicalWidth; ++x) {
+            if (a[x] == b[x]) continue;
+            if (differ++ == 0) {
+                first_x = x;
+                first_y = y;
+            }
+        }
+    }
+    if (differ == 0) return;
+    frame_check_mismatches_ += differ;
+    std::fprintf(stderr,
+                 "frame check: frame %llu differs from the whole frame in %llu pixels, the first "
+                 "at %d, %d\n",
+                 static_cast<unsigned long long>(frames_), static_cast<unsigned long long>(differ),
+                 first_x, first_y);
+    // Go on from the right picture, so that one miss is reported once.
+    frame_ = check_frame_;
+}
+
 void App::present() {
-    // The whole frame each time; the span lets a backend copy only what changed.
-    backend_->present(frame_, {&WholeFrame, 1});
+    const std::span<const PixelRect> changed =
+        present_whole_ ? std::span<const PixelRect>{&WholeFrame, 1} : unpresented_.rects();
+    if (changed.empty()) return;
+    backend_->present(frame_, changed);
+    if (frame_log_ != nullptr) log_frame(changed);
+    unpresented_.clear();
+    present_whole_ = false;
+    last_present_ = clock_.now();
+}
+
+// One line a frame: wall-clock seconds, how many rectangles went to the window, how many
+// pixels they hold and the name of the front screen.
+void App::log_frame(std::span<const PixelRect> changed) {
+    const double now =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    long long area = 0;
+    for (const PixelRect& r : changed) area += r.area();
+    const Form* front = nullptr;
+    for (const Form* f : forms_)
+        if (f->visible_) front = f;
+    std::fprintf(frame_log_, "%.6f %zu %lld %s\n", now, changed.size(), area,
+                 front != nullptr ? front->name().c_str() : "-");
+    std::fflush(frame_log_);
+}
+
+void App::update_window() {
+    if (frame_pending()) compose();
+    present();
 }
 
 void App::paint_now() {
     compose();
     present();
+}
+
+void App::refresh() {
+    constexpr double RefreshSeconds = 1.0 / 20;
+    if (clock_.now() - last_present_ < RefreshSeconds - 1e-9) return;
+    paint_now();
 }
 
 void App::window_geometry(int& x, int& y, int& w, int& h) const {
@@ -535,7 +675,7 @@ void App::toggle_fullscreen() {
     fullscreen_ = !fullscreen_;
     backend_->set_full_screen(fullscreen_);
     if (!fullscreen_) place_window();
-    dirty_ = true;
+    present_whole_ = true;
 }
 
 // ------------------------------------------------------------------------------------- loop
@@ -546,7 +686,7 @@ void App::do_events() {
     }
     run_due_timers();
     run_posted();
-    if (frame_pending()) paint_now();
+    update_window();
 }
 
 void App::run() {
@@ -558,7 +698,7 @@ void App::run() {
         const bool any_loaded =
             std::any_of(forms_.begin(), forms_.end(), [](const Form* f) { return f->loaded(); });
         if (!running_ || !any_loaded) break;
-        if (frame_pending()) paint_now();
+        update_window();
         if (backend_->wait_event(input, next_timer_wait())) {
             while (running_ && backend_->poll_event(input)) {
             }

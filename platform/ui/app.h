@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,6 +52,15 @@ class App {
     // Decodes a BMP, JPEG or PNG file through the backend; on failure `error` names the
     // file and the problem.
     std::optional<Image> load_picture(const std::string& path, std::string* error = nullptr);
+    // The same, decoded once and shared: while any Picture holds the file's picture, asking
+    // again gives that one without reading the file. Null on failure.
+    std::shared_ptr<const Image> shared_picture(const std::string& path,
+                                                std::string* error = nullptr);
+
+    // What hidden screens hold and can make again (their text, stretched pictures and
+    // pictures read from files) is let go once another full-size screen has been drawn, and
+    // a picture read for a hidden screen with the next frame. On unless turned off.
+    void set_release_hidden(bool on) { release_hidden_ = on; }
 
     // The event loop: waits for the next event or the next timer due, never spins, and
     // composes a frame only when something changed. Returns when the window is closed,
@@ -66,15 +78,35 @@ class App {
     Control* focus() const { return focus_; }
     void set_focus(Control* c);
 
-    // The frame as the player sees it (800 x 600), composed afresh.
+    // The frame as the player sees it (800 x 600), brought up to date: only the rectangles
+    // that changed since the last compose are drawn again (every control over them, in
+    // painting order); showing, hiding or moving a screen draws the whole frame.
     const Image& compose();
     // Something changed since the last composed frame.
     bool frame_pending() const;
-    // Composes and shows the frame now (what refresh() does).
+    // Composes and shows the frame now.
     void paint_now();
-    void invalidate() { dirty_ = true; }
+    // What refresh() does: paints now, unless a frame went to the window less than a
+    // twentieth of a second ago; then the frame waits for the loop. So a screen that shows
+    // its progress many times a second is presented only as often as can be followed.
+    void refresh();
+    // The next compose draws the whole frame.
+    void invalidate() { full_ = true; }
+    // Marks a rectangle of the frame (logical pixels) to be drawn again.
+    void damage(const PixelRect& r);
     // Frames composed so far.
     std::uint64_t frames_composed() const { return frames_; }
+    // The rectangles the last compose drew (the whole frame when it drew everything).
+    std::span<const PixelRect> last_composed() const { return last_composed_.rects(); }
+
+    // The frame check: each compose that draws only what changed also composes the whole
+    // frame and compares every pixel; a difference is counted and written to stderr. Off
+    // unless BULWARK_CHECK_FRAMES=1 is in the environment, or turned on here.
+    void set_frame_check(bool on) { frame_check_ = on; }
+    bool frame_check() const { return frame_check_; }
+    // Frames compared so far, and the pixels that differed in all of them.
+    std::uint64_t frames_checked() const { return frames_checked_; }
+    std::uint64_t frame_check_mismatches() const { return frame_check_mismatches_; }
     // Where the window stands on the screen (pixels) and its size; 0 when headless.
     void window_geometry(int& x, int& y, int& w, int& h) const;
     void set_window_size(int w, int h);
@@ -141,10 +173,24 @@ class App {
     bool inside(const Target& t, int x, int y) const;
     Form* key_form() const;
 
+    // Collects the changes of the drawing surfaces (those of hidden forms are dropped).
+    void collect_surface_changes();
+    // Paints `r` of `target` as the frame shows it; the whole frame when `r` is.
+    void compose_rect(Image& target, const PixelRect& r);
+    void check_frame();
+    void release_hidden_forms();
+    // Shows what changed since the frame was last shown (all of it after an expose).
     void present();
+    // The loop's painting: composes when something changed, shows what is not shown yet.
+    void update_window();
+    void log_frame(std::span<const PixelRect> changed);
     void place_window();
     void update_title();
     Form* front_full_size() const;
+
+    // BULWARK_FRAME_LOG names a file that gets a line for every frame presented (see
+    // scripts/measure.sh); null when the variable is not set.
+    std::FILE* frame_log_ = nullptr;
 
     Clock& clock_;
     std::unique_ptr<Backend> backend_;
@@ -170,7 +216,19 @@ class App {
     bool in_double_click_ = false;
 
     Image frame_;
-    bool dirty_ = true;
+    bool full_ = true;         // the next compose draws the whole frame
+    ChangedRects damage_{48};  // what the next compose draws
+    ChangedRects last_composed_{48};
+    ChangedRects unpresented_{48};  // composed, not shown in the window yet
+    bool present_whole_ = false;    // the window needs the whole frame (uncovered, resized)
+    double last_present_ = -1e9;    // clock time of the last present
+    bool frame_check_ = false;
+    bool release_hidden_ = true;
+    bool release_pending_ = false;  // a full-size form was shown: release the hidden ones
+    std::map<std::string, std::weak_ptr<const Image>> pictures_;
+    Image check_frame_;
+    std::uint64_t frames_checked_ = 0;
+    std::uint64_t frame_check_mismatches_ = 0;
     std::uint64_t seen_version_ = 0;
     int beeps_ = 0;
     std::uint64_t frames_ = 0;

@@ -53,9 +53,10 @@ App& Control::app() const {
 void Control::set_bounds(const TwipRect& r) {
     if (r == bounds_) return;
     const bool size_changed = r.width != bounds_.width || r.height != bounds_.height;
+    if (shown()) damage_all();
     bounds_ = r;
     if (size_changed) resized();
-    changed();
+    if (shown()) damage_all();
 }
 
 void Control::move(int left_twips, int top_twips) {
@@ -79,7 +80,8 @@ PixelRect Control::form_rect() const {
 void Control::set_visible(bool v) {
     if (v == visible_) return;
     visible_ = v;
-    changed();
+    // Appearing or going, it takes its children with it.
+    if (parent_ == nullptr || parent_->shown()) damage_all();
 }
 
 bool Control::shown() const {
@@ -102,7 +104,7 @@ bool Control::has_focus() const {
 }
 
 void Control::refresh() {
-    app().paint_now();
+    app().refresh();
 }
 
 float Control::units_x(int px) const {
@@ -113,7 +115,16 @@ float Control::units_y(int py) const {
 }
 
 void Control::changed() {
-    form_.changed();
+    if (shown()) form_.damage(drawn_rect());
+}
+
+void Control::holds_memory() {
+    if (!form_.visible()) app().release_pending_ = true;
+}
+
+void Control::damage_all() {
+    form_.damage(drawn_rect());
+    for (Control* c : children_) c->damage_all();
 }
 
 // ------------------------------------------------------------------------------------ Label
@@ -127,6 +138,11 @@ Label::Label(Form& form, std::string name, TwipRect bounds, std::string caption,
 void Label::invalidate() {
     cached_ = false;
     changed();
+}
+
+void Label::release_memory() {
+    cached_ = false;
+    cache_ = Image();
 }
 
 Label& Label::set_caption(std::string c) {
@@ -298,23 +314,43 @@ void Label::draw(Image& target, int x, int y) {
 Picture::Picture(Form& form, std::string name, TwipRect bounds, Control* parent)
     : Control(form, std::move(name), bounds, parent) {}
 
-void Picture::set_picture(Image img) {
+const Image& Picture::picture() const {
+    static const Image none;
+    if (!picture_ && !file_.empty()) picture_ = app().shared_picture(file_);
+    return picture_ ? *picture_ : none;
+}
+
+void Picture::take(std::shared_ptr<const Image> img) {
     picture_ = std::move(img);
-    const std::uint32_t* d = picture_.data();
-    opaque_ = std::all_of(d, d + static_cast<std::size_t>(picture_.width()) * picture_.height(),
+    const std::uint32_t* d = picture_->data();
+    opaque_ = std::all_of(d, d + static_cast<std::size_t>(picture_->width()) * picture_->height(),
                           [](std::uint32_t v) { return (v >> 24) == 0xFF; });
     cached_ = false;
+    cache_ = Image();
     changed();
 }
 
+void Picture::set_picture(Image img) {
+    file_.clear();
+    take(std::make_shared<const Image>(std::move(img)));
+}
+
 bool Picture::load(const std::string& path, std::string* error) {
-    std::optional<Image> img = app().load_picture(path, error);
+    std::shared_ptr<const Image> img = app().shared_picture(path, error);
     if (!img) {
         clear_picture();
         return false;
     }
-    set_picture(std::move(*img));
+    file_ = path;
+    take(std::move(img));
+    holds_memory();  // read for a screen not shown yet: it goes with the next frame
     return true;
+}
+
+void Picture::release_memory() {
+    cached_ = false;
+    cache_ = Image();
+    if (!file_.empty()) picture_.reset();
 }
 
 void Picture::set_stretch(bool s) {
@@ -323,21 +359,29 @@ void Picture::set_stretch(bool s) {
     changed();
 }
 
+bool Picture::paints_over(const PixelRect& r) const {
+    const Image& pic = picture();
+    if (pic.empty() || !opaque_) return false;
+    const PixelRect f = form_rect();
+    if (stretch_) return f.contains(r);
+    return PixelRect{f.x, f.y, std::min(f.w, pic.width()), std::min(f.h, pic.height())}.contains(r);
+}
+
 void Picture::draw(Image& target, int x, int y) {
-    if (picture_.empty()) return;
+    const Image& pic = picture();
+    if (pic.empty()) return;
     const PixelRect r = form_rect();
     if (!stretch_) {
-        target.blend(picture_.sub_image(0, 0, std::min(r.w, picture_.width()),
-                                        std::min(r.h, picture_.height())),
+        target.blend(pic.sub_image(0, 0, std::min(r.w, pic.width()), std::min(r.h, pic.height())),
                      x, y);
         return;
     }
-    const bool natural = picture_.width() == r.w && picture_.height() == r.h;
+    const bool natural = pic.width() == r.w && pic.height() == r.h;
     if (!natural && (!cached_ || cache_.width() != r.w || cache_.height() != r.h)) {
-        cache_ = picture_.stretched(r.w, r.h);
+        cache_ = pic.stretched(r.w, r.h);
         cached_ = true;
     }
-    const Image& shown = natural ? picture_ : cache_;
+    const Image& shown = natural ? pic : cache_;
     if (opaque_)
         target.blit(shown, x, y);
     else
@@ -377,6 +421,11 @@ Shape& Shape::clear_fill() {
     cached_ = false;
     changed();
     return *this;
+}
+
+void Shape::release_memory() {
+    cached_ = false;
+    cache_ = Image();
 }
 
 void Shape::draw(Image& target, int x, int y) {
@@ -427,12 +476,14 @@ Line& Line::set_colour(Colour c) {
 }
 
 Line& Line::set_width(int width_px) {
+    changed();
     width_ = std::max(width_px, 1);
     changed();
     return *this;
 }
 
 void Line::set_points(int x1, int y1, int x2, int y2) {
+    changed();
     x1_ = x1;
     y1_ = y1;
     x2_ = x2;
@@ -440,6 +491,32 @@ void Line::set_points(int x1, int y1, int x2, int y2) {
     set_bounds({std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + TwipsPerPixel,
                 std::abs(y2 - y1) + TwipsPerPixel});
     changed();
+}
+
+void Line::ends(int& ax, int& ay, int& bx, int& by) const {
+    const PixelRect r = form_rect();
+    const int ox = r.x - px_from_twips(left()), oy = r.y - px_from_twips(top());
+    ax = ox + px_from_twips(x1_);
+    ay = oy + px_from_twips(y1_);
+    bx = ox + px_from_twips(x2_);
+    by = oy + px_from_twips(y2_);
+}
+
+PixelRect Line::drawn_rect() const {
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    ends(ax, ay, bx, by);
+    // A wide line is drawn as parallel lines beside the middle one.
+    const int before = (width_ - 1) / 2, after = width_ - 1 - before;
+    const bool mostly_horizontal = std::abs(bx - ax) >= std::abs(by - ay);
+    PixelRect r{std::min(ax, bx), std::min(ay, by), std::abs(bx - ax) + 1, std::abs(by - ay) + 1};
+    if (mostly_horizontal) {
+        r.y -= before;
+        r.h += before + after;
+    } else {
+        r.x -= before;
+        r.w += before + after;
+    }
+    return r;
 }
 
 void Line::draw(Image& target, int x, int y) {
@@ -498,6 +575,20 @@ void Surface::resized() {
         make_canvas(r.w - b, r.h - b);
 }
 
+PixelRect Surface::inner_rect() const {
+    const PixelRect r = form_rect();
+    const int b = inner_offset();
+    return {r.x + b, r.y + b, canvas_->width_px(), canvas_->height_px()};
+}
+
+bool Surface::paints_over(const PixelRect& r) const {
+    // The border's line and the canvas copied inside it leave nothing of what lies under.
+    const PixelRect f = form_rect();
+    const int b = inner_offset();
+    if (canvas_->width_px() != f.w - 2 * b || canvas_->height_px() != f.h - 2 * b) return false;
+    return f.contains(r);
+}
+
 void Surface::draw(Image& target, int x, int y) {
     const int b = inner_offset();
     if (border_) {
@@ -536,6 +627,7 @@ void TextBox::set_text(std::string t) {
 }
 
 TextBox& TextBox::set_font(const FontSpec& f) {
+    changed();  // the caret's height goes with the font
     font_ = f;
     changed();
     return *this;
@@ -602,6 +694,18 @@ bool TextBox::edit_key(int key_code) {
     }
 }
 
+int TextBox::text_top() const {
+    const int lh = app().fonts().line_height(font_);
+    return std::max(2, (form_rect().h - lh) / 2);
+}
+
+PixelRect TextBox::drawn_rect() const {
+    // The caret is a line high and may reach below a box lower than the text.
+    PixelRect r = form_rect();
+    r.h = std::max(r.h, text_top() + app().fonts().line_height(font_));
+    return r;
+}
+
 void TextBox::draw(Image& target, int x, int y) {
     const PixelRect r = form_rect();
     // A sunken two-pixel frame, as the system draws a text box.
@@ -618,7 +722,7 @@ void TextBox::draw(Image& target, int x, int y) {
     FontLibrary& f = app().fonts();
     const int inner_w = r.w - 8;
     const int lh = f.line_height(font_);
-    const int ty = y + std::max(2, (r.h - lh) / 2);
+    const int ty = y + text_top();
     const int caret_px = f.text_width(text_.substr(0, caret_), font_);
     const int scroll = std::max(0, caret_px - inner_w);
     Image text = text_.empty() ? Image() : f.render(text_, font_, fore_);

@@ -103,7 +103,8 @@ class Control {
     void set_focus();
     bool has_focus() const;
 
-    // Repaints the screen at once, before the running handler returns.
+    // Repaints the screen at once, before the running handler returns (App::refresh: at most
+    // twenty times a second).
     void refresh();
 
     std::function<void()> on_click;
@@ -116,6 +117,13 @@ class Control {
 
     // Draws the control with its top-left corner at (x, y) of `target`.
     virtual void draw(Image& target, int x, int y) = 0;
+    // The pixels of its form that draw() may change: its rectangle unless it draws beyond.
+    virtual PixelRect drawn_rect() const { return form_rect(); }
+    // draw() sets every pixel of `r` (pixels of the form) whatever lies under it.
+    virtual bool paints_over(const PixelRect& r) const {
+        (void)r;
+        return false;
+    }
     // A pixel position relative to the control's top-left, in the units its events carry.
     virtual float units_x(int px) const;
     virtual float units_y(int py) const;
@@ -123,14 +131,23 @@ class Control {
     virtual int inner_offset() const { return 0; }
     // Grows whenever the content changes outside the control's own setters (drawing).
     virtual std::uint64_t content_version() const { return 0; }
+    // Lets go of what it can make again when next drawn (text and stretched pictures, a
+    // picture read from a file): its screen is hidden.
+    virtual void release_memory() {}
 
   protected:
-    // Asks for a new frame.
+    // Its pixels are to be drawn again (when it is shown).
     void changed();
+    // It holds memory its hidden screen could let go of (App::set_release_hidden).
+    void holds_memory();
     virtual void resized() {}
 
   private:
     friend class Form;
+    friend class App;
+    // It and every control inside it are to be drawn again, shown or not: before and after
+    // it moves, appears or goes.
+    void damage_all();
     Form& form_;
     std::string name_;
     TwipRect bounds_;
@@ -173,6 +190,8 @@ class Label : public Control {
     // The lines the caption is broken into at the label's width.
     std::vector<std::string> lines();
 
+    void release_memory() override;
+
   private:
     void invalidate();
     void fit_to_caption();
@@ -193,24 +212,33 @@ class Label : public Control {
 };
 
 // A picture stretched to the control (or drawn at its natural size when stretch is off).
+// A picture read from a file is shared with every other control showing that file; while its
+// screen is hidden it is let go and read again when next drawn.
 class Picture : public Control {
   public:
     Picture(Form& form, std::string name, TwipRect bounds, Control* parent);
 
-    const Image& picture() const { return picture_; }
+    const Image& picture() const;
     void set_picture(Image img);
     void clear_picture() { set_picture(Image()); }
-    // Loads a BMP, JPEG or PNG file through the app's backend. On failure the control shows
-    // nothing and `error` names the file and the problem.
+    // Loads a BMP, JPEG or PNG file through the app's picture cache (App::shared_picture).
+    // On failure the control shows nothing and `error` names the file and the problem.
     bool load(const std::string& path, std::string* error = nullptr);
+    // The file the picture was read from; empty for one set by set_picture.
+    const std::string& file() const { return file_; }
     bool stretch() const { return stretch_; }
     void set_stretch(bool s);
 
     void draw(Image& target, int x, int y) override;
+    bool paints_over(const PixelRect& r) const override;
+    void release_memory() override;
 
   private:
     void resized() override { cached_ = false; }
-    Image picture_;
+    void take(std::shared_ptr<const Image> img);
+    std::string file_;
+    // Null while let go (read again from file_ when needed) or when there is no picture.
+    mutable std::shared_ptr<const Image> picture_;
     Image cache_;
     bool cached_ = false;
     bool stretch_ = true;
@@ -234,6 +262,7 @@ class Shape : public Control {
 
     bool takes_mouse() const override { return false; }
     void draw(Image& target, int x, int y) override;
+    void release_memory() override;
 
   private:
     void resized() override { cached_ = false; }
@@ -258,8 +287,11 @@ class Line : public Control {
 
     bool takes_mouse() const override { return false; }
     void draw(Image& target, int x, int y) override;
+    PixelRect drawn_rect() const override;
 
   private:
+    // The two ends in pixels of the form.
+    void ends(int& ax, int& ay, int& bx, int& by) const;
     int x1_, y1_, x2_, y2_;
     Colour colour_ = colours::Black;
     int width_ = 1;
@@ -283,6 +315,9 @@ class Surface : public Control {
 
     bool can_focus() const override { return true; }
     void draw(Image& target, int x, int y) override;
+    bool paints_over(const PixelRect& r) const override;
+    // The drawing area inside the border, in pixels of the form.
+    PixelRect inner_rect() const;
     float units_x(int px) const override;
     float units_y(int py) const override;
     int inner_offset() const override { return border_ ? 1 : 0; }
@@ -321,8 +356,11 @@ class TextBox : public Control {
 
     bool can_focus() const override { return true; }
     void draw(Image& target, int x, int y) override;
+    PixelRect drawn_rect() const override;
 
   private:
+    // Where the text line and the caret stand, from the top of the box.
+    int text_top() const;
     void replace_text(std::string t, std::size_t caret);
     std::string text_;
     std::size_t caret_ = 0;

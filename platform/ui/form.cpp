@@ -1,6 +1,7 @@
 #include "platform/ui/form.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "platform/ui/app.h"
 
@@ -58,6 +59,7 @@ T& Form::add(Control* parent, Args&&... args) {
         parent->children_.push_back(&ref);
     else
         top_level_.push_back(&ref);
+    if constexpr (std::is_same_v<T, Surface>) surfaces_.push_back(&ref);
     controls_.push_back(std::move(c));
     changed();
     return ref;
@@ -95,6 +97,12 @@ Control* Form::find(const std::string& name) const {
 
 void Form::changed() {
     if (visible_) app_.invalidate();
+}
+
+void Form::damage(const PixelRect& r) {
+    if (!visible_) return;
+    const PixelRect fr = app_.form_screen_rect(*this);
+    app_.damage(intersection({fr.x + r.x, fr.y + r.y, r.w, r.h}, fr));
 }
 
 void Form::set_caption(std::string c) {
@@ -166,16 +174,33 @@ bool Form::active() const {
     return app_.active_form() == this;
 }
 
-void Form::draw_control(Control& c, Image& target, int fx, int fy) {
+void Form::draw_control(Control& c, Image& target, int fx, int fy, const PixelRect& clip) {
     if (!c.visible()) return;
-    const PixelRect r = c.form_rect();
-    c.draw(target, fx + r.x, fy + r.y);
-    for (Control* child : c.children_) draw_control(*child, target, fx, fy);
+    if (c.drawn_rect().intersects(clip)) {
+        const PixelRect r = c.form_rect();
+        c.draw(target, fx + r.x, fy + r.y);
+    }
+    for (Control* child : c.children_) draw_control(*child, target, fx, fy, clip);
 }
 
 void Form::draw(Image& target, int x, int y) {
-    target.fill_rect(x, y, px_from_twips(width_), px_from_twips(height_), back_);
-    for (Control* c : top_level_) draw_control(*c, target, x, y);
+    // The clip in the form's own pixels.
+    const PixelRect& tc = target.clip();
+    const PixelRect clip{tc.x - x, tc.y - y, tc.w, tc.h};
+    if (clip.empty()) return;
+    // What lies under a control that paints every pixel of the clip is never seen.
+    std::size_t first = top_level_.size();
+    while (first > 0) {
+        const Control& c = *top_level_[first - 1];
+        if (c.visible() && c.paints_over(clip)) break;
+        --first;
+    }
+    if (first == 0)
+        target.fill_rect(x, y, px_from_twips(width_), px_from_twips(height_), back_);
+    else
+        --first;
+    for (std::size_t i = first; i < top_level_.size(); ++i)
+        draw_control(*top_level_[i], target, x, y, clip);
 }
 
 Image Form::render() {

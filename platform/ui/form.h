@@ -121,6 +121,9 @@ class Form {
 
     // The form alone as the player sees it, at its own size (width x height / 15 pixels).
     Image render();
+    // Draws the form with its top-left corner at (x, y) of `target`, within the target's
+    // clip: only the controls that reach into it, from the topmost one that covers it all
+    // with opaque pixels (the back colour is not filled under such a picture).
     void draw(Image& target, int x, int y);
     // The topmost control under a form pixel that takes the mouse (visible, enabled, not a
     // decoration), or nullptr for the form itself.
@@ -133,9 +136,11 @@ class Form {
     friend class App;
     template <class T, class... Args>
     T& add(Control* parent, Args&&... args);
-    void draw_control(Control& c, Image& target, int fx, int fy);
+    void draw_control(Control& c, Image& target, int fx, int fy, const PixelRect& clip);
     Control* hit(Control& c, int px_x, int py_y) const;
     void changed();
+    // A rectangle of the form (its pixels) is to be drawn again.
+    void damage(const PixelRect& r);
 
     App& app_;
     std::string name_;
@@ -152,6 +157,7 @@ class Form {
     std::function<void()> when_hidden_;
     std::vector<std::unique_ptr<Control>> controls_;
     std::vector<Control*> top_level_;
+    std::vector<Surface*> surfaces_;  // whose drawing the frame follows
     std::vector<std::unique_ptr<Timer>> timers_;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <cmath>
 
+#include "platform/core/image.h"
+
 namespace platform::ui {
 
 // Screen geometry is given in twips, 15 to the pixel; a full-size screen is 12000 x 9000
@@ -14,6 +16,12 @@ inline constexpr int FullHeightTwips = LogicalHeight * TwipsPerPixel;  // 9000
 // Twips to whole pixels, rounded to the nearest pixel.
 inline int px_from_twips(double twips) {
     return static_cast<int>(std::lround(twips / TwipsPerPixel));
+}
+// The same for whole twips, without floating point (a remainder of 8 or more rounds up; a
+// half pixel cannot happen).
+inline constexpr int px_from_twips(int twips) {
+    return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel
+                      : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel);
 }
 inline constexpr int twips_from_px(int px) {
     return px * TwipsPerPixel;
@@ -40,16 +48,7 @@ inline constexpr TwipRect px(int left, int top, int width = 0, int height = 0) {
 }
 
 // A rectangle in pixels.
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    bool contains(int px_x, int px_y) const {
-        return px_x >= x && px_y >= y && px_x < x + w && px_y < y + h;
-    }
-    bool operator==(const PixelRect&) const = default;
-};
+using platform::PixelRect;
 
 inline PixelRect to_pixels(const TwipRect& r) {
     return {px_from_twips(r.left), px_from_twips(r.top), px_from_twips(r.width),

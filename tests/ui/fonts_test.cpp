@@ -101,3 +101,24 @@ TEST(Fonts, SizesFollowNinetySixDotsPerInch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Fonts, OneFaceServesEverySizeAndDrawsAsIfOpenedAtThatSize) {
+    TtfFonts shared;
+    // A title tried at many sizes, as the screens shrink one until it fits.
+    for (float pt = 72; pt > 8; pt -= 0.75f) shared.text_width("Bulwark", arial(pt));
+    EXPECT_EQ(shared.open_faces(), 1u);
+    const platform::Colour ink = platform::rgb(20, 40, 200);
+    for (const platform::FontSpec& f : {arial(20.25f), arial(8.25f), arial(72), arial(12)}) {
+        TtfFonts fresh;
+        EXPECT_TRUE(shared.render("Level 12", f, ink) == fresh.render("Level 12", f, ink))
+            << f.size_pt;
+        EXPECT_EQ(shared.text_width("Level 12", f), fresh.text_width("Level 12", f));
+        EXPECT_EQ(shared.line_height(f), fresh.line_height(f));
+    }
+    shared.render("Game Over", arial(72, true), ink);  // another file: a face of its own
+    EXPECT_EQ(shared.open_faces(), 2u);
+}
+
+}  // namespace

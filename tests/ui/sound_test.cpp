@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,6 +85,53 @@ TEST(SoundPlayer, MissingFileOrNoDeviceIsSilentAndHarmless) {
     EXPECT_EQ(player.length(), 0.0);
     EXPECT_EQ(player.position(), 0.0);
     none.beep();
+}
+
+}  // namespace
+
+namespace {
+
+// SDL's disk driver writes what the device would play to a file: the clip must be there,
+// sample for sample, after the silence before it started.
+TEST(SoundPlayer, TheClipReachesTheDeviceAsItIs) {
+    const std::string out = testing::TempDir() + "sound_out.raw";
+    std::remove(out.c_str());
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    std::vector<std::uint8_t> expected;
+    {
+        Audio audio(true);
+        ASSERT_TRUE(audio.available());
+        const std::string wav = write_wav("played.wav", 0.2);
+        std::string error;
+        const auto clip = audio.load_wav(wav, &error);
+        ASSERT_TRUE(clip) << error;
+        expected = clip->samples;
+        platform::FakeClock clock;
+        MixerSoundPlayer player(audio, clock);
+        player.set_file(wav);
+        player.play();
+        SDL_Delay(400);                                    // the disk driver plays in real time
+        EXPECT_FALSE(audio.playing(Audio::SoundChannel));  // over
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::ifstream f(out, std::ios::binary);
+    const std::vector<std::uint8_t> written((std::istreambuf_iterator<char>(f)),
+                                            std::istreambuf_iterator<char>());
+    // Line the first sound written up with the first sound of the clip.
+    auto first_sound = [](const std::vector<std::uint8_t>& v) {
+        return static_cast<std::size_t>(
+            std::find_if(v.begin(), v.end(), [](std::uint8_t b) { return b != 0; }) - v.begin());
+    };
+    const std::size_t in_clip = first_sound(expected), in_output = first_sound(written);
+    ASSERT_LT(in_clip, expected.size());
+    ASSERT_GE(in_output, in_clip);
+    const std::size_t start = in_output - in_clip;
+    EXPECT_EQ(start % 4, 0u);  // a whole stereo frame of 16-bit samples
+    ASSERT_GE(written.size(), start + expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), written.begin() + start));
+    EXPECT_TRUE(std::all_of(written.begin() + start + expected.size(), written.end(),
+                            [](std::uint8_t b) { return b == 0; }));
 }
 
 }  // namespace

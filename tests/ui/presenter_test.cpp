@@ -1,0 +1,187 @@
+// Presenting without a 3D engine: the frame's changed rectangles copied into a window's
+// pixels, letterboxed and scaled by the nearest pixel; and the real window surface on SDL's
+// off-screen driver, with no OpenGL library loaded.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/sdl/window_backend.h"
+#include "platform/sdl/window_pixels.h"
+#include "platform/ui/app.h"
+
+namespace {
+
+using namespace platform::ui;
+using platform::Image;
+using platform::rgb;
+using platform::sdl::ChannelOrder;
+using platform::sdl::WindowPixels;
+
+constexpr std::uint32_t Untouched = 0x12345678u;
+
+Image gradient() {
+    Image img(LogicalWidth, LogicalHeight);
+    for (int y = 0; y < LogicalHeight; ++y)
+        for (int x = 0; x < LogicalWidth; ++x)
+            img.set_pixel(x, y, rgb(x % 256, y % 256, (x + 3 * y) % 256));
+    return img;
+}
+
+std::uint32_t as_window_pixel(std::uint32_t frame_pixel, ChannelOrder order) {
+    const std::uint32_t r = frame_pixel & 0xFF, g = frame_pixel >> 8 & 0xFF,
+                        b = frame_pixel >> 16 & 0xFF;
+    return 0xFF000000u |
+           (order == ChannelOrder::Xrgb ? r << 16 | g << 8 | b : b << 16 | g << 8 | r);
+}
+
+struct WindowCase {
+    int w, h;
+    ChannelOrder order;
+};
+
+class WindowPixelsCopy : public testing::TestWithParam<WindowCase> {};
+
+// Every window pixel the copy writes shows the frame pixel the pointer maps it to, every one
+// it leaves holds what it held, and it writes exactly those whose frame pixel changed.
+TEST_P(WindowPixelsCopy, WritesTheNearestFramePixelOfExactlyTheChangedWindowPixels) {
+    const WindowCase c = GetParam();
+    const Image frame = gradient();
+    const Letterbox box = letterbox(c.w, c.h);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(c.w + 3) * c.h, Untouched);
+    const WindowPixels out{pixels.data(), c.w + 3, c.w, c.h,
+                           c.order};  // a row longer than the window
+    for (const PixelRect changed : {PixelRect{0, 0, 1, 1}, PixelRect{337, 561, 28, 28},
+                                    PixelRect{790, 590, 30, 30}, PixelRect{-5, 100, 10, 3}}) {
+        std::fill(pixels.begin(), pixels.end(), Untouched);
+        const PixelRect written = platform::sdl::copy_to_window(frame, changed, box, out);
+        EXPECT_EQ(written, platform::sdl::window_rect_of(box, changed));
+        for (int wy = 0; wy < c.h; ++wy) {
+            for (int wx = 0; wx < c.w; ++wx) {
+                int lx = 0, ly = 0;
+                box.to_logical(wx, wy, lx, ly);
+                const bool in_frame = box.dest.contains(wx, wy);
+                const bool shows_change = in_frame && changed.contains(lx, ly);
+                ASSERT_EQ(written.contains(wx, wy), shows_change)
+                    << c.w << "x" << c.h << " at " << wx << "," << wy;
+                const std::uint32_t got = pixels[static_cast<std::size_t>(wy) * (c.w + 3) + wx];
+                ASSERT_EQ(got,
+                          shows_change ? as_window_pixel(frame.raw(lx, ly), c.order) : Untouched)
+                    << c.w << "x" << c.h << " at " << wx << "," << wy;
+            }
+        }
+    }
+}
+
+TEST_P(WindowPixelsCopy, TheBarsAroundTheFrameAreBlack) {
+    const WindowCase c = GetParam();
+    const Letterbox box = letterbox(c.w, c.h);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(c.w) * c.h, Untouched);
+    platform::sdl::fill_bars(box, {pixels.data(), c.w, c.w, c.h, c.order});
+    for (int wy = 0; wy < c.h; ++wy)
+        for (int wx = 0; wx < c.w; ++wx)
+            ASSERT_EQ(pixels[static_cast<std::size_t>(wy) * c.w + wx],
+                      box.dest.contains(wx, wy) ? Untouched : 0xFF000000u)
+                << wx << "," << wy;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowPixelsCopy,
+    testing::Values(WindowCase{800, 600, ChannelOrder::Xrgb},    // one to one
+                    WindowCase{800, 600, ChannelOrder::Xbgr},    // the frame's own order
+                    WindowCase{1600, 1200, ChannelOrder::Xrgb},  // twice: 2 x 2 squares
+                    WindowCase{1000, 700, ChannelOrder::Xrgb},   // bars left and right
+                    WindowCase{1024, 768, ChannelOrder::Xbgr},   // full screen, 1.28
+                    WindowCase{400, 300, ChannelOrder::Xrgb}));  // half: every other pixel
+
+TEST(WindowPixelsCopy, AtAWholeNumberScaleEachFramePixelIsASquare) {
+    const Letterbox box = letterbox(2400, 1900);  // three times, bars above and below
+    EXPECT_EQ(box.dest, (PixelRect{0, 50, 2400, 1800}));
+    EXPECT_EQ(platform::sdl::window_rect_of(box, {10, 20, 5, 1}), (PixelRect{30, 110, 15, 3}));
+}
+
+// The real window on the off-screen driver: what SDL's window surface holds after presenting.
+class WindowSurface : public testing::Test {
+  protected:
+    WindowSurface() {
+        auto owned = std::make_unique<platform::sdl::WindowBackend>(
+            platform::sdl::WindowOptions{.audio = false});
+        backend = owned.get();
+        app = std::make_unique<App>(clock, std::move(owned));
+        form = std::make_unique<Form>(*app, "menu");
+        form->add_picture("background", px(0, 0, 800, 600)).set_picture(gradient());
+        label = &form->add_label("level", px(300, 300, 60, 20), "1");
+        label->set_fore_colour(rgb(255, 255, 255)).set_font(arial(12));
+        form->show();
+        app->do_events();
+    }
+
+    // The window surface's pixel, as 0xRRGGBB.
+    std::uint32_t shown(int x, int y) const {
+        SDL_Surface* s = SDL_GetWindowSurface(backend->sdl_window());
+        Uint8 r = 0, g = 0, b = 0;
+        const auto* p =
+            static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+        Uint32 v = 0;
+        std::memcpy(&v, p, s->format->BytesPerPixel);
+        SDL_GetRGB(v, s->format, &r, &g, &b);
+        return static_cast<std::uint32_t>(r) << 16 | g << 8 | b;
+    }
+    static std::uint32_t rgb_of(platform::Colour c) {
+        return static_cast<std::uint32_t>(platform::red_of(c)) << 16 | platform::green_of(c) << 8 |
+               platform::blue_of(c);
+    }
+
+    platform::SystemClock clock;
+    platform::sdl::WindowBackend* backend = nullptr;
+    std::unique_ptr<App> app;
+    std::unique_ptr<Form> form;
+    Label* label = nullptr;
+};
+
+TEST_F(WindowSurface, HoldsTheFrameAndFollowsItsChanges) {
+    const Image& frame = app->compose();
+    for (auto [x, y] : {std::pair{0, 0}, {799, 599}, {123, 456}, {305, 305}})
+        EXPECT_EQ(shown(x, y), rgb_of(frame.pixel(x, y))) << x << "," << y;
+    label->set_caption("12");
+    label->set_back_colour(rgb(200, 0, 0)).set_opaque(true);
+    app->do_events();
+    EXPECT_EQ(shown(301, 318), 0xC80000u);
+    EXPECT_EQ(shown(299, 318), rgb_of(frame.pixel(299, 318)));
+}
+
+TEST_F(WindowSurface, ALargerWindowShowsTheFrameScaledWithBlackBars) {
+    app->set_window_size(1600, 1300);  // twice, bars of 50 above and below
+    app->do_events();
+    SDL_Surface* s = SDL_GetWindowSurface(backend->sdl_window());
+    ASSERT_EQ(s->w, 1600);
+    ASSERT_EQ(s->h, 1300);
+    const Image& frame = app->compose();
+    EXPECT_EQ(shown(5, 10), 0u);    // the bar above
+    EXPECT_EQ(shown(5, 1295), 0u);  // and below
+    for (auto [x, y] : {std::pair{0, 0}, {799, 599}, {123, 456}})
+        for (int d = 0; d < 4; ++d)
+            EXPECT_EQ(shown(2 * x + d % 2, 50 + 2 * y + d / 2), rgb_of(frame.pixel(x, y)))
+                << x << "," << y;
+    // A change after the resize lands scaled too.
+    label->set_back_colour(rgb(0, 200, 0)).set_opaque(true);
+    app->do_events();
+    EXPECT_EQ(shown(2 * 301 + 1, 50 + 2 * 318 + 1), 0x00C800u);
+}
+
+TEST_F(WindowSurface, NoOpenGlLibraryIsLoaded) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    std::vector<std::string> gl;
+    while (std::getline(maps, line))
+        for (const char* lib : {"libGL", "libEGL", "libLLVM", "_dri.so", "libvulkan"})
+            if (line.find(lib) != std::string::npos) gl.push_back(line);
+    EXPECT_TRUE(gl.empty()) << gl.front();
+}
+
+}  // namespace
