@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "context/screen_layout.h"
+#include "context/version.h"
 
 namespace frontend {
 
@@ -10,7 +11,7 @@ using namespace context::layout;
 
 AboutBox::AboutBox(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens)
     : Screen(app, ctx, screens, "about box", 3630, 3270) {
-    set_caption("Form8");
+    set_caption("Bulwark");
     set_back_colour(MidGrey);
     constexpr Colour Frame = LightYellow;
 
@@ -26,8 +27,11 @@ AboutBox::AboutBox(platform::ui::App& app, context::GameContext& ctx, context::S
     game_name_->set_fore_colour(rgb(192, 255, 192)).set_font(arial(12, true));
     // The name in the free bold face is a little wider than its label: it gets the room.
     context::widen_to_fit(*game_name_, app.fonts(), game_name_->width());
-    version_ = &add_label("version", tw(960, 1080, 1215, 255), "Version 1.2.1");
+    version_ = &add_label("version", tw(960, 1080, 1215, 255),
+                          "Version " + context::version::number_and_platform());
     version_->set_fore_colour(rgb(192, 255, 192)).set_font(arial(9.75f, true));
+    // The version and the system it runs on are wider than the label: it gets the room.
+    context::widen_to_fit(*version_, app.fonts(), version_->width());
     credits_ = &add_label("credits", tw(480, 1800, 2895, 495),
                           "Programmed and designed by the Bulwark team");
     credits_->set_fore_colour(rgb(255, 192, 192)).set_font(arial(9.75f, true));

@@ -8,7 +8,7 @@ using namespace context::layout;
 
 LevelIntro::LevelIntro(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens)
     : Screen(app, ctx, screens, "level intro") {
-    set_caption("Form4");
+    set_caption("Bulwark");
     set_back_colour(ScreenGrey);
     add_background();
     level_caption_ = &add_label("level caption", tw(3360, 3360, 3615, 1455), "Level");

@@ -6,6 +6,7 @@
 
 #include "context/screen_layout.h"
 #include "context/settings.h"
+#include "context/version.h"
 
 namespace frontend {
 
@@ -80,7 +81,8 @@ MainMenu::MainMenu(platform::ui::App& app, context::GameContext& ctx, context::S
     // The title at 72 points is wider than its label in the free face; it is set smaller
     // until the whole word fits rather than being cut off.
     context::shrink_to_fit(*title_, app.fonts());
-    version_ = &add_label("version", tw(45, 15), "Bulwark 1.2 for Windows");
+    version_ =
+        &add_label("version", tw(45, 15), "Bulwark " + context::version::number_and_platform());
     version_->set_fore_colour(platform::ui::system_colours::HighlightText)
         .set_font(arial(8.25f, true));
 

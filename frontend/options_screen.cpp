@@ -4,6 +4,7 @@
 
 #include "context/screen_layout.h"
 #include "context/settings.h"
+#include "context/version.h"
 #include "platform/core/files.h"
 
 namespace frontend {
@@ -60,7 +61,7 @@ int OptionsScreen::key_slot(OptionsItem binding) {
 OptionsScreen::OptionsScreen(platform::ui::App& app, context::GameContext& ctx,
                              context::Screens& screens)
     : Screen(app, ctx, screens, "options") {
-    set_caption("Form5");
+    set_caption("Bulwark");
     set_back_colour(ScreenGrey);
     Picture& background = add_background();
     background.on_click = [this] { on_background_click(); };
@@ -80,8 +81,9 @@ OptionsScreen::OptionsScreen(platform::ui::App& app, context::GameContext& ctx,
     add_label("title", tw(3360, 720), "Options")
         .set_fore_colour(TitleGrey)
         .set_font(font("Comic Sans MS", 72));
-    add_label("version", tw(45, 15), "Bulwark 1.1 for Windows")
-        .set_fore_colour(platform::ui::system_colours::HighlightText)
+    version_ =
+        &add_label("version", tw(45, 15), "Bulwark " + context::version::number_and_platform());
+    version_->set_fore_colour(platform::ui::system_colours::HighlightText)
         .set_font(arial(8.25f, true));
     add_label("general heading", tw(960, 3240), "General")
         .set_fore_colour(Heading)

@@ -49,6 +49,7 @@ class OptionsScreen : public context::Screen {
     ~OptionsScreen() override;
 
     platform::ui::Label& item(OptionsItem i) const { return *items_[context::slot(i)]; }
+    platform::ui::Label& version() const { return *version_; }
     // The name of the key a binding item holds, beside it.
     platform::ui::Label& bound_key(OptionsItem binding) const {
         return *bound_keys_[context::slot(binding)];
@@ -94,6 +95,7 @@ class OptionsScreen : public context::Screen {
 
     std::array<platform::ui::Label*, OptionsItemCount> items_{};
     std::array<platform::ui::Label*, BindingCount> bound_keys_{};
+    platform::ui::Label* version_ = nullptr;
     platform::ui::Label* sound_value_ = nullptr;
     platform::ui::Label* difficulty_value_ = nullptr;
     platform::ui::Label* skin_value_ = nullptr;

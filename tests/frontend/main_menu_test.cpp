@@ -179,7 +179,8 @@ TEST_F(MainMenuTest, AboutBoxIsModalAndGoesAwayWithOK) {
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->is_modal());
     EXPECT_EQ(about->game_name().caption(), "Bulwark");
-    EXPECT_EQ(about->version().caption(), "Version 1.2.1");
+    EXPECT_EQ(about->version().caption(),
+              std::string("Version ") + BULWARK_VERSION + " for " + BULWARK_SYSTEM);
     EXPECT_EQ(about->credits().caption(), "Programmed and designed by the Bulwark team");
     EXPECT_EQ(about->width(), 3630);
     EXPECT_EQ(about->height(), 3270);
