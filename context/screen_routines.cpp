@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "context/screen_colours.h"
+#include "platform/ui/app.h"
 
 namespace context {
 
@@ -119,10 +120,39 @@ std::string join_lines(const std::vector<std::string>& lines) {
 
 // ---- the drag
 
+namespace {
+
+// A position in twips held where `grab` twips of a `size`-twip screen stay within `area`.
+float within(float pos, int size, float area, int grab) {
+    return std::clamp(pos, static_cast<float>(grab - size), area - static_cast<float>(grab));
+}
+
+}  // namespace
+
+void keep_in_window(platform::ui::Form& dialog) {
+    using platform::ui::FullHeightTwips;
+    using platform::ui::FullWidthTwips;
+    const int grab = platform::ui::twips_from_px(GrabPx);
+    // The top edge stays in, so that the title strip is there to take hold of.
+    const float left = within(dialog.left(), dialog.width(), FullWidthTwips, grab);
+    const float top = std::clamp(dialog.top(), 0.0f, static_cast<float>(FullHeightTwips - grab));
+    dialog.move(left, top);
+}
+
 bool ScreenDrag::drag_all(int button, float x, float y) {
     if (button != platform::ui::LeftButton) return false;
-    ctx_.screen_position.left = ctx_.screen_position.left + x - origin_x_;
-    ctx_.screen_position.top = ctx_.screen_position.top + y - origin_y_;
+    ScreenPosition to{ctx_.screen_position.left + x - origin_x_,
+                      ctx_.screen_position.top + y - origin_y_};
+    // The window moves over the desktop: a grab of it stays there.
+    if (const std::vector<platform::ui::Form*> full = screens_.full_size(); !full.empty()) {
+        const platform::ui::App& app = full.front()->app();
+        const int grab = platform::ui::twips_from_px(GrabPx);
+        to.left = within(to.left, platform::ui::FullWidthTwips,
+                         static_cast<float>(app.screen_width_twips()), grab);
+        to.top = within(to.top, platform::ui::FullHeightTwips,
+                        static_cast<float>(app.screen_height_twips()), grab);
+    }
+    ctx_.screen_position = to;
     screens_.move_all(ctx_.screen_position);
     return true;
 }
@@ -130,6 +160,7 @@ bool ScreenDrag::drag_all(int button, float x, float y) {
 bool ScreenDrag::drag_form(platform::ui::Form& form, int button, float x, float y) {
     if (button != platform::ui::LeftButton) return false;
     form.move(form.left() + x - origin_x_, form.top() + y - origin_y_);
+    keep_in_window(form);
     return true;
 }
 

@@ -80,6 +80,14 @@ std::vector<std::string> wrap_text(platform::TextRenderer& fonts, const std::str
 // The lines as one caption, each but the last ended by '\n'.
 std::string join_lines(const std::vector<std::string>& lines);
 
+// How much of a dragged screen stays where the pointer can reach it, each way: enough to take
+// hold of it again.
+inline constexpr int GrabPx = 32;
+
+// Brings a dialog (a form drawn inside the window) back to where at least GrabPx of its width
+// and its top GrabPx are inside the 800 x 600 window; one that is already there stays put.
+void keep_in_window(platform::ui::Form& dialog);
+
 // The drag of a screen by its background picture: a press remembers the pointer position,
 // each move with the left button alone held moves by the pointer's offset from it. The
 // origin is not updated, since the screen moves under the pointer.
@@ -91,10 +99,11 @@ class ScreenDrag {
         origin_x_ = x;
         origin_y_ = y;
     }
-    // Full-size screens: adds the offset to the shared position and moves all screens.
-    // True when they moved (button value exactly 1).
+    // Full-size screens: adds the offset to the shared position and moves all screens, at
+    // most as far as leaves GrabPx of the window on the desktop each way. True when they
+    // moved (button value exactly 1).
     bool drag_all(int button, float x, float y);
-    // A dialog: moves that one form alone.
+    // A dialog: moves that one form alone, never further out than keep_in_window allows.
     bool drag_form(platform::ui::Form& form, int button, float x, float y);
     float origin_x() const { return origin_x_; }
     float origin_y() const { return origin_y_; }

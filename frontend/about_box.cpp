@@ -47,10 +47,15 @@ AboutBox::AboutBox(platform::ui::App& app, context::GameContext& ctx, context::S
     ok_->on_mouse_down = [this](const MouseEvent&) { on_ok_press(); };
     ok_->on_mouse_move = [this](const MouseEvent&) { on_ok_hover(); };
     ok_->on_mouse_up = [this](const MouseEvent&) { on_ok_release(); };
-    on_mouse_move = [this](const MouseEvent&) { on_move_off_ok(); };
+    // Everything but OK drags the box; a move over it takes OK's hover colour away.
+    auto drags = [this](MouseHandler& down, MouseHandler& move) {
+        down = [this](const MouseEvent& e) { drag_.mouse_down(e.x, e.y); };
+        move = [this](const MouseEvent& e) { on_move_off_ok(e.button, e.x, e.y); };
+    };
+    drags(on_mouse_down, on_mouse_move);
     for (Label* l : {heading_, game_name_, version_, credits_})
-        l->on_mouse_move = [this](const MouseEvent&) { on_move_off_ok(); };
-    icon_->on_mouse_move = [this](const MouseEvent&) { on_move_off_ok(); };
+        drags(l->on_mouse_down, l->on_mouse_move);
+    drags(icon_->on_mouse_down, icon_->on_mouse_move);
     on_load = [this] { set_up(); };
 }
 
@@ -63,8 +68,9 @@ void AboutBox::set_up() {
     normal_colour_ = ok_->fore_colour();
 }
 
-void AboutBox::on_move_off_ok() {
+void AboutBox::on_move_off_ok(int buttons, float x, float y) {
     if (ok_->fore_colour() == platform::colours::Green) ok_->set_fore_colour(normal_colour_);
+    drag_.drag_form(*this, buttons, x, y);
 }
 
 void AboutBox::on_ok_click() {

@@ -24,8 +24,9 @@ class AboutBox : public context::Screen {
 
   private:
     void set_up();
-    // The pointer is over the box but off OK: OK loses its hover colour.
-    void on_move_off_ok();
+    // The pointer is over the box but off OK: OK loses its hover colour, and with the left
+    // button held the box is dragged.
+    void on_move_off_ok(int buttons, float x, float y);
     void on_ok_click();
     void on_ok_press();
     void on_ok_hover();

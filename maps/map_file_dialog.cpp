@@ -56,6 +56,11 @@ MapFileDialog::MapFileDialog(platform::ui::App& app, context::GameContext& ctx,
 
     title_ = &add_label("title", tw(80, 60, 855, 255), "Open File");
     title_->set_fore_colour(platform::colours::White).set_font(arial(8.25f, true));
+    // The title drags the dialog as the background does, as a window's title bar would.
+    title_->on_mouse_down = [this](const MouseEvent& e) { drag_.mouse_down(e.x, e.y); };
+    title_->on_mouse_move = [this](const MouseEvent& e) {
+        drag_.drag_form(*this, e.button, e.x, e.y);
+    };
 
     name_box_ = &add_text_box("name box", tw(120, 720, 3015, 450));
     name_box_->set_font(arial(14.25f));
@@ -151,6 +156,8 @@ void MapFileDialog::choose(context::MapDialogMode mode,
     const bool save = mode == context::MapDialogMode::Save;
     title_->set_caption(save ? "Save Map" : "Open Map");
     saving_ = save;
+    // Wherever it was left, it opens where it can be seen and taken hold of.
+    context::keep_in_window(*this);
     show_modal([this, done = std::move(done)] {
         if (done) done(chosen_path_);
     });

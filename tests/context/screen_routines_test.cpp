@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -127,6 +128,79 @@ TEST_F(ScreenRoutinesTest, DialogDragMovesOnlyTheDialog) {
     EXPECT_EQ(dialog.top(), t - 60);
     EXPECT_EQ(ctx.screen_position.left, 1680);
     EXPECT_EQ(screens[0]->left(), 0);
+}
+
+// However far the pointer goes, a dragged dialog keeps a strip as wide as GrabPx and its top
+// edge inside the 800 x 600 window, so it can be taken hold of again.
+TEST_F(ScreenRoutinesTest, ADraggedDialogKeepsAGrabOfItselfInsideTheWindow) {
+    using platform::ui::twips_from_px;
+    const int grab = twips_from_px(GrabPx);
+    struct Case {
+        const char* where;
+        float dx, dy;  // pointer offset from the press, twips
+        float left, top;
+    };
+    Form dialog(app, "map dialog", 3735, 5310);
+    const float l = dialog.left(), t = dialog.top();
+    for (const Case c :
+         {Case{"a little", 150, -60, l + 150, t - 60},
+          Case{"far right", 40000, 0, 12000.0f - grab, t},
+          Case{"far left", -40000, 0, grab - 3735.0f, t},
+          Case{"far down", 0, 40000, l, 9000.0f - grab}, Case{"far up", 0, -40000, l, 0},
+          Case{"off a corner", 40000, -40000, 12000.0f - grab, 0}}) {
+        dialog.move(l, t);
+        ScreenDrag drag(ctx, table);
+        drag.mouse_down(100, 100);
+        EXPECT_TRUE(drag.drag_form(dialog, 1, 100 + c.dx, 100 + c.dy)) << c.where;
+        EXPECT_EQ(dialog.left(), c.left) << c.where;
+        EXPECT_EQ(dialog.top(), c.top) << c.where;
+        const platform::ui::PixelRect r = app.form_screen_rect(dialog);
+        EXPECT_GE(std::min(r.x + r.w, 800) - std::max(r.x, 0), GrabPx) << c.where;
+        EXPECT_GE(std::min(r.y + r.h, 600) - std::max(r.y, 0), GrabPx) << c.where;
+    }
+}
+
+TEST_F(ScreenRoutinesTest, ADialogOffTheWindowIsBroughtBackIn) {
+    using platform::ui::twips_from_px;
+    const int grab = twips_from_px(GrabPx);
+    Form dialog(app, "about box", 3630, 3270);
+    const struct {
+        float left, top, want_left, want_top;
+    } cases[] = {{-20000, -20000, grab - 3630.0f, 0},
+                 {30000, 30000, 12000.0f - grab, 9000.0f - grab},
+                 {1000, 2000, 1000, 2000}};
+    for (const auto& c : cases) {
+        dialog.move(c.left, c.top);
+        keep_in_window(dialog);
+        EXPECT_EQ(dialog.left(), c.want_left) << c.left << ", " << c.top;
+        EXPECT_EQ(dialog.top(), c.want_top) << c.left << ", " << c.top;
+    }
+}
+
+// The full-size screens move the window over the desktop: a grab of it stays on the
+// desktop (1024 x 768 for the headless app).
+TEST_F(ScreenRoutinesTest, DraggedScreensKeepAGrabOfTheWindowOnTheDesktop) {
+    using platform::ui::twips_from_px;
+    const int grab = twips_from_px(GrabPx);
+    const float desk_w = static_cast<float>(app.screen_width_twips());
+    const float desk_h = static_cast<float>(app.screen_height_twips());
+    struct Case {
+        const char* where;
+        float dx, dy;
+        float left, top;
+    };
+    for (const Case c :
+         {Case{"a little", 300, 30, 1980, 1290},
+          Case{"far right and down", 90000, 90000, desk_w - grab, desk_h - grab},
+          Case{"far left and up", -90000, -90000, grab - 12000.0f, grab - 9000.0f}}) {
+        ctx.screen_position = {1680, 1260};
+        ScreenDrag drag(ctx, table);
+        drag.mouse_down(1500, 600);
+        EXPECT_TRUE(drag.drag_all(platform::ui::LeftButton, 1500 + c.dx, 600 + c.dy)) << c.where;
+        EXPECT_EQ(ctx.screen_position.left, c.left) << c.where;
+        EXPECT_EQ(ctx.screen_position.top, c.top) << c.where;
+        for (const auto& s : screens) EXPECT_EQ(s->left(), c.left) << s->name();
+    }
 }
 
 TEST_F(ScreenRoutinesTest, ItemColoursHoverPressAndReset) {

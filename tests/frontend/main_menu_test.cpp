@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "front_fixture.h"
 
 namespace {
@@ -204,6 +206,40 @@ TEST_F(MainMenuTest, AboutBoxIsModalAndGoesAwayWithOK) {
     // The menu takes clicks again.
     click(item(MenuItem::Players));
     EXPECT_EQ(menu().players(), 2);
+}
+
+// The About box is dragged by anything on it but OK, and keeps a grab of itself in the window
+// however far the pointer goes.
+TEST_F(MainMenuTest, TheAboutBoxIsDraggedButNeverOutOfTheWindow) {
+    start();
+    click(item(MenuItem::About));
+    frontend::AboutBox* about = menu().about_box();
+    ASSERT_NE(about, nullptr);
+    const float left = about->left(), top = about->top();
+    PixelRect box = app.form_screen_rect(*about);
+    app.mouse_down(box.x + 10, box.y + 100, platform::ui::LeftButton);
+    app.mouse_move(box.x + 40, box.y + 80);
+    app.mouse_up(box.x + 40, box.y + 80, platform::ui::LeftButton);
+    EXPECT_EQ(about->left(), left + 30 * 15);
+    EXPECT_EQ(about->top(), top - 20 * 15);
+    for (const platform::ui::Control* handle :
+         {static_cast<const platform::ui::Control*>(&about->credits()),
+          static_cast<const platform::ui::Control*>(&about->heading())}) {
+        for (const auto& [dx, dy] : {std::pair{3000, 3000}, {-3000, -3000}}) {
+            int x = 0, y = 0;
+            App::centre_of(*handle, x, y);
+            app.mouse_down(x, y, platform::ui::LeftButton);
+            app.mouse_move(x + dx, y + dy);
+            app.mouse_up(x + dx, y + dy, platform::ui::LeftButton);
+            box = app.form_screen_rect(*about);
+            EXPECT_GE(std::min(box.x + box.w, 800) - std::max(box.x, 0), context::GrabPx)
+                << handle->name() << " " << dx;
+            EXPECT_GE(box.y, 0) << handle->name() << " " << dx;
+            EXPECT_LE(box.y + context::GrabPx, 600) << handle->name() << " " << dx;
+        }
+    }
+    ASSERT_EQ(menu().about_box(), about);
+    EXPECT_TRUE(about->visible());
 }
 
 TEST_F(MainMenuTest, ItemsLightUpOnlyWithNoButtonHeldAndTheBackgroundClearsThem) {

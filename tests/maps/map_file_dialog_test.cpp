@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -378,6 +379,47 @@ TEST_F(MapFileDialogTest, DraggingTheBackgroundMovesTheDialogAlone) {
     EXPECT_EQ(screen.left(), 0);
     EXPECT_TRUE(dialog->visible());
     screens.menu = nullptr;
+}
+
+// Dragged as far off as the pointer goes, by its background or its title, the dialog keeps a
+// grab of itself in the window; one left off the window opens back inside it.
+TEST_F(MapFileDialogTest, TheDialogStaysWithinReachOfThePointer) {
+    make_dialog();
+    show_dialog(true);
+    auto reachable = [&] {
+        const auto fr = app->form_screen_rect(*dialog);
+        return std::min(fr.x + fr.w, 800) - std::max(fr.x, 0) >= context::GrabPx && fr.y >= 0 &&
+               fr.y + context::GrabPx <= 600;
+    };
+    for (const auto& [dx, dy] : {std::pair{-2000, 0}, {2000, 900}, {0, -900}, {1500, -1500}}) {
+        for (const platform::ui::Control* handle :
+             {static_cast<const platform::ui::Control*>(dialog->background()),
+              static_cast<const platform::ui::Control*>(&dialog->title())}) {
+            const auto fr = app->form_screen_rect(*dialog);
+            int x = fr.x + 3, y = fr.y + 30;  // the background's margin
+            if (handle == &dialog->title()) platform::ui::App::centre_of(*handle, x, y);
+            app->mouse_down(x, y, LeftButton);
+            app->mouse_move(x + dx / 2, y + dy / 2);
+            app->mouse_move(x + dx, y + dy);
+            app->mouse_up(x + dx, y + dy, LeftButton);
+            EXPECT_TRUE(reachable()) << dx << ", " << dy << " by the " << handle->name();
+        }
+    }
+    // Dragged back by its title from where it was left.
+    const float left = dialog->left();
+    int x = 0, y = 0;
+    platform::ui::App::centre_of(dialog->title(), x, y);
+    app->mouse_down(x, y, LeftButton);
+    app->mouse_move(x - 10, y + 20);
+    app->mouse_up(x - 10, y + 20, LeftButton);
+    EXPECT_EQ(dialog->left(), left - 150);
+    app->press_key(platform::vk::Escape);
+
+    dialog->move(-40000, 40000);
+    show_dialog(false);
+    EXPECT_TRUE(reachable());
+    app->press_key(platform::vk::Escape);
+    EXPECT_TRUE(closed);
 }
 
 TEST_F(MapFileDialogTest, AMissingMapsFolderIsMade) {
