@@ -1,6 +1,7 @@
 #include "context/screen_routines.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "context/screen_colours.h"
 #include "platform/ui/app.h"
@@ -165,6 +166,25 @@ bool ScreenDrag::drag_form(platform::ui::Form& form, int button, float x, float 
 }
 
 // ---- items
+
+namespace {
+
+// The relative luminance of an sRGB colour, 0 for black to 1 for white.
+double luminance(platform::Colour c) {
+    auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(platform::red_of(c)) + 0.7152 * linear(platform::green_of(c)) +
+           0.0722 * linear(platform::blue_of(c));
+}
+
+}  // namespace
+
+double contrast_ratio(platform::Colour a, platform::Colour b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 void ItemColours::capture(const std::vector<platform::ui::Label*>& items, platform::Colour hover) {
     items_ = items;

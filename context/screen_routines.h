@@ -117,6 +117,10 @@ class ScreenDrag {
 
 // ---- items
 
+// How well two colours tell apart, as the accessibility guidelines measure it: from 1 (the
+// same) to 21 (black on white). Text wants 4.5, large text and controls 3.
+double contrast_ratio(platform::Colour a, platform::Colour b);
+
 // Gives a caption in a dark design colour (the navy items of the menu and the options
 // screen) a light glow, so that it reads on the dark backgrounds; lighter captions are left.
 void glow_if_dark(platform::ui::Label& label);

@@ -37,8 +37,11 @@ AboutBox::AboutBox(platform::ui::App& app, context::GameContext& ctx, context::S
     credits_->set_fore_colour(rgb(255, 192, 192)).set_font(arial(9.75f, true));
     credits_->set_alignment(Align::Centre);
 
+    // OK stands on a navy face, as the map dialog's buttons do: on the box's mid grey its
+    // blue, and the green under the pointer, would read as greyed out.
     add_shape("ok frame", tw(1560, 2610, 735, 435), ShapeKind::RoundedRectangle)
-        .set_border(DarkNavy, 1);
+        .set_border(DarkNavy, 1)
+        .set_fill(DarkNavy);
     ok_ = &add_label("ok", tw(1680, 2640, 495, 375), "OK");
     ok_->set_fore_colour(ItemBlue).set_font(arial(15.75f));
     ok_->set_alignment(Align::Centre);

@@ -203,6 +203,23 @@ TEST_F(ScreenRoutinesTest, DraggedScreensKeepAGrabOfTheWindowOnTheDesktop) {
     }
 }
 
+TEST(ContrastRatio, RunsFromOneForTheSameColourToTwentyOneForBlackOnWhite) {
+    using platform::rgb;
+    const struct {
+        platform::Colour a, b;
+        double ratio;
+    } cases[] = {
+        {platform::colours::Black, platform::colours::White, 21.0},
+        {platform::colours::White, platform::colours::Black, 21.0},
+        {rgb(128, 128, 128), rgb(128, 128, 128), 1.0},
+        {rgb(128, 128, 128), platform::colours::White, 3.95},
+        {rgb(255, 0, 0), platform::colours::White, 4.0},
+        {screen_colours::ItemBlue, screen_colours::MidGrey, 1.21},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(contrast_ratio(c.a, c.b), c.ratio, 0.01) << std::hex << c.a << " on " << c.b;
+}
+
 TEST_F(ScreenRoutinesTest, ItemColoursHoverPressAndReset) {
     std::vector<Label*> items;
     for (int i = 0; i < 3; ++i) {

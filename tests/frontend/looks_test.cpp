@@ -101,4 +101,24 @@ TEST_F(LooksTest, IntroAndAboutBox) {
     EXPECT_GT(count(about, {box.x + ok.x, box.y + ok.y, ok.w, ok.h}, rgb(128, 128, 255)), 10);
 }
 
+// OK reads as a live button at a glance: its caption stands out from what is behind it by
+// at least 3 to 1, in its own colour and under the pointer.
+TEST_F(LooksTest, AboutsOKStandsOutFromItsBack) {
+    start();
+    app.click(menu().item(MenuItem::About));
+    frontend::AboutBox& about = *menu().about_box();
+    const PixelRect box = app.form_screen_rect(about);
+    const PixelRect ok = about.ok().form_rect();
+    const Image normal = shot("about_ok");
+    // The label's corner is clear of its letters.
+    const Colour back = normal.pixel(box.x + ok.x + 1, box.y + ok.y + 1);
+    EXPECT_GE(context::contrast_ratio(about.ok().fore_colour(), back), 3.0)
+        << std::hex << about.ok().fore_colour() << " on " << back;
+    hover(about.ok());
+    const Image lit = shot("about_ok_hover");
+    EXPECT_GE(context::contrast_ratio(about.ok().fore_colour(),
+                                      lit.pixel(box.x + ok.x + 1, box.y + ok.y + 1)),
+              3.0);
+}
+
 }  // namespace
