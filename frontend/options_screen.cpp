@@ -278,28 +278,30 @@ void OptionsScreen::report(const std::string& message) {
 }
 
 void OptionsScreen::apply_and_save() {
+    // What OK would store, made apart from the game's values: they change only once the
+    // file holds it, so a failed save leaves nothing half applied for Cancel or Quit to keep.
+    context::Record keys = ctx_.keys;
     for (int n = 0; n < BindingCount; ++n) {
         const auto slot = static_cast<std::size_t>(key_slot(binding(n)));
-        int code = 0;
         try {
-            code = std::stoi(bound_key(binding(n)).tag);
+            keys[slot] = static_cast<std::int16_t>(std::stoi(bound_key(binding(n)).tag));
         } catch (const std::exception&) {
-            code = ctx_.keys[slot];
         }
-        ctx_.keys[slot] = static_cast<std::int16_t>(code);
     }
+    context::Record settings = ctx_.settings;
+    settings[setting::SoundOn] = static_cast<std::int16_t>(sound_on_ ? -1 : 0);
+    settings[setting::Difficulty] = static_cast<std::int16_t>(difficulty_);
+    std::string error;
+    if (!context::write_settings_and_keys(ctx_.paths.settings_file(), {settings, keys}, &error)) {
+        report("The options were not saved: " + error);
+        return;
+    }
+    ctx_.keys = keys;
+    ctx_.settings = settings;
     context::GameScreenPort* game = screens_.game;
     if (game != nullptr) {
         game->battle().sound_on = sound_on_;
         game->battle().difficulty = difficulty_;
-    }
-    ctx_.settings[setting::SoundOn] = static_cast<std::int16_t>(sound_on_ ? -1 : 0);
-    ctx_.settings[setting::Difficulty] = static_cast<std::int16_t>(difficulty_);
-    std::string error;
-    if (!context::write_settings_and_keys(ctx_.paths.settings_file(), {ctx_.settings, ctx_.keys},
-                                          &error)) {
-        report("The options were not saved: " + error);
-        return;
     }
     if (ctx_.skin_name != skin_at_open_) {
         notice_->set_bounds(NoticeRect);

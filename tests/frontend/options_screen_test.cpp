@@ -229,6 +229,38 @@ TEST_F(OptionsScreenTest, AFailedSaveSaysSoAndStaysOnTheScreen) {
     EXPECT_FALSE(options().notice().visible());
 }
 
+// A failed OK applies nothing: the game keeps its sound, difficulty and keys, Cancel then
+// leaves them as they were, and the menu's next write stores the old values, not the edits.
+TEST_F(OptionsScreenTest, AFailedSaveLeavesTheGameAsItWas) {
+    open();
+    std::filesystem::remove(path("data/Settings.ini"));
+    std::filesystem::create_directories(dir_ / "data" / "Settings.ini" / "keep");
+    press(item(OptionsItem::Player1Left));
+    release(item(OptionsItem::Player1Left));
+    app.press_key('Q');
+    click(item(OptionsItem::Sound));
+    click(item(OptionsItem::Difficulty));
+    click(item(OptionsItem::Ok));
+    ASSERT_FALSE(options().save_error().empty());
+    auto unchanged = [&](const char* when) {
+        EXPECT_TRUE(game->battle().sound_on) << when;
+        EXPECT_EQ(game->battle().difficulty, 2) << when;
+        EXPECT_EQ(ctx.keys, keys) << when;
+        EXPECT_EQ(ctx.settings[setting::SoundOn], -1) << when;
+        EXPECT_EQ(ctx.settings[setting::Difficulty], 2) << when;
+    };
+    unchanged("after the failed OK");
+    click(item(OptionsItem::Cancel));
+    unchanged("after Cancel");
+
+    std::filesystem::remove_all(dir_ / "data" / "Settings.ini");
+    put("data/Settings.ini", settings_bytes());
+    click(menu().item(frontend::MenuItem::QuitGame));
+    EXPECT_EQ(stored(0), -1);
+    EXPECT_EQ(stored(14), 2);
+    EXPECT_EQ(stored(20), keys[context::key::P1Left]);
+}
+
 TEST_F(OptionsScreenTest, WithoutTheKeyNameFileNothingCanBeBoundAndTheFileIsNamed) {
     std::filesystem::remove(path("data/buttons.dat"));
     open();
