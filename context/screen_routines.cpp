@@ -119,6 +119,59 @@ std::string join_lines(const std::vector<std::string>& lines) {
     return out;
 }
 
+namespace {
+
+// The paragraphs of a text (its '\n'-separated parts).
+std::vector<std::string> paragraphs(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t nl = text.find('\n', start);
+        out.push_back(text.substr(start, nl == std::string::npos ? nl : nl - start));
+        if (nl == std::string::npos) return out;
+        start = nl + 1;
+    }
+}
+
+bool has_word_wider_than(platform::TextRenderer& fonts, const std::string& text,
+                         const platform::FontSpec& font, int width_px) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of(" \n", start);
+        if (end == std::string::npos) end = text.size();
+        if (fonts.text_width(text.substr(start, end - start), font) > width_px) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+void fit_text(platform::ui::Label& label, platform::TextRenderer& fonts, const std::string& text,
+              const platform::FontSpec& font) {
+    const platform::ui::PixelRect r = label.form_rect();
+    platform::FontSpec f = font;
+    for (;;) {
+        // The lines as the label breaks them at spaces, but a word too wide for the label is
+        // broken by hand where the line is full.
+        std::vector<std::string> lines;
+        bool broken = false;
+        for (const std::string& p : paragraphs(text)) {
+            const bool too_wide = has_word_wider_than(fonts, p, f, r.w);
+            broken = broken || too_wide;
+            std::vector<std::string> wrapped =
+                wrap_text(fonts, p, f, r.w, too_wide ? LongWords::Break : LongWords::Overflow);
+            if (wrapped.empty()) wrapped.emplace_back();
+            for (std::string& l : wrapped) lines.push_back(std::move(l));
+        }
+        label.set_font(f);
+        label.set_caption(broken ? join_lines(lines) : text);
+        const int needed = static_cast<int>(lines.size()) * fonts.line_height(f);
+        if (needed <= r.h || f.size_pt - 0.75f < 8) return;
+        f.size_pt -= 0.75f;
+    }
+}
+
 // ---- the drag
 
 namespace {

@@ -80,6 +80,14 @@ std::vector<std::string> wrap_text(platform::TextRenderer& fonts, const std::str
 // The lines as one caption, each but the last ended by '\n'.
 std::string join_lines(const std::vector<std::string>& lines);
 
+// Sets `text` on a label of fixed size so that all of it is read: a word wider than the
+// label (a long path) is broken where the line is full, and the font is set smaller than
+// `font`, 0.75 points at a time but never below 8 points, until every line fits the label's
+// height.
+// The family, bold and italic stay.
+void fit_text(platform::ui::Label& label, platform::TextRenderer& fonts, const std::string& text,
+              const platform::FontSpec& font);
+
 // How much of a dragged screen stays where the pointer can reach it, each way: enough to take
 // hold of it again.
 inline constexpr int GrabPx = 32;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -428,6 +429,45 @@ TEST_F(ScreenTest, ATitleShrinksUntilItFitsAndKeepsItsFace) {
         shrink_to_fit(title, text);
         EXPECT_EQ(title.font(), platform::ui::font("Comic Sans MS", c.size_pt, true, true))
             << c.width_twips << " twips: " << title.font().size_pt;
+    }
+}
+
+// A label of 100 x 24 pixels holds two lines of the fixed-width text: the text is set
+// smaller until it does, long words broken by hand, and all of it is there to read.
+TEST_F(ScreenTest, FittedTextIsReadInFullInsideTheLabel) {
+    FixedWidthText text;
+    TestScreen screen(app, ctx, table, "screen");
+    Label& message = screen.add_label("message", platform::ui::px(0, 0, 100, 24));
+    const platform::FontSpec design = platform::ui::arial(10, true);
+    struct Case {
+        const char* text;
+        float size_pt;
+        const char* caption;  // nullptr: the text as it stands
+    };
+    const Case cases[] = {
+        {"short", 10, nullptr},
+        {"one two three four", 10, nullptr},
+        // Three lines at 10 points and at 9.25; two at 8.5.
+        {"the map was not saved", 8.5f, nullptr},
+        {"two\nlines", 10, nullptr},
+        // The path is broken where the line is full.
+        {"/home/player/x.map", 10, "/home/play\ner/x.map"},
+        // More than fits: the smallest size above 8 points, every line inside the width.
+        {"cannot write /home/player/maps/x.map", 8.5f, nullptr},
+    };
+    for (const Case& c : cases) {
+        fit_text(message, text, c.text, design);
+        EXPECT_EQ(message.font(), platform::ui::arial(c.size_pt, true)) << c.text;
+        if (c.caption != nullptr) EXPECT_EQ(message.caption(), c.caption) << c.text;
+        std::string read = message.caption(), whole = c.text;
+        std::erase_if(read, [](char ch) { return ch == ' ' || ch == '\n'; });
+        std::erase_if(whole, [](char ch) { return ch == ' ' || ch == '\n'; });
+        EXPECT_EQ(read, whole) << c.text;
+        std::istringstream caption(message.caption());
+        for (std::string para; std::getline(caption, para);)
+            for (const std::string& line :
+                 wrap_text(text, para, message.font(), 100, LongWords::Overflow))
+                EXPECT_LE(text.text_width(line, message.font()), 100) << c.text << ": " << line;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "front_fixture.h"
+#include "platform/core/keycodes.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(OptionsScreenTest, CapturedKeyIsShownAndSavedAtItsPlaceInTheKeyTable) {
     app.press_key(66);
     EXPECT_EQ(key_name(OptionsItem::Player1Up).caption(), "A");
 
-    // The same key can go to a second binding; pressing another item moves the wait.
+    // Pressing another item moves the wait; a key another binding holds is swapped.
     press(item(OptionsItem::Player2Down));
     release(item(OptionsItem::Player2Down));
     press(item(OptionsItem::Player2Shoot));
@@ -69,6 +70,7 @@ TEST_F(OptionsScreenTest, CapturedKeyIsShownAndSavedAtItsPlaceInTheKeyTable) {
               options().colours().normal_colour(OptionsItem::Player2Down));
     app.press_key(65);
     EXPECT_EQ(key_name(OptionsItem::Player2Shoot).caption(), "A");
+    EXPECT_EQ(key_name(OptionsItem::Player1Up).caption(), "Shift");
     EXPECT_EQ(key_name(OptionsItem::Player2Down).caption(), "S");
 
     press(item(OptionsItem::Player1Up));
@@ -82,6 +84,92 @@ TEST_F(OptionsScreenTest, CapturedKeyIsShownAndSavedAtItsPlaceInTheKeyTable) {
     EXPECT_EQ(ctx.keys[context::key::P2Fire], 65);
     EXPECT_TRUE(menu().visible());
     EXPECT_FALSE(options().visible());
+}
+
+// Names of two words fit beside their item on one line, as large as they fit: "Page Down"
+// reads whole rather than as "Page".
+TEST_F(OptionsScreenTest, EveryKeyNameIsReadWholeBesideItsItem) {
+    std::string table;
+    for (int k = 1; k <= 200; ++k) {
+        const std::vector<std::pair<int, const char*>> long_names = {
+            {20, "Caps Lock"},    {34, "Page Down"}, {44, "Print Screen"},
+            {145, "Scroll Lock"}, {144, "Num Lock"}, {65, "A"}};
+        std::string name;
+        for (const auto& [code, n] : long_names)
+            if (code == k) name = n;
+        table += name + "\n";
+    }
+    put("data/buttons.dat", table);
+    open();
+    for (const int code : {20, 34, 44, 145, 144, 65}) {
+        for (const OptionsItem i : {OptionsItem::Player1Shoot, OptionsItem::Player2Up}) {
+            press(item(i));
+            release(item(i));
+            app.press_key(code);
+            platform::ui::Label& k = key_name(i);
+            EXPECT_EQ(k.lines().size(), 1u) << k.caption();
+            EXPECT_LE(app.fonts().text_width(k.caption(), k.font()), k.form_rect().w)
+                << k.caption();
+            // A short name keeps the design size, a long one is never set below 8 points.
+            if (code == 65) {
+                EXPECT_EQ(k.font().size_pt, 15.75f);
+            }
+            EXPECT_GE(k.font().size_pt, 8.0f) << k.caption();
+        }
+    }
+}
+
+// While an item waits for a key, Esc gives up the wait and leaves the key as it was.
+TEST_F(OptionsScreenTest, EscapeCancelsTheWaitForAKey) {
+    open();
+    press(item(OptionsItem::Player2Left));
+    release(item(OptionsItem::Player2Left));
+    app.press_key(platform::vk::Escape);
+    EXPECT_EQ(options().capture_item(), std::nullopt);
+    EXPECT_EQ(key_name(OptionsItem::Player2Left).caption(), "A");
+    EXPECT_NE(item(OptionsItem::Player2Left).fore_colour(), platform::colours::Red);
+    EXPECT_TRUE(options().visible());  // the wait is what Esc cancels, not the screen
+    app.press_key('Q');
+    EXPECT_EQ(key_name(OptionsItem::Player2Left).caption(), "A");
+}
+
+// A key another action holds is swapped: the other action takes the key this one had, so no
+// key ever does two things. P stays the pause key and is refused.
+TEST_F(OptionsScreenTest, AKeyHeldElsewhereIsSwappedAndPStaysThePauseKey) {
+    open();
+    press(item(OptionsItem::Player1Shoot));
+    release(item(OptionsItem::Player1Shoot));
+    app.press_key('W');  // player 2 up's key
+    EXPECT_EQ(key_name(OptionsItem::Player1Shoot).caption(), "W");
+    EXPECT_EQ(key_name(OptionsItem::Player2Up).caption(), "Space");
+
+    press(item(OptionsItem::Player1Left));
+    release(item(OptionsItem::Player1Left));
+    app.press_key(platform::vk::P);
+    EXPECT_EQ(options().capture_item(), OptionsItem::Player1Left);
+    EXPECT_EQ(key_name(OptionsItem::Player1Left).caption(), "Left");
+    app.press_key(platform::vk::Escape);
+
+    click(item(OptionsItem::Ok));
+    EXPECT_EQ(stored(28), 'W');  // player 1 shoot
+    EXPECT_EQ(stored(34), ' ');  // player 2 up
+    EXPECT_EQ(stored(20), 37);   // player 1 left as it was
+}
+
+// Once the key is taken the item is no longer red: in its own colour, or lit while the
+// pointer is on it.
+TEST_F(OptionsScreenTest, TheItemIsNotLeftRedOnceItsKeyIsTaken) {
+    open();
+    const OptionsItem i = OptionsItem::Player2Down;
+    click(item(i));
+    EXPECT_EQ(item(i).fore_colour(), platform::colours::Red);
+    app.press_key('K');
+    EXPECT_EQ(key_name(i).caption(), "K");
+    EXPECT_NE(item(i).fore_colour(), platform::colours::Red);
+    hover(item(i));
+    EXPECT_EQ(item(i).fore_colour(), platform::colours::Green);
+    app.mouse_move(20, 20);
+    EXPECT_EQ(item(i).fore_colour(), options().colours().normal_colour(i));
 }
 
 TEST_F(OptionsScreenTest, AClickOnTheBackgroundEndsTheWait) {
@@ -259,6 +347,42 @@ TEST_F(OptionsScreenTest, AFailedSaveLeavesTheGameAsItWas) {
     EXPECT_EQ(stored(0), -1);
     EXPECT_EQ(stored(14), 2);
     EXPECT_EQ(stored(20), keys[context::key::P1Left]);
+}
+
+// The reason a save failed stands in a box of its own below everything else, inside the
+// window, and is read in full however long the path in it is.
+TEST_F(OptionsScreenTest, AFailedSaveIsReadInFullInARoomOfItsOwn) {
+    open();
+    std::filesystem::remove(path("data/Settings.ini"));
+    std::filesystem::create_directories(dir_ / "data" / "Settings.ini" / "keep");
+    click(item(OptionsItem::Ok));
+    platform::ui::Label& notice = options().notice();
+    ASSERT_TRUE(notice.visible());
+    const platform::ui::PixelRect r = notice.form_rect();
+    EXPECT_GE(r.x, 0);
+    EXPECT_LE(r.x + r.w, 800);
+    EXPECT_LE(r.y + r.h, 600);
+    const std::vector<std::string> lines = notice.lines();
+    EXPECT_GE(lines.size(), 2u) << notice.caption();
+    EXPECT_LE(static_cast<int>(lines.size()) * app.fonts().line_height(notice.font()), r.h)
+        << notice.caption();
+    for (const std::string& line : lines)
+        EXPECT_LE(app.fonts().text_width(line, notice.font()), r.w) << line;
+    std::string read;
+    for (const std::string& line : lines) read += line;
+    std::string whole = options().save_error();
+    std::erase(read, ' ');
+    std::erase(whole, ' ');
+    EXPECT_EQ(read, whole);
+    // Nothing it covers: no item, and no value beside one.
+    for (const auto& c : options().controls()) {
+        const auto* l = dynamic_cast<const platform::ui::Label*>(c.get());
+        if (l == nullptr || l == &notice || !l->visible() || l->caption().empty()) continue;
+        const platform::ui::PixelRect o = l->form_rect();
+        const bool apart =
+            o.x + o.w <= r.x || r.x + r.w <= o.x || o.y + o.h <= r.y || r.y + r.h <= o.y;
+        EXPECT_TRUE(apart) << l->name() << " lies under the message";
+    }
 }
 
 TEST_F(OptionsScreenTest, WithoutTheKeyNameFileNothingCanBeBoundAndTheFileIsNamed) {
