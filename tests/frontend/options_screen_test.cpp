@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "front_fixture.h"
 #include "platform/core/keycodes.h"
 
@@ -170,6 +172,51 @@ TEST_F(OptionsScreenTest, TheItemIsNotLeftRedOnceItsKeyIsTaken) {
     EXPECT_EQ(item(i).fore_colour(), platform::colours::Green);
     app.mouse_move(20, 20);
     EXPECT_EQ(item(i).fore_colour(), options().colours().normal_colour(i));
+}
+
+// The line under the frames says what the screen waits for and what the last key did, each
+// message on one line inside the window.
+TEST_F(OptionsScreenTest, ThePromptSaysWhatTheScreenWaitsForAndWhatAKeyDid) {
+    open();
+    platform::ui::Label& prompt = options().prompt();
+    const std::string idle = prompt.caption();
+    EXPECT_NE(idle.find("P pauses the game"), std::string::npos) << idle;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::string says;
+    };
+    const Step steps[] = {
+        {"a binding picked",
+         [&] {
+             press(item(OptionsItem::Player1Left));
+             release(item(OptionsItem::Player1Left));
+         },
+         "Press a key for player 1 left (Esc cancels)"},
+        {"P pressed", [&] { app.press_key(platform::vk::P); },
+         "P is the pause key: press another key for player 1 left (Esc cancels)"},
+        {"a key without a name", [&] { app.press_key(platform::vk::F1 + 3); },
+         "That key has no name here and cannot be used: press another (Esc cancels)"},
+        {"player 2's up key", [&] { app.press_key('W'); },
+         "Swapped: player 1 left is now W, player 2 up is now Left."},
+        {"a shop key picked", [&] { click(item(OptionsItem::Player2Buy)); },
+         "Press a key for player 2 buy (Esc cancels)"},
+        {"Esc", [&] { app.press_key(platform::vk::Escape); }, idle},
+        {"a free key",
+         [&] {
+             click(item(OptionsItem::Player1Down));
+             app.press_key('J');
+         },
+         idle},
+    };
+    for (const Step& st : steps) {
+        st.act();
+        EXPECT_EQ(prompt.caption(), st.says) << st.what;
+        EXPECT_EQ(prompt.lines().size(), 1u) << st.what;
+        EXPECT_LE(app.fonts().text_width(prompt.caption(), prompt.font()), prompt.form_rect().w)
+            << st.what;
+    }
+    EXPECT_LE(prompt.form_rect().y + prompt.form_rect().h, 600);
 }
 
 TEST_F(OptionsScreenTest, AClickOnTheBackgroundEndsTheWait) {
@@ -383,6 +430,118 @@ TEST_F(OptionsScreenTest, AFailedSaveIsReadInFullInARoomOfItsOwn) {
             o.x + o.w <= r.x || r.x + r.w <= o.x || o.y + o.h <= r.y || r.y + r.h <= o.y;
         EXPECT_TRUE(apart) << l->name() << " lies under the message";
     }
+}
+
+// Each player's three shop keys are bound as the other keys are, swapped with any key that
+// holds them, and saved to their own file on OK.
+TEST_F(OptionsScreenTest, ShopKeysAreBoundBesideTheOthersAndSavedToTheirOwnFile) {
+    ASSERT_TRUE(
+        context::write_shop_keys(path("data/ShopKeys.ini"), {{{'J', 'K', 'L'}, {'1', '2', '3'}}}));
+    open();
+    const struct {
+        OptionsItem item;
+        const char* shows;
+    } shown[] = {{OptionsItem::Player1PreviousItem, "J"}, {OptionsItem::Player1NextItem, "K"},
+                 {OptionsItem::Player1Buy, "L"},          {OptionsItem::Player2PreviousItem, "1"},
+                 {OptionsItem::Player2NextItem, "2"},     {OptionsItem::Player2Buy, "3"}};
+    for (const auto& k : shown) {
+        EXPECT_EQ(key_name(k.item).caption(), k.shows) << static_cast<int>(k.item);
+        EXPECT_EQ(key_name(k.item).top(), item(k.item).top());
+    }
+    click(item(OptionsItem::Player1Buy));
+    app.press_key('M');
+    click(item(OptionsItem::Player2PreviousItem));
+    app.press_key('K');  // player 1 next item's: it takes "1"
+    click(item(OptionsItem::Player2Buy));
+    app.press_key(' ');  // player 1 shoot's: it takes "3"
+    EXPECT_EQ(key_name(OptionsItem::Player1NextItem).caption(), "1");
+    EXPECT_EQ(key_name(OptionsItem::Player1Shoot).caption(), "3");
+    // Not in use before OK.
+    EXPECT_EQ(ctx.shop_keys[0][2], 'L');
+    click(item(OptionsItem::Ok));
+    const context::ShopKeys want = {{{'J', '1', 'M'}, {'K', '2', ' '}}};
+    EXPECT_EQ(context::read_shop_keys(path("data/ShopKeys.ini")).keys, want);
+    EXPECT_EQ(ctx.shop_keys, want);
+    EXPECT_EQ(stored(28), '3');  // player 1 shoot, in the settings file
+    EXPECT_TRUE(menu().visible());
+}
+
+// When the shop keys cannot be written the rest is saved and in use, the shop keys in use
+// stay as they were, and the screen says so and stays.
+TEST_F(OptionsScreenTest, ShopKeysThatCannotBeSavedAreSaidAndTheRestIsSaved) {
+    open();
+    std::filesystem::create_directories(dir_ / "data" / "ShopKeys.ini" / "keep");
+    const context::ShopKeys before = ctx.shop_keys;
+    click(item(OptionsItem::Sound));
+    click(item(OptionsItem::Player1Buy));
+    app.press_key('M');
+    click(item(OptionsItem::Ok));
+    EXPECT_EQ(stored(0), 0);
+    EXPECT_FALSE(game->battle().sound_on);
+    EXPECT_EQ(ctx.shop_keys, before);
+    EXPECT_NE(options().save_error().find("shop keys"), std::string::npos)
+        << options().save_error();
+    EXPECT_NE(options().save_error().find("ShopKeys.ini"), std::string::npos)
+        << options().save_error();
+    EXPECT_TRUE(options().notice().visible());
+    EXPECT_TRUE(options().visible());
+}
+
+// The keyboard alone: arrows and Tab move a highlight in the hover colour, Enter picks, a
+// picked binding takes the next key, Esc leaves without saving.
+TEST_F(OptionsScreenTest, TheKeyboardAloneDrivesTheScreen) {
+    open();
+    const platform::Colour lit = platform::colours::Green;
+    auto on = [&](OptionsItem i) {
+        EXPECT_EQ(options().highlighted(), i);
+        EXPECT_EQ(item(i).fore_colour(), lit) << static_cast<int>(i);
+    };
+    EXPECT_EQ(options().highlighted(), std::nullopt);
+    app.press_key(platform::vk::Down);  // the first key shows the highlight
+    on(OptionsItem::Sound);
+    app.press_key(platform::vk::Return);
+    EXPECT_EQ(options().sound_value().caption(), "");
+    app.press_key(platform::vk::Down);
+    on(OptionsItem::Difficulty);
+    EXPECT_EQ(item(OptionsItem::Sound).fore_colour(),
+              options().colours().normal_colour(OptionsItem::Sound));
+    app.press_key(platform::vk::Return);
+    EXPECT_EQ(options().difficulty_value().caption(), "Hard");
+    app.press_key(platform::vk::Up);
+    app.press_key(platform::vk::Up);  // round to the bottom of the column
+    on(OptionsItem::Cancel);
+    app.press_key(platform::vk::Right);  // player 1's column, as far down as it goes
+    on(OptionsItem::Player1Shoot);
+    app.press_key(platform::vk::Right);
+    on(OptionsItem::Player2Shoot);
+    app.press_key(platform::vk::Tab);
+    on(OptionsItem::Player2PreviousItem);
+    app.press_key(platform::vk::Tab, platform::ui::ShiftMask);
+    app.press_key(platform::vk::Tab, platform::ui::ShiftMask);
+    on(OptionsItem::Player2Down);
+    app.press_key(platform::vk::Return);
+    EXPECT_EQ(options().capture_item(), OptionsItem::Player2Down);
+    app.press_key(platform::vk::Down);  // taken as the key, not as a move
+    EXPECT_EQ(key_name(OptionsItem::Player2Down).caption(), "Down");
+    EXPECT_EQ(key_name(OptionsItem::Player1Down).caption(), "S");
+    on(OptionsItem::Player2Down);
+
+    app.press_key(platform::vk::Escape);
+    EXPECT_TRUE(menu().visible());
+    EXPECT_FALSE(options().visible());
+    EXPECT_TRUE(game->battle().sound_on);
+    EXPECT_EQ(ctx.keys, keys);
+}
+
+TEST_F(OptionsScreenTest, EnterOnOKSavesWhatTheKeyboardChanged) {
+    open();
+    app.press_key(platform::vk::Tab);  // Sound
+    app.press_key(platform::vk::Return);
+    for (int k = 0; k < 3; ++k) app.press_key(platform::vk::Down);
+    EXPECT_EQ(options().highlighted(), OptionsItem::Ok);
+    app.press_key(platform::vk::Return);
+    EXPECT_EQ(stored(0), 0);
+    EXPECT_TRUE(menu().visible());
 }
 
 TEST_F(OptionsScreenTest, WithoutTheKeyNameFileNothingCanBeBoundAndTheFileIsNamed) {
