@@ -4,6 +4,7 @@
 
 #include "context/screen_layout.h"
 #include "context/version.h"
+#include "platform/core/keycodes.h"
 
 namespace frontend {
 
@@ -60,6 +61,7 @@ AboutBox::AboutBox(platform::ui::App& app, context::GameContext& ctx, context::S
         drags(l->on_mouse_down, l->on_mouse_move);
     drags(icon_->on_mouse_down, icon_->on_mouse_move);
     on_load = [this] { set_up(); };
+    on_key_down = [this](const KeyEvent& e) { on_key(e.key_code); };
 }
 
 AboutBox::~AboutBox() = default;
@@ -74,6 +76,27 @@ void AboutBox::set_up() {
 void AboutBox::on_move_off_ok(int buttons, float x, float y) {
     if (ok_->fore_colour() == platform::colours::Green) ok_->set_fore_colour(normal_colour_);
     drag_.drag_form(*this, buttons, x, y);
+}
+
+void AboutBox::on_key(int key_code) {
+    namespace vk = platform::vk;
+    switch (key_code) {
+        case vk::Return:
+        case vk::Space:
+        case vk::Escape:
+            on_ok_click();
+            break;
+        case vk::Tab:
+        case vk::Up:
+        case vk::Down:
+        case vk::Left:
+        case vk::Right:
+            // OK is the only item: the keys show that it is the one Enter takes.
+            on_ok_hover();
+            break;
+        default:
+            break;
+    }
 }
 
 void AboutBox::on_ok_click() {

@@ -1,6 +1,7 @@
 #include "frontend/level_intro.h"
 
 #include "context/screen_layout.h"
+#include "platform/core/keycodes.h"
 
 namespace frontend {
 
@@ -19,6 +20,7 @@ LevelIntro::LevelIntro(platform::ui::App& app, context::GameContext& ctx, contex
     intro_timer_->on_timer = [this] { start_play(); };
     on_load = [this] { set_up(); };
     on_activate = [this] { activate(); };
+    on_key_down = [this](const KeyEvent& e) { on_key(e.key_code); };
 }
 
 LevelIntro::~LevelIntro() = default;
@@ -28,6 +30,7 @@ void LevelIntro::show_level(int level) {
     // A number of two or more digits is wider than the label: it grows to the right
     // rather than cutting the number off.
     context::widen_to_fit(*level_number_, app().fonts(), 1575);
+    from_menu_ = screens_.menu != nullptr && screens_.menu->visible();
     show();
     intro_timer_->set_enabled(true);
 }
@@ -48,6 +51,25 @@ void LevelIntro::start_play() {
         game->field().set_focus();
     }
     hide();
+}
+
+void LevelIntro::back_to_menu() {
+    intro_timer_->set_enabled(false);
+    screens_.show_menu();
+    hide();
+}
+
+void LevelIntro::on_key(int key_code) {
+    namespace vk = platform::vk;
+    if (key_code == vk::Return || key_code == vk::Space) {
+        start_play();
+    } else if (key_code == vk::Escape) {
+        // Between levels the game's own Exit asks before a game is left: Esc only skips.
+        if (from_menu_)
+            back_to_menu();
+        else
+            start_play();
+    }
 }
 
 }  // namespace frontend
