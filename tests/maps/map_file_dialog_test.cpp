@@ -307,6 +307,121 @@ TEST_F(MapFileDialogTest, EnterTakesTheNameAndEscapeCancels) {
     EXPECT_EQ(result, "");
 }
 
+// Saving under the name of a map that is there asks first; No goes back to the dialog with
+// the name kept, Yes takes it. Opening, or saving a new name, asks nothing.
+TEST_F(MapFileDialogTest, SavingOverAMapThatIsThereAsksFirst) {
+    put_maps({"castle.map", "Old.MAP"});
+    make_dialog();
+    struct Case {
+        const char* name;
+        bool save;
+        const char* asks;  // nullptr: closes at once
+    };
+    for (const Case c :
+         {Case{"castle", true, "Replace 'castle'?"}, Case{"Old", true, "Replace 'Old'?"},
+          Case{"castle", false, nullptr}, Case{"fresh", true, nullptr}}) {
+        SCOPED_TRACE(c.name);
+        show_dialog(c.save);
+        dialog->name_box().set_text(c.name);
+        app->click(dialog->item(DialogItem::Ok));
+        if (c.asks == nullptr) {
+            EXPECT_TRUE(closed);
+            EXPECT_FALSE(dialog->question().visible());
+            continue;
+        }
+        EXPECT_FALSE(closed);
+        ASSERT_TRUE(dialog->question().visible());
+        EXPECT_EQ(dialog->question_text().caption(), c.asks);
+        // While it asks, the rest of the dialog waits: no typing, no other click.
+        app->type_text("x");
+        app->click(dialog->item(DialogItem::Cancel));
+        click_row(0);
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(dialog->name_box().text(), c.name);
+        app->click(dialog->item(DialogItem::No));
+        EXPECT_FALSE(closed);
+        EXPECT_FALSE(dialog->question().visible());
+        EXPECT_TRUE(dialog->visible());
+        EXPECT_EQ(dialog->name_box().text(), c.name);
+        EXPECT_TRUE(dialog->name_box().has_focus());
+        app->click(dialog->item(DialogItem::Ok));
+        app->click(dialog->item(DialogItem::Yes));
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(result, maps_dir() + "/" + c.name + (c.name[0] == 'O' ? ".MAP" : ".map"));
+    }
+}
+
+TEST_F(MapFileDialogTest, TheReplaceQuestionAnswersToEnterAndEsc) {
+    put_maps({"castle.map"});
+    make_dialog();
+    show_dialog(true);
+    app->type_text("castle");
+    app->press_key(platform::vk::Return);
+    ASSERT_TRUE(dialog->question().visible());
+    app->press_key(platform::vk::Escape);  // No: back to the dialog, which stays
+    EXPECT_FALSE(dialog->question().visible());
+    EXPECT_FALSE(closed);
+    app->press_key(platform::vk::Return);
+    ASSERT_TRUE(dialog->question().visible());
+    app->press_key(platform::vk::Return);  // Yes
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(result, maps_dir() + "/castle.map");
+}
+
+// The dialog with the keyboard alone: Up and Down pick the names of the list (scrolling it
+// to the one picked), Tab moves a highlight over Cancel and OK, Enter takes what is lit or
+// else the name, Esc cancels.
+TEST_F(MapFileDialogTest, TheKeyboardAloneDrivesTheDialog) {
+    put_stems(12);
+    const auto stems = stem_names(12);
+    make_dialog();
+    show_dialog(false);
+    app->press_key(platform::vk::Down);
+    EXPECT_EQ(dialog->name_box().text(), stems[0]);
+    EXPECT_EQ(red_row(), 0);
+    for (int k = 0; k < 9; ++k) app->press_key(platform::vk::Down);
+    EXPECT_EQ(dialog->name_box().text(), stems[9]);
+    EXPECT_EQ(dialog->top_line(), 1);  // scrolled to show it on the last row
+    EXPECT_EQ(red_row(), 8);
+    EXPECT_TRUE(row_shows(8, stems[9], Red));
+    for (int k = 0; k < 5; ++k) app->press_key(platform::vk::Down);  // held at the last name
+    EXPECT_EQ(dialog->name_box().text(), stems[11]);
+    app->press_key(platform::vk::PageUp);
+    EXPECT_EQ(dialog->name_box().text(), stems[2]);
+    EXPECT_EQ(dialog->top_line(), 2);
+    app->press_key(platform::vk::Up);
+    EXPECT_EQ(dialog->name_box().text(), stems[1]);
+    EXPECT_EQ(dialog->top_line(), 1);
+    EXPECT_TRUE(dialog->item(DialogItem::Ok).enabled());
+
+    EXPECT_EQ(dialog->highlighted(), std::nullopt);
+    app->press_key(platform::vk::Tab);
+    EXPECT_EQ(dialog->highlighted(), DialogItem::Cancel);
+    EXPECT_EQ(dialog->item(DialogItem::Cancel).fore_colour(), platform::colours::Green);
+    app->press_key(platform::vk::Tab);
+    EXPECT_EQ(dialog->highlighted(), DialogItem::Ok);
+    EXPECT_EQ(dialog->item(DialogItem::Ok).fore_colour(), platform::colours::Green);
+    EXPECT_EQ(dialog->item(DialogItem::Cancel).fore_colour(), dialog->colours().normal_colour(2));
+    app->press_key(platform::vk::Tab);  // back to the name
+    EXPECT_EQ(dialog->highlighted(), std::nullopt);
+    app->press_key(platform::vk::Tab, platform::ui::ShiftMask);
+    EXPECT_EQ(dialog->highlighted(), DialogItem::Ok);
+    app->press_key(platform::vk::Tab, platform::ui::ShiftMask);
+    EXPECT_EQ(dialog->highlighted(), DialogItem::Cancel);
+    app->press_key(platform::vk::Return);  // Cancel is lit: it cancels
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(result, "");
+
+    show_dialog(false);
+    EXPECT_EQ(dialog->highlighted(), std::nullopt);
+    app->press_key(platform::vk::End);  // the name box's own key: the list stays as it was
+    EXPECT_EQ(red_row(), -1);
+    app->press_key(platform::vk::Up);  // from nothing picked: the last name
+    EXPECT_EQ(dialog->name_box().text(), stems[11]);
+    app->press_key(platform::vk::Return);
+    EXPECT_EQ(result, maps_dir() + "/" + stems[11] + ".map");
+}
+
 TEST_F(MapFileDialogTest, ADoubleClickOnANameTakesIt) {
     put_maps({"castle.map", "keep.map"});
     make_dialog();

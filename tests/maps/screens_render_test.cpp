@@ -59,6 +59,15 @@ TEST_F(MapScreensAsSeenTest, EditorAndDialog) {
     const platform::Image save_frame = app->compose();
     ASSERT_TRUE(platform::save_png(save_frame, out_path("map_dialog_save.png")));
     app->click(dialog->item(DialogItem::Cancel));
+    // Saving over a map that is there: the question stands over the list.
+    app->click(editor->button(EditorButton::Save));
+    dialog->name_box().set_text("castle");
+    app->click(dialog->item(DialogItem::Ok));
+    const platform::Image replace_frame = app->compose();
+    ASSERT_TRUE(platform::save_png(replace_frame, out_path("map_dialog_replace.png")));
+    EXPECT_TRUE(dialog->question().visible());
+    app->click(dialog->item(DialogItem::No));
+    app->click(dialog->item(DialogItem::Cancel));
     app->click(editor->button(EditorButton::Load));
     click_row(1);
     const platform::Image open_frame = app->compose();
