@@ -80,6 +80,7 @@ void AboutBox::on_move_off_ok(int buttons, float x, float y) {
 
 void AboutBox::on_key(int key_code) {
     namespace vk = platform::vk;
+    if (show_key_help_on_f1(key_code)) return;
     switch (key_code) {
         case vk::Return:
         case vk::Space:

@@ -41,6 +41,9 @@ void LevelIntro::set_up() {
 
 void LevelIntro::activate() {
     move_to_screen_position();
+    // Back from the key help: the intro runs its full time again.
+    if (waiting_for_help_) intro_timer_->set_enabled(true);
+    waiting_for_help_ = false;
 }
 
 void LevelIntro::start_play() {
@@ -61,6 +64,12 @@ void LevelIntro::back_to_menu() {
 
 void LevelIntro::on_key(int key_code) {
     namespace vk = platform::vk;
+    // The intro waits while the keys are read, so that play does not start under the help.
+    if (show_key_help_on_f1(key_code)) {
+        waiting_for_help_ = intro_timer_->enabled();
+        intro_timer_->set_enabled(false);
+        return;
+    }
     if (key_code == vk::Return || key_code == vk::Space) {
         start_play();
     } else if (key_code == vk::Escape) {

@@ -42,6 +42,8 @@ class LevelIntro : public context::Screen, public context::LevelIntroPort {
     std::string load_error_;
     // The menu started this intro (rather than the game between two levels).
     bool from_menu_ = false;
+    // The key help is over the intro, whose timer waits for it.
+    bool waiting_for_help_ = false;
 };
 
 }  // namespace frontend

@@ -163,7 +163,7 @@ void MainMenu::activate() {
     move_to_screen_position();
     // Back from a dialog over the menu the highlight stays where it was; back from another
     // screen the menu starts afresh.
-    if (!dialog_over_menu_) {
+    if (!dialog_over_menu_ && !back_from_key_help()) {
         highlighted_.reset();
         colours_.reset_hovered();
         hide_message();
@@ -351,6 +351,7 @@ void MainMenu::on_repeat_tick() {
 // ---- the keyboard
 
 void MainMenu::on_key(int key_code, int shift) {
+    if (show_key_help_on_f1(key_code)) return;
     const bool back = (shift & platform::ui::ShiftMask) != 0;
     switch (key_code) {
         case platform::vk::Up:

@@ -247,6 +247,8 @@ void OptionsScreen::read_key_names() {
 
 void OptionsScreen::activate() {
     move_to_screen_position();
+    // Back from the key help the edits and any wait for a key go on.
+    if (back_from_key_help()) return;
     for (int n = 0; n < BindingCount; ++n)
         show_key(binding(n), ctx_.keys[static_cast<std::size_t>(key_slot(binding(n)))]);
     for (int p = 0; p < 2; ++p)
@@ -304,6 +306,8 @@ void OptionsScreen::say(const std::string& line) {
 // ---- keys
 
 void OptionsScreen::on_key(int key_code, int shift) {
+    // F1 even while a key is awaited: the wait goes on once the help has gone.
+    if (show_key_help_on_f1(key_code)) return;
     if (capture_item_) {
         take_key(key_code);
         return;

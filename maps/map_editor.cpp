@@ -165,6 +165,7 @@ MapEditor::MapEditor(platform::ui::App& app, context::GameContext& ctx, context:
 
     on_load = [this] { set_up(); };
     on_activate = [this] { activate(); };
+    on_key_down = [this](const KeyEvent& e) { show_key_help_on_f1(e.key_code); };
 }
 
 MapEditor::~MapEditor() = default;
@@ -182,6 +183,7 @@ void MapEditor::set_up() {
 
 void MapEditor::activate() {
     move_to_screen_position();
+    if (back_from_key_help()) return;
     // The palette follows a skin chosen since it was last shown.
     fill_palette();
 }

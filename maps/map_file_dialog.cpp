@@ -195,6 +195,8 @@ std::string MapFileDialog::path_for(const std::string& name) const {
 }
 
 void MapFileDialog::activate() {
+    // Back from the key help the dialog goes on where it was.
+    if (back_from_key_help()) return;
     read_folder();
     top_line_ = 0;
     selected_row_ = -1;
@@ -303,6 +305,7 @@ void MapFileDialog::answer(bool replace) {
 
 void MapFileDialog::on_key(int key_code, int shift) {
     namespace vk = platform::vk;
+    if (show_key_help_on_f1(key_code)) return;
     if (question_->visible()) {
         if (key_code == vk::Return) answer(true);
         if (key_code == vk::Escape) answer(false);

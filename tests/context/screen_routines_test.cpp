@@ -458,7 +458,9 @@ TEST_F(ScreenTest, FittedTextIsReadInFullInsideTheLabel) {
     for (const Case& c : cases) {
         fit_text(message, text, c.text, design);
         EXPECT_EQ(message.font(), platform::ui::arial(c.size_pt, true)) << c.text;
-        if (c.caption != nullptr) EXPECT_EQ(message.caption(), c.caption) << c.text;
+        if (c.caption != nullptr) {
+            EXPECT_EQ(message.caption(), c.caption) << c.text;
+        }
         std::string read = message.caption(), whole = c.text;
         std::erase_if(read, [](char ch) { return ch == ' ' || ch == '\n'; });
         std::erase_if(whole, [](char ch) { return ch == ' ' || ch == '\n'; });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/keycodes.h"
 #include "tests/maps/maps_fixture.h"
 
 namespace {
@@ -571,6 +572,28 @@ TEST_F(MapEditorTest, ThePaletteFollowsANewSkin) {
     const auto r = editor->palette_box(Tool::Armour).form_rect();
     EXPECT_EQ(frame.pixel(r.x + r.w / 2, r.y + r.h / 2), platform::rgb(2, 7, 99));
     EXPECT_EQ(cell_colour(12, 20), platform::rgb(7, 7, 99));
+}
+
+// F1 shows the key help over the editor; a key or a click on it takes it away and does
+// nothing else.
+TEST_F(MapEditorTest, F1ShowsTheKeysOverTheEditor) {
+    pick_tool(Tool::Brick);
+    for (const bool by_click : {false, true}) {
+        app->press_key(platform::vk::F1);
+        ASSERT_NE(editor->key_help(), nullptr);
+        EXPECT_TRUE(editor->key_help()->is_modal());
+        pick_tool(Tool::Water);  // off the help: nothing
+        EXPECT_EQ(editor->tool(), Tool::Brick);
+        if (by_click)
+            click_cell(12, 10);  // on the help, over the map
+        else
+            app->press_key(platform::vk::Escape);
+        app->do_events();
+        EXPECT_EQ(editor->key_help(), nullptr);
+        EXPECT_EQ(editor->record(), LevelRecord::new_map());
+    }
+    click_cell(12, 10);
+    EXPECT_EQ(editor->record().grid(12, 10), engine::Brick);
 }
 
 }  // namespace

@@ -561,4 +561,27 @@ TEST_F(MapFileDialogTest, AMapsFolderThatCannotBeMadeIsReported) {
     EXPECT_EQ(result, "");
 }
 
+// F1 over the dialog: the help shows, Enter takes it away and nothing else, and the dialog
+// goes on with its list and name where they were.
+TEST_F(MapFileDialogTest, F1ShowsTheKeysAndTheDialogGoesOnAfter) {
+    put_stems(12);
+    make_dialog();
+    show_dialog(false);
+    for (int k = 0; k < 10; ++k) app->press_key(platform::vk::Down);
+    const int top = dialog->top_line();
+    const std::string name = dialog->name_box().text();
+    app->press_key(platform::vk::F1);
+    ASSERT_NE(dialog->key_help(), nullptr);
+    app->type_text("x");  // typing waits with the dialog
+    app->press_key(platform::vk::Return);
+    app->do_events();
+    EXPECT_EQ(dialog->key_help(), nullptr);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(dialog->top_line(), top);
+    EXPECT_EQ(dialog->name_box().text(), name);
+    EXPECT_TRUE(dialog->name_box().has_focus());
+    app->press_key(platform::vk::Return);
+    EXPECT_TRUE(closed);
+}
+
 }  // namespace
