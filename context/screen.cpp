@@ -30,6 +30,21 @@ std::string Screen::load_background(int n) {
     return error;
 }
 
+void Screen::pass_mouse_to_background(platform::ui::Control& c) {
+    c.on_mouse_down = [this](const platform::ui::MouseEvent& e) {
+        if (background_ != nullptr && background_->on_mouse_down) background_->on_mouse_down(e);
+    };
+    c.on_mouse_move = [this](const platform::ui::MouseEvent& e) {
+        if (background_ != nullptr && background_->on_mouse_move) background_->on_mouse_move(e);
+    };
+    c.on_mouse_up = [this](const platform::ui::MouseEvent& e) {
+        if (background_ != nullptr && background_->on_mouse_up) background_->on_mouse_up(e);
+    };
+    c.on_click = [this] {
+        if (background_ != nullptr && background_->on_click) background_->on_click();
+    };
+}
+
 void Screen::move_to_screen_position() {
     move(ctx_.screen_position.left, ctx_.screen_position.top);
 }

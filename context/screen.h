@@ -60,6 +60,10 @@ class Screen : public platform::ui::Form {
     std::string load_background(int n);
     // Moves to where every full-size screen stands (each does so when it is activated).
     void move_to_screen_position();
+    // A control that is only there to be read (a value, a title, a caption) acts as the
+    // background under it: a press there starts a drag, and moves, releases and clicks go to
+    // the background's handlers, so the items' hover colours clear there as elsewhere.
+    void pass_mouse_to_background(platform::ui::Control& c);
 
     GameContext& ctx_;
     Screens& screens_;

@@ -136,6 +136,9 @@ MainMenu::MainMenu(platform::ui::App& app, context::GameContext& ctx, context::S
     message_timer_ = &add_timer("message", MessageMs);
     message_timer_->on_timer = [this] { hide_message(); };
 
+    // Everything that is only read is background to the pointer.
+    for (Label* l : {title_, version_, level_value_, players_value_}) pass_mouse_to_background(*l);
+
     repeat_timer_ = &add_timer("arrow repeat", RepeatDelayMs);
     repeat_timer_->on_timer = [this] { on_repeat_tick(); };
     on_key_down = [this](const KeyEvent& e) { on_key(e.key_code, e.shift); };

@@ -225,6 +225,12 @@ OptionsScreen::OptionsScreen(platform::ui::App& app, context::GameContext& ctx,
         .set_alignment(Align::Centre);
     notice_->set_visible(false);
 
+    // Everything that is only read is background to the pointer.
+    for (const auto& c : controls())
+        if (auto* l = dynamic_cast<Label*>(c.get());
+            l != nullptr && std::find(items_.begin(), items_.end(), l) == items_.end())
+            pass_mouse_to_background(*l);
+
     on_load = [this] { set_up(); };
     on_activate = [this] { activate(); };
     on_key_down = [this](const KeyEvent& e) { on_key(e.key_code, e.shift); };

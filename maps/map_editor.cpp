@@ -150,10 +150,7 @@ MapEditor::MapEditor(platform::ui::App& app, context::GameContext& ctx, context:
     tool_caption_ = &add_label("tool caption", tw(10560, 4425, 1410, 645), tool_name(Tool::Empty));
     tool_caption_->set_fore_colour(LightYellow).set_font(CaptionFont).set_alignment(Align::Centre);
     // Only words on the panel: the pointer over them is over the background.
-    tool_caption_->on_mouse_down = [this](const MouseEvent& e) { drag_.mouse_down(e.x, e.y); };
-    tool_caption_->on_mouse_move = [this](const MouseEvent& e) {
-        on_background_move(e.button, e.x, e.y);
-    };
+    pass_mouse_to_background(*tool_caption_);
 
     message_frame_ = &add_shape("message frame", tw(570, 3570, 9390, 1260));
     message_frame_->set_border(MessageText, 2).set_fill(LightYellow);

@@ -219,6 +219,25 @@ TEST_F(OptionsScreenTest, ThePromptSaysWhatTheScreenWaitsForAndWhatAKeyDid) {
     EXPECT_LE(prompt.form_rect().y + prompt.form_rect().h, 600);
 }
 
+// A key's name beside its item is background to the pointer: moving onto it takes the
+// item's light away, and a drag from it moves the screens.
+TEST_F(OptionsScreenTest, TheNamesBesideTheItemsAreBackgroundToThePointer) {
+    open();
+    const OptionsItem i = OptionsItem::Player1Up;
+    hover(item(i));
+    EXPECT_EQ(item(i).fore_colour(), platform::colours::Green);
+    hover(key_name(i));
+    EXPECT_EQ(item(i).fore_colour(), options().colours().normal_colour(i));
+    EXPECT_EQ(options().highlighted(), std::nullopt);
+    const float left = ctx.screen_position.left;
+    int x = 0, y = 0;
+    App::centre_of(key_name(i), x, y);
+    app.mouse_down(x, y, platform::ui::LeftButton);
+    app.mouse_move(x + 10, y);
+    app.mouse_up(x + 10, y, platform::ui::LeftButton);
+    EXPECT_EQ(ctx.screen_position.left, left + 150);
+}
+
 TEST_F(OptionsScreenTest, AClickOnTheBackgroundEndsTheWait) {
     open();
     press(item(OptionsItem::Player1Left));
