@@ -179,6 +179,10 @@ OptionsScreen::OptionsScreen(platform::ui::App& app, context::GameContext& ctx,
         l.on_click = [this, i] { on_item_click(i); };
         l.on_mouse_down = [this, i](const MouseEvent&) { on_item_press(i); };
         l.on_mouse_move = [this, i](const MouseEvent&) { on_item_hover(i); };
+        // Red while the button is held on it; a key item stays red while it waits for a key.
+        l.on_mouse_up = [this, i](const MouseEvent&) {
+            if (i != capture_item_) settle_colour(i);
+        };
         items_[context::slot(i)] = &l;
     };
     for (const Item& it : Bindings) {

@@ -172,6 +172,13 @@ TEST_F(OptionsScreenTest, TheItemIsNotLeftRedOnceItsKeyIsTaken) {
     EXPECT_EQ(item(i).fore_colour(), platform::colours::Green);
     app.mouse_move(20, 20);
     EXPECT_EQ(item(i).fore_colour(), options().colours().normal_colour(i));
+    // Red is for the press: the other items are lit again once it is let go.
+    for (const OptionsItem other : {OptionsItem::Sound, OptionsItem::Difficulty}) {
+        press(item(other));
+        EXPECT_EQ(item(other).fore_colour(), platform::colours::Red);
+        release(item(other));
+        EXPECT_EQ(item(other).fore_colour(), options().colours().normal_colour(other));
+    }
 }
 
 // The line under the frames says what the screen waits for and what the last key did, each
