@@ -55,6 +55,7 @@ constexpr int MessageMs = 8000;
 
 constexpr Colour MessageText = rgb(128, 0, 0);
 const FontSpec MessageFont = arial(12, true);
+constexpr TwipRect MessageRect = tw(1230, 7860, 9540, 1020);
 
 // The order the arrows and Tab take the items in, top to bottom and left to right.
 constexpr MenuItem KeyOrder[] = {MenuItem::StartGame, MenuItem::MapEditor, MenuItem::Level,
@@ -129,7 +130,7 @@ MainMenu::MainMenu(platform::ui::App& app, context::GameContext& ctx, context::S
     message_frame_ = &add_shape("message frame", tw(1170, 7830, 9660, 1080));
     message_frame_->set_border(MessageText, 2).set_fill(LightYellow);
     message_frame_->set_visible(false);
-    message_ = &add_label("message", tw(1230, 7860, 9540, 1020));
+    message_ = &add_label("message", MessageRect);
     message_->set_fore_colour(MessageText).set_font(MessageFont).set_alignment(Align::Centre);
     message_->set_visible(false);
     message_->on_click = [this] { hide_message(); };
@@ -200,7 +201,14 @@ bool MainMenu::save_settings_before(MenuItem item) {
 }
 
 void MainMenu::show_message(const std::string& text) {
+    message_->set_bounds(MessageRect);
     context::fit_text(*message_, app().fonts(), text, MessageFont);
+    // The lines stand in the middle of the box.
+    const int used = platform::ui::twips_from_px(static_cast<int>(message_->lines().size()) *
+                                                 app().fonts().line_height(message_->font()));
+    if (used < MessageRect.height)
+        message_->set_bounds(tw(MessageRect.left, MessageRect.top + (MessageRect.height - used) / 2,
+                                MessageRect.width, used));
     message_frame_->set_visible(true);
     message_->set_visible(true);
     message_timer_->set_enabled(false);
