@@ -96,7 +96,7 @@ TEST_F(MapEditorTest, ThePaletteSaysWhatEachBoxPaints) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::unique(names.begin(), names.end()), names.end()) << "two boxes share a name";
-    EXPECT_EQ(maps::tool_name(Tool::Empty), "Eraser");
+    EXPECT_EQ(std::string(maps::tool_name(Tool::Empty)), "Eraser");
     pick_tool(Tool::Water);
     app->mouse_move(790, 300);  // the background
     EXPECT_EQ(caption.caption(), maps::tool_name(Tool::Water));
