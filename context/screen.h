@@ -1,7 +1,9 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "context/game_context.h"
+#include "context/key_help.h"
 #include "context/screen_routines.h"
 #include "context/screens.h"
 #include "platform/ui/app.h"
@@ -22,6 +24,7 @@ class Screen : public platform::ui::Form {
           ctx_(ctx),
           screens_(screens),
           drag_(ctx, screens) {}
+    ~Screen() override;
 
     GameContext& ctx() const { return ctx_; }
     Screens& screens() const { return screens_; }
@@ -31,6 +34,18 @@ class Screen : public platform::ui::Form {
     static constexpr const char* BackgroundName = "background";
     // The background picture; nullptr for a screen without one.
     platform::ui::Picture* background() const { return background_; }
+
+    // Every screen's key handler calls this first, with the key pressed: F1 shows the key
+    // help (context/key_help.h) over the screen, modally, until any key is pressed and let
+    // go or it is clicked; that key does nothing else. True when the key was F1 and the help
+    // is now shown: the handler then does nothing more with it. The screen is active again
+    // (its on_activate runs) once the help has gone.
+    bool show_key_help_on_f1(int key_code);
+    // The key help while this screen shows it; nullptr otherwise.
+    KeyHelp* key_help() const { return key_help_.get(); }
+    // True in the screen's on_activate when it is active again only because the key help
+    // went: a screen that starts afresh on activation keeps what it was doing instead.
+    bool back_from_key_help() const { return key_help_ != nullptr; }
 
   protected:
     // Adds the background picture, covering the whole screen unless told otherwise. It is
@@ -45,12 +60,19 @@ class Screen : public platform::ui::Form {
     std::string load_background(int n);
     // Moves to where every full-size screen stands (each does so when it is activated).
     void move_to_screen_position();
+    // A control that is only there to be read (a value, a title, a caption) acts as the
+    // background under it: a press there starts a drag, and moves, releases and clicks go to
+    // the background's handlers, so the items' hover colours clear there as elsewhere.
+    void pass_mouse_to_background(platform::ui::Control& c);
 
     GameContext& ctx_;
     Screens& screens_;
     // Dragging the screen by its background.
     ScreenDrag drag_;
     platform::ui::Picture* background_ = nullptr;
+
+  private:
+    std::unique_ptr<KeyHelp> key_help_;
 };
 
 }  // namespace context

@@ -21,6 +21,7 @@ using platform::ui::font;
 using platform::ui::KeyEvent;
 using platform::ui::Label;
 using platform::ui::MouseEvent;
+using platform::ui::MouseHandler;
 using platform::ui::Picture;
 using platform::ui::px;
 using platform::ui::Shape;

@@ -1,8 +1,10 @@
 #include "context/screen_routines.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "context/screen_colours.h"
+#include "platform/ui/app.h"
 
 namespace context {
 
@@ -117,12 +119,94 @@ std::string join_lines(const std::vector<std::string>& lines) {
     return out;
 }
 
+namespace {
+
+// The paragraphs of a text (its '\n'-separated parts).
+std::vector<std::string> paragraphs(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t nl = text.find('\n', start);
+        out.push_back(text.substr(start, nl == std::string::npos ? nl : nl - start));
+        if (nl == std::string::npos) return out;
+        start = nl + 1;
+    }
+}
+
+bool has_word_wider_than(platform::TextRenderer& fonts, const std::string& text,
+                         const platform::FontSpec& font, int width_px) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of(" \n", start);
+        if (end == std::string::npos) end = text.size();
+        if (fonts.text_width(text.substr(start, end - start), font) > width_px) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+void fit_text(platform::ui::Label& label, platform::TextRenderer& fonts, const std::string& text,
+              const platform::FontSpec& font) {
+    const platform::ui::PixelRect r = label.form_rect();
+    platform::FontSpec f = font;
+    for (;;) {
+        // The lines as the label breaks them at spaces, but a word too wide for the label is
+        // broken by hand where the line is full.
+        std::vector<std::string> lines;
+        bool broken = false;
+        for (const std::string& p : paragraphs(text)) {
+            const bool too_wide = has_word_wider_than(fonts, p, f, r.w);
+            broken = broken || too_wide;
+            std::vector<std::string> wrapped =
+                wrap_text(fonts, p, f, r.w, too_wide ? LongWords::Break : LongWords::Overflow);
+            if (wrapped.empty()) wrapped.emplace_back();
+            for (std::string& l : wrapped) lines.push_back(std::move(l));
+        }
+        label.set_font(f);
+        label.set_caption(broken ? join_lines(lines) : text);
+        const int needed = static_cast<int>(lines.size()) * fonts.line_height(f);
+        if (needed <= r.h || f.size_pt - 0.75f < 8) return;
+        f.size_pt -= 0.75f;
+    }
+}
+
 // ---- the drag
+
+namespace {
+
+// A position in twips held where `grab` twips of a `size`-twip screen stay within `area`.
+float within(float pos, int size, float area, int grab) {
+    return std::clamp(pos, static_cast<float>(grab - size), area - static_cast<float>(grab));
+}
+
+}  // namespace
+
+void keep_in_window(platform::ui::Form& dialog) {
+    using platform::ui::FullHeightTwips;
+    using platform::ui::FullWidthTwips;
+    const int grab = platform::ui::twips_from_px(GrabPx);
+    // The top edge stays in, so that the title strip is there to take hold of.
+    const float left = within(dialog.left(), dialog.width(), FullWidthTwips, grab);
+    const float top = std::clamp(dialog.top(), 0.0f, static_cast<float>(FullHeightTwips - grab));
+    dialog.move(left, top);
+}
 
 bool ScreenDrag::drag_all(int button, float x, float y) {
     if (button != platform::ui::LeftButton) return false;
-    ctx_.screen_position.left = ctx_.screen_position.left + x - origin_x_;
-    ctx_.screen_position.top = ctx_.screen_position.top + y - origin_y_;
+    ScreenPosition to{ctx_.screen_position.left + x - origin_x_,
+                      ctx_.screen_position.top + y - origin_y_};
+    // The window moves over the desktop: a grab of it stays there.
+    if (const std::vector<platform::ui::Form*> full = screens_.full_size(); !full.empty()) {
+        const platform::ui::App& app = full.front()->app();
+        const int grab = platform::ui::twips_from_px(GrabPx);
+        to.left = within(to.left, platform::ui::FullWidthTwips,
+                         static_cast<float>(app.screen_width_twips()), grab);
+        to.top = within(to.top, platform::ui::FullHeightTwips,
+                        static_cast<float>(app.screen_height_twips()), grab);
+    }
+    ctx_.screen_position = to;
     screens_.move_all(ctx_.screen_position);
     return true;
 }
@@ -130,10 +214,30 @@ bool ScreenDrag::drag_all(int button, float x, float y) {
 bool ScreenDrag::drag_form(platform::ui::Form& form, int button, float x, float y) {
     if (button != platform::ui::LeftButton) return false;
     form.move(form.left() + x - origin_x_, form.top() + y - origin_y_);
+    keep_in_window(form);
     return true;
 }
 
 // ---- items
+
+namespace {
+
+// The relative luminance of an sRGB colour, 0 for black to 1 for white.
+double luminance(platform::Colour c) {
+    auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(platform::red_of(c)) + 0.7152 * linear(platform::green_of(c)) +
+           0.0722 * linear(platform::blue_of(c));
+}
+
+}  // namespace
+
+double contrast_ratio(platform::Colour a, platform::Colour b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 void ItemColours::capture(const std::vector<platform::ui::Label*>& items, platform::Colour hover) {
     items_ = items;

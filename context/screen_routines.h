@@ -80,6 +80,22 @@ std::vector<std::string> wrap_text(platform::TextRenderer& fonts, const std::str
 // The lines as one caption, each but the last ended by '\n'.
 std::string join_lines(const std::vector<std::string>& lines);
 
+// Sets `text` on a label of fixed size so that all of it is read: a word wider than the
+// label (a long path) is broken where the line is full, and the font is set smaller than
+// `font`, 0.75 points at a time but never below 8 points, until every line fits the label's
+// height.
+// The family, bold and italic stay.
+void fit_text(platform::ui::Label& label, platform::TextRenderer& fonts, const std::string& text,
+              const platform::FontSpec& font);
+
+// How much of a dragged screen stays where the pointer can reach it, each way: enough to take
+// hold of it again.
+inline constexpr int GrabPx = 32;
+
+// Brings a dialog (a form drawn inside the window) back to where at least GrabPx of its width
+// and its top GrabPx are inside the 800 x 600 window; one that is already there stays put.
+void keep_in_window(platform::ui::Form& dialog);
+
 // The drag of a screen by its background picture: a press remembers the pointer position,
 // each move with the left button alone held moves by the pointer's offset from it. The
 // origin is not updated, since the screen moves under the pointer.
@@ -91,10 +107,11 @@ class ScreenDrag {
         origin_x_ = x;
         origin_y_ = y;
     }
-    // Full-size screens: adds the offset to the shared position and moves all screens.
-    // True when they moved (button value exactly 1).
+    // Full-size screens: adds the offset to the shared position and moves all screens, at
+    // most as far as leaves GrabPx of the window on the desktop each way. True when they
+    // moved (button value exactly 1).
     bool drag_all(int button, float x, float y);
-    // A dialog: moves that one form alone.
+    // A dialog: moves that one form alone, never further out than keep_in_window allows.
     bool drag_form(platform::ui::Form& form, int button, float x, float y);
     float origin_x() const { return origin_x_; }
     float origin_y() const { return origin_y_; }
@@ -107,6 +124,10 @@ class ScreenDrag {
 };
 
 // ---- items
+
+// How well two colours tell apart, as the accessibility guidelines measure it: from 1 (the
+// same) to 21 (black on white). Text wants 4.5, large text and controls 3.
+double contrast_ratio(platform::Colour a, platform::Colour b);
 
 // Gives a caption in a dark design colour (the navy items of the menu and the options
 // screen) a light glow, so that it reads on the dark backgrounds; lighter captions are left.

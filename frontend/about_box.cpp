@@ -3,6 +3,8 @@
 #include <iostream>
 
 #include "context/screen_layout.h"
+#include "context/version.h"
+#include "platform/core/keycodes.h"
 
 namespace frontend {
 
@@ -10,7 +12,7 @@ using namespace context::layout;
 
 AboutBox::AboutBox(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens)
     : Screen(app, ctx, screens, "about box", 3630, 3270) {
-    set_caption("Form8");
+    set_caption("Bulwark");
     set_back_colour(MidGrey);
     constexpr Colour Frame = LightYellow;
 
@@ -26,15 +28,21 @@ AboutBox::AboutBox(platform::ui::App& app, context::GameContext& ctx, context::S
     game_name_->set_fore_colour(rgb(192, 255, 192)).set_font(arial(12, true));
     // The name in the free bold face is a little wider than its label: it gets the room.
     context::widen_to_fit(*game_name_, app.fonts(), game_name_->width());
-    version_ = &add_label("version", tw(960, 1080, 1215, 255), "Version 1.2.1");
+    version_ = &add_label("version", tw(960, 1080, 1215, 255),
+                          "Version " + context::version::number_and_platform());
     version_->set_fore_colour(rgb(192, 255, 192)).set_font(arial(9.75f, true));
+    // The version and the system it runs on are wider than the label: it gets the room.
+    context::widen_to_fit(*version_, app.fonts(), version_->width());
     credits_ = &add_label("credits", tw(480, 1800, 2895, 495),
                           "Programmed and designed by the Bulwark team");
     credits_->set_fore_colour(rgb(255, 192, 192)).set_font(arial(9.75f, true));
     credits_->set_alignment(Align::Centre);
 
+    // OK stands on a navy face, as the map dialog's buttons do: on the box's mid grey its
+    // blue, and the green under the pointer, would read as greyed out.
     add_shape("ok frame", tw(1560, 2610, 735, 435), ShapeKind::RoundedRectangle)
-        .set_border(DarkNavy, 1);
+        .set_border(DarkNavy, 1)
+        .set_fill(DarkNavy);
     ok_ = &add_label("ok", tw(1680, 2640, 495, 375), "OK");
     ok_->set_fore_colour(ItemBlue).set_font(arial(15.75f));
     ok_->set_alignment(Align::Centre);
@@ -43,11 +51,17 @@ AboutBox::AboutBox(platform::ui::App& app, context::GameContext& ctx, context::S
     ok_->on_mouse_down = [this](const MouseEvent&) { on_ok_press(); };
     ok_->on_mouse_move = [this](const MouseEvent&) { on_ok_hover(); };
     ok_->on_mouse_up = [this](const MouseEvent&) { on_ok_release(); };
-    on_mouse_move = [this](const MouseEvent&) { on_move_off_ok(); };
+    // Everything but OK drags the box; a move over it takes OK's hover colour away.
+    auto drags = [this](MouseHandler& down, MouseHandler& move) {
+        down = [this](const MouseEvent& e) { drag_.mouse_down(e.x, e.y); };
+        move = [this](const MouseEvent& e) { on_move_off_ok(e.button, e.x, e.y); };
+    };
+    drags(on_mouse_down, on_mouse_move);
     for (Label* l : {heading_, game_name_, version_, credits_})
-        l->on_mouse_move = [this](const MouseEvent&) { on_move_off_ok(); };
-    icon_->on_mouse_move = [this](const MouseEvent&) { on_move_off_ok(); };
+        drags(l->on_mouse_down, l->on_mouse_move);
+    drags(icon_->on_mouse_down, icon_->on_mouse_move);
     on_load = [this] { set_up(); };
+    on_key_down = [this](const KeyEvent& e) { on_key(e.key_code); };
 }
 
 AboutBox::~AboutBox() = default;
@@ -59,8 +73,31 @@ void AboutBox::set_up() {
     normal_colour_ = ok_->fore_colour();
 }
 
-void AboutBox::on_move_off_ok() {
+void AboutBox::on_move_off_ok(int buttons, float x, float y) {
     if (ok_->fore_colour() == platform::colours::Green) ok_->set_fore_colour(normal_colour_);
+    drag_.drag_form(*this, buttons, x, y);
+}
+
+void AboutBox::on_key(int key_code) {
+    namespace vk = platform::vk;
+    if (show_key_help_on_f1(key_code)) return;
+    switch (key_code) {
+        case vk::Return:
+        case vk::Space:
+        case vk::Escape:
+            on_ok_click();
+            break;
+        case vk::Tab:
+        case vk::Up:
+        case vk::Down:
+        case vk::Left:
+        case vk::Right:
+            // OK is the only item: the keys show that it is the one Enter takes.
+            on_ok_hover();
+            break;
+        default:
+            break;
+    }
 }
 
 void AboutBox::on_ok_click() {

@@ -9,7 +9,7 @@
 namespace frontend {
 
 // The About box: the game's name, version and credits, and OK. Made each time the menu
-// shows it and unloaded by OK.
+// shows it and unloaded by OK, Enter or Esc; dragged by anything on it but OK.
 class AboutBox : public context::Screen {
   public:
     AboutBox(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens);
@@ -24,8 +24,11 @@ class AboutBox : public context::Screen {
 
   private:
     void set_up();
-    // The pointer is over the box but off OK: OK loses its hover colour.
-    void on_move_off_ok();
+    // The pointer is over the box but off OK: OK loses its hover colour, and with the left
+    // button held the box is dragged.
+    void on_move_off_ok(int buttons, float x, float y);
+    // Enter, Space and Esc close the box; the arrows and Tab light OK.
+    void on_key(int key_code);
     void on_ok_click();
     void on_ok_press();
     void on_ok_hover();

@@ -9,7 +9,8 @@
 namespace frontend {
 
 // The level intro: "Level" and the level number for a moment before play begins. Its
-// one-shot timer reveals the game screen, starts the game tick and focuses the field.
+// one-shot timer reveals the game screen, starts the game tick and focuses the field. Enter
+// or Space starts at once; Esc goes back to the menu when the menu started it.
 class LevelIntro : public context::Screen, public context::LevelIntroPort {
   public:
     LevelIntro(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens);
@@ -32,11 +33,17 @@ class LevelIntro : public context::Screen, public context::LevelIntroPort {
     void set_up();
     void activate();
     void start_play();
+    void back_to_menu();
+    void on_key(int key_code);
 
     platform::ui::Label* level_caption_ = nullptr;
     platform::ui::Label* level_number_ = nullptr;
     platform::ui::Timer* intro_timer_ = nullptr;
     std::string load_error_;
+    // The menu started this intro (rather than the game between two levels).
+    bool from_menu_ = false;
+    // The key help is over the intro, whose timer waits for it.
+    bool waiting_for_help_ = false;
 };
 
 }  // namespace frontend

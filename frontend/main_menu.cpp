@@ -6,6 +6,8 @@
 
 #include "context/screen_layout.h"
 #include "context/settings.h"
+#include "context/version.h"
+#include "platform/core/keycodes.h"
 
 namespace frontend {
 
@@ -44,6 +46,22 @@ const Item& item_of(MenuItem item) {
                          [item](const Item& x) { return x.item == item; });
 }
 
+// An arrow steps once as it is pressed; held, it steps again after the delay, then at the
+// repeat rate, as a held key does.
+constexpr int RepeatDelayMs = 400;
+constexpr int RepeatMs = 50;
+// How long the menu shows why the settings were not saved.
+constexpr int MessageMs = 8000;
+
+constexpr Colour MessageText = rgb(128, 0, 0);
+const FontSpec MessageFont = arial(12, true);
+constexpr TwipRect MessageRect = tw(1230, 7860, 9540, 1020);
+
+// The order the arrows and Tab take the items in, top to bottom and left to right.
+constexpr MenuItem KeyOrder[] = {MenuItem::StartGame, MenuItem::MapEditor, MenuItem::Level,
+                                 MenuItem::Load,      MenuItem::Players,   MenuItem::Options,
+                                 MenuItem::QuitGame,  MenuItem::About};
+
 // A rounded outline a little larger than the rectangle it frames.
 TwipRect around(TwipRect r, int margin) {
     return tw(r.left - margin, r.top - margin / 2, r.width + 2 * margin, r.height + margin);
@@ -80,7 +98,8 @@ MainMenu::MainMenu(platform::ui::App& app, context::GameContext& ctx, context::S
     // The title at 72 points is wider than its label in the free face; it is set smaller
     // until the whole word fits rather than being cut off.
     context::shrink_to_fit(*title_, app.fonts());
-    version_ = &add_label("version", tw(45, 15), "Bulwark 1.2 for Windows");
+    version_ =
+        &add_label("version", tw(45, 15), "Bulwark " + context::version::number_and_platform());
     version_->set_fore_colour(platform::ui::system_colours::HighlightText)
         .set_font(arial(8.25f, true));
 
@@ -95,6 +114,9 @@ MainMenu::MainMenu(platform::ui::App& app, context::GameContext& ctx, context::S
         l.on_mouse_down = [this, i](const MouseEvent&) { on_item_press(i); };
         l.on_mouse_move = [this, i](const MouseEvent& e) { on_item_hover(i, e.button); };
         l.on_mouse_up = [this, i](const MouseEvent&) { on_item_release(i); };
+        // A quick second click on an arrow steps once more.
+        if (it.symbol)
+            l.on_dbl_click = [this, i] { step_level(i == MenuItem::NextLevel ? 1 : -1); };
         items_[context::slot(i)] = &l;
     }
     item(MenuItem::Load).set_enabled(false);
@@ -104,8 +126,23 @@ MainMenu::MainMenu(platform::ui::App& app, context::GameContext& ctx, context::S
     players_value_ = &add_label("players value", tw(8160, 5835, 375, 375), "1");
     players_value_->set_fore_colour(ValuePink).set_font(arial(15.75f)).set_alignment(Align::Centre);
 
-    repeat_timer_ = &add_timer("arrow repeat", 50);
+    // Below the lowest items, in the editor's colours for a message.
+    message_frame_ = &add_shape("message frame", tw(1170, 7830, 9660, 1080));
+    message_frame_->set_border(MessageText, 2).set_fill(LightYellow);
+    message_frame_->set_visible(false);
+    message_ = &add_label("message", MessageRect);
+    message_->set_fore_colour(MessageText).set_font(MessageFont).set_alignment(Align::Centre);
+    message_->set_visible(false);
+    message_->on_click = [this] { hide_message(); };
+    message_timer_ = &add_timer("message", MessageMs);
+    message_timer_->on_timer = [this] { hide_message(); };
+
+    // Everything that is only read is background to the pointer.
+    for (Label* l : {title_, version_, level_value_, players_value_}) pass_mouse_to_background(*l);
+
+    repeat_timer_ = &add_timer("arrow repeat", RepeatDelayMs);
     repeat_timer_->on_timer = [this] { on_repeat_tick(); };
+    on_key_down = [this](const KeyEvent& e) { on_key(e.key_code, e.shift); };
     on_load = [this] { set_up(); };
     on_activate = [this] { activate(); };
     on_deactivate = [this] { deactivate(); };
@@ -127,15 +164,23 @@ void MainMenu::set_up() {
 }
 
 void MainMenu::activate() {
-    repeat_timer_->set_enabled(true);
     move_to_screen_position();
+    // Back from a dialog over the menu the highlight stays where it was; back from another
+    // screen the menu starts afresh.
+    if (!dialog_over_menu_ && !back_from_key_help()) {
+        highlighted_.reset();
+        colours_.reset_hovered();
+        hide_message();
+    }
+    dialog_over_menu_ = false;
 }
 
 void MainMenu::deactivate() {
     repeat_timer_->set_enabled(false);
+    pressed_item_.reset();
 }
 
-void MainMenu::save_settings() {
+bool MainMenu::save_settings_before(MenuItem item) {
     namespace setting = context::setting;
     if (context::GameScreenPort* game = screens_.game)
         ctx_.settings[setting::HighestLevel] =
@@ -143,8 +188,38 @@ void MainMenu::save_settings() {
     ctx_.settings[setting::TwoPlayers] = static_cast<std::int16_t>(players_ - 1);
     ctx_.settings[setting::LevelCount] = static_cast<std::int16_t>(ctx_.level_count);
     std::string error;
-    if (!context::write_settings_record(ctx_.paths.settings_file(), ctx_.settings, &error))
-        std::cerr << "The settings were not saved: " << error << "\n";
+    if (context::write_settings_record(ctx_.paths.settings_file(), ctx_.settings, &error))
+        return true;
+    std::cerr << "The settings were not saved: " << error << "\n";
+    // Told once: the same item again goes ahead without them.
+    if (unsaved_item_ == item && message_->visible()) return true;
+    const char* again =
+        item == MenuItem::QuitGame ? "Quit Game again to leave" : "Start Game again to play";
+    show_message("The settings were not saved: " + error + ". " + again + " without saving them.");
+    unsaved_item_ = item;
+    return false;
+}
+
+void MainMenu::show_message(const std::string& text) {
+    message_->set_bounds(MessageRect);
+    context::fit_text(*message_, app().fonts(), text, MessageFont);
+    // The lines stand in the middle of the box.
+    const int used = platform::ui::twips_from_px(static_cast<int>(message_->lines().size()) *
+                                                 app().fonts().line_height(message_->font()));
+    if (used < MessageRect.height)
+        message_->set_bounds(tw(MessageRect.left, MessageRect.top + (MessageRect.height - used) / 2,
+                                MessageRect.width, used));
+    message_frame_->set_visible(true);
+    message_->set_visible(true);
+    message_timer_->set_enabled(false);
+    message_timer_->set_enabled(true);
+}
+
+void MainMenu::hide_message() {
+    message_timer_->set_enabled(false);
+    message_frame_->set_visible(false);
+    message_->set_visible(false);
+    unsaved_item_.reset();
 }
 
 void MainMenu::on_item_click(MenuItem i) {
@@ -181,6 +256,7 @@ void MainMenu::on_item_click(MenuItem i) {
             break;
         case MenuItem::About:
             about_ = std::make_unique<AboutBox>(app(), ctx_, screens_);
+            dialog_over_menu_ = true;
             about_->show_modal([this] { about_.reset(); });
             break;
         case MenuItem::PreviousLevel:
@@ -191,14 +267,16 @@ void MainMenu::on_item_click(MenuItem i) {
 
 void MainMenu::pick_custom_map() {
     if (screens_.map_dialog == nullptr) return;
+    dialog_over_menu_ = true;
     screens_.map_dialog->choose(context::MapDialogMode::Open, [this](const std::string& path) {
+        // Cancel forgets the map, and Start Game waits for one to be picked.
         ctx_.custom_map = path;
-        if (!path.empty()) item(MenuItem::StartGame).set_enabled(true);
+        item(MenuItem::StartGame).set_enabled(!path.empty());
     });
 }
 
 void MainMenu::start_game() {
-    save_settings();
+    if (!save_settings_before(MenuItem::StartGame)) return;
     if (screens_.level_intro != nullptr) screens_.level_intro->show_level(selected_level_);
     colours_.restore(MenuItem::StartGame);
     hide();
@@ -234,7 +312,7 @@ void MainMenu::show_level() {
 }
 
 void MainMenu::quit() {
-    save_settings();
+    if (!save_settings_before(MenuItem::QuitGame)) return;
     if (screens_.game != nullptr) screens_.game->form().unload();
     if (screens_.editor != nullptr) screens_.editor->form().unload();
     if (screens_.level_intro != nullptr) screens_.level_intro->form().unload();
@@ -246,27 +324,101 @@ void MainMenu::quit() {
 void MainMenu::on_item_press(MenuItem i) {
     colours_.press(i);
     pressed_item_ = i;
+    if (i == MenuItem::PreviousLevel || i == MenuItem::NextLevel) {
+        step_level(i == MenuItem::NextLevel ? 1 : -1);
+        repeat_timer_->set_enabled(false);
+        repeat_timer_->set_interval(RepeatDelayMs);
+        repeat_timer_->set_enabled(true);
+    }
 }
 
 void MainMenu::on_item_hover(MenuItem i, int buttons) {
-    if (buttons == 0) colours_.hover(i);
+    if (buttons != 0) return;
+    if (highlighted_ != i) highlight(i);
+    colours_.hover(i);
 }
 
 void MainMenu::on_item_release(MenuItem i) {
     colours_.restore(i);
     pressed_item_.reset();
+    repeat_timer_->set_enabled(false);
 }
 
 void MainMenu::on_background_move(int buttons, float x, float y) {
+    highlighted_.reset();
     colours_.reset_hovered();
     drag_.drag_all(buttons, x, y);
 }
 
 void MainMenu::on_repeat_tick() {
-    if (pressed_item_ == MenuItem::PreviousLevel)
-        step_level(-1);
-    else if (pressed_item_ == MenuItem::NextLevel)
-        step_level(+1);
+    if (pressed_item_ != MenuItem::PreviousLevel && pressed_item_ != MenuItem::NextLevel) {
+        repeat_timer_->set_enabled(false);
+        return;
+    }
+    step_level(pressed_item_ == MenuItem::NextLevel ? 1 : -1);
+    if (repeat_timer_->interval() != RepeatMs) repeat_timer_->set_interval(RepeatMs);
+}
+
+// ---- the keyboard
+
+void MainMenu::on_key(int key_code, int shift) {
+    if (show_key_help_on_f1(key_code)) return;
+    const bool back = (shift & platform::ui::ShiftMask) != 0;
+    switch (key_code) {
+        case platform::vk::Up:
+            move_highlight(-1);
+            break;
+        case platform::vk::Down:
+            move_highlight(1);
+            break;
+        case platform::vk::Tab:
+            move_highlight(back ? -1 : 1);
+            break;
+        case platform::vk::Left:
+        case platform::vk::Right: {
+            const int step = key_code == platform::vk::Right ? 1 : -1;
+            if (highlighted_ == MenuItem::Level)
+                step_level(step);
+            else if (highlighted_ == MenuItem::Players)
+                on_item_click(MenuItem::Players);
+            else
+                move_highlight(step);
+            break;
+        }
+        case platform::vk::Return:
+            if (highlighted_ && item(*highlighted_).enabled())
+                on_item_click(*highlighted_);
+            else
+                move_highlight(1);
+            break;
+        default:  // Esc among them: the menu has nothing to back out of
+            break;
+    }
+}
+
+void MainMenu::move_highlight(int step) {
+    const int n = static_cast<int>(std::size(KeyOrder));
+    int at = -1;
+    for (int k = 0; k < n; ++k)
+        if (highlighted_ == KeyOrder[k]) at = k;
+    if (at < 0) at = step > 0 ? -1 : 0;
+    // The next item that can be used; an item that is off (Load away from Custom, Start
+    // Game without a map) is passed over.
+    for (int tries = 0; tries < n; ++tries) {
+        at = (at + step + n) % n;
+        if (item(KeyOrder[at]).enabled()) {
+            highlight(KeyOrder[at]);
+            return;
+        }
+    }
+}
+
+void MainMenu::highlight(std::optional<MenuItem> i) {
+    if (highlighted_ && highlighted_ != i &&
+        item(*highlighted_).fore_colour() == colours_.hover_colour(*highlighted_))
+        colours_.restore(*highlighted_);
+    highlighted_ = i;
+    if (i) colours_.hover(*i);
 }
 
 }  // namespace frontend

@@ -27,7 +27,9 @@ enum class MenuItem {
 inline constexpr int MenuItemCount = 10;
 
 // The main menu: starts a game at a chosen level with one or two players or on a custom
-// map file, opens the map editor, the options screen and the About box, and quits.
+// map file, opens the map editor, the options screen and the About box, and quits. It is
+// driven by the mouse or the keyboard alone (arrows and Tab move the highlight, Left and
+// Right step the level, Enter picks).
 class MainMenu : public context::Screen {
   public:
     MainMenu(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens);
@@ -39,13 +41,17 @@ class MainMenu : public context::Screen {
     // The selected level ("Custom" for 0) and the player count shown beside their items.
     platform::ui::Label& level_value() const { return *level_value_; }
     platform::ui::Label& players_value() const { return *players_value_; }
-    // Steps the level while an arrow is held.
+    // Steps the level while an arrow is held: first after a short delay, then faster.
     platform::ui::Timer& repeat_timer() const { return *repeat_timer_; }
+    // Why the settings were not saved, for a few seconds after Start Game or Quit Game.
+    platform::ui::Label& message() const { return *message_; }
 
     int selected_level() const { return selected_level_; }
     int players() const { return players_; }
     // The item a button is held on, if any.
     std::optional<MenuItem> pressed_item() const { return pressed_item_; }
+    // The item the keyboard (or the pointer) is on, shown in its hover colour.
+    std::optional<MenuItem> highlighted() const { return highlighted_; }
     const context::ItemColours& colours() const { return colours_; }
     // The About box while it is shown.
     AboutBox* about_box() const { return about_.get(); }
@@ -60,8 +66,15 @@ class MainMenu : public context::Screen {
     void on_item_release(MenuItem item);
     void on_background_move(int buttons, float x, float y);
     void on_repeat_tick();
+    void on_key(int key_code, int shift);
+    void move_highlight(int step);
+    void highlight(std::optional<MenuItem> i);
 
-    void save_settings();
+    // Writes the settings record; false (and the reason on the menu) when it could not be
+    // written and the player has not yet been told for `item`, whose action then waits.
+    bool save_settings_before(MenuItem item);
+    void show_message(const std::string& text);
+    void hide_message();
     void start_game();
     void step_level(int delta);
     void show_level();
@@ -74,10 +87,20 @@ class MainMenu : public context::Screen {
     platform::ui::Label* level_value_ = nullptr;
     platform::ui::Label* players_value_ = nullptr;
     platform::ui::Timer* repeat_timer_ = nullptr;
+    platform::ui::Label* message_ = nullptr;
+    platform::ui::Shape* message_frame_ = nullptr;
+    platform::ui::Timer* message_timer_ = nullptr;
 
     int selected_level_ = 0;
     int players_ = 1;
     std::optional<MenuItem> pressed_item_;
+    std::optional<MenuItem> highlighted_;
+    // The item whose action goes ahead without saving when pressed again while the message
+    // about the failed save shows.
+    std::optional<MenuItem> unsaved_item_;
+    // A dialog (the About box, the map dialog) is shown over the menu, which keeps its
+    // highlight when it is active again.
+    bool dialog_over_menu_ = false;
     context::ItemColours colours_;
     std::unique_ptr<AboutBox> about_;
 };

@@ -4,15 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "context/key_help.h"
 #include "context/screen.h"
 #include "context/screens.h"
+#include "context/shop_keys.h"
 #include "platform/ui/app.h"
 #include "platform/ui/form.h"
 
 namespace frontend {
 
 // The options screen's clickable items, by their fixed numbers: the ten key bindings
-// first (in the order of their numbers, not of the key table), then the rest.
+// first (in the order of their numbers, not of the key table), then the rest, then each
+// player's three shop keys.
 enum class OptionsItem {
     Player1Left = 0,
     Player1Up = 1,
@@ -29,8 +32,14 @@ enum class OptionsItem {
     Difficulty = 12,
     Sound = 13,
     Skin = 14,
+    Player1PreviousItem = 15,
+    Player1NextItem = 16,
+    Player1Buy = 17,
+    Player2PreviousItem = 18,
+    Player2NextItem = 19,
+    Player2Buy = 20,
 };
-inline constexpr int OptionsItemCount = 15;
+inline constexpr int OptionsItemCount = 21;
 inline constexpr int BindingCount = 10;
 
 // Binding `n` (0 to 9) as its item.
@@ -40,34 +49,56 @@ constexpr OptionsItem binding(int n) {
 constexpr bool is_binding(OptionsItem i) {
     return static_cast<int>(i) < BindingCount;
 }
+// A player's shop key as its item.
+constexpr OptionsItem shop_binding(int player, context::ShopAction action) {
+    return static_cast<OptionsItem>(static_cast<int>(OptionsItem::Player1PreviousItem) +
+                                    context::ShopActionCount * player + static_cast<int>(action));
+}
+constexpr bool is_shop_binding(OptionsItem i) {
+    return static_cast<int>(i) >= static_cast<int>(OptionsItem::Player1PreviousItem);
+}
+// The items that wait for a key when picked: the bindings and the shop keys.
+constexpr bool takes_a_key(OptionsItem i) {
+    return is_binding(i) || is_shop_binding(i);
+}
 
-// The options screen: both players' key bindings, sound, difficulty and skin. OK applies
-// and saves them; Cancel goes back to the menu without saving anything.
+// The options screen: both players' key bindings and shop keys, sound, difficulty and skin.
+// OK saves them and applies what was saved; Cancel goes back to the menu without saving
+// anything. It is driven by the mouse or the keyboard alone (arrows and Tab move the
+// highlight, Enter picks, Esc backs out).
 class OptionsScreen : public context::Screen {
   public:
     OptionsScreen(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens);
     ~OptionsScreen() override;
 
     platform::ui::Label& item(OptionsItem i) const { return *items_[context::slot(i)]; }
-    // The name of the key a binding item holds, beside it.
-    platform::ui::Label& bound_key(OptionsItem binding) const {
-        return *bound_keys_[context::slot(binding)];
+    platform::ui::Label& version() const { return *version_; }
+    // The name of the key a binding or shop item holds, beside it.
+    platform::ui::Label& bound_key(OptionsItem key_item) const {
+        return *bound_keys_[context::slot(key_item)];
     }
     platform::ui::Label& sound_value() const { return *sound_value_; }  // the check mark
     platform::ui::Label& difficulty_value() const { return *difficulty_value_; }
     platform::ui::Label& skin_value() const { return *skin_value_; }
-    // "Loading Skin..." while a skin loads, or why OK could not save.
+    // "Loading Skin..." while a skin loads, or why OK could not save, below everything else.
     platform::ui::Label& notice() const { return *notice_; }
+    // The line under the frames: how to change a key, what the screen waits for, and what
+    // the last key did.
+    platform::ui::Label& prompt() const { return *prompt_; }
 
     // The slot of the key table that a binding item edits.
     static int key_slot(OptionsItem binding);
 
-    // The binding waiting for a key, if any.
+    // The item waiting for a key, if any.
     std::optional<OptionsItem> capture_item() const { return capture_item_; }
+    // The item the keyboard (or the pointer) is on, shown in its hover colour.
+    std::optional<OptionsItem> highlighted() const { return highlighted_; }
+    // The key code an item shows (not saved before OK); 0 for an item without a key.
+    int shown_key(OptionsItem key_item) const { return codes_[context::slot(key_item)]; }
     bool sound_on() const { return sound_on_; }
     int difficulty() const { return difficulty_; }
     const std::string& skin_at_open() const { return skin_at_open_; }
-    const std::vector<std::string>& key_names() const { return key_names_; }  // [0] unused
+    const context::KeyNameTable& key_names() const { return key_names_; }
     const std::vector<std::string>& skin_files() const { return skin_files_; }
     const context::ItemColours& colours() const { return colours_; }
     // Why the key names or the background are missing, or why OK could not save.
@@ -78,6 +109,7 @@ class OptionsScreen : public context::Screen {
     void set_up();
     void read_key_names();
     void activate();
+    void on_key(int key_code, int shift);
     void take_key(int key_code);
     void on_item_click(OptionsItem item);
     void on_item_press(OptionsItem item);
@@ -85,26 +117,40 @@ class OptionsScreen : public context::Screen {
     void on_background_click();
     void on_background_move(int buttons, float x, float y);
 
-    const std::string& key_name(int code) const;
+    // Waits for a key for `key_item`, or stops waiting.
+    void wait_for_key(OptionsItem key_item);
+    void stop_waiting();
+    // Shows `code` beside a key item, its name as large as fits.
+    void show_key(OptionsItem key_item, int code);
+    void move_highlight(int key_code, int shift);
+    void highlight(std::optional<OptionsItem> i);
+    // The colour an item shows when nothing is pressed on it.
+    void settle_colour(OptionsItem i);
+
     void select_skin_in_list();
     void show_skin();
     void apply_and_save();
     void back_to_menu();
     void report(const std::string& message);
+    void say(const std::string& line);
 
     std::array<platform::ui::Label*, OptionsItemCount> items_{};
-    std::array<platform::ui::Label*, BindingCount> bound_keys_{};
+    std::array<platform::ui::Label*, OptionsItemCount> bound_keys_{};
+    std::array<int, OptionsItemCount> codes_{};
+    platform::ui::Label* version_ = nullptr;
     platform::ui::Label* sound_value_ = nullptr;
     platform::ui::Label* difficulty_value_ = nullptr;
     platform::ui::Label* skin_value_ = nullptr;
     platform::ui::Label* notice_ = nullptr;
+    platform::ui::Label* prompt_ = nullptr;
 
-    std::vector<std::string> key_names_;
+    context::KeyNameTable key_names_;
     std::vector<std::string> skin_files_;
     int selected_skin_ = -1;
     bool sound_on_ = true;
     int difficulty_ = 1;
     std::optional<OptionsItem> capture_item_;
+    std::optional<OptionsItem> highlighted_;
     std::string skin_at_open_;
     std::string load_error_;
     std::string save_error_;

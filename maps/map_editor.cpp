@@ -14,6 +14,11 @@ namespace {
 
 constexpr Colour MessageText = rgb(128, 0, 0);
 const FontSpec MessageFont = arial(12, true);
+const FontSpec CaptionFont = arial(9.75f, true);
+// The frame round the box of the tool in use: a strong yellow a little outside the box, so
+// that it is not taken for one more ring of the box's bevel.
+constexpr Colour SelectedFrame = rgb(255, 210, 0);
+constexpr int FrameGap = 75;  // twips between the box and the frame's outer edge
 
 // Tools below the base paint their own cell code; the base and the markers after it move.
 constexpr int FirstMoveTool = static_cast<int>(Tool::Base);
@@ -45,15 +50,43 @@ constexpr Button Buttons[EditorButtonCount] = {
     {"load", "Load", tw(10800, 7200, 735, 375)},
 };
 
+// An eraser lying from the lower left to the upper right: a pink rubber end and a blue
+// sleeve, outlined, so that the box of the empty ground is not one more bare grey box.
+void draw_eraser(Image& img) {
+    const float cx = static_cast<float>(img.width()) / 2, cy = static_cast<float>(img.height()) / 2;
+    const float half_length = static_cast<float>(img.width()) * 0.34f;
+    const float half_width = static_cast<float>(img.width()) * 0.16f;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - cx,
+                        dy = static_cast<float>(y) + 0.5f - cy;
+            const float along = (dx - dy) * 0.7071f, across = (dx + dy) * 0.7071f;
+            if (std::abs(along) > half_length || std::abs(across) > half_width) continue;
+            const bool edge =
+                std::abs(along) > half_length - 1.2f || std::abs(across) > half_width - 1.2f;
+            const Colour body = along < -1 ? rgb(250, 150, 170) : rgb(70, 100, 210);
+            img.set_pixel(x, y, edge ? rgb(40, 40, 48) : body);
+        }
+}
+
 // A palette box as the system draws a picture box: a sunken frame round its picture.
-Image box_picture(int w, int h, Colour back, const Image* tile) {
+Image box_picture(int w, int h, Colour back, const Image* tile, bool eraser) {
     Image img(w, h, back);
     if (tile != nullptr) img.blit(*tile, 2, 2);
+    if (eraser) draw_eraser(img);
     context::draw_edge(img, context::SunkenEdge);
     return img;
 }
 
 }  // namespace
+
+const char* tool_name(Tool t) {
+    static const char* const names[ToolCount] = {
+        "Eraser",        "Cover",         "Water",          "Armour wall",
+        "Brick wall",    "Base",          "Player 1 start", "Player 2 start",
+        "Enemy spawn 1", "Enemy spawn 2", "Enemy spawn 3"};
+    return names[static_cast<int>(t)];
+}
 
 MapEditor::MapEditor(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens)
     : Screen(app, ctx, screens, "map editor") {
@@ -71,6 +104,7 @@ MapEditor::MapEditor(platform::ui::App& app, context::GameContext& ctx, context:
     map_->canvas().clear();
     map_->on_mouse_down = [this](const MouseEvent& e) { on_map_press(e.button, e.x, e.y); };
     map_->on_mouse_move = [this](const MouseEvent& e) { on_map_move(e.button, e.x, e.y); };
+    map_->on_mouse_up = [this](const MouseEvent&) { dismissing_press_ = false; };
     // The second press of a quick double click comes without a press of its own.
     map_->on_dbl_click = [this] { on_map_press(platform::ui::LeftButton, last_x_, last_y_); };
 
@@ -82,13 +116,15 @@ MapEditor::MapEditor(platform::ui::App& app, context::GameContext& ctx, context:
         p.set_stretch(false);
         p.on_click = [this, t] { pick_tool(t); };
         p.on_dbl_click = [this, t] { pick_tool(t); };
+        p.on_mouse_move = [this, t](const MouseEvent&) { show_tool_name(t); };
         palette_[context::slot(t)] = &p;
     }
     for (int k = 0; k < ToolCount; ++k) {
         const Box& b = Boxes[k];
-        Shape& s = add_shape("tool frame", tw(b.left, b.top, 465, 465));
+        Shape& s = add_shape("tool frame", tw(b.left - FrameGap, b.top - FrameGap,
+                                              b.size + 2 * FrameGap, b.size + 2 * FrameGap));
         s.index = k;
-        s.set_border(LightYellow, 2);
+        s.set_border(SelectedFrame, 3);
         s.set_visible(k == 0);
         tool_frames_[static_cast<std::size_t>(k)] = &s;
     }
@@ -111,6 +147,11 @@ MapEditor::MapEditor(platform::ui::App& app, context::GameContext& ctx, context:
         buttons_[context::slot(e)] = &l;
     }
 
+    tool_caption_ = &add_label("tool caption", tw(10560, 4425, 1410, 645), tool_name(Tool::Empty));
+    tool_caption_->set_fore_colour(LightYellow).set_font(CaptionFont).set_alignment(Align::Centre);
+    // Only words on the panel: the pointer over them is over the background.
+    pass_mouse_to_background(*tool_caption_);
+
     message_frame_ = &add_shape("message frame", tw(570, 3570, 9390, 1260));
     message_frame_->set_border(MessageText, 2).set_fill(LightYellow);
     message_frame_->set_visible(false);
@@ -121,6 +162,7 @@ MapEditor::MapEditor(platform::ui::App& app, context::GameContext& ctx, context:
 
     on_load = [this] { set_up(); };
     on_activate = [this] { activate(); };
+    on_key_down = [this](const KeyEvent& e) { show_key_help_on_f1(e.key_code); };
 }
 
 MapEditor::~MapEditor() = default;
@@ -138,6 +180,7 @@ void MapEditor::set_up() {
 
 void MapEditor::activate() {
     move_to_screen_position();
+    if (back_from_key_help()) return;
     // The palette follows a skin chosen since it was last shown.
     fill_palette();
 }
@@ -147,7 +190,7 @@ void MapEditor::fill_palette() {
         Picture& p = *palette_[static_cast<std::size_t>(k)];
         const platform::ui::PixelRect r = p.form_rect();
         const Image* t = BoxTile[k] < 0 ? nullptr : &tile(BoxTile[k]);
-        p.set_picture(box_picture(r.w, r.h, map_back_, t));
+        p.set_picture(box_picture(r.w, r.h, map_back_, t, k == static_cast<int>(Tool::Empty)));
     }
 }
 
@@ -247,14 +290,19 @@ void MapEditor::paint(float x, float y) {
 }
 
 void MapEditor::on_map_press(int, float x, float y) {
-    hide_error();
+    // A press that takes the message away is spent on it.
+    if (message_->visible()) {
+        hide_error();
+        dismissing_press_ = true;
+        return;
+    }
     paint(x, y);
 }
 
 void MapEditor::on_map_move(int buttons, float x, float y) {
     last_x_ = x;
     last_y_ = y;
-    if (buttons == platform::ui::LeftButton) on_map_press(buttons, x, y);
+    if (buttons == platform::ui::LeftButton && !dismissing_press_) on_map_press(buttons, x, y);
 }
 
 void MapEditor::pick_tool(Tool t) {
@@ -262,6 +310,11 @@ void MapEditor::pick_tool(Tool t) {
     for (Shape* s : tool_frames_) s->set_visible(false);
     tool_frame(t).set_visible(true);
     tool_ = t;
+    show_tool_name(t);
+}
+
+void MapEditor::show_tool_name(Tool t) {
+    context::fit_text(*tool_caption_, app().fonts(), tool_name(t), CaptionFont);
 }
 
 void MapEditor::on_button_click(EditorButton b) {
@@ -342,6 +395,7 @@ void MapEditor::hide_error() {
 
 void MapEditor::on_background_move(int buttons, float x, float y) {
     colours_.reset_changed();
+    show_tool_name(tool_);
     drag_.drag_all(buttons, x, y);
 }
 

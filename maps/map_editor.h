@@ -28,6 +28,9 @@ enum class Tool : std::int16_t {
 };
 inline constexpr int ToolCount = 11;
 
+// What a tool paints, as the caption under the palette says it: "Eraser", "Brick wall", ...
+const char* tool_name(Tool t);
+
 // The editor's buttons, by their fixed numbers.
 enum class EditorButton { Save = 0, Exit = 1, New = 2, Load = 3 };
 inline constexpr int EditorButtonCount = 4;
@@ -53,6 +56,8 @@ class MapEditor : public context::Screen, public context::MapEditorPort {
     platform::ui::Label& button(EditorButton b) const { return *buttons_[context::slot(b)]; }
     // Says why a map could not be saved or opened; hidden otherwise.
     platform::ui::Label& message() const { return *message_; }
+    // Under the palette: what the box under the pointer paints, else the tool in use.
+    platform::ui::Label& tool_caption() const { return *tool_caption_; }
 
     // The map being edited, and the selected tool.
     const engine::LevelRecord& record() const { return record_; }
@@ -72,6 +77,7 @@ class MapEditor : public context::Screen, public context::MapEditorPort {
     void on_button_press(EditorButton b);
     void on_button_hover(EditorButton b);
     void pick_tool(Tool t);
+    void show_tool_name(Tool t);
     void on_background_move(int buttons, float x, float y);
 
     void redraw_map();
@@ -96,6 +102,7 @@ class MapEditor : public context::Screen, public context::MapEditorPort {
     std::array<platform::ui::Label*, EditorButtonCount> buttons_{};
     platform::ui::Label* message_ = nullptr;
     platform::ui::Shape* message_frame_ = nullptr;
+    platform::ui::Label* tool_caption_ = nullptr;
 
     engine::LevelRecord record_;
     Tool tool_ = Tool::Empty;
@@ -104,6 +111,9 @@ class MapEditor : public context::Screen, public context::MapEditorPort {
     context::ItemColours colours_;
     // Where the pointer last moved over the map, for a double click there.
     float last_x_ = -1, last_y_ = -1;
+    // The button held on the map went down to take the message away: it paints nothing
+    // until it is let go.
+    bool dismissing_press_ = false;
 };
 
 }  // namespace maps

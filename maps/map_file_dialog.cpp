@@ -30,6 +30,7 @@ constexpr int ThumbTravel = ThumbLast - ThumbFirst;  // 2045
 constexpr std::size_t MaxEntryBytes = 255;
 
 const FontSpec ListFont = arial(14.25f);
+const FontSpec QuestionFont = arial(9.75f, true);
 
 // The thumb: a small raised button with three grip lines.
 Image thumb_picture() {
@@ -56,6 +57,11 @@ MapFileDialog::MapFileDialog(platform::ui::App& app, context::GameContext& ctx,
 
     title_ = &add_label("title", tw(80, 60, 855, 255), "Open File");
     title_->set_fore_colour(platform::colours::White).set_font(arial(8.25f, true));
+    // The title drags the dialog as the background does, as a window's title bar would.
+    title_->on_mouse_down = [this](const MouseEvent& e) { drag_.mouse_down(e.x, e.y); };
+    title_->on_mouse_move = [this](const MouseEvent& e) {
+        drag_.drag_form(*this, e.button, e.x, e.y);
+    };
 
     name_box_ = &add_text_box("name box", tw(120, 720, 3015, 450));
     name_box_->set_font(arial(14.25f));
@@ -83,23 +89,39 @@ MapFileDialog::MapFileDialog(platform::ui::App& app, context::GameContext& ctx,
         .set_border(Lavender, 2)
         .set_fill(DarkNavy);
 
+    // The question before a map is replaced, over the list; Yes and No sit in it.
+    question_ = &add_surface("replace question", tw(240, 2040, 2775, 1440), true);
+    question_->set_border_colour(Lavender);
+    question_->canvas().set_back_colour(DarkNavy);
+    question_->canvas().clear();
+    question_text_ = &add_label("replace question text", px(6, 8, 171, 40), "", question_);
+    question_text_->set_fore_colour(platform::colours::White)
+        .set_font(QuestionFont)
+        .set_alignment(Align::Centre);
+
     struct Item {
         const char* name;  // the control's name
         const char* caption;
         TwipRect rect;
         bool arrow;
+        bool in_question;
     };
-    const Item items[DialogItemCount] = {{"up", "p", tw(3285, 1320, 255, 375), true},
-                                         {"down", "q", tw(3285, 4110, 255, 255), true},
-                                         {"cancel", "Cancel", tw(240, 4620, 1215, 495), false},
-                                         {"ok", "OK", tw(2080, 4620, 654, 495), false}};
+    const Item items[DialogItemCount] = {
+        {"up", "p", tw(3285, 1320, 255, 375), true, false},
+        {"down", "q", tw(3285, 4110, 255, 255), true, false},
+        {"cancel", "Cancel", tw(240, 4620, 1215, 495), false, false},
+        {"ok", "OK", tw(2080, 4620, 654, 495), false, false},
+        {"yes", "Yes", px(22, 54, 60, 30), false, true},
+        {"no", "No", px(101, 54, 60, 30), false, true}};
     for (int n = 0; n < DialogItemCount; ++n) {
         const Item& it = items[n];
         const auto i = static_cast<DialogItem>(n);
-        Label& l = add_label(it.name, it.rect, it.caption);
+        Label& l = add_label(it.name, it.rect, it.caption, it.in_question ? question_ : nullptr);
         l.index = n;
         l.set_fore_colour(it.arrow ? Navy : Lavender);
-        l.set_font(it.arrow ? font("Wingdings 3", 14.25f) : arial(20.25f));
+        l.set_font(it.arrow         ? font("Wingdings 3", 14.25f)
+                   : it.in_question ? arial(14.25f)
+                                    : arial(20.25f));
         l.on_click = [this, i] { on_item_click(i); };
         l.on_mouse_down = [this, i](const MouseEvent&) { on_item_press(i); };
         l.on_mouse_move = [this, i](const MouseEvent& e) { on_item_hover(i, e.button); };
@@ -120,12 +142,10 @@ MapFileDialog::MapFileDialog(platform::ui::App& app, context::GameContext& ctx,
     thumb_->on_mouse_move = [this](const MouseEvent& e) { on_thumb_drag(e.button, e.y); };
     thumb_->on_mouse_up = [this](const MouseEvent&) { on_thumb_release(); };
 
+    question_->set_visible(false);
+
     on_activate = [this] { activate(); };
-    on_key_down = [this](const KeyEvent& e) {
-        if (e.key_code == platform::vk::Return && item(DialogItem::Ok).enabled())
-            on_item_click(DialogItem::Ok);
-        if (e.key_code == platform::vk::Escape) on_item_click(DialogItem::Cancel);
-    };
+    on_key_down = [this](const KeyEvent& e) { on_key(e.key_code, e.shift); };
 
     // What the dialog does once, when it is made.
     colours_.capture({items_.begin(), items_.end()});
@@ -151,6 +171,8 @@ void MapFileDialog::choose(context::MapDialogMode mode,
     const bool save = mode == context::MapDialogMode::Save;
     title_->set_caption(save ? "Save Map" : "Open Map");
     saving_ = save;
+    // Wherever it was left, it opens where it can be seen and taken hold of.
+    context::keep_in_window(*this);
     show_modal([this, done = std::move(done)] {
         if (done) done(chosen_path_);
     });
@@ -173,10 +195,15 @@ std::string MapFileDialog::path_for(const std::string& name) const {
 }
 
 void MapFileDialog::activate() {
+    // Back from the key help the dialog goes on where it was.
+    if (back_from_key_help()) return;
     read_folder();
     top_line_ = 0;
     selected_row_ = -1;
+    picked_line_ = -1;
     picked_by_press_ = false;
+    question_->set_visible(false);
+    highlight(std::nullopt);
     name_count_ = static_cast<int>(names_.size());
     greatest_top_line_ = name_count_ - visible_rows_;
     if (greatest_top_line_ > 0) {
@@ -216,6 +243,8 @@ void MapFileDialog::redraw_list() {
 }
 
 void MapFileDialog::on_item_click(DialogItem i) {
+    // While the question is up only its answers are taken.
+    if (question_->visible() && i != DialogItem::Yes && i != DialogItem::No) return;
     switch (i) {
         case DialogItem::Up:
             if (top_line_ >= 1) {
@@ -234,11 +263,106 @@ void MapFileDialog::on_item_click(DialogItem i) {
             hide();
             break;
         case DialogItem::Ok:
-            chosen_path_ = path_for(name_box_->text());
-            hide();
-            break;
+            take_name();
+            return;
+        case DialogItem::Yes:
+        case DialogItem::No:
+            answer(i == DialogItem::Yes);
+            return;
     }
     redraw_list();
+}
+
+void MapFileDialog::take_name() {
+    const std::string path = path_for(name_box_->text());
+    if (saving_ && platform::files::exists(path)) {
+        ask_to_replace(path);
+        return;
+    }
+    chosen_path_ = path;
+    hide();
+}
+
+void MapFileDialog::ask_to_replace(const std::string& path) {
+    replace_path_ = path;
+    const std::string file = path.substr(path.find_last_of('/') + 1);
+    context::fit_text(*question_text_, app().fonts(),
+                      "Replace '" + context::strip_extension(file) + "'?", QuestionFont);
+    colours_.restore(DialogItem::Yes);
+    colours_.restore(DialogItem::No);
+    question_->set_visible(true);
+    // Typing waits with the rest of the dialog.
+    question_->set_focus();
+}
+
+void MapFileDialog::answer(bool replace) {
+    question_->set_visible(false);
+    name_box_->set_focus();
+    if (!replace) return;
+    chosen_path_ = replace_path_;
+    hide();
+}
+
+void MapFileDialog::on_key(int key_code, int shift) {
+    namespace vk = platform::vk;
+    if (show_key_help_on_f1(key_code)) return;
+    if (question_->visible()) {
+        if (key_code == vk::Return) answer(true);
+        if (key_code == vk::Escape) answer(false);
+        return;
+    }
+    switch (key_code) {
+        case vk::Return:
+            if (highlighted_ == DialogItem::Cancel)
+                on_item_click(DialogItem::Cancel);
+            else if (item(DialogItem::Ok).enabled())
+                on_item_click(DialogItem::Ok);
+            break;
+        case vk::Escape:
+            on_item_click(DialogItem::Cancel);
+            break;
+        case vk::Up:
+        case vk::Down:
+            pick_by_key(key_code == vk::Down ? 1 : -1);
+            break;
+        case vk::PageUp:
+        case vk::PageDown:
+            pick_by_key(key_code == vk::PageDown ? visible_rows_ : -visible_rows_);
+            break;
+        case vk::Tab: {
+            // The name, Cancel, then OK when it can be taken, and round again.
+            std::vector<std::optional<DialogItem>> order = {std::nullopt, DialogItem::Cancel};
+            if (item(DialogItem::Ok).enabled()) order.emplace_back(DialogItem::Ok);
+            const auto at = std::find(order.begin(), order.end(), highlighted_) - order.begin();
+            const auto n = static_cast<std::ptrdiff_t>(order.size());
+            const std::ptrdiff_t step = (shift & platform::ui::ShiftMask) != 0 ? n - 1 : 1;
+            highlight(order[static_cast<std::size_t>((at + step) % n)]);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void MapFileDialog::pick_by_key(int step) {
+    if (name_count_ == 0) return;
+    const int next = picked_line_ < 0 ? (step > 0 ? 0 : name_count_ - 1)
+                                      : std::clamp(picked_line_ + step, 0, name_count_ - 1);
+    if (next < top_line_) top_line_ = next;
+    if (next >= top_line_ + visible_rows_) top_line_ = next - visible_rows_ + 1;
+    picked_line_ = next;
+    selected_row_ = next - top_line_;
+    picked_by_press_ = false;
+    name_box_->set_text(context::strip_extension(names_[static_cast<std::size_t>(next)]));
+    redraw_list();
+}
+
+void MapFileDialog::highlight(std::optional<DialogItem> i) {
+    if (highlighted_ && highlighted_ != i &&
+        item(*highlighted_).fore_colour() == colours_.hover_colour(*highlighted_))
+        colours_.restore(*highlighted_);
+    highlighted_ = i;
+    if (i) colours_.hover(*i);
 }
 
 void MapFileDialog::on_item_press(DialogItem i) {
@@ -247,7 +371,9 @@ void MapFileDialog::on_item_press(DialogItem i) {
 
 void MapFileDialog::on_item_hover(DialogItem i, int buttons) {
     // While a button is held the item keeps its pressed colour.
-    if (buttons == 0) colours_.hover(i);
+    if (buttons != 0) return;
+    if (i == DialogItem::Cancel || i == DialogItem::Ok) highlight(i);
+    colours_.hover(i);
 }
 
 void MapFileDialog::on_item_release(DialogItem i) {
@@ -255,6 +381,7 @@ void MapFileDialog::on_item_release(DialogItem i) {
 }
 
 void MapFileDialog::on_list_press(float y) {
+    if (question_->visible()) return;
     picked_by_press_ = false;
     const int r = static_cast<int>(std::floor(y));
     // A press on the frame around the rows, or on a row without a name, picks nothing.
@@ -262,6 +389,7 @@ void MapFileDialog::on_list_press(float y) {
         top_line_ + r >= static_cast<int>(names_.size()))
         return;
     selected_row_ = r;
+    picked_line_ = top_line_ + r;
     picked_by_press_ = true;
     item(DialogItem::Ok).set_enabled(true);
     name_box_->set_text(context::strip_extension(names_[static_cast<std::size_t>(top_line_ + r)]));
@@ -280,11 +408,12 @@ void MapFileDialog::on_name_change() {
 }
 
 void MapFileDialog::on_thumb_press(float y) {
+    if (question_->visible()) return;
     thumb_press_y_ = y;
 }
 
 void MapFileDialog::on_thumb_drag(int buttons, float y) {
-    if (buttons != platform::ui::LeftButton) return;
+    if (buttons != platform::ui::LeftButton || question_->visible()) return;
     const float top = static_cast<float>(thumb_->top()) + (y - thumb_press_y_);
     const int clamped = static_cast<int>(std::lround(
         std::clamp(top, static_cast<float>(ThumbFirst), static_cast<float>(ThumbLast))));
@@ -292,6 +421,7 @@ void MapFileDialog::on_thumb_drag(int buttons, float y) {
 }
 
 void MapFileDialog::on_thumb_release() {
+    if (question_->visible()) return;
     const float step = scroll_step_;
     int t = static_cast<int>(
         std::floor((static_cast<float>(thumb_->top() - ThumbFirst) + step / 2) / step));
@@ -305,6 +435,7 @@ void MapFileDialog::on_thumb_release() {
 }
 
 void MapFileDialog::on_background_move(int buttons, float x, float y) {
+    highlighted_.reset();
     colours_.reset_hovered();
     drag_.drag_form(*this, buttons, x, y);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,15 @@
 
 namespace maps {
 
-// The dialog's clickable items, by their fixed numbers.
-enum class DialogItem { Up = 0, Down = 1, Cancel = 2, Ok = 3 };
-inline constexpr int DialogItemCount = 4;
+// The dialog's clickable items, by their fixed numbers; Yes and No answer the question
+// before a map is replaced.
+enum class DialogItem { Up = 0, Down = 1, Cancel = 2, Ok = 3, Yes = 4, No = 5 };
+inline constexpr int DialogItemCount = 6;
 
 // The map file dialog: lists the maps folder, lets the user pick or type a name, and
-// returns a full path (or nothing after Cancel). It never reads or writes a map itself.
+// returns a full path (or nothing after Cancel). Saving over a map that is there asks first.
+// It never reads or writes a map itself. It is driven by the mouse or the keyboard alone (Up
+// and Down pick names, Tab lights Cancel and OK, Enter takes, Esc cancels).
 class MapFileDialog : public context::Screen, public context::MapFileDialogPort {
   public:
     MapFileDialog(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens);
@@ -36,6 +40,11 @@ class MapFileDialog : public context::Screen, public context::MapFileDialogPort 
     // The scroll thumb.
     platform::ui::Picture& thumb() const { return *thumb_; }
     platform::ui::Label& item(DialogItem i) const { return *items_[context::slot(i)]; }
+    // "Replace 'name'?" with Yes and No, over the list while it asks.
+    platform::ui::Surface& question() const { return *question_; }
+    platform::ui::Label& question_text() const { return *question_text_; }
+    // Cancel or OK while the keyboard has lit it; nothing while it is on the name.
+    std::optional<DialogItem> highlighted() const { return highlighted_; }
 
     // Asked for a name to save to (any name a file can have), rather than a map to open.
     bool saving() const { return saving_; }
@@ -70,6 +79,14 @@ class MapFileDialog : public context::Screen, public context::MapFileDialogPort 
     void on_thumb_drag(int buttons, float y);
     void on_thumb_release();
     void on_background_move(int buttons, float x, float y);
+    void on_key(int key_code, int shift);
+    void take_name();
+    void ask_to_replace(const std::string& path);
+    void answer(bool replace);
+    // Picks the name `step` rows from the one picked (the first or the last when none is),
+    // scrolling the list to show it.
+    void pick_by_key(int step);
+    void highlight(std::optional<DialogItem> i);
 
     void read_folder();
     void redraw_list();
@@ -82,6 +99,8 @@ class MapFileDialog : public context::Screen, public context::MapFileDialogPort 
     platform::ui::Surface* list_ = nullptr;
     platform::ui::Picture* thumb_ = nullptr;
     std::array<platform::ui::Label*, DialogItemCount> items_{};
+    platform::ui::Surface* question_ = nullptr;
+    platform::ui::Label* question_text_ = nullptr;
 
     bool saving_ = true;
     std::string chosen_path_;
@@ -96,6 +115,11 @@ class MapFileDialog : public context::Screen, public context::MapFileDialogPort 
     float thumb_press_y_ = 0;
     // The last press on the list picked a name, so a double click there takes it.
     bool picked_by_press_ = false;
+    std::optional<DialogItem> highlighted_;
+    // The line of the name picked from the list by a press or a key; -1 for none.
+    int picked_line_ = -1;
+    // The path the question asks about.
+    std::string replace_path_;
     context::ItemColours colours_;
 };
 

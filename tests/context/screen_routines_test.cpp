@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -127,6 +129,96 @@ TEST_F(ScreenRoutinesTest, DialogDragMovesOnlyTheDialog) {
     EXPECT_EQ(dialog.top(), t - 60);
     EXPECT_EQ(ctx.screen_position.left, 1680);
     EXPECT_EQ(screens[0]->left(), 0);
+}
+
+// However far the pointer goes, a dragged dialog keeps a strip as wide as GrabPx and its top
+// edge inside the 800 x 600 window, so it can be taken hold of again.
+TEST_F(ScreenRoutinesTest, ADraggedDialogKeepsAGrabOfItselfInsideTheWindow) {
+    using platform::ui::twips_from_px;
+    const int grab = twips_from_px(GrabPx);
+    struct Case {
+        const char* where;
+        float dx, dy;  // pointer offset from the press, twips
+        float left, top;
+    };
+    Form dialog(app, "map dialog", 3735, 5310);
+    const float l = dialog.left(), t = dialog.top();
+    for (const Case c :
+         {Case{"a little", 150, -60, l + 150, t - 60},
+          Case{"far right", 40000, 0, 12000.0f - grab, t},
+          Case{"far left", -40000, 0, grab - 3735.0f, t},
+          Case{"far down", 0, 40000, l, 9000.0f - grab}, Case{"far up", 0, -40000, l, 0},
+          Case{"off a corner", 40000, -40000, 12000.0f - grab, 0}}) {
+        dialog.move(l, t);
+        ScreenDrag drag(ctx, table);
+        drag.mouse_down(100, 100);
+        EXPECT_TRUE(drag.drag_form(dialog, 1, 100 + c.dx, 100 + c.dy)) << c.where;
+        EXPECT_EQ(dialog.left(), c.left) << c.where;
+        EXPECT_EQ(dialog.top(), c.top) << c.where;
+        const platform::ui::PixelRect r = app.form_screen_rect(dialog);
+        EXPECT_GE(std::min(r.x + r.w, 800) - std::max(r.x, 0), GrabPx) << c.where;
+        EXPECT_GE(std::min(r.y + r.h, 600) - std::max(r.y, 0), GrabPx) << c.where;
+    }
+}
+
+TEST_F(ScreenRoutinesTest, ADialogOffTheWindowIsBroughtBackIn) {
+    using platform::ui::twips_from_px;
+    const int grab = twips_from_px(GrabPx);
+    Form dialog(app, "about box", 3630, 3270);
+    const struct {
+        float left, top, want_left, want_top;
+    } cases[] = {{-20000, -20000, grab - 3630.0f, 0},
+                 {30000, 30000, 12000.0f - grab, 9000.0f - grab},
+                 {1000, 2000, 1000, 2000}};
+    for (const auto& c : cases) {
+        dialog.move(c.left, c.top);
+        keep_in_window(dialog);
+        EXPECT_EQ(dialog.left(), c.want_left) << c.left << ", " << c.top;
+        EXPECT_EQ(dialog.top(), c.want_top) << c.left << ", " << c.top;
+    }
+}
+
+// The full-size screens move the window over the desktop: a grab of it stays on the
+// desktop (1024 x 768 for the headless app).
+TEST_F(ScreenRoutinesTest, DraggedScreensKeepAGrabOfTheWindowOnTheDesktop) {
+    using platform::ui::twips_from_px;
+    const int grab = twips_from_px(GrabPx);
+    const float desk_w = static_cast<float>(app.screen_width_twips());
+    const float desk_h = static_cast<float>(app.screen_height_twips());
+    struct Case {
+        const char* where;
+        float dx, dy;
+        float left, top;
+    };
+    for (const Case c :
+         {Case{"a little", 300, 30, 1980, 1290},
+          Case{"far right and down", 90000, 90000, desk_w - grab, desk_h - grab},
+          Case{"far left and up", -90000, -90000, grab - 12000.0f, grab - 9000.0f}}) {
+        ctx.screen_position = {1680, 1260};
+        ScreenDrag drag(ctx, table);
+        drag.mouse_down(1500, 600);
+        EXPECT_TRUE(drag.drag_all(platform::ui::LeftButton, 1500 + c.dx, 600 + c.dy)) << c.where;
+        EXPECT_EQ(ctx.screen_position.left, c.left) << c.where;
+        EXPECT_EQ(ctx.screen_position.top, c.top) << c.where;
+        for (const auto& s : screens) EXPECT_EQ(s->left(), c.left) << s->name();
+    }
+}
+
+TEST(ContrastRatio, RunsFromOneForTheSameColourToTwentyOneForBlackOnWhite) {
+    using platform::rgb;
+    const struct {
+        platform::Colour a, b;
+        double ratio;
+    } cases[] = {
+        {platform::colours::Black, platform::colours::White, 21.0},
+        {platform::colours::White, platform::colours::Black, 21.0},
+        {rgb(128, 128, 128), rgb(128, 128, 128), 1.0},
+        {rgb(128, 128, 128), platform::colours::White, 3.95},
+        {rgb(255, 0, 0), platform::colours::White, 4.0},
+        {screen_colours::ItemBlue, screen_colours::MidGrey, 1.21},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(contrast_ratio(c.a, c.b), c.ratio, 0.01) << std::hex << c.a << " on " << c.b;
 }
 
 TEST_F(ScreenRoutinesTest, ItemColoursHoverPressAndReset) {
@@ -337,6 +429,47 @@ TEST_F(ScreenTest, ATitleShrinksUntilItFitsAndKeepsItsFace) {
         shrink_to_fit(title, text);
         EXPECT_EQ(title.font(), platform::ui::font("Comic Sans MS", c.size_pt, true, true))
             << c.width_twips << " twips: " << title.font().size_pt;
+    }
+}
+
+// A label of 100 x 24 pixels holds two lines of the fixed-width text: the text is set
+// smaller until it does, long words broken by hand, and all of it is there to read.
+TEST_F(ScreenTest, FittedTextIsReadInFullInsideTheLabel) {
+    FixedWidthText text;
+    TestScreen screen(app, ctx, table, "screen");
+    Label& message = screen.add_label("message", platform::ui::px(0, 0, 100, 24));
+    const platform::FontSpec design = platform::ui::arial(10, true);
+    struct Case {
+        const char* text;
+        float size_pt;
+        const char* caption;  // nullptr: the text as it stands
+    };
+    const Case cases[] = {
+        {"short", 10, nullptr},
+        {"one two three four", 10, nullptr},
+        // Three lines at 10 points and at 9.25; two at 8.5.
+        {"the map was not saved", 8.5f, nullptr},
+        {"two\nlines", 10, nullptr},
+        // The path is broken where the line is full.
+        {"/home/player/x.map", 10, "/home/play\ner/x.map"},
+        // More than fits: the smallest size above 8 points, every line inside the width.
+        {"cannot write /home/player/maps/x.map", 8.5f, nullptr},
+    };
+    for (const Case& c : cases) {
+        fit_text(message, text, c.text, design);
+        EXPECT_EQ(message.font(), platform::ui::arial(c.size_pt, true)) << c.text;
+        if (c.caption != nullptr) {
+            EXPECT_EQ(message.caption(), c.caption) << c.text;
+        }
+        std::string read = message.caption(), whole = c.text;
+        std::erase_if(read, [](char ch) { return ch == ' ' || ch == '\n'; });
+        std::erase_if(whole, [](char ch) { return ch == ' ' || ch == '\n'; });
+        EXPECT_EQ(read, whole) << c.text;
+        std::istringstream caption(message.caption());
+        for (std::string para; std::getline(caption, para);)
+            for (const std::string& line :
+                 wrap_text(text, para, message.font(), 100, LongWords::Overflow))
+                EXPECT_LE(text.text_width(line, message.font()), 100) << c.text << ": " << line;
     }
 }
 

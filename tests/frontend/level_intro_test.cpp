@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "front_fixture.h"
+#include "platform/core/keycodes.h"
 
 namespace {
 
@@ -47,6 +48,44 @@ TEST_F(LevelIntroTest, StandsWhereTheFullSizeScreensStand) {
     intro().show_level(1);
     EXPECT_EQ(intro().left(), -300);
     EXPECT_EQ(intro().top(), 150);
+}
+
+// Enter or Space starts the level at once; Esc on an intro the menu started goes back to the
+// menu without playing, and on an intro between levels starts the level (the game's own Exit
+// asks before a game is left).
+TEST_F(LevelIntroTest, TheKeyboardSkipsTheIntroOrBacksOutToTheMenu) {
+    struct Case {
+        const char* what;
+        int key;
+        bool from_menu;
+        bool plays;
+    };
+    settings[setting::IntroMs] = 3000;
+    for (const Case c : {Case{"Enter", platform::vk::Return, true, true},
+                         Case{"Space", platform::vk::Space, false, true},
+                         Case{"Esc from the menu", platform::vk::Escape, true, false},
+                         Case{"Esc between levels", platform::vk::Escape, false, true}}) {
+        SCOPED_TRACE(c.what);
+        start();
+        if (c.from_menu) {
+            app.click(menu().item(frontend::MenuItem::StartGame));
+        } else {
+            menu().hide();
+            game->form().show();
+            intro().show_level(2);
+        }
+        ASSERT_TRUE(intro().visible());
+        app.advance_time(0.1);
+        app.press_key(c.key);
+        EXPECT_FALSE(intro().visible());
+        EXPECT_FALSE(intro().intro_timer().enabled());
+        EXPECT_EQ(game->form().visible(), c.plays);
+        EXPECT_EQ(game->tick_timer().enabled(), c.plays);
+        EXPECT_EQ(menu().visible(), !c.plays);
+        app.advance_time(5);
+        EXPECT_EQ(game->tick_timer().enabled(), c.plays);
+        fe.reset();
+    }
 }
 
 }  // namespace

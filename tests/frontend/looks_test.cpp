@@ -2,7 +2,9 @@
 // frames are saved as PNGs in the test temporary folder for a look by eye.
 #include <gtest/gtest.h>
 
+#include "context/key_help.h"
 #include "front_fixture.h"
+#include "platform/core/keycodes.h"
 #include "platform/sdl/image_io.h"
 
 namespace {
@@ -99,6 +101,50 @@ TEST_F(LooksTest, IntroAndAboutBox) {
     }
     const PixelRect ok = menu().about_box()->ok().form_rect();
     EXPECT_GT(count(about, {box.x + ok.x, box.y + ok.y, ok.w, ok.h}, rgb(128, 128, 255)), 10);
+}
+
+// OK reads as a live button at a glance: its caption stands out from what is behind it by
+// at least 3 to 1, in its own colour and under the pointer.
+TEST_F(LooksTest, AboutsOKStandsOutFromItsBack) {
+    start();
+    app.click(menu().item(MenuItem::About));
+    frontend::AboutBox& about = *menu().about_box();
+    const PixelRect box = app.form_screen_rect(about);
+    const PixelRect ok = about.ok().form_rect();
+    const Image normal = shot("about_ok");
+    // The label's corner is clear of its letters.
+    const Colour back = normal.pixel(box.x + ok.x + 1, box.y + ok.y + 1);
+    EXPECT_GE(context::contrast_ratio(about.ok().fore_colour(), back), 3.0)
+        << std::hex << about.ok().fore_colour() << " on " << back;
+    hover(about.ok());
+    const Image lit = shot("about_ok_hover");
+    EXPECT_GE(context::contrast_ratio(about.ok().fore_colour(),
+                                      lit.pixel(box.x + ok.x + 1, box.y + ok.y + 1)),
+              3.0);
+}
+
+// The key help over the menu with the game's own key names: every key read whole, the box
+// inside the window with the menu around it.
+TEST_F(LooksTest, KeyHelpOverTheMenu) {
+    const std::filesystem::path names =
+        std::filesystem::path(BULWARK_RUNTIME_DIR) / "data" / "buttons.dat";
+    if (std::filesystem::exists(names))
+        std::filesystem::copy_file(names, dir_ / "data" / "buttons.dat",
+                                   std::filesystem::copy_options::overwrite_existing);
+    start();
+    app.press_key(platform::vk::F1);
+    ASSERT_NE(menu().key_help(), nullptr);
+    const Image img = shot("key_help");
+    const PixelRect box = app.form_screen_rect(*menu().key_help());
+    EXPECT_GE(box.x, 0);
+    EXPECT_GE(box.y, 0);
+    EXPECT_LE(box.x + box.w, 800);
+    EXPECT_LE(box.y + box.h, 600);
+    EXPECT_EQ(img.pixel(box.x + box.w / 2, box.y + 1), rgb(192, 192, 255));  // its frame
+    for (const platform::ui::Label* l : menu().key_help()->key_labels())
+        EXPECT_LE(app.fonts().text_width(l->caption(), l->font()), l->form_rect().w)
+            << l->caption();
+    EXPECT_EQ(menu().key_help()->rows()[5].player_1, ",");
 }
 
 }  // namespace

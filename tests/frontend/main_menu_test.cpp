@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "front_fixture.h"
+#include "platform/core/keycodes.h"
 
 namespace {
 
@@ -28,29 +31,32 @@ TEST_F(MainMenuTest, LevelItemStepsThroughARingFromCustomToTheHighestLevel) {
     EXPECT_EQ(seen, (std::vector<std::string>{"Custom", "1", "2", "3", "Custom"}));
 }
 
-TEST_F(MainMenuTest, HeldArrowsStepEveryFiftyMillisecondsAndWrap) {
+// An arrow steps one level as it is pressed, however short the press; held, it repeats
+// after a short delay as a held key does, every 50 ms, and wraps round Custom.
+TEST_F(MainMenuTest, AnArrowStepsOnceAPressAndRepeatsWhenHeld) {
     struct Case {
         MenuItem arrow;
-        int from_clicks;  // clicks on Level from 3 before holding
-        std::vector<std::string> ticks;
+        int from_clicks;                 // clicks on Level from 3 before pressing
+        std::vector<std::string> shown;  // on the press, after the delay, then every 50 ms
     };
     settings[setting::HighestLevel] = 3;
-    for (const Case& c : {Case{MenuItem::NextLevel, 0, {"Custom", "1", "2"}},
-                          Case{MenuItem::PreviousLevel, 2, {"Custom", "3", "2"}}}) {
+    for (const Case& c : {Case{MenuItem::NextLevel, 0, {"Custom", "1", "2", "3"}},
+                          Case{MenuItem::PreviousLevel, 2, {"Custom", "3", "2", "1"}}}) {
         SCOPED_TRACE(c.arrow == MenuItem::NextLevel ? "right arrow from 3" : "left arrow from 1");
         start();
         for (int i = 0; i < c.from_clicks; ++i) click(item(MenuItem::Level));
-        const std::string before = level_shown();
-        click(item(c.arrow));  // a click alone never steps
-        EXPECT_EQ(level_shown(), before);
         press(item(c.arrow));
         EXPECT_EQ(menu().pressed_item(), c.arrow);
-        std::vector<std::string> seen;
-        for (std::size_t i = 0; i < c.ticks.size(); ++i) {
+        std::vector<std::string> seen = {level_shown()};
+        app.advance_time(0.39);
+        EXPECT_EQ(level_shown(), seen.front()) << "before the delay";
+        app.advance_time(0.01);
+        seen.push_back(level_shown());
+        for (std::size_t i = 2; i < c.shown.size(); ++i) {
             app.advance_time(0.05);
             seen.push_back(level_shown());
         }
-        EXPECT_EQ(seen, c.ticks);
+        EXPECT_EQ(seen, c.shown);
         release(item(c.arrow));
         const std::string stopped = level_shown();
         app.advance_time(0.5);
@@ -59,7 +65,27 @@ TEST_F(MainMenuTest, HeldArrowsStepEveryFiftyMillisecondsAndWrap) {
     }
 }
 
-TEST_F(MainMenuTest, CustomNeedsAMapFileBeforeStartAndKeepsStartOnceOneWasPicked) {
+TEST_F(MainMenuTest, AClickOrAShortPressOnAnArrowStepsExactlyOnce) {
+    settings[setting::HighestLevel] = 9;
+    levels = 9;
+    start();
+    ASSERT_EQ(level_shown(), "9");
+    click(item(MenuItem::PreviousLevel));
+    EXPECT_EQ(level_shown(), "8");
+    press(item(MenuItem::PreviousLevel));  // a press of 100 ms
+    app.advance_time(0.1);
+    release(item(MenuItem::PreviousLevel));
+    EXPECT_EQ(level_shown(), "7");
+    app.advance_time(1);
+    EXPECT_EQ(level_shown(), "7");
+    // A quick second click steps again.
+    int x = 0, y = 0;
+    App::centre_of(item(MenuItem::NextLevel), x, y);
+    app.double_click(x, y);
+    EXPECT_EQ(level_shown(), "9");
+}
+
+TEST_F(MainMenuTest, CustomNeedsAMapFileBeforeStart) {
     settings[setting::HighestLevel] = 1;
     start();
     EXPECT_TRUE(item(MenuItem::StartGame).enabled());
@@ -82,16 +108,24 @@ TEST_F(MainMenuTest, CustomNeedsAMapFileBeforeStartAndKeepsStartOnceOneWasPicked
     EXPECT_EQ(ctx.custom_map, map);
     EXPECT_TRUE(item(MenuItem::StartGame).enabled());
 
-    // Cancelled next time: the file is forgotten but Start stays as it was.
+    // Cancelled next time: the file is forgotten and Start is off until a map is picked,
+    // rather than starting a game without one.
     click(item(MenuItem::Load));
     dialog->close_with("");
     EXPECT_EQ(ctx.custom_map, "");
-    EXPECT_TRUE(item(MenuItem::StartGame).enabled());
+    EXPECT_FALSE(item(MenuItem::StartGame).enabled());
+    click(item(MenuItem::StartGame));
+    EXPECT_TRUE(game->levels.empty());
+    EXPECT_TRUE(menu().visible());
     // Leaving Custom and coming back asks for a file again.
     click(item(MenuItem::Level));
     click(item(MenuItem::Level));
     EXPECT_EQ(level_shown(), "Custom");
     EXPECT_FALSE(item(MenuItem::StartGame).enabled());
+    // A map picked turns it on.
+    click(item(MenuItem::Load));
+    dialog->close_with(map);
+    EXPECT_TRUE(item(MenuItem::StartGame).enabled());
 }
 
 TEST_F(MainMenuTest, StartGameSavesShowsTheIntroAndBuildsTheLevelWithThePlayerCount) {
@@ -160,6 +194,141 @@ TEST_F(MainMenuTest, QuitWritesTheSettingsEvenUnchangedAndUnloadsEveryScreen) {
         EXPECT_FALSE(f->loaded()) << f->name();
 }
 
+// When the settings cannot be written, Start Game and Quit Game say so on the menu, in full
+// and inside the window, and stay; the same item again goes ahead without them. The message
+// goes after a few seconds, and with it the second chance.
+TEST_F(MainMenuTest, ASaveThatFailsIsShownOnTheMenuBeforeStartOrQuitGoAhead) {
+    struct Case {
+        MenuItem item;
+        const char* again;
+    };
+    settings[setting::HighestLevel] = 2;
+    for (const Case c : {Case{MenuItem::StartGame, "Start Game again"},
+                         Case{MenuItem::QuitGame, "Quit Game again"}}) {
+        SCOPED_TRACE(c.again);
+        start();
+        std::filesystem::remove(path("data/Settings.ini"));
+        std::filesystem::create_directories(dir_ / "data" / "Settings.ini" / "keep");
+        click(item(c.item));
+        platform::ui::Label& message = menu().message();
+        ASSERT_TRUE(message.visible());
+        std::string read = message.caption();
+        std::replace(read.begin(), read.end(), '\n', ' ');
+        EXPECT_NE(read.find("not saved"), std::string::npos) << read;
+        EXPECT_NE(message.caption().find("Settings.ini"), std::string::npos) << read;
+        EXPECT_NE(read.find(c.again), std::string::npos) << read;
+        const PixelRect r = message.form_rect();
+        EXPECT_LE(r.y + r.h, 600);
+        EXPECT_LE(
+            static_cast<int>(message.lines().size()) * app.fonts().line_height(message.font()),
+            r.h);
+        for (const std::string& line : message.lines())
+            EXPECT_LE(app.fonts().text_width(line, message.font()), r.w) << line;
+        EXPECT_TRUE(menu().visible());
+        EXPECT_TRUE(menu().loaded());
+        EXPECT_TRUE(game->levels.empty());
+
+        // Gone after a while; the next press tries again and stops again.
+        app.advance_time(10);
+        EXPECT_FALSE(message.visible());
+        click(item(c.item));
+        EXPECT_TRUE(message.visible());
+        EXPECT_TRUE(menu().visible());
+        // Pressed again while it shows: it goes ahead.
+        click(item(c.item));
+        if (c.item == MenuItem::StartGame) {
+            EXPECT_EQ(game->levels.size(), 1u);
+            EXPECT_FALSE(menu().visible());
+        } else {
+            EXPECT_FALSE(menu().loaded());
+        }
+        std::filesystem::remove_all(dir_ / "data" / "Settings.ini");
+        fe.reset();
+    }
+}
+
+// The menu with the keyboard alone: arrows and Tab move a highlight in the hover colour over
+// the items that can be used, Left and Right step the level, Enter picks, Esc does nothing.
+TEST_F(MainMenuTest, TheKeyboardAloneDrivesTheMenu) {
+    settings[setting::HighestLevel] = 3;
+    start();
+    const platform::Colour lit = platform::colours::Green;
+    auto on = [&](MenuItem i) {
+        EXPECT_EQ(menu().highlighted(), i);
+        EXPECT_EQ(item(i).fore_colour(), lit) << item(i).caption();
+    };
+    EXPECT_EQ(menu().highlighted(), std::nullopt);
+    app.press_key(platform::vk::Down);
+    on(MenuItem::StartGame);
+    app.press_key(platform::vk::Down);
+    on(MenuItem::MapEditor);
+    EXPECT_EQ(item(MenuItem::StartGame).fore_colour(),
+              menu().colours().normal_colour(MenuItem::StartGame));
+    app.press_key(platform::vk::Tab);
+    on(MenuItem::Level);
+    app.press_key(platform::vk::Right);  // 3 -> Custom
+    EXPECT_EQ(level_shown(), "Custom");
+    app.press_key(platform::vk::Left);
+    app.press_key(platform::vk::Left);
+    EXPECT_EQ(level_shown(), "2");
+    app.press_key(platform::vk::Down);  // Load is off away from Custom: skipped
+    on(MenuItem::Players);
+    app.press_key(platform::vk::Return);
+    EXPECT_EQ(menu().players(), 2);
+    app.press_key(platform::vk::Up);
+    app.press_key(platform::vk::Right);
+    app.press_key(platform::vk::Right);  // Custom: Start is off and Load is on
+    ASSERT_EQ(level_shown(), "Custom");
+    app.press_key(platform::vk::Down);
+    on(MenuItem::Load);
+    app.press_key(platform::vk::Up);
+    app.press_key(platform::vk::Up);
+    app.press_key(platform::vk::Up);  // past the top, over Start Game, to About
+    on(MenuItem::About);
+    app.press_key(platform::vk::Tab, platform::ui::ShiftMask);
+    on(MenuItem::QuitGame);
+
+    // Esc asks nothing and does nothing.
+    const platform::Bytes before = bytes_of("data/Settings.ini");
+    app.press_key(platform::vk::Escape);
+    EXPECT_TRUE(menu().visible());
+    EXPECT_TRUE(menu().loaded());
+    EXPECT_EQ(menu().about_box(), nullptr);
+    EXPECT_EQ(bytes_of("data/Settings.ini"), before);
+
+    app.press_key(platform::vk::Down);
+    on(MenuItem::About);
+    app.press_key(platform::vk::Return);
+    ASSERT_NE(menu().about_box(), nullptr);
+    app.press_key(platform::vk::Return);  // OK
+    EXPECT_EQ(menu().about_box(), nullptr);
+    for (int k = 0; k < 5; ++k) app.press_key(platform::vk::Up);  // over Load, on at Custom
+    on(MenuItem::Level);
+    app.press_key(platform::vk::Left);  // Custom -> 3
+    app.press_key(platform::vk::Up);
+    app.press_key(platform::vk::Up);
+    on(MenuItem::StartGame);
+    app.press_key(platform::vk::Return);
+    EXPECT_EQ(game->levels, (std::vector<LevelCall>{{true, 3, ""}}));
+    EXPECT_FALSE(menu().visible());
+}
+
+// The pointer and the keyboard share one highlight: the keys go on from where the pointer
+// left it, and the pointer on the background takes it away.
+TEST_F(MainMenuTest, ThePointerAndTheKeysShareTheHighlight) {
+    start();
+    hover(item(MenuItem::Options));
+    EXPECT_EQ(menu().highlighted(), MenuItem::Options);
+    app.press_key(platform::vk::Down);
+    EXPECT_EQ(menu().highlighted(), MenuItem::QuitGame);
+    EXPECT_EQ(item(MenuItem::Options).fore_colour(),
+              menu().colours().normal_colour(MenuItem::Options));
+    app.mouse_move(20, 580);
+    EXPECT_EQ(menu().highlighted(), std::nullopt);
+    EXPECT_EQ(item(MenuItem::QuitGame).fore_colour(),
+              menu().colours().normal_colour(MenuItem::QuitGame));
+}
+
 TEST_F(MainMenuTest, MapEditorAndOptionsReplaceTheMenu) {
     start();
     click(item(MenuItem::MapEditor));
@@ -179,7 +348,8 @@ TEST_F(MainMenuTest, AboutBoxIsModalAndGoesAwayWithOK) {
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->is_modal());
     EXPECT_EQ(about->game_name().caption(), "Bulwark");
-    EXPECT_EQ(about->version().caption(), "Version 1.2.1");
+    EXPECT_EQ(about->version().caption(),
+              std::string("Version ") + BULWARK_VERSION + " for " + BULWARK_SYSTEM);
     EXPECT_EQ(about->credits().caption(), "Programmed and designed by the Bulwark team");
     EXPECT_EQ(about->width(), 3630);
     EXPECT_EQ(about->height(), 3270);
@@ -203,6 +373,57 @@ TEST_F(MainMenuTest, AboutBoxIsModalAndGoesAwayWithOK) {
     // The menu takes clicks again.
     click(item(MenuItem::Players));
     EXPECT_EQ(menu().players(), 2);
+}
+
+// The About box is dragged by anything on it but OK, and keeps a grab of itself in the window
+// however far the pointer goes.
+TEST_F(MainMenuTest, TheAboutBoxIsDraggedButNeverOutOfTheWindow) {
+    start();
+    click(item(MenuItem::About));
+    frontend::AboutBox* about = menu().about_box();
+    ASSERT_NE(about, nullptr);
+    const float left = about->left(), top = about->top();
+    PixelRect box = app.form_screen_rect(*about);
+    app.mouse_down(box.x + 10, box.y + 100, platform::ui::LeftButton);
+    app.mouse_move(box.x + 40, box.y + 80);
+    app.mouse_up(box.x + 40, box.y + 80, platform::ui::LeftButton);
+    EXPECT_EQ(about->left(), left + 30 * 15);
+    EXPECT_EQ(about->top(), top - 20 * 15);
+    for (const platform::ui::Control* handle :
+         {static_cast<const platform::ui::Control*>(&about->credits()),
+          static_cast<const platform::ui::Control*>(&about->heading())}) {
+        for (const auto& [dx, dy] : {std::pair{3000, 3000}, {-3000, -3000}}) {
+            int x = 0, y = 0;
+            App::centre_of(*handle, x, y);
+            app.mouse_down(x, y, platform::ui::LeftButton);
+            app.mouse_move(x + dx, y + dy);
+            app.mouse_up(x + dx, y + dy, platform::ui::LeftButton);
+            box = app.form_screen_rect(*about);
+            EXPECT_GE(std::min(box.x + box.w, 800) - std::max(box.x, 0), context::GrabPx)
+                << handle->name() << " " << dx;
+            EXPECT_GE(box.y, 0) << handle->name() << " " << dx;
+            EXPECT_LE(box.y + context::GrabPx, 600) << handle->name() << " " << dx;
+        }
+    }
+    ASSERT_EQ(menu().about_box(), about);
+    EXPECT_TRUE(about->visible());
+}
+
+// The About box with the keyboard: the arrows and Tab light OK, and Enter, Space or Esc take
+// it, leaving the menu as it was.
+TEST_F(MainMenuTest, TheAboutBoxClosesFromTheKeyboard) {
+    start();
+    for (const int key : {platform::vk::Return, platform::vk::Space, platform::vk::Escape}) {
+        click(item(MenuItem::About));
+        frontend::AboutBox* about = menu().about_box();
+        ASSERT_NE(about, nullptr);
+        app.press_key(platform::vk::Tab);
+        EXPECT_EQ(about->ok().fore_colour(), platform::colours::Green);
+        app.press_key(key);
+        EXPECT_EQ(menu().about_box(), nullptr) << key;
+        EXPECT_TRUE(menu().visible()) << key;
+        EXPECT_TRUE(game->levels.empty()) << key;
+    }
 }
 
 TEST_F(MainMenuTest, ItemsLightUpOnlyWithNoButtonHeldAndTheBackgroundClearsThem) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "platform/core/keycodes.h"
 #include "tests/maps/maps_fixture.h"
 
 namespace {
@@ -62,10 +64,75 @@ TEST_F(MapEditorTest, StartsWithTheNewMapAndToolZero) {
 TEST_F(MapEditorTest, PaletteBoxesShowTheirToolsTiles) {
     const int tile[11] = {-1, 0, 1, 2, 3, 7, 10, 11, 12, 13, 14};
     const platform::Image frame = editor->render();
-    for (int k = 0; k < 11; ++k) {
+    // Box 0, the eraser, shows no tile (TheEraserIsRecognisable).
+    for (int k = 1; k < 11; ++k) {
         const auto r = editor->palette_box(static_cast<Tool>(k)).form_rect();
         const platform::Colour c = frame.pixel(r.x + r.w / 2, r.y + r.h / 2);
-        EXPECT_EQ(c, tile[k] < 0 ? Grey : tile_colour(tile[k])) << "box " << k;
+        EXPECT_EQ(c, tile_colour(tile[k])) << "box " << k;
+    }
+}
+
+// Under the palette a caption says what a box paints: the box under the pointer, else the
+// tool in use. Each tool has a name of its own, read whole.
+TEST_F(MapEditorTest, ThePaletteSaysWhatEachBoxPaints) {
+    platform::ui::Label& caption = editor->tool_caption();
+    EXPECT_EQ(caption.caption(), maps::tool_name(Tool::Empty));
+    std::vector<std::string> names;
+    for (int k = 0; k < 11; ++k) {
+        const auto t = static_cast<Tool>(k);
+        int x = 0, y = 0;
+        platform::ui::App::centre_of(editor->palette_box(t), x, y);
+        app->mouse_move(x, y);
+        EXPECT_EQ(caption.caption(), maps::tool_name(t)) << k;
+        names.push_back(caption.caption());
+        const auto r = caption.form_rect();
+        EXPECT_LE(
+            static_cast<int>(caption.lines().size()) * app->fonts().line_height(caption.font()),
+            r.h)
+            << caption.caption();
+        for (const std::string& line : caption.lines())
+            EXPECT_LE(app->fonts().text_width(line, caption.font()), r.w) << line;
+        EXPECT_LE(r.x + r.w, 800);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::unique(names.begin(), names.end()), names.end()) << "two boxes share a name";
+    EXPECT_EQ(std::string(maps::tool_name(Tool::Empty)), "Eraser");
+    pick_tool(Tool::Water);
+    app->mouse_move(790, 300);  // the background
+    EXPECT_EQ(caption.caption(), maps::tool_name(Tool::Water));
+}
+
+// The eraser's box shows an eraser, not the bare ground every empty box would show.
+TEST_F(MapEditorTest, TheEraserIsRecognisable) {
+    const platform::Image frame = editor->render();
+    const auto r = editor->palette_box(Tool::Empty).form_rect();
+    int drawn = 0;
+    for (int y = r.y + 3; y < r.y + r.h - 3; ++y)
+        for (int x = r.x + 3; x < r.x + r.w - 3; ++x) drawn += frame.pixel(x, y) != Grey;
+    EXPECT_GT(drawn, (r.w - 6) * (r.h - 6) / 5);
+}
+
+// The frame round the tool in use stands clear of the box's own bevel and apart from the
+// panel behind it.
+TEST_F(MapEditorTest, TheBoxInUseStandsOutFromTheBevels) {
+    for (const Tool t : {Tool::Empty, Tool::Brick, Tool::Spawn3}) {
+        SCOPED_TRACE(static_cast<int>(t));
+        pick_tool(t == Tool::Empty ? Tool::Water : Tool::Empty);
+        const platform::Image before = editor->render();
+        pick_tool(t);
+        const platform::Image after = editor->render();
+        const auto r = editor->palette_box(t).form_rect();
+        // The box as it was, bevel and all.
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x)
+                ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << x << ", " << y;
+        // A ring a little outside it in the frame's colour, which stands out from the panel.
+        const platform::Colour ring = after.pixel(r.x + r.w / 2, r.y - 3);
+        EXPECT_EQ(after.pixel(r.x - 3, r.y + r.h / 2), ring);
+        EXPECT_EQ(after.pixel(r.x + r.w + 2, r.y + r.h / 2), ring);
+        EXPECT_EQ(after.pixel(r.x + r.w / 2, r.y + r.h + 2), ring);
+        EXPECT_GE(context::contrast_ratio(ring, before.pixel(r.x + r.w / 2, r.y - 3)), 3.0)
+            << std::hex << ring;
     }
 }
 
@@ -383,7 +450,29 @@ TEST_F(MapEditorTest, AFailedSaveSaysSoAndKeepsTheMap) {
     EXPECT_EQ(frame.pixel(r.x + 2, r.y + 2), platform::rgb(255, 255, 192));
     click_cell(4, 4);
     EXPECT_FALSE(editor->message().visible());
-    EXPECT_EQ(editor->record().grid(4, 4), engine::Armoured);
+    EXPECT_EQ(editor->record().grid(4, 4), engine::Empty);
+}
+
+// A press on the map that takes the message away paints nothing, even dragged on; the next
+// press paints as ever.
+TEST_F(MapEditorTest, APressThatTakesTheMessageAwayPaintsNothing) {
+    std::filesystem::create_directories(maps_dir() + "/taken.map");
+    pick_tool(Tool::Brick);
+    testing::internal::CaptureStderr();
+    save_as("taken");
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(editor->message().visible());
+    int x = 0, y = 0;
+    cell_point(2, 2, x, y);
+    app->mouse_down(x, y, LeftButton);
+    app->mouse_move(x + 28, y);
+    app->mouse_move(x + 56, y);
+    app->mouse_up(x + 56, y, LeftButton);
+    EXPECT_FALSE(editor->message().visible());
+    EXPECT_EQ(editor->record(), LevelRecord::new_map());
+    app->advance_time(1);  // not the second half of a double click
+    click_cell(2, 2);
+    EXPECT_EQ(editor->record().grid(2, 2), engine::Brick);
 }
 
 TEST_F(MapEditorTest, AMapThatCannotBeReadSaysSoAndKeepsTheMap) {
@@ -483,6 +572,28 @@ TEST_F(MapEditorTest, ThePaletteFollowsANewSkin) {
     const auto r = editor->palette_box(Tool::Armour).form_rect();
     EXPECT_EQ(frame.pixel(r.x + r.w / 2, r.y + r.h / 2), platform::rgb(2, 7, 99));
     EXPECT_EQ(cell_colour(12, 20), platform::rgb(7, 7, 99));
+}
+
+// F1 shows the key help over the editor; a key or a click on it takes it away and does
+// nothing else.
+TEST_F(MapEditorTest, F1ShowsTheKeysOverTheEditor) {
+    pick_tool(Tool::Brick);
+    for (const bool by_click : {false, true}) {
+        app->press_key(platform::vk::F1);
+        ASSERT_NE(editor->key_help(), nullptr);
+        EXPECT_TRUE(editor->key_help()->is_modal());
+        pick_tool(Tool::Water);  // off the help: nothing
+        EXPECT_EQ(editor->tool(), Tool::Brick);
+        if (by_click)
+            click_cell(12, 10);  // on the help, over the map
+        else
+            app->press_key(platform::vk::Escape);
+        app->do_events();
+        EXPECT_EQ(editor->key_help(), nullptr);
+        EXPECT_EQ(editor->record(), LevelRecord::new_map());
+    }
+    click_cell(12, 10);
+    EXPECT_EQ(editor->record().grid(12, 10), engine::Brick);
 }
 
 }  // namespace

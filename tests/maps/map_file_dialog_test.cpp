@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,121 @@ TEST_F(MapFileDialogTest, EnterTakesTheNameAndEscapeCancels) {
     EXPECT_EQ(result, "");
 }
 
+// Saving under the name of a map that is there asks first; No goes back to the dialog with
+// the name kept, Yes takes it. Opening, or saving a new name, asks nothing.
+TEST_F(MapFileDialogTest, SavingOverAMapThatIsThereAsksFirst) {
+    put_maps({"castle.map", "Old.MAP"});
+    make_dialog();
+    struct Case {
+        const char* name;
+        bool save;
+        const char* asks;  // nullptr: closes at once
+    };
+    for (const Case c :
+         {Case{"castle", true, "Replace 'castle'?"}, Case{"Old", true, "Replace 'Old'?"},
+          Case{"castle", false, nullptr}, Case{"fresh", true, nullptr}}) {
+        SCOPED_TRACE(c.name);
+        show_dialog(c.save);
+        dialog->name_box().set_text(c.name);
+        app->click(dialog->item(DialogItem::Ok));
+        if (c.asks == nullptr) {
+            EXPECT_TRUE(closed);
+            EXPECT_FALSE(dialog->question().visible());
+            continue;
+        }
+        EXPECT_FALSE(closed);
+        ASSERT_TRUE(dialog->question().visible());
+        EXPECT_EQ(dialog->question_text().caption(), c.asks);
+        // While it asks, the rest of the dialog waits: no typing, no other click.
+        app->type_text("x");
+        app->click(dialog->item(DialogItem::Cancel));
+        click_row(0);
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(dialog->name_box().text(), c.name);
+        app->click(dialog->item(DialogItem::No));
+        EXPECT_FALSE(closed);
+        EXPECT_FALSE(dialog->question().visible());
+        EXPECT_TRUE(dialog->visible());
+        EXPECT_EQ(dialog->name_box().text(), c.name);
+        EXPECT_TRUE(dialog->name_box().has_focus());
+        app->click(dialog->item(DialogItem::Ok));
+        app->click(dialog->item(DialogItem::Yes));
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(result, maps_dir() + "/" + c.name + (c.name[0] == 'O' ? ".MAP" : ".map"));
+    }
+}
+
+TEST_F(MapFileDialogTest, TheReplaceQuestionAnswersToEnterAndEsc) {
+    put_maps({"castle.map"});
+    make_dialog();
+    show_dialog(true);
+    app->type_text("castle");
+    app->press_key(platform::vk::Return);
+    ASSERT_TRUE(dialog->question().visible());
+    app->press_key(platform::vk::Escape);  // No: back to the dialog, which stays
+    EXPECT_FALSE(dialog->question().visible());
+    EXPECT_FALSE(closed);
+    app->press_key(platform::vk::Return);
+    ASSERT_TRUE(dialog->question().visible());
+    app->press_key(platform::vk::Return);  // Yes
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(result, maps_dir() + "/castle.map");
+}
+
+// The dialog with the keyboard alone: Up and Down pick the names of the list (scrolling it
+// to the one picked), Tab moves a highlight over Cancel and OK, Enter takes what is lit or
+// else the name, Esc cancels.
+TEST_F(MapFileDialogTest, TheKeyboardAloneDrivesTheDialog) {
+    put_stems(12);
+    const auto stems = stem_names(12);
+    make_dialog();
+    show_dialog(false);
+    app->press_key(platform::vk::Down);
+    EXPECT_EQ(dialog->name_box().text(), stems[0]);
+    EXPECT_EQ(red_row(), 0);
+    for (int k = 0; k < 9; ++k) app->press_key(platform::vk::Down);
+    EXPECT_EQ(dialog->name_box().text(), stems[9]);
+    EXPECT_EQ(dialog->top_line(), 1);  // scrolled to show it on the last row
+    EXPECT_EQ(red_row(), 8);
+    EXPECT_TRUE(row_shows(8, stems[9], Red));
+    for (int k = 0; k < 5; ++k) app->press_key(platform::vk::Down);  // held at the last name
+    EXPECT_EQ(dialog->name_box().text(), stems[11]);
+    app->press_key(platform::vk::PageUp);
+    EXPECT_EQ(dialog->name_box().text(), stems[2]);
+    EXPECT_EQ(dialog->top_line(), 2);
+    app->press_key(platform::vk::Up);
+    EXPECT_EQ(dialog->name_box().text(), stems[1]);
+    EXPECT_EQ(dialog->top_line(), 1);
+    EXPECT_TRUE(dialog->item(DialogItem::Ok).enabled());
+
+    EXPECT_EQ(dialog->highlighted(), std::nullopt);
+    app->press_key(platform::vk::Tab);
+    EXPECT_EQ(dialog->highlighted(), DialogItem::Cancel);
+    EXPECT_EQ(dialog->item(DialogItem::Cancel).fore_colour(), platform::colours::Green);
+    app->press_key(platform::vk::Tab);
+    EXPECT_EQ(dialog->highlighted(), DialogItem::Ok);
+    EXPECT_EQ(dialog->item(DialogItem::Ok).fore_colour(), platform::colours::Green);
+    EXPECT_EQ(dialog->item(DialogItem::Cancel).fore_colour(), dialog->colours().normal_colour(2));
+    app->press_key(platform::vk::Tab);  // back to the name
+    EXPECT_EQ(dialog->highlighted(), std::nullopt);
+    app->press_key(platform::vk::Tab, platform::ui::ShiftMask);
+    EXPECT_EQ(dialog->highlighted(), DialogItem::Ok);
+    app->press_key(platform::vk::Tab, platform::ui::ShiftMask);
+    EXPECT_EQ(dialog->highlighted(), DialogItem::Cancel);
+    app->press_key(platform::vk::Return);  // Cancel is lit: it cancels
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(result, "");
+
+    show_dialog(false);
+    EXPECT_EQ(dialog->highlighted(), std::nullopt);
+    app->press_key(platform::vk::End);  // the name box's own key: the list stays as it was
+    EXPECT_EQ(red_row(), -1);
+    app->press_key(platform::vk::Up);  // from nothing picked: the last name
+    EXPECT_EQ(dialog->name_box().text(), stems[11]);
+    app->press_key(platform::vk::Return);
+    EXPECT_EQ(result, maps_dir() + "/" + stems[11] + ".map");
+}
+
 TEST_F(MapFileDialogTest, ADoubleClickOnANameTakesIt) {
     put_maps({"castle.map", "keep.map"});
     make_dialog();
@@ -380,6 +496,47 @@ TEST_F(MapFileDialogTest, DraggingTheBackgroundMovesTheDialogAlone) {
     screens.menu = nullptr;
 }
 
+// Dragged as far off as the pointer goes, by its background or its title, the dialog keeps a
+// grab of itself in the window; one left off the window opens back inside it.
+TEST_F(MapFileDialogTest, TheDialogStaysWithinReachOfThePointer) {
+    make_dialog();
+    show_dialog(true);
+    auto reachable = [&] {
+        const auto fr = app->form_screen_rect(*dialog);
+        return std::min(fr.x + fr.w, 800) - std::max(fr.x, 0) >= context::GrabPx && fr.y >= 0 &&
+               fr.y + context::GrabPx <= 600;
+    };
+    for (const auto& [dx, dy] : {std::pair{-2000, 0}, {2000, 900}, {0, -900}, {1500, -1500}}) {
+        for (const platform::ui::Control* handle :
+             {static_cast<const platform::ui::Control*>(dialog->background()),
+              static_cast<const platform::ui::Control*>(&dialog->title())}) {
+            const auto fr = app->form_screen_rect(*dialog);
+            int x = fr.x + 3, y = fr.y + 30;  // the background's margin
+            if (handle == &dialog->title()) platform::ui::App::centre_of(*handle, x, y);
+            app->mouse_down(x, y, LeftButton);
+            app->mouse_move(x + dx / 2, y + dy / 2);
+            app->mouse_move(x + dx, y + dy);
+            app->mouse_up(x + dx, y + dy, LeftButton);
+            EXPECT_TRUE(reachable()) << dx << ", " << dy << " by the " << handle->name();
+        }
+    }
+    // Dragged back by its title from where it was left.
+    const float left = dialog->left();
+    int x = 0, y = 0;
+    platform::ui::App::centre_of(dialog->title(), x, y);
+    app->mouse_down(x, y, LeftButton);
+    app->mouse_move(x - 10, y + 20);
+    app->mouse_up(x - 10, y + 20, LeftButton);
+    EXPECT_EQ(dialog->left(), left - 150);
+    app->press_key(platform::vk::Escape);
+
+    dialog->move(-40000, 40000);
+    show_dialog(false);
+    EXPECT_TRUE(reachable());
+    app->press_key(platform::vk::Escape);
+    EXPECT_TRUE(closed);
+}
+
 TEST_F(MapFileDialogTest, AMissingMapsFolderIsMade) {
     std::filesystem::remove_all(maps_dir());
     make_dialog();
@@ -402,6 +559,29 @@ TEST_F(MapFileDialogTest, AMapsFolderThatCannotBeMadeIsReported) {
     EXPECT_EQ(dialog->name_count(), 0);
     app->click(dialog->item(DialogItem::Cancel));
     EXPECT_EQ(result, "");
+}
+
+// F1 over the dialog: the help shows, Enter takes it away and nothing else, and the dialog
+// goes on with its list and name where they were.
+TEST_F(MapFileDialogTest, F1ShowsTheKeysAndTheDialogGoesOnAfter) {
+    put_stems(12);
+    make_dialog();
+    show_dialog(false);
+    for (int k = 0; k < 10; ++k) app->press_key(platform::vk::Down);
+    const int top = dialog->top_line();
+    const std::string name = dialog->name_box().text();
+    app->press_key(platform::vk::F1);
+    ASSERT_NE(dialog->key_help(), nullptr);
+    app->type_text("x");  // typing waits with the dialog
+    app->press_key(platform::vk::Return);
+    app->do_events();
+    EXPECT_EQ(dialog->key_help(), nullptr);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(dialog->top_line(), top);
+    EXPECT_EQ(dialog->name_box().text(), name);
+    EXPECT_TRUE(dialog->name_box().has_focus());
+    app->press_key(platform::vk::Return);
+    EXPECT_TRUE(closed);
 }
 
 }  // namespace

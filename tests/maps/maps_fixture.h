@@ -170,12 +170,15 @@ class MapScreensTest : public testsupport::TempDirTest {
         cell_point(cx, cy, x, y);
         app->click(x, y);
     }
-    // Save or Load through the dialog: click the button, type the name, click OK.
+    // Save or Load through the dialog: click the button, type the name, click OK (and Yes
+    // when it asks before replacing a map).
     void save_as(const std::string& name) {
         app->click(editor->button(EditorButton::Save));
         dialog->name_box().set_text("");
         app->type_text(name);
         app->click(dialog->item(DialogItem::Ok));
+        if (dialog->question().visible()) app->click(dialog->item(DialogItem::Yes));
+        EXPECT_FALSE(dialog->visible()) << "saving " << name;
     }
     void open_map(const std::string& name) {
         app->click(editor->button(EditorButton::Load));

@@ -43,6 +43,9 @@ TEST_F(MapScreensAsSeenTest, EditorAndDialog) {
     pick_tool(Tool::Armour);
     for (int y = 13; y <= 16; ++y) click_cell(18, y);
     pick_tool(Tool::Spawn1);
+    int bx = 0, by = 0;
+    platform::ui::App::centre_of(editor->palette_box(Tool::Brick), bx, by);
+    app->mouse_move(bx, by);  // the caption names the box under the pointer
     const platform::Image editor_frame = app->compose();
     ASSERT_TRUE(platform::save_png(editor_frame, out_path("map_editor.png")));
     // The background was loaded: the panel right of the map is not the form's plain colour.
@@ -58,6 +61,15 @@ TEST_F(MapScreensAsSeenTest, EditorAndDialog) {
     app->type_text("my level");
     const platform::Image save_frame = app->compose();
     ASSERT_TRUE(platform::save_png(save_frame, out_path("map_dialog_save.png")));
+    app->click(dialog->item(DialogItem::Cancel));
+    // Saving over a map that is there: the question stands over the list.
+    app->click(editor->button(EditorButton::Save));
+    dialog->name_box().set_text("castle");
+    app->click(dialog->item(DialogItem::Ok));
+    const platform::Image replace_frame = app->compose();
+    ASSERT_TRUE(platform::save_png(replace_frame, out_path("map_dialog_replace.png")));
+    EXPECT_TRUE(dialog->question().visible());
+    app->click(dialog->item(DialogItem::No));
     app->click(dialog->item(DialogItem::Cancel));
     app->click(editor->button(EditorButton::Load));
     click_row(1);

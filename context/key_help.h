@@ -1,0 +1,71 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "context/game_context.h"
+#include "platform/ui/app.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+
+namespace context {
+
+// ---- the key-name table
+
+// The names the screens give keys, one a line in the key-name file for codes 1 to 200.
+class KeyNameTable {
+  public:
+    static constexpr int Count = 200;
+
+    // Reads the file. Codes it holds no line for have no name; `problem` then says why in a
+    // line for the player (empty when the file held every name).
+    static KeyNameTable read(const std::string& path);
+
+    // The name of a key code; empty for a code without one (outside 1 to 200 or unnamed).
+    const std::string& name(int code) const;
+    // The name, or "key <code>" for a code the table does not name.
+    std::string name_or_code(int code) const;
+    const std::string& problem() const { return problem_; }
+
+  private:
+    std::vector<std::string> names_;  // [0] unused
+    std::string problem_;
+};
+
+// ---- the key help
+
+// Every key of the game in one box over the current screen: both players' bindings and shop
+// keys as they are in use, the pause key, the full-screen key and F1 itself. It is shown
+// modally and goes at the first key pressed and let go (the key does nothing else) or at a
+// click. Screen::show_key_help_on_f1 makes and shows it.
+class KeyHelp : public platform::ui::Form {
+  public:
+    KeyHelp(platform::ui::App& app, const GameContext& ctx);
+    ~KeyHelp() override;
+
+    // One line of the box: what it does, and the key of each player (one key for both, or
+    // none, leaves the second empty).
+    struct Row {
+        std::string action;
+        std::string player_1;
+        std::string player_2;
+        bool operator==(const Row&) const = default;
+    };
+    const std::vector<Row>& rows() const { return rows_; }
+    platform::ui::Label& title() const { return *title_; }
+    platform::ui::Label& footer() const { return *footer_; }
+    // The labels of the keys, each sized to be read whole.
+    const std::vector<platform::ui::Label*>& key_labels() const { return key_labels_; }
+
+  private:
+    void close();
+
+    std::vector<Row> rows_;
+    platform::ui::Label* title_ = nullptr;
+    platform::ui::Label* footer_ = nullptr;
+    std::vector<platform::ui::Label*> key_labels_;
+    // The key whose press reached the box: its release closes it (the F1 that opened it is
+    // let go before any press of the box's own).
+    int pressed_key_ = 0;
+};
+
+}  // namespace context
