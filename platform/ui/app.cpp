@@ -362,6 +362,12 @@ void App::mouse_down(int x, int y, int button, int shift) {
         in_double_click_ = dbl;
     }
     if (t.control != nullptr && t.control->can_focus()) set_focus(t.control);
+    if (auto* box = dynamic_cast<TextBox*>(t.control); box != nullptr && button == LeftButton) {
+        if (dbl)
+            box->select_all();
+        else
+            box->place_caret_at(x - form_screen_rect(*t.form).x - box->form_rect().x);
+    }
     const MouseEvent e = event_for(t, x, y, button, shift);
     if (t.control != nullptr) {
         if (dbl) {
@@ -428,7 +434,7 @@ void App::key_down(int key_code, int shift) {
     if (c != nullptr && &c->form() == f && c->shown() && c->enabled()) {
         if (c->on_key_down) c->on_key_down(e);
         if (auto* box = dynamic_cast<TextBox*>(c); box != nullptr && focus_ == c)
-            box->edit_key(key_code);
+            box->edit_key(key_code, shift);
     }
     after_input();
 }

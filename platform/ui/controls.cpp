@@ -612,6 +612,7 @@ TextBox::TextBox(Form& form, std::string name, TwipRect bounds, Control* parent)
 
 void TextBox::replace_text(std::string t, std::size_t caret) {
     caret_ = std::min(caret, t.size());
+    anchor_ = caret_;
     if (t == text_) {
         changed();
         return;
@@ -645,19 +646,69 @@ TextBox& TextBox::set_back_colour(Colour c) {
     return *this;
 }
 
+std::string TextBox::selected_text() const {
+    return text_.substr(selection_start(), selection_end() - selection_start());
+}
+
+void TextBox::select_all() {
+    anchor_ = 0;
+    caret_ = text_.size();
+    changed();
+}
+
+void TextBox::move_caret(std::size_t to, bool extend) {
+    caret_ = std::min(to, text_.size());
+    if (!extend) anchor_ = caret_;
+    changed();
+}
+
+bool TextBox::erase_selection() {
+    if (caret_ == anchor_) return false;
+    const std::size_t from = selection_start();
+    std::string t = text_;
+    t.erase(from, selection_end() - from);
+    replace_text(std::move(t), from);
+    return true;
+}
+
 void TextBox::type_text(const std::string& utf8) {
     std::string filtered;
     for (char c : utf8)
         if (static_cast<unsigned char>(c) >= 32 && c != 127) filtered += c;
     if (filtered.empty()) return;
+    const std::size_t from = selection_start();
     std::string t = text_;
-    t.insert(caret_, filtered);
-    replace_text(std::move(t), caret_ + filtered.size());
+    t.replace(from, selection_end() - from, filtered);
+    replace_text(std::move(t), from + filtered.size());
 }
 
-bool TextBox::edit_key(int key_code) {
+void TextBox::place_caret_at(int px) {
+    const int x = px - 4 + scroll_px();
+    FontLibrary& f = app().fonts();
+    // The boundary whose distance from the press is least.
+    std::size_t best = 0;
+    int best_distance = std::abs(x);
+    for (std::size_t i = next_char(text_, 0); i <= text_.size();) {
+        const int d = std::abs(f.text_width(text_.substr(0, i), font_) - x);
+        if (d < best_distance) {
+            best = i;
+            best_distance = d;
+        }
+        if (i == text_.size()) break;
+        i = next_char(text_, i);
+    }
+    move_caret(best, false);
+}
+
+bool TextBox::edit_key(int key_code, int shift) {
+    const bool extend = (shift & ShiftMask) != 0;
+    if ((shift & CtrlMask) != 0 && key_code == vk::letter('A')) {
+        select_all();
+        return true;
+    }
     switch (key_code) {
         case vk::Backspace: {
+            if (erase_selection()) return true;
             if (caret_ == 0) return true;
             const std::size_t p = prev_char(text_, caret_);
             std::string t = text_;
@@ -666,6 +717,7 @@ bool TextBox::edit_key(int key_code) {
             return true;
         }
         case vk::Delete: {
+            if (erase_selection()) return true;
             if (caret_ >= text_.size()) return true;
             const std::size_t n = next_char(text_, caret_);
             std::string t = text_;
@@ -674,24 +726,28 @@ bool TextBox::edit_key(int key_code) {
             return true;
         }
         case vk::Left:
-            caret_ = prev_char(text_, caret_);
-            changed();
+            // Without Shift a selection collapses to its start.
+            move_caret(!extend && caret_ != anchor_ ? selection_start() : prev_char(text_, caret_),
+                       extend);
             return true;
         case vk::Right:
-            caret_ = next_char(text_, caret_);
-            changed();
+            move_caret(!extend && caret_ != anchor_ ? selection_end() : next_char(text_, caret_),
+                       extend);
             return true;
         case vk::Home:
-            caret_ = 0;
-            changed();
+            move_caret(0, extend);
             return true;
         case vk::End:
-            caret_ = text_.size();
-            changed();
+            move_caret(text_.size(), extend);
             return true;
         default:
             return false;
     }
+}
+
+int TextBox::scroll_px() const {
+    const int inner_w = form_rect().w - 8;
+    return std::max(0, app().fonts().text_width(text_.substr(0, caret_), font_) - inner_w);
 }
 
 int TextBox::text_top() const {
@@ -724,8 +780,26 @@ void TextBox::draw(Image& target, int x, int y) {
     const int lh = f.line_height(font_);
     const int ty = y + text_top();
     const int caret_px = f.text_width(text_.substr(0, caret_), font_);
-    const int scroll = std::max(0, caret_px - inner_w);
+    const int scroll = scroll_px();
+    if (caret_ != anchor_) {
+        // The selection's band behind the text, clipped to the inside of the frame.
+        const int from = f.text_width(text_.substr(0, selection_start()), font_) - scroll;
+        const int to = f.text_width(text_.substr(0, selection_end()), font_) - scroll;
+        const int left = std::max(0, from), right = std::min(inner_w + 1, to);
+        if (right > left)
+            target.fill_rect(x + 4 + left, ty, right - left, std::min(lh, r.h - 4),
+                             system_colours::Highlight);
+    }
     Image text = text_.empty() ? Image() : f.render(text_, font_, fore_);
+    if (!text.empty() && caret_ != anchor_) {
+        // Selected letters in the highlight's own text colour.
+        const Image light = f.render(text_, font_, system_colours::HighlightText);
+        const int from = f.text_width(text_.substr(0, selection_start()), font_);
+        const int to =
+            std::min(f.text_width(text_.substr(0, selection_end()), font_), light.width());
+        for (int yy = 0; yy < text.height(); ++yy)
+            for (int xx = std::max(0, from); xx < to; ++xx) text.set_raw(xx, yy, light.raw(xx, yy));
+    }
     if (!text.empty()) {
         const int vis_w = std::min(text.width() - scroll, inner_w + 1);
         if (vis_w > 0)

@@ -59,6 +59,7 @@ namespace system_colours {
 inline constexpr Colour WindowText = colours::Black;
 inline constexpr Colour HighlightText = colours::White;
 inline constexpr Colour GrayText = rgb(128, 128, 128);
+inline constexpr Colour Highlight = rgb(0, 120, 215);  // the back of selected text
 }  // namespace system_colours
 
 // What every control has: a name, a place in its parent (twips), visibility, enabled state,
@@ -346,13 +347,22 @@ class TextBox : public Control {
     TextBox& set_fore_colour(Colour c);
     TextBox& set_back_colour(Colour c);
     std::size_t caret() const { return caret_; }  // byte offset in the text
+    // The selected text, from the smaller to the larger of the caret and the anchor; empty
+    // when nothing is selected.
+    std::string selected_text() const;
+    void select_all();
 
     std::function<void()> on_change;
 
-    // Editing, as the window delivers it: typed text, and the editing keys (backspace,
-    // delete, left, right, home, end). edit_key answers whether the key was used.
+    // Editing, as the window delivers it: typed text (it replaces the selection), and the
+    // editing keys: backspace and delete (the selection, or a character), left, right, home
+    // and end (with Shift they stretch the selection), Ctrl+A (select all). edit_key answers
+    // whether the key was used.
     void type_text(const std::string& utf8);
-    bool edit_key(int key_code);
+    bool edit_key(int key_code, int shift = 0);
+    // A press in the box, `px` pixels from its left edge: the caret goes to the nearest
+    // character boundary and the selection is dropped; a double click selects all.
+    void place_caret_at(int px);
 
     bool can_focus() const override { return true; }
     void draw(Image& target, int x, int y) override;
@@ -362,8 +372,17 @@ class TextBox : public Control {
     // Where the text line and the caret stand, from the top of the box.
     int text_top() const;
     void replace_text(std::string t, std::size_t caret);
+    // Moves the caret; with `extend` the anchor stays, else the selection is dropped.
+    void move_caret(std::size_t to, bool extend);
+    // Deletes the selection; false when there is none.
+    bool erase_selection();
+    std::size_t selection_start() const { return std::min(caret_, anchor_); }
+    std::size_t selection_end() const { return std::max(caret_, anchor_); }
+    // The pixels the text is scrolled left by, so that the caret stays in the box.
+    int scroll_px() const;
     std::string text_;
     std::size_t caret_ = 0;
+    std::size_t anchor_ = 0;
     FontSpec font_;
     Colour fore_ = system_colours::WindowText;
     Colour back_ = colours::White;

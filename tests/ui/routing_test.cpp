@@ -224,4 +224,67 @@ TEST_F(Routing, TextBoxTakesTypingAndReportsEveryChange) {
     EXPECT_EQ(changes.size(), 7u);
 }
 
+TEST_F(Routing, TextBoxSelectsAllPlacesTheCaretWhereClickedAndReplacesTheSelection) {
+    TextBox& box = form.add_text_box("name_box", tw(120, 720, 3015, 450));
+    box.set_font(arial(14.25f));
+    app.click(box);
+    box.set_text("castle");
+    const PixelRect r = box.form_rect();
+    const int text_left = r.x + 4;
+    FontLibrary& fonts = app.fonts();
+
+    // Ctrl+A selects the whole name and typing replaces it.
+    app.press_key(platform::vk::letter('A'), CtrlMask);
+    EXPECT_EQ(box.selected_text(), "castle");
+    app.type_text("fort");
+    EXPECT_EQ(box.text(), "fort");
+    EXPECT_EQ(box.selected_text(), "");
+
+    // A click between two letters puts the caret there, and a press after the end at the end.
+    box.set_text("castle");
+    const int between = text_left + fonts.text_width("cas", box.font());
+    app.click(between, r.y + r.h / 2);
+    EXPECT_EQ(box.caret(), 3u);
+    app.type_text("X");
+    EXPECT_EQ(box.text(), "casXtle");
+    app.click(r.x + r.w - 3, r.y + r.h / 2);
+    EXPECT_EQ(box.caret(), box.text().size());
+
+    // Shift+Home selects back to the start; Backspace takes the selection; Home and End move.
+    app.press_key(platform::vk::Left);
+    app.press_key(platform::vk::Home, ShiftMask);
+    EXPECT_EQ(box.selected_text(), "casXtl");
+    app.press_key(platform::vk::Backspace);
+    EXPECT_EQ(box.text(), "e");
+    app.press_key(platform::vk::Home);
+    EXPECT_EQ(box.caret(), 0u);
+
+    // A double click selects all.
+    box.set_text("two words");
+    app.double_click(between, r.y + r.h / 2);
+    EXPECT_EQ(box.selected_text(), "two words");
+    app.press_key(platform::vk::Delete);
+    EXPECT_EQ(box.text(), "");
+}
+
+TEST_F(Routing, TheSelectionIsDrawnInTheHighlightColours) {
+    TextBox& box = form.add_text_box("name_box", tw(120, 720, 3015, 450));
+    box.set_font(arial(14.25f));
+    box.set_text("castle");
+    const platform::Image plain = app.compose();
+    box.select_all();
+    const platform::Image picked = app.compose();
+    const PixelRect r = box.form_rect();
+    int highlight = 0, light_text = 0;
+    for (int y = r.y + 2; y < r.y + r.h - 2; ++y)
+        for (int x = r.x + 4; x < r.x + r.w - 4; ++x) {
+            if (plain.pixel(x, y) != picked.pixel(x, y) &&
+                picked.pixel(x, y) == system_colours::Highlight)
+                ++highlight;
+            if (picked.pixel(x, y) == system_colours::HighlightText) ++light_text;
+        }
+    EXPECT_GT(highlight, 100);
+    EXPECT_GT(light_text, 10);
+}
+
 }  // namespace
