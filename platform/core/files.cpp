@@ -154,23 +154,30 @@ struct Descriptor {
     }
 };
 
-// Reads up to `count` bytes at the descriptor's position into `out` (appended). False with
-// `why` on a read error; fewer bytes only at the end of the file.
-bool read_some(int fd, std::size_t count, Bytes& out, std::string& why) {
-    std::size_t done = out.size();
-    out.resize(done + count);
-    const std::size_t stop = out.size();
-    while (done < stop) {
-        const ssize_t n = ::read(fd, out.data() + done, stop - done);
+// Reads up to `count` bytes at the descriptor's position onto the end of `out`; fewer only
+// at the end of the file. `hint` is the size expected (the file may change while it is read),
+// so that a small file costs a small buffer; past it the buffer grows by half again at a
+// time. False with `why` on a read error.
+bool read_some(int fd, std::size_t count, Bytes& out, std::string& why, std::size_t hint = 0) {
+    std::size_t left = count;
+    std::size_t chunk = std::min(left, std::max<std::size_t>(hint, 1));
+    while (left > 0) {
+        const std::size_t done = out.size();
+        out.resize(done + chunk);
+        ssize_t n = 0;
+        do {
+            n = ::read(fd, out.data() + done, chunk);
+        } while (n < 0 && errno == EINTR);
         if (n < 0) {
-            if (errno == EINTR) continue;
             why = sys_error();
+            out.resize(done);
             return false;
         }
+        out.resize(done + static_cast<std::size_t>(n));
         if (n == 0) break;
-        done += static_cast<std::size_t>(n);
+        left -= static_cast<std::size_t>(n);
+        chunk = std::min(left, std::max<std::size_t>(4096, out.size() / 2));
     }
-    out.resize(done);
     return true;
 }
 
@@ -185,11 +192,10 @@ std::optional<Bytes> read_prefix(const std::string& path, std::size_t max_bytes,
     }
     struct stat st {};
     ::fstat(file.fd, &st);
+    const auto size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
     Bytes bytes;
-    // The size is only a hint for the first read: the file may change while it is read.
-    bytes.reserve(std::min(max_bytes, static_cast<std::size_t>(std::max<off_t>(st.st_size, 0))));
     Bytes probe;
-    if (!read_some(file.fd, max_bytes, bytes, why) ||
+    if (!read_some(file.fd, max_bytes, bytes, why, std::min(size, max_bytes)) ||
         (bytes.size() == max_bytes && !read_some(file.fd, 1, probe, why))) {
         set_error(error, join("cannot read ", path, ": ", why));
         return std::nullopt;
@@ -237,7 +243,7 @@ std::optional<Bytes> read_at(const std::string& path, std::int64_t offset, std::
     }
     Bytes bytes;
     if (::lseek(file.fd, static_cast<off_t>(offset), SEEK_SET) < 0 ||
-        !read_some(file.fd, count, bytes, why)) {
+        !read_some(file.fd, count, bytes, why, count)) {
         set_error(error, join("cannot read ", path, ": ", why.empty() ? sys_error() : why));
         return std::nullopt;
     }
