@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -39,6 +39,76 @@ struct RwClose {
     void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
 };
 using RwPtr = std::unique_ptr<SDL_RWops, RwClose>;
+
+// A picture's bytes as the decoders read them: from memory, or from a file open for reading.
+// A read that reaches the end fills the rest of what was asked with zeros. SDL_image's PNG
+// reader ignores a short read and would go on with the bytes of the read before: a file cut
+// just after a whole chunk made it read that chunk again for ever. With zeros it meets an
+// invalid chunk and stops.
+struct PictureBytes {
+    const std::uint8_t* data = nullptr;  // from memory, or
+    int fd = -1;                         // from a file
+    Sint64 size = 0;
+    Sint64 pos = 0;
+
+    static PictureBytes& of(SDL_RWops* rw) {
+        return *static_cast<PictureBytes*>(rw->hidden.unknown.data1);
+    }
+    static Sint64 size_of(SDL_RWops* rw) { return of(rw).size; }
+    static Sint64 seek(SDL_RWops* rw, Sint64 offset, int whence) {
+        PictureBytes& b = of(rw);
+        const Sint64 from = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? b.pos : b.size;
+        b.pos = std::clamp<Sint64>(from + offset, 0, b.size);
+        return b.pos;
+    }
+    static std::size_t read(SDL_RWops* rw, void* ptr, std::size_t size, std::size_t count) {
+        PictureBytes& b = of(rw);
+        if (size == 0 || count > std::numeric_limits<std::size_t>::max() / size) return 0;
+        auto* out = static_cast<std::uint8_t*>(ptr);
+        const std::size_t want = size * count;
+        std::size_t got = std::min<std::size_t>(want, static_cast<std::size_t>(b.size - b.pos));
+        if (b.data != nullptr) {
+            std::copy(b.data + b.pos, b.data + b.pos + got, out);
+        } else {
+            std::size_t done = 0;
+            while (done < got) {
+                const ssize_t n = ::pread(b.fd, out + done, got - done, b.pos + done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                done += static_cast<std::size_t>(n);
+            }
+            got = done;
+        }
+        std::fill(out + got, out + want, std::uint8_t{0});
+        b.pos += static_cast<Sint64>(got);
+        return got / size;
+    }
+    static std::size_t write(SDL_RWops*, const void*, std::size_t, std::size_t) { return 0; }
+    static int close(SDL_RWops* rw) {
+        PictureBytes* b = &of(rw);
+        if (b->fd >= 0) ::close(b->fd);
+        delete b;
+        SDL_FreeRW(rw);
+        return 0;
+    }
+
+    // Takes `bytes` (and its descriptor, if any) into a stream.
+    static RwPtr stream(PictureBytes bytes) {
+        SDL_RWops* rw = SDL_AllocRW();
+        if (rw == nullptr) {
+            if (bytes.fd >= 0) ::close(bytes.fd);
+            return nullptr;
+        }
+        rw->size = size_of;
+        rw->seek = seek;
+        rw->read = read;
+        rw->write = write;
+        rw->close = close;
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = new PictureBytes(bytes);
+        return RwPtr(rw);
+    }
+};
 
 // The decoded surface as an Image. Plain pixel formats are converted straight into the
 // Image, so that at most the surface and the Image are in memory at once; a palette or a
@@ -271,18 +341,14 @@ std::optional<Image> load_file(const std::string& path, PictureFormat format, st
                                PictureLimit limit) {
     std::string why;
     const int fd = files::open_regular(path, &why);
-    FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "rb");
-    if (file == nullptr) {
-        if (fd >= 0) {
-            why = std::strerror(errno);
-            ::close(fd);
-        }
+    if (fd < 0) {
         set_error(error, "cannot open picture " + path + ": " + why);
         return std::nullopt;
     }
-    RwPtr rw(SDL_RWFromFP(file, SDL_TRUE));
+    struct stat st {};
+    ::fstat(fd, &st);
+    RwPtr rw = PictureBytes::stream({nullptr, fd, static_cast<Sint64>(st.st_size), 0});
     if (!rw) {
-        std::fclose(file);
         set_error(error, "cannot open picture " + path + ": " + SDL_GetError());
         return std::nullopt;
     }
@@ -335,9 +401,7 @@ std::optional<PictureSize> picture_size(const std::uint8_t* data, std::size_t si
         set_error(why, "it is empty");
         return std::nullopt;
     }
-    const auto length = static_cast<int>(
-        std::min<std::size_t>(size, static_cast<std::size_t>(std::numeric_limits<int>::max())));
-    RwPtr rw(SDL_RWFromConstMem(data, length));
+    RwPtr rw = PictureBytes::stream({data, -1, static_cast<Sint64>(size), 0});
     std::string reason = rw ? "" : SDL_GetError();
     auto got = rw ? header_size(rw.get(), format, reason) : std::nullopt;
     if (!got) set_error(why, reason);
@@ -364,12 +428,12 @@ std::optional<Image> load_picture(const std::string& path, std::string* error, P
 std::optional<Image> decode_picture(const std::uint8_t* data, std::size_t size,
                                     PictureFormat format, const std::string& name,
                                     std::string* error, PictureLimit limit) {
-    if (size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        set_error(error, name + " is not a readable " + std::string(format_name(format)) +
-                             " picture: " + (size == 0 ? "it is empty" : "it is too large"));
+    if (size == 0) {
+        set_error(error,
+                  name + " is not a readable " + format_name(format) + " picture: it is empty");
         return std::nullopt;
     }
-    RwPtr rw(SDL_RWFromConstMem(data, static_cast<int>(size)));
+    RwPtr rw = PictureBytes::stream({data, -1, static_cast<Sint64>(size), 0});
     if (!rw) {
         set_error(error, "cannot read picture " + name + ": " + SDL_GetError());
         return std::nullopt;

@@ -259,6 +259,31 @@ TEST(PictureHeaders, AreReadTheWayTheDecodersReadThem) {
     }
 }
 
+TEST_F(PictureFiles, APngCutAfterAWholeChunkIsRefusedNotReadForEver) {
+    // The header of a real picture, one whole text chunk, then two bytes of the next
+    // chunk's length. SDL_image's reader took no notice of the short read at the end and
+    // read the text chunk again and again.
+    const Bytes real = png_claiming(5, 3);
+    Bytes cut(real.begin(), real.begin() + 33);  // signature and IHDR
+    const std::string text = "Title";
+    Bytes chunk = {0, 0, 0, 13, 't', 'E', 'X', 't'};
+    chunk.insert(chunk.end(), text.begin(), text.end());
+    chunk.push_back(0);
+    for (const char c : std::string("Bulwark")) chunk.push_back(static_cast<std::uint8_t>(c));
+    chunk.resize(chunk.size() + 4);
+    put_be(chunk, chunk.size() - 4, crc32(chunk.data() + 4, 17), 4);
+    cut.insert(cut.end(), chunk.begin(), chunk.end());
+    cut.push_back(0);
+    cut.push_back(0);
+    put("cut.png", cut);
+    std::string error;
+    EXPECT_FALSE(platform::load_picture(path("cut.png"), &error));
+    EXPECT_NE(error.find(path("cut.png")), std::string::npos) << error;
+    EXPECT_FALSE(
+        platform::decode_picture(cut.data(), cut.size(), PictureFormat::Png, "cut", &error));
+    EXPECT_NE(error.find("cut is not a readable PNG picture"), std::string::npos) << error;
+}
+
 TEST_F(Pictures, WhatIsNotARegularFileIsRefusedWithoutWaitingOnIt) {
     const std::string file = path("back2.jpg");
     for (const auto& odd : testsupport::OddFiles) {
