@@ -51,10 +51,13 @@ const std::vector<SettingRange>& setting_ranges() {
         // A tick under 5 ms is faster than a frame can be drawn; over a second the game
         // stands still.
         {setting::TickMs, 5, 1000, " ms"},
+        // Below 1 every level is locked; start-up holds it to the levels found.
         {setting::HighestLevel, 1, engine::LevelRecord::MaxLevels, ""},
         {setting::TwoPlayers, 0, 1, ""},
         {setting::EnemySlots, 1, 4, ""},
+        // A quota below 1 never ends a level.
         {setting::EnemiesPerLevel, 1, 999, ""},
+        // A timer of 0 ms never ticks: the intro would never end.
         {setting::IntroMs, 1, 10000, " ms"},
         {setting::Difficulty, 1, 3, ""},
         {setting::LevelCount, 0, engine::LevelRecord::MaxLevels, ""},

@@ -10,7 +10,6 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace platform {
 
@@ -325,7 +324,6 @@ bool write_at(const std::string& path, std::int64_t offset, const Bytes& bytes,
 }
 
 std::size_t longest_written_name(const std::string& folder) {
-    errno = 0;
     const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     // No answer (a missing folder, or no limit at all) leaves the usual limit.
     const std::size_t name_max = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
@@ -337,8 +335,9 @@ bool is_temporary_name(std::string_view name) {
     constexpr std::size_t Suffix = 6;
     if (name.size() < TemporaryNameExtra + 1 || name[0] != '.') return false;
     if (name[name.size() - Suffix - 1] != '.') return false;
-    return std::all_of(name.end() - Suffix, name.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+    return std::all_of(name.end() - Suffix, name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
 }
 
 std::vector<std::string> remove_stale_temporaries(const std::string& folder,
