@@ -202,6 +202,36 @@ std::optional<PictureSize> png_size(SDL_RWops* rw, std::string& why) {
     return claimed(big32(h + 16), big32(h + 20));
 }
 
+// Whether every chunk of a PNG lies whole in the stream, up to IEND or a chunk that ends the
+// stream. libpng steps over a chunk it does not know by reading it; SDL_image does not stop
+// it at the end of the stream, so a 40-byte file whose chunk claimed a gigabyte kept it
+// reading zeros for most of a second, and a file cut inside a chunk is no picture anyway.
+bool png_chunks_whole(SDL_RWops* rw, std::string& why) {
+    const Sint64 start = SDL_RWtell(rw);
+    const Sint64 end = SDL_RWsize(rw);
+    Sint64 pos = start + 8;
+    bool whole = false;
+    while (pos < end) {
+        std::uint8_t h[8];
+        if (SDL_RWseek(rw, pos, RW_SEEK_SET) != pos || !read_exact(rw, h, sizeof h)) break;
+        const std::uint32_t length = big32(h);
+        const Sint64 next = pos + 12 + static_cast<Sint64>(length);
+        if (length > 0x7FFFFFFFu || next > end) break;
+        pos = next;
+        if (std::equal(h + 4, h + 8, "IEND")) {
+            whole = true;
+            break;
+        }
+    }
+    whole = whole || pos == end;
+    if (!whole) why = "it ends inside a PNG chunk";
+    if (SDL_RWseek(rw, start, RW_SEEK_SET) < 0) {
+        why = "it cannot be read from its start again";
+        return false;
+    }
+    return whole;
+}
+
 std::optional<PictureSize> jpeg_size(SDL_RWops* rw, std::string& why) {
     // Walks the markers from the start of the image to the first frame header (SOF0 to
     // SOF15 less DHT, JPG and DAC), stepping over each segment by its length, as the decoder
@@ -313,6 +343,10 @@ std::optional<Image> decode(RwPtr rw, PictureFormat format, const std::string& n
                                   : dimensions(size->width, size->height) + " pixels") +
                              ", and a picture must have pixels and be at most " +
                              dimensions(limit.max_width, limit.max_height));
+        return std::nullopt;
+    }
+    if (format == PictureFormat::Png && !png_chunks_whole(rw.get(), why)) {
+        set_error(error, name + " is not a readable PNG picture: " + why);
         return std::nullopt;
     }
     using Decoder = SDL_Surface* (*)(SDL_RWops*);

@@ -284,6 +284,42 @@ TEST_F(PictureFiles, APngCutAfterAWholeChunkIsRefusedNotReadForEver) {
     EXPECT_NE(error.find("cut is not a readable PNG picture"), std::string::npos) << error;
 }
 
+TEST_F(PictureFiles, APngIsDecodedOnlyWhenEveryChunkLiesWholeInTheFile) {
+    const Image img(5, 3, platform::rgb(1, 2, 3));
+    const Bytes whole = saved(img, PictureFormat::Png);
+    Bytes trailing = whole;
+    trailing.insert(trailing.end(), {'j', 'u', 'n', 'k'});
+    Bytes cut = whole;
+    cut.resize(cut.size() - 14);  // inside the image data, before IEND
+    // A 41-byte file whose unknown chunk claims 1.1 GB: libpng would step over it by
+    // reading, for most of a second.
+    Bytes claims = Bytes(whole.begin(), whole.begin() + 33);
+    claims.insert(claims.end(), {0x43, 0x42, 0x50, 0x00, 's', 'I', 'T', 'G'});
+    struct Case {
+        const char* what;
+        const Bytes& bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"a whole picture", whole, true},
+        {"bytes after its end", trailing, true},
+        {"cut inside its data", cut, false},
+        {"a chunk claiming more than the file", claims, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        const auto got = platform::decode_picture(c.bytes.data(), c.bytes.size(),
+                                                  PictureFormat::Png, "p", &error);
+        EXPECT_EQ(got.has_value(), c.loads) << error;
+        if (got) {
+            EXPECT_TRUE(*got == img);
+        } else {
+            EXPECT_NE(error.find("ends inside a PNG chunk"), std::string::npos) << error;
+        }
+    }
+}
+
 TEST_F(Pictures, WhatIsNotARegularFileIsRefusedWithoutWaitingOnIt) {
     const std::string file = path("back2.jpg");
     for (const auto& odd : testsupport::OddFiles) {
