@@ -1,5 +1,6 @@
 #include "context/settings.h"
 
+#include "engine/level_record.h"
 #include "platform/core/keycodes.h"
 
 namespace context {
@@ -43,13 +44,35 @@ SettingsData default_settings() {
     return d;
 }
 
+const std::vector<SettingRange>& setting_ranges() {
+    // Sound has no range: 0 is off and every other value on, as stored files have it. The
+    // reserved field is carried through as read.
+    static const std::vector<SettingRange> ranges = {
+        // A tick under 5 ms is faster than a frame can be drawn; over a second the game
+        // stands still.
+        {setting::TickMs, 5, 1000, " ms"},
+        // Below 1 every level is locked; start-up holds it to the levels found.
+        {setting::HighestLevel, 1, engine::LevelRecord::MaxLevels, ""},
+        {setting::TwoPlayers, 0, 1, ""},
+        {setting::EnemySlots, 1, 4, ""},
+        // A quota below 1 never ends a level.
+        {setting::EnemiesPerLevel, 1, 999, ""},
+        // A timer of 0 ms never ticks: the intro would never end.
+        {setting::IntroMs, 1, 10000, " ms"},
+        {setting::Difficulty, 1, 3, ""},
+        {setting::LevelCount, 0, engine::LevelRecord::MaxLevels, ""},
+    };
+    return ranges;
+}
+
 SettingsLoad read_settings(const std::string& path) {
     SettingsLoad out;
     out.data = default_settings();
     const SettingsData defaults = out.data;
 
     std::string error;
-    const auto bytes = platform::files::read_all(path, &error);
+    // Only the two records are read, however long the file.
+    const auto bytes = platform::files::read_head(path, 2 * kRecordBytes, nullptr, &error);
     if (!bytes) {
         out.warnings.push_back("settings: " + error + "; using the default settings");
         return out;
@@ -64,19 +87,16 @@ SettingsLoad read_settings(const std::string& path) {
         (i < 10 ? out.data.settings[i] : out.data.keys[i - 10]) = v;
     }
 
-    auto replace = [&](int index, const char* rule) {
-        out.warnings.push_back("settings: " + std::string(kSettingNames[index]) + " " +
-                               std::to_string(out.data.settings[index]) + " " + rule + "; using " +
-                               std::to_string(defaults.settings[index]));
-        out.data.settings[index] = defaults.settings[index];
-    };
     auto& s = out.data.settings;
-    if (s[setting::EnemySlots] < 1 || s[setting::EnemySlots] > 4)
-        replace(setting::EnemySlots, "is outside 1 to 4");
-    if (s[setting::TickMs] < 1) replace(setting::TickMs, "is below 1 ms");
-    if (s[setting::IntroMs] < 1) replace(setting::IntroMs, "is below 1 ms");
-    if (s[setting::Difficulty] < 1 || s[setting::Difficulty] > 3)
-        replace(setting::Difficulty, "is outside 1 to 3");
+    for (const SettingRange& r : setting_ranges()) {
+        const int v = s[r.index];
+        if (v >= r.lowest && v <= r.highest) continue;
+        out.warnings.push_back("settings: " + std::string(kSettingNames[r.index]) + " " +
+                               std::to_string(v) + " is outside " + std::to_string(r.lowest) +
+                               " to " + std::to_string(r.highest) + r.unit + "; using " +
+                               std::to_string(defaults.settings[r.index]));
+        s[r.index] = defaults.settings[r.index];
+    }
     for (int k = 0; k < 10; ++k) {
         const int code = out.data.keys[k];
         if (code < 1 || code > 254) {

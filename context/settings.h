@@ -46,9 +46,20 @@ struct SettingsLoad {
     std::vector<std::string> warnings;
 };
 
-// Reads both records. A missing or short file gives the defaults for what is missing; an
-// enemy-slot count outside 1..4, a tick or intro interval below 1, a difficulty outside 1..3
-// and key codes outside 1..254 are replaced by their defaults. Each such case adds a warning.
+// The values of a setting that the game can use, both ends included.
+struct SettingRange {
+    int index;  // in setting::
+    int lowest;
+    int highest;
+    const char* unit;  // " ms" or ""
+};
+// Every setting that has a range; sound (any value) and the reserved field have none.
+const std::vector<SettingRange>& setting_ranges();
+
+// Reads both records. A missing or short file gives the defaults for what is missing; a
+// setting outside its range (setting_ranges()) and a key code outside 1..254 are replaced
+// by their defaults. Each such case adds a warning naming the field. Bytes after the two
+// records are not read.
 SettingsLoad read_settings(const std::string& path);
 
 // The 20 bytes of one record.

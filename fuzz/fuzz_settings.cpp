@@ -1,22 +1,33 @@
 // Any file as the settings file: every value that comes back is one the game can use.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "context/settings.h"
+#include "fuzz/fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/bulwark-fuzz-settings-" + std::to_string(::getpid());
-    if (!platform::files::write_atomic(path, platform::Bytes(data, data + size))) return 0;
+    static const std::string path = fuzzing::scratch_path("Settings.ini");
+    fuzzing::put_bytes(path, data, size);
     const auto got = context::read_settings(path);
     const auto& s = got.data.settings;
+    for (const auto& r : context::setting_ranges())
+        if (s[r.index] < r.lowest || s[r.index] > r.highest) std::abort();
+    // The ranges the game relies on, whatever the table says.
     namespace st = context::setting;
     if (s[st::EnemySlots] < 1 || s[st::EnemySlots] > 4) std::abort();
-    if (s[st::TickMs] < 1 || s[st::IntroMs] < 1) std::abort();
+    if (s[st::TickMs] < 5 || s[st::TickMs] > 1000 || s[st::IntroMs] < 1) std::abort();
     if (s[st::Difficulty] < 1 || s[st::Difficulty] > 3) std::abort();
+    if (s[st::HighestLevel] < 1 || s[st::EnemiesPerLevel] < 1) std::abort();
     for (auto k : got.data.keys)
         if (k < 1 || k > 254) std::abort();
+    // A file of both whole records, all in range, is read as it is, without a warning.
+    if (size >= 40 && got.warnings.empty()) {
+        platform::Bytes again = context::encode_record(got.data.settings);
+        const platform::Bytes keys = context::encode_record(got.data.keys);
+        again.insert(again.end(), keys.begin(), keys.end());
+        for (std::size_t i = 0; i < again.size(); ++i)
+            if (again[i] != data[i]) std::abort();
+    }
     return 0;
 }

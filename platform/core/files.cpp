@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace platform {
 
@@ -118,42 +118,136 @@ std::vector<std::string> list(const std::string& folder, const std::string& patt
     return names;
 }
 
-std::optional<Bytes> read_all(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        set_error(error, join("cannot open ", path, ": ", sys_error()));
+int open_regular(const std::string& path, std::string* why) {
+    // O_NONBLOCK makes the open of a named pipe return at once instead of waiting for a
+    // writer; on a regular file it changes nothing.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        set_error(why, errno == ENOENT ? std::string("no such file") : sys_error());
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        set_error(why, sys_error());
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        set_error(why, S_ISDIR(st.st_mode)    ? "it is a folder, not a file"
+                       : S_ISFIFO(st.st_mode) ? "it is a named pipe, not a file"
+                       : S_ISSOCK(st.st_mode) ? "it is a socket, not a file"
+                                              : "it is a device, not a file");
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Reads up to `count` bytes at the descriptor's position onto the end of `out`; fewer only
+// at the end of the file. `hint` is the size expected (the file may change while it is read),
+// so that a small file costs a small buffer; past it the buffer grows by half again at a
+// time. False with `why` on a read error.
+bool read_some(int fd, std::size_t count, Bytes& out, std::string& why, std::size_t hint = 0) {
+    std::size_t left = count;
+    std::size_t chunk = std::min(left, std::max<std::size_t>(hint, 1));
+    while (left > 0) {
+        const std::size_t done = out.size();
+        out.resize(done + chunk);
+        ssize_t n = 0;
+        do {
+            n = ::read(fd, out.data() + done, chunk);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            why = sys_error();
+            out.resize(done);
+            return false;
+        }
+        out.resize(done + static_cast<std::size_t>(n));
+        if (n == 0) break;
+        left -= static_cast<std::size_t>(n);
+        chunk = std::min(left, std::max<std::size_t>(4096, out.size() / 2));
+    }
+    return true;
+}
+
+// The first `max_bytes` of the file, and whether it held more.
+std::optional<Bytes> read_prefix(const std::string& path, std::size_t max_bytes, bool& more,
+                                 std::string* error) {
+    std::string why;
+    const Descriptor file{open_regular(path, &why)};
+    if (file.fd < 0) {
+        set_error(error, join("cannot open ", path, ": ", why));
         return std::nullopt;
     }
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        set_error(error, join("cannot read ", path));
+    struct stat st {};
+    ::fstat(file.fd, &st);
+    const auto size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+    Bytes bytes;
+    Bytes probe;
+    if (!read_some(file.fd, max_bytes, bytes, why, std::min(size, max_bytes)) ||
+        (bytes.size() == max_bytes && !read_some(file.fd, 1, probe, why))) {
+        set_error(error, join("cannot read ", path, ": ", why));
+        return std::nullopt;
+    }
+    more = !probe.empty();
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<Bytes> read_all(const std::string& path, std::string* error, std::size_t max_bytes) {
+    bool more = false;
+    auto bytes = read_prefix(path, max_bytes, more, error);
+    if (bytes && more) {
+        set_error(error, join(path, " is larger than the ", std::to_string(max_bytes),
+                              " bytes such a file can hold"));
         return std::nullopt;
     }
     return bytes;
 }
 
+std::optional<Bytes> read_head(const std::string& path, std::size_t max_bytes, bool* cut,
+                               std::string* error) {
+    bool more = false;
+    auto bytes = read_prefix(path, max_bytes, more, error);
+    if (cut != nullptr) *cut = bytes && more;
+    return bytes;
+}
+
 std::optional<Bytes> read_at(const std::string& path, std::int64_t offset, std::size_t count,
                              std::string* error) {
-    const std::int64_t len = length(path);
-    if (len < 0) {
-        set_error(error, join("cannot open ", path, ": no such file"));
+    std::string why;
+    const Descriptor file{open_regular(path, &why)};
+    if (file.fd < 0) {
+        set_error(error, join("cannot open ", path, ": ", why));
         return std::nullopt;
     }
+    struct stat st {};
+    ::fstat(file.fd, &st);
+    const std::int64_t len = st.st_size;
     if (offset < 0 || offset + static_cast<std::int64_t>(count) > len) {
         set_error(error, join(path, " is too short: ", std::to_string(len), " bytes, need ",
                               std::to_string(offset + static_cast<std::int64_t>(count))));
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        set_error(error, join("cannot open ", path, ": ", sys_error()));
+    Bytes bytes;
+    if (::lseek(file.fd, static_cast<off_t>(offset), SEEK_SET) < 0 ||
+        !read_some(file.fd, count, bytes, why, count)) {
+        set_error(error, join("cannot read ", path, ": ", why.empty() ? sys_error() : why));
         return std::nullopt;
     }
-    Bytes bytes(count);
-    in.seekg(offset);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
-    if (static_cast<std::size_t>(in.gcount()) != count) {
-        set_error(error, join("cannot read ", path));
+    if (bytes.size() != count) {
+        set_error(error, join("cannot read ", path, ": it became shorter while it was read"));
         return std::nullopt;
     }
     return bytes;
@@ -168,9 +262,11 @@ bool write_atomic(const std::string& path, const Bytes& bytes, std::string* erro
         set_error(error, join("cannot write ", path, ": ", sys_error()));
         return false;
     }
-    // Keep the old file's permissions, else the usual rw-r--r--.
+    // Keep the old file's permissions, else the usual rw-r--r--. A link's target is not
+    // the old file: the link is what gets replaced.
     struct stat st {};
-    ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+    const bool had_file = ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    ::fchmod(fd, had_file ? (st.st_mode & 07777) : 0644);
 
     bool ok = true;
     std::string why;
@@ -213,7 +309,10 @@ bool write_atomic(const std::string& path, const Bytes& bytes, std::string* erro
 bool write_at(const std::string& path, std::int64_t offset, const Bytes& bytes,
               std::string* error) {
     Bytes content;
-    if (exists(path)) {
+    // Only a regular file of its own is kept around the new bytes: a symbolic link is
+    // replaced, and what it points to (anywhere on the disk) is never copied in.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         auto old = read_all(path, error);
         if (!old) return false;
         content = std::move(*old);
@@ -222,6 +321,41 @@ bool write_at(const std::string& path, std::int64_t offset, const Bytes& bytes,
     if (content.size() < end) content.resize(end, 0);
     std::copy(bytes.begin(), bytes.end(), content.begin() + offset);
     return write_atomic(path, content, error);
+}
+
+std::size_t longest_written_name(const std::string& folder) {
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    // No answer (a missing folder, or no limit at all) leaves the usual limit.
+    const std::size_t name_max = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+    return name_max > TemporaryNameExtra ? name_max - TemporaryNameExtra : 0;
+}
+
+bool is_temporary_name(std::string_view name) {
+    // "." + NAME + "." + six letters or digits, as mkstemp fills them in.
+    constexpr std::size_t Suffix = 6;
+    if (name.size() < TemporaryNameExtra + 1 || name[0] != '.') return false;
+    if (name[name.size() - Suffix - 1] != '.') return false;
+    return std::all_of(name.end() - Suffix, name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+std::vector<std::string> remove_stale_temporaries(const std::string& folder,
+                                                  std::chrono::seconds min_age) {
+    std::vector<std::string> removed;
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!is_temporary_name(name)) continue;
+        std::error_code entry_ec;
+        if (!it->is_regular_file(entry_ec) || it->is_symlink(entry_ec)) continue;
+        const auto changed = fs::last_write_time(it->path(), entry_ec);
+        if (entry_ec || now - changed < min_age) continue;
+        if (fs::remove(it->path(), entry_ec)) removed.push_back(name);
+    }
+    std::sort(removed.begin(), removed.end());
+    return removed;
 }
 
 std::optional<Bytes> read_record(const std::string& path, int record_no, std::size_t record_size,

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,21 +29,48 @@ bool is_directory(const std::string& path);
 std::vector<std::string> list(const std::string& folder, const std::string& pattern);
 bool matches_pattern(std::string_view name, std::string_view pattern);
 
+// The most read_all takes unless told otherwise: far more than any file the game reads.
+inline constexpr std::size_t MaxReadBytes = std::size_t{64} << 20;
+
+// Opens `path` for reading when it is a regular file (a symbolic link is followed). A named
+// pipe or a device is never waited on: it is refused at once, as is a folder. The open
+// descriptor, or -1 with `why` set to the reason alone ("no such file", "it is a folder").
+int open_regular(const std::string& path, std::string* why = nullptr);
+
 // The whole file; nullopt (with `error` set to a sentence naming the file) when it cannot
-// be read.
-std::optional<Bytes> read_all(const std::string& path, std::string* error = nullptr);
+// be read, is not a regular file or holds more than `max_bytes`.
+std::optional<Bytes> read_all(const std::string& path, std::string* error = nullptr,
+                              std::size_t max_bytes = MaxReadBytes);
+// At most the first `max_bytes` of the file; `cut` (when given) says whether it held more.
+std::optional<Bytes> read_head(const std::string& path, std::size_t max_bytes, bool* cut = nullptr,
+                               std::string* error = nullptr);
 // `count` bytes from `offset`; fails, without reading past the end, when the file is
 // shorter.
 std::optional<Bytes> read_at(const std::string& path, std::int64_t offset, std::size_t count,
                              std::string* error = nullptr);
 
-// Replaces the whole file: written to a temporary file in the same folder, flushed,
-// renamed over the old one, folder synced. On failure the old file is untouched.
+// Replaces the whole file: written to a temporary file ".NAME.XXXXXX" in the same folder,
+// flushed, renamed over the old one, folder synced. On failure the old file is untouched. A
+// symbolic link at `path` is replaced by the new file; what it pointed to is left alone.
 bool write_atomic(const std::string& path, const Bytes& bytes, std::string* error = nullptr);
 // Writes `bytes` at `offset` in place, keeping every other byte of the old file (a longer
-// file keeps its tail; a shorter one is padded with zeros up to `offset`), atomically.
+// file keeps its tail; a shorter one is padded with zeros up to `offset`), atomically. A
+// symbolic link counts as no old file: nothing is copied from where it points.
 bool write_at(const std::string& path, std::int64_t offset, const Bytes& bytes,
               std::string* error = nullptr);
+
+// What write_atomic adds to a file's name for its temporary: "." before, ".XXXXXX" after.
+inline constexpr std::size_t TemporaryNameExtra = 8;
+// The longest file name, in bytes, that write_atomic can write in `folder`: the folder's
+// limit on a name (255 on the usual file systems) less the temporary's additions.
+std::size_t longest_written_name(const std::string& folder);
+// Whether `name` has the form of write_atomic's temporaries: ".NAME.XXXXXX".
+bool is_temporary_name(std::string_view name);
+// Removes from `folder` the temporaries of writes that never finished (the run was killed
+// between creating and renaming them): regular files of that form not changed for at least
+// `min_age`, so that a write under way in another run is left alone. The names removed.
+std::vector<std::string> remove_stale_temporaries(
+    const std::string& folder, std::chrono::seconds min_age = std::chrono::seconds(60));
 
 // Fixed-size records numbered from 1, as the settings file uses.
 std::optional<Bytes> read_record(const std::string& path, int record_no, std::size_t record_size,
@@ -61,9 +89,14 @@ void put_i16(Bytes& b, std::size_t offset, std::int16_t v);
 // dropped; numbers are read as decimal integers.
 class ListInput {
   public:
+    // The most of a file that open() reads: every list the game reads is a few kilobytes.
+    static constexpr std::size_t MaxFileBytes = std::size_t{1} << 20;
+
     explicit ListInput(std::string text);
-    // Reads a text file; nullopt (with `error`) when it cannot be read.
-    static std::optional<ListInput> open(const std::string& path, std::string* error = nullptr);
+    // Reads a text file; nullopt (with `error`) when it cannot be read. Of a file longer than
+    // `max_bytes` only the whole lines in its first `max_bytes` are read, and cut() says so.
+    static std::optional<ListInput> open(const std::string& path, std::string* error = nullptr,
+                                         std::size_t max_bytes = MaxFileBytes);
 
     // The next field; false at the end of the text (no field left).
     bool next_field(std::string& out);
@@ -71,10 +104,13 @@ class ListInput {
     // number (the field is consumed either way).
     bool next_int(int& out);
     bool at_end() const;
+    // Whether the text is the start of a longer file (see open()).
+    bool cut() const { return cut_; }
 
   private:
     std::string text_;
     std::size_t pos_ = 0;
+    bool cut_ = false;
 };
 
 }  // namespace platform

@@ -15,10 +15,20 @@ bool is_line_end(char c) {
 
 ListInput::ListInput(std::string text) : text_(std::move(text)) {}
 
-std::optional<ListInput> ListInput::open(const std::string& path, std::string* error) {
-    auto bytes = files::read_all(path, error);
+std::optional<ListInput> ListInput::open(const std::string& path, std::string* error,
+                                         std::size_t max_bytes) {
+    bool cut = false;
+    auto bytes = files::read_head(path, max_bytes, &cut, error);
     if (!bytes) return std::nullopt;
-    return ListInput(std::string(bytes->begin(), bytes->end()));
+    std::string text(bytes->begin(), bytes->end());
+    if (cut) {
+        // The last line read may stop part-way: only whole lines are kept.
+        const std::size_t last_end = text.find_last_of("\r\n");
+        text.resize(last_end == std::string::npos ? 0 : last_end + 1);
+    }
+    ListInput in(std::move(text));
+    in.cut_ = cut;
+    return in;
 }
 
 bool ListInput::at_end() const {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "context/settings.h"
+#include "tests/core/odd_files.h"
 #include "tests/support/temp_dir.h"
 
 using context::Record;
@@ -102,7 +103,8 @@ TEST_F(SettingsFile, UnusableValuesAreReplacedFieldByField) {
         {setting::EnemySlots, 4, false},
         {setting::TickMs, 0, true},
         {setting::TickMs, -5, true},
-        {setting::TickMs, 1, false},
+        {setting::TickMs, 4, true},
+        {setting::TickMs, 5, false},
         {setting::IntroMs, 0, true},
         {setting::IntroMs, 1, false},
         {setting::Difficulty, 0, true},
@@ -141,4 +143,80 @@ TEST_F(SettingsFile, DefaultsAreUsableAndLeaveThePauseKeyFree) {
         for (int j = i + 1; j < 10; ++j) EXPECT_NE(d.keys[i], d.keys[j]);
     put(file_of(d));
     EXPECT_TRUE(context::read_settings(path_).warnings.empty());
+}
+
+TEST_F(SettingsFile, EverySettingIsHeldBetweenTwoEndsAGameCanUse) {
+    struct Range {
+        int index;
+        const char* name;  // as the warning names it
+        int lowest, highest;
+    };
+    // A tick under 5 ms outruns the drawing and over a second stands still; an intro of 0
+    // never starts its timer; a quota below 1 never ends a level; a highest level below 1
+    // locks every level and above the largest set (51) names none.
+    const Range ranges[] = {
+        {setting::TickMs, "game tick interval", 5, 1000},
+        {setting::HighestLevel, "highest level reached", 1, 51},
+        {setting::TwoPlayers, "two players", 0, 1},
+        {setting::EnemySlots, "enemy slots", 1, 4},
+        {setting::EnemiesPerLevel, "enemies per level", 1, 999},
+        {setting::IntroMs, "level intro time", 1, 10000},
+        {setting::Difficulty, "difficulty", 1, 3},
+        {setting::LevelCount, "level count", 0, 51},
+    };
+    const SettingsData defaults = context::default_settings();
+    for (const Range& r : ranges) {
+        const int values[] = {-32768, r.lowest - 1, r.lowest, r.highest, r.highest + 1, 32767};
+        for (const int v : values) {
+            SCOPED_TRACE(std::string(r.name) + " = " + std::to_string(v));
+            const bool in_range = v >= r.lowest && v <= r.highest;
+            SettingsData d = sample();
+            d.settings[r.index] = static_cast<std::int16_t>(v);
+            put(file_of(d));
+            const auto got = context::read_settings(path_);
+            EXPECT_EQ(got.data.settings[r.index], in_range ? v : defaults.settings[r.index]);
+            if (in_range) {
+                EXPECT_TRUE(got.warnings.empty());
+                EXPECT_EQ(got.data, d);
+                continue;
+            }
+            ASSERT_EQ(got.warnings.size(), 1u);
+            const std::string& w = got.warnings[0];
+            EXPECT_NE(w.find(r.name), std::string::npos) << w;
+            EXPECT_NE(w.find(" " + std::to_string(v) + " "), std::string::npos) << w;
+            EXPECT_NE(w.find(std::to_string(r.lowest) + " to " + std::to_string(r.highest)),
+                      std::string::npos)
+                << w;
+            // Every other field is as it was read.
+            SettingsData expected = d;
+            expected.settings[r.index] = defaults.settings[r.index];
+            EXPECT_EQ(got.data, expected);
+        }
+    }
+}
+
+TEST_F(SettingsFile, SoundIsOnForEveryValueButZeroAndTheReservedFieldIsKept) {
+    // Stored files hold -1 and 1 for on: no value of these two fields is refused.
+    for (const int v : {-32768, -1, 0, 1, 5, 32767}) {
+        SettingsData d = sample();
+        d.settings[setting::SoundOn] = static_cast<std::int16_t>(v);
+        d.settings[setting::Reserved] = static_cast<std::int16_t>(-v);
+        put(file_of(d));
+        const auto got = context::read_settings(path_);
+        EXPECT_TRUE(got.warnings.empty()) << v;
+        EXPECT_EQ(got.data, d) << v;
+    }
+}
+
+TEST_F(SettingsFile, WhatIsNotARegularFileGivesTheDefaultsWithALineNamingIt) {
+    for (const auto& odd : testsupport::OddFiles) {
+        SCOPED_TRACE(odd.what);
+        testsupport::make_odd_file(path_, odd.kind);
+        const auto got =
+            testsupport::read_without_waiting(path_, [&] { return context::read_settings(path_); });
+        EXPECT_EQ(got.data, context::default_settings());
+        ASSERT_EQ(got.warnings.size(), 1u);
+        EXPECT_NE(got.warnings[0].find(path_), std::string::npos) << got.warnings[0];
+        EXPECT_NE(got.warnings[0].find(odd.reason), std::string::npos) << got.warnings[0];
+    }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/files.h"
+#include "tests/support/temp_dir.h"
 
 using platform::ListInput;
 
@@ -59,4 +60,35 @@ TEST(ListInput, ReadsDecimalIntegersAndRefusesOthers) {
     EXPECT_FALSE(in.next_int(v));  // out of range
     EXPECT_TRUE(in.at_end());
     EXPECT_FALSE(in.next_int(v));
+}
+
+namespace {
+using ListFile = testsupport::TempDirTest;
+}
+
+TEST_F(ListFile, OfALongFileOnlyTheWholeLinesInItsStartAreRead) {
+    // Lines of ten bytes, nine characters and a line end each.
+    std::string text;
+    for (char c = 'a'; c <= 'j'; ++c) text += std::string(4, c) + ",1234\n";
+    put("names.dat", text);
+    struct Case {
+        std::size_t max;
+        std::size_t fields;
+        bool cut;
+    };
+    for (const Case c : {Case{100, 20, false}, Case{1000, 20, false}, Case{99, 18, true},
+                         Case{35, 6, true}, Case{9, 0, true}, Case{10, 2, true}}) {
+        SCOPED_TRACE(c.max);
+        auto in = ListInput::open(path("names.dat"), nullptr, c.max);
+        ASSERT_TRUE(in);
+        EXPECT_EQ(in->cut(), c.cut);
+        std::vector<std::string> fields;
+        std::string f;
+        while (in->next_field(f)) fields.push_back(f);
+        ASSERT_EQ(fields.size(), c.fields);
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            EXPECT_EQ(fields[i],
+                      i % 2 == 0 ? std::string(4, static_cast<char>('a' + i / 2)) : "1234");
+    }
+    EXPECT_FALSE(ListInput("a,b").cut());
 }

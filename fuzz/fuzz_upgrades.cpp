@@ -1,0 +1,29 @@
+// Any file as the upgrade table: ten items with prices from 0 to 32767, either all from the
+// file or all built in with one line naming the file.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "fuzz/fuzz_file.h"
+#include "game/upgrades.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string path = fuzzing::scratch_path("upgrades.dat");
+    static const game::UpgradeTable built_in = game::BuiltInUpgrades();
+    fuzzing::put_bytes(path, data, size);
+    std::string problem = "left over";
+    const game::UpgradeTable table = game::ReadUpgrades(path, &problem);
+    for (const auto& item : table)
+        if (item.Cost < 0 || item.Cost > 32767) std::abort();
+    if (problem.empty()) {
+        // Every name was read from the file.
+        for (const auto& item : table)
+            if (item.Name.size() > size) std::abort();
+    } else {
+        if (problem.rfind(path + ": ", 0) != 0 || problem.find('\n') != std::string::npos)
+            std::abort();
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (game::UpgradeText(table[i]) != game::UpgradeText(built_in[i])) std::abort();
+    }
+    return 0;
+}

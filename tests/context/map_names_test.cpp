@@ -1,0 +1,96 @@
+// Map names: what the map dialog lets the player type for a map file in the maps folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "context/map_names.h"
+#include "engine/level_record.h"
+#include "platform/core/files.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using context::MapNameUse;
+using MapNames = testsupport::TempDirTest;
+
+TEST_F(MapNames, RefuseNamesThatLeaveTheFolderOrCannotBeAFile) {
+    struct Case {
+        std::string name;
+        bool ok;
+        const char* problem;  // words of the sentence
+    };
+    const Case cases[] = {
+        {"castle", true, ""},
+        {"my map", true, ""},
+        {"..x", true, ""},
+        {"a\\b", true, ""},
+        {"", false, "needs a name"},
+        {".", false, "cannot name"},
+        {"..", false, "cannot name"},
+        {"../../x", false, "\"/\""},
+        {"/etc/passwd", false, "\"/\""},
+        {"sub/map", false, "\"/\""},
+        {std::string("a\0b", 3), false, "NUL"},
+    };
+    for (const MapNameUse use : {MapNameUse::Save, MapNameUse::Open}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE("\"" + c.name + "\"" + (use == MapNameUse::Save ? " saved" : " opened"));
+            const std::string problem = context::map_name_problem(c.name, dir_.string(), use);
+            EXPECT_EQ(problem.empty(), c.ok) << problem;
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+            EXPECT_EQ(context::is_map_name(c.name, dir_.string(), use), c.ok);
+        }
+    }
+}
+
+TEST_F(MapNames, TheLongestNameThatPassesCanBeSavedAndOneByteMoreDoesNotPass) {
+    // On the usual file systems a file name has at most 255 bytes; the map's temporary adds
+    // ".", ".map" and ".XXXXXX".
+    const std::size_t longest = context::longest_map_name(dir_.string(), MapNameUse::Save);
+    EXPECT_EQ(longest, 243u);
+    const std::string fits(longest, 'm');
+    EXPECT_TRUE(context::is_map_name(fits, dir_.string(), MapNameUse::Save));
+    std::string error;
+    EXPECT_TRUE(engine::write_map(path(fits + ".map"), engine::LevelRecord::new_map(), &error))
+        << error;
+    EXPECT_TRUE(engine::read_map(path(fits + ".map"), &error)) << error;
+
+    // Each longer name up to the file system's own limit is refused, as its save would fail.
+    for (std::size_t n = longest + 1; n + 4 <= 255; ++n) {
+        const std::string name(n, 'm');
+        const std::string problem =
+            context::map_name_problem(name, dir_.string(), MapNameUse::Save);
+        EXPECT_NE(problem.find("at most 243 bytes"), std::string::npos) << n << ": " << problem;
+        EXPECT_FALSE(engine::write_map(path(name + ".map"), engine::LevelRecord::new_map())) << n;
+    }
+    EXPECT_EQ(platform::files::list(dir_.string(), "*.map").size(), 1u);
+}
+
+TEST_F(MapNames, AMapThatCannotBeSavedUnderItsNameCanStillBeOpened) {
+    const std::size_t longest = context::longest_map_name(dir_.string(), MapNameUse::Open);
+    EXPECT_EQ(longest, 251u);
+    const std::string name(longest, 'o');
+    std::ofstream(path(name + ".map"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(engine::LevelRecord::new_map().to_bytes().data()),
+               engine::LevelRecord::Size);
+    EXPECT_TRUE(context::is_map_name(name, dir_.string(), MapNameUse::Open));
+    EXPECT_FALSE(context::is_map_name(name, dir_.string(), MapNameUse::Save));
+    EXPECT_FALSE(context::is_map_name(name + "o", dir_.string(), MapNameUse::Open));
+    EXPECT_TRUE(engine::read_map(path(name + ".map")));
+}
+
+TEST_F(MapNames, AFolderPathTooLongForTheFileIsSaid) {
+    // Nested folders whose path alone comes close to the system's limit of 4096 bytes.
+    std::filesystem::path deep = dir_;
+    while (deep.string().size() < 4000) deep /= std::string(200, 'd');
+    const std::string name = "castle";
+    EXPECT_TRUE(context::is_map_name(name, dir_.string(), MapNameUse::Save));
+    EXPECT_FALSE(context::is_map_name(std::string(100, 'c'), deep.string(), MapNameUse::Save));
+    EXPECT_NE(context::map_name_problem(std::string(100, 'c'), deep.string(), MapNameUse::Save)
+                  .find("path is too long"),
+              std::string::npos);
+}
+
+}  // namespace
