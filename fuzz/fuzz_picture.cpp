@@ -34,21 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         img->height() > Limit.max_height)
         std::abort();
 
-    const engine::FieldPictures p = game::CutSkin(*img);
-    for (std::size_t code = 1; code <= p.Tiles.size(); ++code) {
+    const engine::FieldPictures p = game::cut_skin(*img);
+    for (std::size_t code = 1; code <= p.tiles.size(); ++code) {
         // The border wall (code 7) has no tile.
-        const auto& tile = p.Tiles[code - 1];
+        const auto& tile = p.tiles[code - 1];
         if (code == 7 ? !tile.empty() : !sized(tile, 28, 28)) std::abort();
     }
-    for (const auto& t : p.TankPics)
+    for (const auto& t : p.tank_pictures)
         if (!sized(t, 27, 27)) std::abort();
-    for (const auto& t : p.SpawnPics)
+    for (const auto& t : p.spawn_pictures)
         if (!sized(t, 27, 27)) std::abort();
-    for (const auto& t : p.ExplPics)
+    for (const auto& t : p.explosion_pictures)
         if (!sized(t, 27, 27)) std::abort();
-    for (const auto& t : p.ShotPics)
+    for (const auto& t : p.shot_pictures)
         if (!sized(t, 10, 10)) std::abort();
-    if (!sized(p.ImpactPic, 10, 10) || !sized(p.BonusPic, 27, 27)) std::abort();
-    if (p.BackColour != img->pixel(421, 83)) std::abort();
+    if (!sized(p.impact_picture, 10, 10) || !sized(p.bonus_picture, 27, 27)) std::abort();
+    if (p.back_colour != img->pixel(421, 83)) std::abort();
     return 0;
 }

@@ -5,25 +5,25 @@
 #include <string>
 
 #include "fuzz/fuzz_file.h"
-#include "game/upgrades.h"
+#include "engine/upgrades.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = fuzzing::scratch_path("upgrades.dat");
-    static const game::UpgradeTable built_in = game::BuiltInUpgrades();
+    static const engine::UpgradeTable built_in = engine::built_in_upgrades();
     fuzzing::put_bytes(path, data, size);
     std::string problem = "left over";
-    const game::UpgradeTable table = game::ReadUpgrades(path, &problem);
+    const engine::UpgradeTable table = engine::read_upgrades(path, &problem);
     for (const auto& item : table)
-        if (item.Cost < 0 || item.Cost > 32767) std::abort();
+        if (item.cost < 0 || item.cost > 32767) std::abort();
     if (problem.empty()) {
         // Every name was read from the file.
         for (const auto& item : table)
-            if (item.Name.size() > size) std::abort();
+            if (item.name.size() > size) std::abort();
     } else {
         if (problem.rfind(path + ": ", 0) != 0 || problem.find('\n') != std::string::npos)
             std::abort();
         for (std::size_t i = 0; i < table.size(); ++i)
-            if (game::UpgradeText(table[i]) != game::UpgradeText(built_in[i])) std::abort();
+            if (engine::upgrade_text(table[i]) != engine::upgrade_text(built_in[i])) std::abort();
     }
     return 0;
 }
