@@ -161,6 +161,8 @@ class Battle {
     void draw_tank(int x1, int y1, int x2, int y2, int s, bool standing);
     void draw_tank_sprite(int s);
     void draw_cell(int x, int y);
+    // The tank square at (x, y) cleared, and the cells under it drawn again.
+    void erase_square(float x, float y);
     void redraw_hit_cells();
     void draw_shots();
     void draw_shot(int s, int k);
@@ -215,6 +217,8 @@ class Battle {
     void enemy_enters(int e, int k);
     void print_game_over();
     void show_spare_lives();
+    // Speed: the tank moves onto even tenths, so that 0.2-cell steps reach whole cells.
+    void move_to_even_tenths(int s);
 
     // Drawing primitives that do nothing without a surface.
     void fill_box(float x1, float y1, float x2, float y2, platform::Colour c);

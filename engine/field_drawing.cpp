@@ -46,6 +46,12 @@ void Battle::draw_cell(int x, int y) {
     }
 }
 
+void Battle::erase_square(float x, float y) {
+    fill_box(x, y, x + BoxSize, y + BoxSize, pictures.back_colour);
+    for (int cx : {floor_to_int(x), ceil_to_int(x)})
+        for (int cy : {floor_to_int(y), ceil_to_int(y)}) draw_cell(cx, cy);
+}
+
 void Battle::draw_field() {
     if (surface_ != nullptr) surface_->clear();
     for (int s = lowest_player_slot(); s <= enemy_slots(); ++s)

@@ -10,7 +10,12 @@ namespace {
 
 // Moves a coordinate off an odd tenth, so that 0.2-cell steps reach whole cells.
 void to_even_tenth(float& v) {
-    if (static_cast<long>(std::nearbyint(v * 10.0f)) % 2 != 0) v += 0.1f;
+    const long tenths = static_cast<long>(std::nearbyint(v * 10.0f));
+    if (tenths % 2 != 0) v = static_cast<float>(static_cast<double>(tenths + 1) / 10.0);
+}
+
+bool is_whole(float v) {
+    return v == std::floor(v);
 }
 
 constexpr float ShieldLength = 20;  // seconds of a bought shield
@@ -108,14 +113,31 @@ Purchase Battle::buy(int slot) {
                 pay_back = true;
             } else {
                 t.speed = 0.2f;
-                to_even_tenth(t.x);
-                to_even_tenth(t.y);
+                move_to_even_tenths(slot);
             }
             break;
     }
     if (pay_back) t.cash += cost;
     screen_.cash_changed(slot);
     return pay_back ? Purchase::PaidBack : Purchase::Bought;
+}
+
+void Battle::move_to_even_tenths(int s) {
+    Tank& t = tanks(s);
+    const float x = t.x, y = t.y;
+    to_even_tenth(t.x);
+    to_even_tenth(t.y);
+    if (t.x == x && t.y == y) return;
+    // A step that this brings onto a whole cell ends there, as a level start ends one: going
+    // on, it would cross into the next cell without a wall test.
+    if (is_whole(t.x) && is_whole(t.y)) t.move_dir = 0;
+    if (!t.alive) return;
+    // The next frame erases the square the tank is at now, not the one it was drawn on.
+    erase_square(x, y);
+    t.old_x = t.x;
+    t.old_y = t.y;
+    // An appearing tank is drawn by the next tick, which counts its frames.
+    if (t.spawn_delay == 0) move_tank_sprite(s);
 }
 
 bool Battle::tank_on_cell(int x, int y) const {
