@@ -127,8 +127,10 @@ class Battle {
     void tick();
     // The screen stops its tick and calls pause(); when it starts the tick again, resume()
     // lets the fortification, the freeze and the shields go on with the time they had left.
+    // An effect bought during the pause starts when play resumes. A level start ends a pause.
     void pause();
     void resume();
+    bool paused() const { return paused_; }
     bool spawn_blocked(int x, int y) const;
     void apply_tank_stats(Tank& tank, int difficulty, bool enemy);
 
@@ -175,10 +177,11 @@ class Battle {
     ShopItem select_next_item(int slot);
     ShopItem select_previous_item(int slot);
     const Upgrade& upgrade(ShopItem item) const { return upgrades[item_index(item)]; }
-    // The player's cash pays for the selected item.
+    // The player's cash pays for the selected item, and the game is not over.
     bool can_afford(int slot) const;
     // Buys the selected item for the player. An upgrade the tank already has to the full is
-    // paid back. The screen is told of the cash, and of the lives when a life was bought.
+    // paid back. The screen is told of the cash, of the lives when a life was bought and of
+    // the countdown when one starts. Nothing is sold once the game is over.
     Purchase buy(int slot);
 
     // ---- the bonus
@@ -238,6 +241,7 @@ class Battle {
     IndexedArray<ShopItem, FirstSlot, 0> selected_items_;
     int enemy_slots_ = MaxEnemies;
     int lowest_player_slot_ = 0;
+    bool paused_ = false;
 };
 
 }  // namespace engine

@@ -30,6 +30,7 @@ bool Battle::load_level(bool new_game, int level_no, const std::string& map_file
 
 void Battle::load_level(bool new_game, const LevelRecord& record) {
     game_over = false;
+    paused_ = false;
 
     grid = record.grid;
     base_x = record.base.x;

@@ -37,7 +37,7 @@ ShopItem Battle::select_previous_item(int slot) {
 }
 
 bool Battle::can_afford(int slot) const {
-    return tanks(slot).cash >= upgrade(selected_item(slot)).cost;
+    return !game_over && tanks(slot).cash >= upgrade(selected_item(slot)).cost;
 }
 
 void Battle::show_spare_lives() {
@@ -51,6 +51,12 @@ Purchase Battle::buy(int slot) {
     Tank& t = tanks(slot);
     const ShopItem item = selected_item(slot);
     const int cost = upgrade(item).cost;
+    // Bought during a pause, a timed effect starts when play resumes: resume() moves this
+    // start on by the paused time, so its whole length is played.
+    const Time start = paused_ ? pause_start : now();
+    const auto full_time = [](float length) {
+        return std::to_string(static_cast<int>(std::ceil(length)));
+    };
     t.cash -= cost;
     bool pay_back = false;
     switch (item) {
@@ -82,8 +88,9 @@ Purchase Battle::buy(int slot) {
             break;
         case ShopItem::Fortify:  // armoured walls round the base for a while
             fort_on = true;
-            fort_start = now();
+            fort_start = start;
             set_base_walls(Armoured);
+            screen_.set_caption(BattleScreen::Caption::Fort, full_time(fort_time));
             break;
         case ShopItem::Crossing:  // crossing deep ground
             if (t.can_cross != 0)
@@ -94,12 +101,13 @@ Purchase Battle::buy(int slot) {
         case ShopItem::Shield:
             shield_on(slot) = true;
             shield_time(slot) = ShieldLength;
-            shield_start(slot) = now();
+            shield_start(slot) = start;
             t.shielded = true;
             break;
         case ShopItem::Freeze:  // the enemies stand still for a while
-            freeze_start = now();
+            freeze_start = start;
             freeze_mode = 1;
+            screen_.set_caption(BattleScreen::Caption::Freeze, full_time(freeze_time));
             break;
         case ShopItem::Bomb:  // every enemy on the field explodes
             for (int e = 1; e <= enemy_slots(); ++e) {

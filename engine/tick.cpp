@@ -66,10 +66,14 @@ void Battle::enemy_enters(int e, int k) {
 }
 
 void Battle::pause() {
+    if (paused_) return;
     pause_start = now();
+    paused_ = true;
 }
 
 void Battle::resume() {
+    if (!paused_) return;
+    paused_ = false;
     const Time paused = now() - pause_start;
     fort_start += paused;
     freeze_start += paused;

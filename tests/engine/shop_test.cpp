@@ -108,6 +108,22 @@ TEST(Shop, BuyingPaysAndTellsTheScreenOnlyWhenThePlayerCanPay) {
     EXPECT_TRUE(a.b.can_afford(0));
 }
 
+TEST(Shop, NothingIsBoughtOnceTheGameIsOver) {
+    Arena a(1, -1);
+    for (int slot : {0, -1}) {
+        a.place(slot, 5, 5).cash = 100;
+        a.b.select_item(slot, ShopItem::Life);
+    }
+    a.b.game_over = true;
+    for (int slot : {0, -1}) {
+        EXPECT_FALSE(a.b.can_afford(slot)) << slot;
+        EXPECT_EQ(a.b.buy(slot), Purchase::Refused) << slot;
+        EXPECT_EQ(a.b.tanks(slot).cash, 100) << slot;
+        EXPECT_EQ(a.b.tanks(slot).lives, 3) << slot;
+    }
+    EXPECT_TRUE(a.screen.cash_changes.empty());
+}
+
 struct ItemCase {
     const char* what;
     int slot;
