@@ -151,6 +151,8 @@ class Battle {
     bool decide_fire(int e);
 
     // ---- player keys
+    // A press sets the request and a release clears it. A key pressed and released before
+    // any tick saw it still acts in the next tick, once: a tap is never lost.
     KeyAction key_down(const KeyTable& keys, int key_code);
     void key_up(const KeyTable& keys, int key_code);
 
@@ -218,6 +220,8 @@ class Battle {
     void fire_and_fly(int s);
     void apply_hit(Tank& shooter, Tank& target, Shot& shot, bool target_is_enemy);
     void enemy_enters(int e, int k);
+    // A player's update, with the keys tapped since the last tick.
+    void update_player(int s);
     void print_game_over();
     void show_spare_lives();
     // Speed: the tank moves onto even tenths, so that 0.2-cell steps reach whole cells.
@@ -239,6 +243,14 @@ class Battle {
     platform::DrawSurface* surface_;
     platform::SoundPlayer* sound_player_;
     IndexedArray<ShopItem, FirstSlot, 0> selected_items_;
+    // Each player's keys as the ticks have seen them.
+    struct KeysSeen {
+        bool dir_unseen = false;   // the last direction press came after the last tick
+        int dir_tapped = 0;        // a direction released before a tick saw it
+        bool fire_unseen = false;  // likewise for the fire key
+        bool fire_tapped = false;
+    };
+    IndexedArray<KeysSeen, FirstSlot, 0> keys_seen_;
     int enemy_slots_ = MaxEnemies;
     int lowest_player_slot_ = 0;
     bool paused_ = false;

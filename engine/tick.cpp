@@ -102,8 +102,10 @@ void Battle::tick() {
                 screen_.stop_timer();
             }
         }
-        if (t.alive && t.spawn_delay == 0) update_tank(s);
+        if (t.alive && t.spawn_delay == 0) update_player(s);
     }
+    // Every key pressed so far has now been seen by a tick.
+    for (int s = FirstSlot; s <= 0; ++s) keys_seen_(s) = {};
 
     // 2. Enemies. At most one enters per tick, and the slots after it wait for the next tick.
     for (int e = 1; e <= enemy_slots(); ++e) {
