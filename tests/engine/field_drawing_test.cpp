@@ -243,6 +243,44 @@ TEST(FieldDrawing, TanksAreDrawnOverTheBonus) {
     EXPECT_EQ(a.seen(5.5f, 5.5f), kBack) << "the bonus is gone";
 }
 
+// Each player's tank carries pips of its own colour in its four corners, at every armour
+// grade and facing; no enemy has them, the skin's pictures stay as they are, and the pips go
+// with the tank.
+TEST(FieldDrawing, PlayersTanksCarryTheirOwnPipsAndNoEnemyHasAny) {
+    const float corners[] = {3.0f / 28, 23.0f / 28};
+    for (int slot : {0, -1, 1}) {
+        for (int armour = 1; armour <= 4; ++armour) {
+            for (int dir = DirLeft; dir <= DirDown; ++dir) {
+                SCOPED_TRACE(testing::Message()
+                             << "slot " << slot << " armour " << armour << " dir " << dir);
+                DrawArena a(1, -1);
+                const FieldPictures pictures = a.b.pictures;
+                a.b.freeze_mode = 1;
+                a.b.freeze_start = a.clock.now();
+                Tank& t = a.place(slot, 5, 5, dir);
+                t.armour = armour;
+                a.rnd.push(0.0f);  // an enemy's fire decision
+                a.tick();
+                const Colour body = tank_colour((armour - 1) * 4 + dir - 1);
+                const Colour pip = slot <= 0 ? player_colour(slot) : body;
+                for (float cx : corners)
+                    for (float cy : corners) EXPECT_EQ(a.seen(5 + cx, 5 + cy), pip);
+                EXPECT_EQ(a.seen(5.5f, 5.5f), body);
+                EXPECT_TRUE(a.b.pictures.tank_pictures == pictures.tank_pictures);
+
+                if (slot > 0) continue;
+                // A step on to the next cell leaves none behind.
+                t.wanted_dir = dir;
+                for (int i = 0; i < 10; ++i) a.tick();
+                ASSERT_EQ(t.move_dir, 0);
+                for (float cx : corners)
+                    for (float cy : corners) EXPECT_EQ(a.seen(5 + cx, 5 + cy), kBack);
+            }
+        }
+    }
+    EXPECT_NE(player_colour(0), player_colour(-1));
+}
+
 TEST(FieldDrawing, GameOverDrawsOnlyTheRuinedBase) {
     DrawArena a;
     Tank& p = a.place(0, 0, 17, DirDown);
