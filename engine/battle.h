@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/grid.h"
 #include "engine/level_record.h"
@@ -155,6 +156,8 @@ class Battle {
     // any tick saw it still acts in the next tick, once: a tap is never lost.
     KeyAction key_down(const KeyTable& keys, int key_code);
     void key_up(const KeyTable& keys, int key_code);
+    // The key that pauses: P, unless it is bound to a tank; then none (0).
+    static int pause_key(const KeyTable& keys);
 
     // ---- field drawing
     // The whole field anew: cleared, the live tanks, then every cell over them.
@@ -179,6 +182,9 @@ class Battle {
     ShopItem select_next_item(int slot);
     ShopItem select_previous_item(int slot);
     const Upgrade& upgrade(ShopItem item) const { return upgrades[item_index(item)]; }
+    // What the item does, in a few words to follow its name, the fullest first ("enemies
+    // 30 s", then "30 s"): the screen takes the first that fits its shop row.
+    std::vector<std::string> item_effects(ShopItem item) const;
     // The player's cash pays for the selected item, and the game is not over.
     bool can_afford(int slot) const;
     // Buys the selected item for the player. An upgrade the tank already has to the full is

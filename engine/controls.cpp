@@ -43,6 +43,10 @@ KeyAction Battle::key_down(const KeyTable& keys, int key_code) {
     return key_code == PauseKey ? KeyAction::Pause : KeyAction::None;
 }
 
+int Battle::pause_key(const KeyTable& keys) {
+    return find_binding(keys, PauseKey) != nullptr ? 0 : PauseKey;
+}
+
 void Battle::key_up(const KeyTable& keys, int key_code) {
     if (const Binding* b = find_binding(keys, key_code)) {
         Tank& t = tanks(b->slot);

@@ -36,6 +36,32 @@ ShopItem Battle::select_previous_item(int slot) {
     return item;
 }
 
+std::vector<std::string> Battle::item_effects(ShopItem item) const {
+    const auto seconds = [](float length) {
+        return std::to_string(static_cast<int>(std::ceil(length))) + " s";
+    };
+    switch (item) {
+        case ShopItem::Armour:
+        case ShopItem::Gun:
+        case ShopItem::Shots:
+        case ShopItem::Life:
+            return {"+1"};
+        case ShopItem::Fortify:
+            return {"base " + seconds(fort_time), seconds(fort_time)};
+        case ShopItem::Crossing:
+            return {"deep ground", "water"};
+        case ShopItem::Shield:
+            return {seconds(ShieldLength)};
+        case ShopItem::Freeze:
+            return {"enemies " + seconds(freeze_time), seconds(freeze_time)};
+        case ShopItem::Bomb:
+            return {"all enemies", "all"};
+        case ShopItem::Speed:
+            return {"x2"};
+    }
+    return {};
+}
+
 bool Battle::can_afford(int slot) const {
     return !game_over && tanks(slot).cash >= upgrade(selected_item(slot)).cost;
 }
