@@ -6,14 +6,28 @@
 
 namespace game {
 
+// The item's name and what it does, as much of it as fits the row ("Freeze enemies 30 s",
+// else "Freeze 30 s", else "Freeze"), and its price under them.
 void GameScreen::show_shop_item(int player) {
     const engine::Battle& b = *battle_;
-    shop_item_[at(player)]->set_caption(engine::upgrade_text(b.upgrade(b.selected_item(-player))));
+    const engine::ShopItem item = b.selected_item(-player);
+    const engine::Upgrade& upgrade = b.upgrade(item);
+    platform::ui::Label& row = *shop_item_[at(player)];
+    auto& fonts = app().fonts();
+    std::string first = upgrade.name;
+    for (const std::string& effect : b.item_effects(item)) {
+        const std::string line = upgrade.name + " " + effect;
+        if (fonts.text_width(line, row.font()) <= row.form_rect().w) {
+            first = line;
+            break;
+        }
+    }
+    row.set_caption(first + "\nCost:" + std::to_string(upgrade.cost));
 }
 
 void GameScreen::show_selected_item(int player) {
     show_shop_item(player);
-    buy_[at(player)]->set_enabled(battle_->can_afford(-player));
+    buy_[at(player)]->set_enabled(player < players_in_play() && battle_->can_afford(-player));
 }
 
 void GameScreen::select_next_item(int player) {
@@ -34,7 +48,7 @@ void GameScreen::buy_selected_item(int player) {
 void GameScreen::cash_changed(int slot) {
     const int player = -slot;
     cash_value_[at(player)]->set_caption(std::to_string(battle_->tanks(slot).cash));
-    buy_[at(player)]->set_enabled(battle_->can_afford(slot));
+    buy_[at(player)]->set_enabled(player < players_in_play() && battle_->can_afford(slot));
 }
 
 }  // namespace game

@@ -131,7 +131,8 @@ TEST_F(GameScreenTest, RestartIsANewGameOnTheSameLevelOrMapFile) {
     EXPECT_EQ(intros, (std::vector<int>{4, 0}));
     EXPECT_EQ(b().grid(9, 9), engine::Armoured);
     EXPECT_EQ(b().tanks(0).cash, 0);
-    EXPECT_EQ(form->level_value().caption(), "0");
+    EXPECT_EQ(form->level_caption().caption(), "Map:");
+    EXPECT_EQ(form->level_value().caption(), "mine") << "the map's name, not level 0";
 }
 
 struct NextCase {
@@ -218,7 +219,7 @@ TEST_F(GameScreenTest, TheQuotaEnablesNextAndTheLevelRunsOn) {
     EXPECT_TRUE(item(Item::Next).enabled());
     EXPECT_TRUE(form->tick_timer().enabled());
     ticks(1);
-    EXPECT_EQ(form->destroyed_value().caption(), "1");
+    EXPECT_EQ(form->destroyed_value().caption(), "1/1") << "destroyed of the quota";
 }
 
 TEST_F(GameScreenTest, KeysReachTheBattleAndPPausesWhenItIsNotBound) {

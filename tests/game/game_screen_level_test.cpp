@@ -13,6 +13,7 @@ TEST_F(GameScreenTest, ALevelNumberReadsItsRecordAndAMapFileItsFirstRecord) {
     ASSERT_TRUE(form->load_level(true, 2, ""));
     EXPECT_EQ(b().grid(2, 10), engine::Brick);
     EXPECT_EQ(b().grid(1, 10), engine::Empty);
+    EXPECT_EQ(form->level_caption().caption(), "Level:");
     EXPECT_EQ(form->level_value().caption(), "2");
 
     auto map = engine::LevelRecord::new_map();
@@ -23,7 +24,12 @@ TEST_F(GameScreenTest, ALevelNumberReadsItsRecordAndAMapFileItsFirstRecord) {
     EXPECT_EQ(b().grid(7, 7), engine::Brick);
     EXPECT_EQ(b().grid(2, 10), engine::Empty);
     EXPECT_EQ(b().base_y, 19);
-    EXPECT_EQ(form->level_value().caption(), "0") << "a map file shows level 0";
+    EXPECT_EQ(form->level_caption().caption(), "Map:");
+    EXPECT_EQ(form->level_value().caption(), "mine") << "a map file shows its name";
+    ASSERT_TRUE(form->load_level(true, 2, ""));
+    EXPECT_EQ(form->level_caption().caption(), "Level:") << "and a level its number again";
+    EXPECT_EQ(form->level_value().caption(), "2");
+    EXPECT_EQ(form->level_value().form_rect().x, 768);
 }
 
 TEST_F(GameScreenTest, EveryLevelStartResetsThePanel) {
@@ -47,7 +53,7 @@ TEST_F(GameScreenTest, EveryLevelStartResetsThePanel) {
     EXPECT_EQ(form->level_value().caption(), "3");
     for (int r = 0; r < 2; ++r) {
         EXPECT_EQ(b().selected_item(-r), engine::ShopItem::Armour) << r;
-        EXPECT_EQ(form->shop_item(r).caption(), "Armour. Cost:30") << r;
+        EXPECT_EQ(form->shop_item(r).caption(), "Armour +1\nCost:30") << r;
     }
     EXPECT_EQ(form->cash_value(0).caption(), "100");
     EXPECT_EQ(form->cash_value(1).caption(), "25");
@@ -70,6 +76,17 @@ TEST_F(GameScreenTest, PlayerTwosLabelsShowOnlyInATwoPlayerGame) {
         EXPECT_EQ(form->cash_value(1).visible(), c.shown) << c.players;
         EXPECT_EQ(form->shop_item(1).visible(), c.shown) << c.players;
         EXPECT_TRUE(form->buy(1).visible()) << "the rest of the row stays as designed";
+        // ... dimmed when player 2 is not in play.
+        for (const platform::ui::Label* l :
+             {&form->player_name(1), &form->lives_caption(1), &form->cash_caption(1),
+              &form->previous_item(1), &form->next_item(1)})
+            EXPECT_EQ(l->enabled(), c.shown) << l->name();
+        EXPECT_TRUE(form->player_name(0).enabled());
+        if (!c.shown) {
+            EXPECT_FALSE(form->buy(1).enabled());
+            click(form->next_item(1));
+            EXPECT_EQ(b().selected_item(-1), engine::ShopItem::Armour) << "nothing to click";
+        }
         EXPECT_EQ(b().tanks(0).lives, 3);
         EXPECT_EQ(b().tanks(-1).lives, c.shown ? 3 : 0);
     }
