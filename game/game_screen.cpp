@@ -173,9 +173,10 @@ void GameScreen::build_controls() {
     destroyed_value_->set_fore_colour(ValueColour).set_font(pt12b);
     time_caption_ = text("time caption", 712, 336, "Time:", Red, pt12b);
     freeze_caption_ = text("freeze caption", 712, 368, "Freeze:", CaptionColour, pt12);
-    freeze_value_ = text("freeze", 768, 368, "0", ValueColour, pt12b);
+    // The values of the countdowns stand a little right of "Freeze:", the wider caption.
+    freeze_value_ = text("freeze", 772, 368, "0", ValueColour, pt12b);
     fortify_caption_ = text("fortify caption", 712, 400, "Fortify:", CaptionColour, pt12);
-    fortify_value_ = text("fortify", 768, 400, "0", ValueColour, pt12b);
+    fortify_value_ = text("fortify", 772, 400, "0", ValueColour, pt12b);
     level_caption_ = text("level caption", 712, 472, "Level:", CaptionColour, pt12);
     level_value_ = text("level", 768, 472, "1", ValueColour, pt12b);
 
