@@ -150,7 +150,8 @@ void GameScreen::build_controls() {
         buy_[i] = text(player + "buy", 704, y + 72, "Buy", BuyColour, pt12);
         previous_item_[i] = text(player + "previous item", 736, y + 72, "<<", ArrowColour, pt12);
         next_item_[i] = text(player + "next item", 768, y + 72, ">>", ArrowColour, pt12);
-        shop_item_[i] = &add_label(player + "shop item", px(712, y + 96, 73, 33));
+        // The shop row runs to the panel's right edge, for what the item does.
+        shop_item_[i] = &add_label(player + "shop item", px(712, y + 96, 86, 33));
         shop_item_[i]
             ->set_fore_colour(ItemTextColour)
             .set_font(platform::ui::font("MS Sans Serif", 8.25f));

@@ -93,7 +93,7 @@ TEST_F(GameScreenTest, ControlsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(form->field().canvas().width_px(), 700);
     EXPECT_EQ(form->field().canvas().height_px(), 588);
     EXPECT_EQ(form->confirm_box().form_rect(), (platform::ui::PixelRect{272, 272, 289, 81}));
-    EXPECT_EQ(form->shop_item(0).form_rect(), (platform::ui::PixelRect{712, 96, 73, 33}));
+    EXPECT_EQ(form->shop_item(0).form_rect(), (platform::ui::PixelRect{712, 96, 86, 33}));
     EXPECT_EQ(form->field().canvas().font(), platform::ui::arial(72));
     // Start-up sizes the background it finds by this name to the window.
     EXPECT_EQ(form->find("background"), form->background());
@@ -133,7 +133,7 @@ TEST_F(GameScreenTest, TheUpgradeTableComesFromItsFileOrFromTheBuiltInOne) {
          "Plate. Cost:1", "Jet. Cost:10", "Plate +1\nCost:1", false},
         {"quoted names keep their commas",
          "\"Armour, heavy\",31\nb,2\nc,3\nd,4\ne,5\nf,6\ng,7\nh,8\ni,9\n  \"Go, go\" , 12\n",
-         "Armour, heavy. Cost:31", "Go, go. Cost:12", "Armour, heavy\nCost:31", false},
+         "Armour, heavy. Cost:31", "Go, go. Cost:12", "Armour, heavy +1\nCost:31", false},
         {"missing file", nullptr, "Armour. Cost:30", "Speed. Cost:25", "Armour +1\nCost:30", true},
         {"nine items", "a,1\nb,2\nc,3\nd,4\ne,5\nf,6\ng,7\nh,8\ni,9\n", "Armour. Cost:30",
          "Speed. Cost:25", "Armour +1\nCost:30", true},

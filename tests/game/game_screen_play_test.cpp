@@ -378,6 +378,12 @@ TEST_F(GameScreenTest, AShopRowNamesWhatTheItemDoesAsFarAsItFits) {
             }
         EXPECT_EQ(lines[0], want);
     }
+    // A name that leaves no room shows alone.
+    b().upgrades[engine::item_index(ShopItem::Bomb)] = {"Earthquake machine", 40};
+    for (int k = 0; k < engine::ShopItemCount && b().selected_item(0) != ShopItem::Bomb; ++k)
+        form->select_next_item(0);
+    ASSERT_GT(fonts.text_width("Earthquake machine all", form->shop_item(0).font()), width);
+    EXPECT_EQ(form->shop_item(0).caption(), "Earthquake machine\nCost:40");
     // What the items do, as the shop names them.
     EXPECT_EQ(b().item_effects(ShopItem::Armour), std::vector<std::string>{"+1"});
     EXPECT_EQ(b().item_effects(ShopItem::Freeze),

@@ -30,7 +30,7 @@ TEST_F(GameScreenTest, ShopArrowsWrapAroundAndADoubleClickStepsTwice) {
         {0, ShopItem::Armour, false, ShopItem::Speed, "Speed x2\nCost:25"},
         {1, ShopItem::Speed, true, ShopItem::Armour, "Armour +1\nCost:30"},
         {1, ShopItem::Armour, false, ShopItem::Speed, "Speed x2\nCost:25"},
-        {0, ShopItem::Life, true, ShopItem::Fortify, "Fortify 30 s\nCost:20"},
+        {0, ShopItem::Life, true, ShopItem::Fortify, "Fortify base 30 s\nCost:20"},
         {1, ShopItem::Life, false, ShopItem::Shots, "Shots +1\nCost:30"},
     };
     for (const auto& c : cases) {
