@@ -35,6 +35,8 @@ constexpr Colour ItemColour = ItemBlue;
 constexpr Colour BoxColour = Lavender;
 constexpr Colour BoxCaptionColour = 0x00800000;
 constexpr Colour DecorColour = 0x00A06060;
+// The player 2 block of a one-player game.
+constexpr Colour DimColour = platform::rgb(78, 82, 96);
 
 const platform::FontSpec GameOverFont = arial(72);
 const platform::FontSpec MessageFont = arial(12);
@@ -358,9 +360,14 @@ bool GameScreen::load_level(bool new_game, int level, const std::string& map_fil
     lives_value_[1]->set_visible(two);
     cash_value_[1]->set_visible(two);
     shop_item_[1]->set_visible(two);
-    for (UiLabel* l :
-         {player_name_[1], lives_caption_[1], cash_caption_[1], previous_item_[1], next_item_[1]})
-        l->set_enabled(two);
+    // Player 2's block in a dim colour of its own, clicks on it doing nothing.
+    const std::pair<UiLabel*, Colour> block[] = {{player_name_[1], engine::player_colour(-1)},
+                                                 {lives_caption_[1], CaptionColour},
+                                                 {cash_caption_[1], CaptionColour},
+                                                 {buy_[1], BuyColour},
+                                                 {previous_item_[1], ArrowColour},
+                                                 {next_item_[1], ArrowColour}};
+    for (const auto& [label, colour] : block) label->set_fore_colour(two ? colour : DimColour);
     for (int p = 0; p < 2; ++p) {
         cash_value_[at(p)]->set_caption(std::to_string(b.tanks(-p).cash));
         show_selected_item(p);

@@ -163,6 +163,7 @@ class GameScreen : public context::Screen,
     void show_shop_item(int player);
     // ... and Buy is on when the player can pay for it.
     void show_selected_item(int player);
+    void show_buy(int player);
     void choose_skin();
     void show_load_error(const std::string& error, int level, const std::string& map_file);
     engine::KeyTable bound_keys() const;

@@ -25,22 +25,32 @@ void GameScreen::show_shop_item(int player) {
     row.set_caption(first + "\nCost:" + std::to_string(upgrade.cost));
 }
 
+// Buy is on when the player can pay; a player out of play has a dimmed row instead, which
+// shows its colour rather than the look of a Buy that cannot pay.
+void GameScreen::show_buy(int player) {
+    const bool in_play = player < players_in_play();
+    buy_[at(player)]->set_enabled(!in_play || battle_->can_afford(-player));
+}
+
 void GameScreen::show_selected_item(int player) {
     show_shop_item(player);
-    buy_[at(player)]->set_enabled(player < players_in_play() && battle_->can_afford(-player));
+    show_buy(player);
 }
 
 void GameScreen::select_next_item(int player) {
+    if (player >= players_in_play()) return;
     battle().select_next_item(-player);
     show_selected_item(player);
 }
 
 void GameScreen::select_previous_item(int player) {
+    if (player >= players_in_play()) return;
     battle().select_previous_item(-player);
     show_selected_item(player);
 }
 
 void GameScreen::buy_selected_item(int player) {
+    if (player >= players_in_play()) return;
     // The battle tells the screen of the cash (and of the lives, for a life) itself.
     battle().buy(-player);
 }
@@ -48,7 +58,7 @@ void GameScreen::buy_selected_item(int player) {
 void GameScreen::cash_changed(int slot) {
     const int player = -slot;
     cash_value_[at(player)]->set_caption(std::to_string(battle_->tanks(slot).cash));
-    buy_[at(player)]->set_enabled(player < players_in_play() && battle_->can_afford(slot));
+    show_buy(player);
 }
 
 }  // namespace game

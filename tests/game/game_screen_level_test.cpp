@@ -76,16 +76,33 @@ TEST_F(GameScreenTest, PlayerTwosLabelsShowOnlyInATwoPlayerGame) {
         EXPECT_EQ(form->cash_value(1).visible(), c.shown) << c.players;
         EXPECT_EQ(form->shop_item(1).visible(), c.shown) << c.players;
         EXPECT_TRUE(form->buy(1).visible()) << "the rest of the row stays as designed";
-        // ... dimmed when player 2 is not in play.
-        for (const platform::ui::Label* l :
-             {&form->player_name(1), &form->lives_caption(1), &form->cash_caption(1),
-              &form->previous_item(1), &form->next_item(1)})
-            EXPECT_EQ(l->enabled(), c.shown) << l->name();
-        EXPECT_TRUE(form->player_name(0).enabled());
+        // ... in player 1's colours, or dimmed when player 2 is not in play. The name keeps
+        // its own colour.
+        EXPECT_EQ(form->player_name(1).fore_colour() == engine::player_colour(-1), c.shown);
+        const std::pair<const platform::ui::Label*, const platform::ui::Label*> rows[] = {
+            {&form->lives_caption(1), &form->lives_caption(0)},
+            {&form->cash_caption(1), &form->cash_caption(0)},
+            {&form->buy(1), &form->buy(0)},
+            {&form->previous_item(1), &form->previous_item(0)},
+            {&form->next_item(1), &form->next_item(0)},
+            {&form->player_name(1), &form->player_name(0)}};
+        for (const auto& [two, one] : rows) {
+            if (c.shown && two != &form->player_name(1)) {
+                EXPECT_EQ(two->fore_colour(), one->fore_colour()) << two->name();
+            }
+            if (!c.shown) {
+                EXPECT_LT(platform::brightness(two->fore_colour()) + 60,
+                          platform::brightness(one->fore_colour()))
+                    << two->name() << " is dimmed";
+                EXPECT_TRUE(two->enabled()) << two->name() << " shows its dim colour";
+            }
+        }
         if (!c.shown) {
-            EXPECT_FALSE(form->buy(1).enabled());
+            b().tanks(-1).cash = 100;
             click(form->next_item(1));
+            click(form->buy(1));
             EXPECT_EQ(b().selected_item(-1), engine::ShopItem::Armour) << "nothing to click";
+            EXPECT_EQ(b().tanks(-1).cash, 100);
         }
         EXPECT_EQ(b().tanks(0).lives, 3);
         EXPECT_EQ(b().tanks(-1).lives, c.shown ? 3 : 0);
