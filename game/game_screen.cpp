@@ -377,23 +377,22 @@ bool GameScreen::load_level(bool new_game, int level, const std::string& map_fil
     return true;
 }
 
-// "Level:" and the number, or "Map:" and the map's name, cut short to fit the panel.
+// "Level:" and the number; for a map file, the map's name in place of both, cut short to fit
+// the panel.
 void GameScreen::show_level_name(int level, const std::string& map_file) {
-    auto& fonts = app().fonts();
+    level_caption_->set_visible(map_file.empty());
     if (map_file.empty()) {
-        level_caption_->set_caption("Level:");
         level_value_->move(px(768, 472).left, level_value_->top());
         level_value_->set_caption(std::to_string(level));
         return;
     }
-    level_caption_->set_caption("Map:");
-    const int left =
-        level_caption_->form_rect().x + fonts.text_width("Map:", level_caption_->font()) + 6;
-    level_value_->move(px(left, 472).left, level_value_->top());
-    const int room = 798 - left;
+    constexpr int Left = 712, Right = 798;
+    level_value_->move(px(Left, 472).left, level_value_->top());
+    auto& fonts = app().fonts();
+    const platform::FontSpec& font = level_value_->font();
     std::string name = std::filesystem::path(map_file).stem().string();
-    if (fonts.text_width(name, level_value_->font()) > room) {
-        while (!name.empty() && fonts.text_width(name + "...", level_value_->font()) > room)
+    if (fonts.text_width(name, font) > Right - Left) {
+        while (!name.empty() && fonts.text_width(name + "...", font) > Right - Left)
             name.pop_back();
         name += "...";
     }

@@ -132,7 +132,7 @@ TEST_F(GameScreenTest, RestartIsANewGameOnTheSameLevelOrMapFile) {
     EXPECT_EQ(intros, (std::vector<int>{4, 0}));
     EXPECT_EQ(b().grid(9, 9), engine::Armoured);
     EXPECT_EQ(b().tanks(0).cash, 0);
-    EXPECT_EQ(form->level_caption().caption(), "Map:");
+    EXPECT_FALSE(form->level_caption().visible()) << "no \"Level:\" for a map";
     EXPECT_EQ(form->level_value().caption(), "mine") << "the map's name, not level 0";
 }
 

@@ -24,10 +24,18 @@ TEST_F(GameScreenTest, ALevelNumberReadsItsRecordAndAMapFileItsFirstRecord) {
     EXPECT_EQ(b().grid(7, 7), engine::Brick);
     EXPECT_EQ(b().grid(2, 10), engine::Empty);
     EXPECT_EQ(b().base_y, 19);
-    EXPECT_EQ(form->level_caption().caption(), "Map:");
+    EXPECT_FALSE(form->level_caption().visible()) << "no \"Level:\" for a map";
     EXPECT_EQ(form->level_value().caption(), "mine") << "a map file shows its name";
+    EXPECT_EQ(form->level_value().form_rect().x, 712) << "where \"Level:\" stands";
+    // A long name is cut short to fit the panel.
+    ASSERT_TRUE(engine::write_map(path("maps/the fortress by the river.map"), map));
+    ASSERT_TRUE(form->load_level(true, 0, path("maps/the fortress by the river.map")));
+    const std::string shown = form->level_value().caption();
+    EXPECT_EQ(shown.rfind("the fort", 0), 0u) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...") << shown;
+    EXPECT_LE(712 + app->fonts().text_width(shown, form->level_value().font()), 798);
     ASSERT_TRUE(form->load_level(true, 2, ""));
-    EXPECT_EQ(form->level_caption().caption(), "Level:") << "and a level its number again";
+    EXPECT_TRUE(form->level_caption().visible()) << "and a level its number again";
     EXPECT_EQ(form->level_value().caption(), "2");
     EXPECT_EQ(form->level_value().form_rect().x, 768);
 }
