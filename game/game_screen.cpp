@@ -211,6 +211,9 @@ void GameScreen::build_controls() {
     message_title_->set_font(TitleFont);
     message_line_->set_font(LineFont);
     for (UiLabel* l : {message_title_, message_line_}) {
+        // Until a skin gives the field its colour, the field is black.
+        const Colour field = engine::FieldPictures{}.back_colour;
+        l->set_fore_colour(text_colour_on(field)).set_halo(field);
         l->set_alignment(platform::ui::Align::Centre).set_visible(false);
         // A click on a message is a click on the field.
         l->on_click = [this] { field_->set_focus(); };

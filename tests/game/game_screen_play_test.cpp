@@ -1,6 +1,7 @@
 // The game screen as a player reads and drives it: whose tank is whose, the pause, a won
 // level, the quota, the question on Esc, the shop keys, taps, and what the field says when a
 // file the game needs is missing or cannot be written.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,11 +18,13 @@ using testing::internal::GetCapturedStderr;
 using Item = game::GameScreen::Item;
 namespace vk = platform::vk;
 
-// Pixels of the field's middle band (the message area) that are not the field colour.
-int marked_pixels_in_message_area(const Image& field) {
+// Pixels of the field's middle band (the message area) that stand out from the field colour.
+int marked_pixels_in_message_area(const Image& field, Colour ground = FieldColour) {
     int n = 0;
     for (int y = 140; y < 240; ++y)
-        for (int x = 0; x < 700; ++x) n += field.pixel(x, y) != FieldColour;
+        for (int x = 0; x < 700; ++x)
+            n += std::abs(platform::brightness(field.pixel(x, y)) - platform::brightness(ground)) >
+                 64;
     return n;
 }
 
@@ -458,6 +461,8 @@ TEST_F(GameScreenTest, AMissingOrDamagedSkinIsToldOnTheFieldForAFewSeconds) {
         EXPECT_TRUE(form->message_title().visible());
         EXPECT_EQ(form->message_title().caption(), "The game's pictures are missing");
         EXPECT_NE(form->message_line().caption().find("Reinstall"), std::string::npos);
+        EXPECT_GT(marked_pixels_in_message_area(field_image(), b().pictures.back_colour), 300)
+            << "readable on the field as it is";
         ticks(5 * 20);
         EXPECT_TRUE(form->message_title().visible());
         ticks(2 * 20);
