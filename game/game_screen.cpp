@@ -354,7 +354,7 @@ bool GameScreen::load_level(bool new_game, int level, const std::string& map_fil
     load_problem_.clear();
     item(Item::Next).set_enabled(false);
     show_level_name(level, map_file);
-    show_destroyed(0);
+    show_destroyed("0");
     freeze_value_->set_caption("0");
     fortify_value_->set_caption("0");
 
@@ -402,8 +402,9 @@ void GameScreen::show_level_name(int level, const std::string& map_file) {
     level_value_->set_caption(name);
 }
 
-void GameScreen::show_destroyed(int destroyed) {
-    destroyed_value_->set_caption(std::to_string(destroyed) + "/" + std::to_string(battle_->quota));
+// The destroyed count the battle reports, of the level's quota.
+void GameScreen::show_destroyed(const std::string& destroyed) {
+    destroyed_value_->set_caption(destroyed + "/" + std::to_string(battle_->quota));
     context::shrink_to_fit(*destroyed_value_, app().fonts());
 }
 
@@ -594,7 +595,7 @@ void GameScreen::set_caption(Caption which, const std::string& text) {
             freeze_value_->set_caption(text);
             break;
         case Caption::Destroyed:
-            show_destroyed(std::stoi(text));
+            show_destroyed(text);
             break;
     }
 }

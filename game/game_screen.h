@@ -154,7 +154,7 @@ class GameScreen : public context::Screen,
     bool shop_key(int key_code);
     int players_in_play() const;
     void show_level_name(int level, const std::string& map_file);
-    void show_destroyed(int destroyed);
+    void show_destroyed(const std::string& destroyed);
     void go_to_next_level();
     void restart_level();
     // Leaves the level: the intro when there is one, else straight back into play.
