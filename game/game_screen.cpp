@@ -42,6 +42,7 @@ const platform::FontSpec GameOverFont = arial(72);
 const platform::FontSpec MessageFont = arial(12);
 const platform::FontSpec TitleFont = arial(28, true);
 const platform::FontSpec LineFont = arial(12, true);
+const platform::FontSpec ValueFont = arial(12, true);
 
 // Seconds of play a notice stays in the message area.
 constexpr double NoticeSeconds = 6;
@@ -173,7 +174,7 @@ void GameScreen::build_controls() {
     // players' rows do, so that two-figure counts fit.
     tanks_caption_ = text("tanks caption", 704, 304, "Tanks:", CaptionColour, pt12);
     destroyed_value_ = &add_label("destroyed", px(754, 304, 44, 20), "0");
-    destroyed_value_->set_fore_colour(ValueColour).set_font(pt12b);
+    destroyed_value_->set_fore_colour(ValueColour).set_font(ValueFont);
     time_caption_ = text("time caption", 712, 336, "Time:", Red, pt12b);
     freeze_caption_ = text("freeze caption", 712, 368, "Freeze:", CaptionColour, pt12);
     // The values of the countdowns stand a little right of "Freeze:", the wider caption.
@@ -283,14 +284,14 @@ void GameScreen::set_up() {
     b.game_over = false;
     b.difficulty = 1;
 
+    b.fort_time = 30;
+    b.freeze_time = 30;
     std::string problem;
     b.upgrades = engine::read_upgrades(paths.upgrades_file(), &problem);
     if (!problem.empty()) std::cerr << problem << "\n";
     for (int p = 0; p < 2; ++p) show_shop_item(p);
 
     app().sound().set_file(b.sound_files[0]);
-    b.fort_time = 30;
-    b.freeze_time = 30;
     field_->canvas().set_scale(0, 0, engine::FieldW, engine::FieldH);
     choose_skin();
 }
@@ -405,6 +406,8 @@ void GameScreen::show_level_name(int level, const std::string& map_file) {
 // The destroyed count the battle reports, of the level's quota.
 void GameScreen::show_destroyed(const std::string& destroyed) {
     destroyed_value_->set_caption(destroyed + "/" + std::to_string(battle_->quota));
+    // Only a quota of three figures needs a smaller size.
+    destroyed_value_->set_font(ValueFont);
     context::shrink_to_fit(*destroyed_value_, app().fonts());
 }
 

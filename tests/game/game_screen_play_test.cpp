@@ -155,6 +155,16 @@ TEST_F(GameScreenTest, TheCounterShowsTheQuotaAndTheCountdownsSayWhatTheyCount) 
     }
     ticks(1);
     EXPECT_EQ(form->destroyed_value().caption(), "0/20") << "the battle's count, of the quota";
+    // A quota of three figures is set smaller to fit; the next level is back to size.
+    b().quota = 150;
+    ASSERT_TRUE(form->load_level(true, 1, ""));
+    form->set_caption(engine::BattleScreen::Caption::Destroyed, "150");
+    const auto& value = form->destroyed_value();
+    EXPECT_LE(value.form_rect().x + fonts.text_width(value.caption(), value.font()), 800);
+    EXPECT_LT(value.font().size_pt, 12);
+    b().quota = 20;
+    ASSERT_TRUE(form->load_level(true, 1, ""));
+    EXPECT_EQ(form->destroyed_value().font().size_pt, 12);
 }
 
 TEST_F(GameScreenTest, EscAsksAsExitDoesAndTheKeysAnswerTheQuestion) {
