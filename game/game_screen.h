@@ -47,7 +47,8 @@ class GameScreen : public context::Screen,
     engine::Battle& battle() override;
     // Prepares level `level` of the level set, or the map file `map_file` when it is not
     // empty, as a new game or carrying the players over. False when the record cannot be
-    // read: the field then says why, and nothing else changes.
+    // read: the field then says in plain words what is wrong and what to do, Next goes off,
+    // and nothing else changes.
     bool load_level(bool new_game, int level, const std::string& map_file) override;
     // Loads a skin bitmap and cuts it into the pictures of the field and the shared tiles.
     // False (the old pictures kept, the reason on stderr) when the bitmap cannot be read.
