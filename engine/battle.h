@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/grid.h"
 #include "engine/level_record.h"
@@ -127,8 +128,10 @@ class Battle {
     void tick();
     // The screen stops its tick and calls pause(); when it starts the tick again, resume()
     // lets the fortification, the freeze and the shields go on with the time they had left.
+    // An effect bought during the pause starts when play resumes. A level start ends a pause.
     void pause();
     void resume();
+    bool paused() const { return paused_; }
     bool spawn_blocked(int x, int y) const;
     void apply_tank_stats(Tank& tank, int difficulty, bool enemy);
 
@@ -149,8 +152,12 @@ class Battle {
     bool decide_fire(int e);
 
     // ---- player keys
+    // A press sets the request and a release clears it. A key pressed and released before
+    // any tick saw it still acts in the next tick, once: a tap is never lost.
     KeyAction key_down(const KeyTable& keys, int key_code);
     void key_up(const KeyTable& keys, int key_code);
+    // The key that pauses: P, unless it is bound to a tank; then none (0).
+    static int pause_key(const KeyTable& keys);
 
     // ---- field drawing
     // The whole field anew: cleared, the live tanks, then every cell over them.
@@ -161,6 +168,8 @@ class Battle {
     void draw_tank(int x1, int y1, int x2, int y2, int s, bool standing);
     void draw_tank_sprite(int s);
     void draw_cell(int x, int y);
+    // The tank square at (x, y) cleared, and the cells under it drawn again.
+    void erase_square(float x, float y);
     void redraw_hit_cells();
     void draw_shots();
     void draw_shot(int s, int k);
@@ -173,10 +182,14 @@ class Battle {
     ShopItem select_next_item(int slot);
     ShopItem select_previous_item(int slot);
     const Upgrade& upgrade(ShopItem item) const { return upgrades[item_index(item)]; }
-    // The player's cash pays for the selected item.
+    // What the item does, in a few words to follow its name, the fullest first ("enemies
+    // 30 s", then "30 s"): the screen takes the first that fits its shop row.
+    std::vector<std::string> item_effects(ShopItem item) const;
+    // The player's cash pays for the selected item, and the game is not over.
     bool can_afford(int slot) const;
     // Buys the selected item for the player. An upgrade the tank already has to the full is
-    // paid back. The screen is told of the cash, and of the lives when a life was bought.
+    // paid back. The screen is told of the cash, of the lives when a life was bought and of
+    // the countdown when one starts. Nothing is sold once the game is over.
     Purchase buy(int slot);
 
     // ---- the bonus
@@ -213,8 +226,12 @@ class Battle {
     void fire_and_fly(int s);
     void apply_hit(Tank& shooter, Tank& target, Shot& shot, bool target_is_enemy);
     void enemy_enters(int e, int k);
+    // A player's update, with the keys tapped since the last tick.
+    void update_player(int s);
     void print_game_over();
     void show_spare_lives();
+    // Speed: the tank moves onto even tenths, so that 0.2-cell steps reach whole cells.
+    void move_to_even_tenths(int s);
 
     // Drawing primitives that do nothing without a surface.
     void fill_box(float x1, float y1, float x2, float y2, platform::Colour c);
@@ -232,8 +249,17 @@ class Battle {
     platform::DrawSurface* surface_;
     platform::SoundPlayer* sound_player_;
     IndexedArray<ShopItem, FirstSlot, 0> selected_items_;
+    // Each player's keys as the ticks have seen them.
+    struct KeysSeen {
+        bool dir_unseen = false;   // the last direction press came after the last tick
+        int dir_tapped = 0;        // a direction released before a tick saw it
+        bool fire_unseen = false;  // likewise for the fire key
+        bool fire_tapped = false;
+    };
+    IndexedArray<KeysSeen, FirstSlot, 0> keys_seen_;
     int enemy_slots_ = MaxEnemies;
     int lowest_player_slot_ = 0;
+    bool paused_ = false;
 };
 
 }  // namespace engine

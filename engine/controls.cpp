@@ -31,23 +31,47 @@ const Binding* find_binding(const KeyTable& keys, int key_code) {
 KeyAction Battle::key_down(const KeyTable& keys, int key_code) {
     if (const Binding* b = find_binding(keys, key_code)) {
         Tank& t = tanks(b->slot);
-        if (b->dir != DirNone)
+        if (b->dir != DirNone) {
             t.wanted_dir = b->dir;
-        else
+            keys_seen_(b->slot).dir_unseen = true;
+        } else {
             t.fire = true;
+            keys_seen_(b->slot).fire_unseen = true;
+        }
         return KeyAction::Player;
     }
     return key_code == PauseKey ? KeyAction::Pause : KeyAction::None;
 }
 
+int Battle::pause_key(const KeyTable& keys) {
+    return find_binding(keys, PauseKey) != nullptr ? 0 : PauseKey;
+}
+
 void Battle::key_up(const KeyTable& keys, int key_code) {
     if (const Binding* b = find_binding(keys, key_code)) {
         Tank& t = tanks(b->slot);
-        if (b->dir == DirNone)
+        KeysSeen& seen = keys_seen_(b->slot);
+        if (b->dir == DirNone) {
             t.fire = false;
-        else if (t.wanted_dir == b->dir)
+            if (seen.fire_unseen) seen.fire_tapped = true;
+        } else if (t.wanted_dir == b->dir) {
             t.wanted_dir = 0;  // a release never brings back a key still held
+            if (seen.dir_unseen) seen.dir_tapped = b->dir;
+        }
     }
+}
+
+void Battle::update_player(int s) {
+    Tank& t = tanks(s);
+    const KeysSeen& seen = keys_seen_(s);
+    const int held_dir = t.wanted_dir;
+    const bool held_fire = t.fire;
+    // A key held now wins over a tap.
+    if (t.wanted_dir == 0) t.wanted_dir = seen.dir_tapped;
+    if (seen.fire_tapped) t.fire = true;
+    update_tank(s);
+    t.wanted_dir = held_dir;
+    t.fire = held_fire;
 }
 
 }  // namespace engine

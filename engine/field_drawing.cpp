@@ -9,6 +9,21 @@ namespace {
 
 constexpr float BoxSize = 0.98f;
 
+// A cell is 28 pixels of the skin's pictures.
+constexpr float PixelSize = 1.0f / 28;
+
+// A player's pip: five pixels square, its colour inside a dark rim.
+platform::Image make_pip(platform::Colour colour) {
+    platform::Image pip(5, 5, PipRim);
+    pip.fill_rect(1, 1, 3, 3, colour);
+    return pip;
+}
+
+const platform::Image& pip_picture(int slot) {
+    static const platform::Image pips[2] = {make_pip(Player1Colour), make_pip(Player2Colour)};
+    return pips[slot == 0 ? 0 : 1];
+}
+
 }  // namespace
 
 void Battle::fill_box(float x1, float y1, float x2, float y2, platform::Colour c) {
@@ -44,6 +59,12 @@ void Battle::draw_cell(int x, int y) {
         fill_box(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x) + BoxSize,
                  static_cast<float>(y) + BoxSize, pictures.back_colour);
     }
+}
+
+void Battle::erase_square(float x, float y) {
+    fill_box(x, y, x + BoxSize, y + BoxSize, pictures.back_colour);
+    for (int cx : {floor_to_int(x), ceil_to_int(x)})
+        for (int cy : {floor_to_int(y), ceil_to_int(y)}) draw_cell(cx, cy);
 }
 
 void Battle::draw_field() {
@@ -153,6 +174,13 @@ void Battle::draw_tank_sprite(int s) {
         draw_picture(pictures.tank_pictures[static_cast<std::size_t>(pic)], t.x, t.y);
     if (t.can_cross != 0) outline_box(t.x, t.y, t.x + BoxSize, t.y + BoxSize, CrossingOutline);
     if (t.shielded) outline_box(t.x + 0.02f, t.y + 0.02f, t.x + 0.92f, t.y + 0.92f, ShieldOutline);
+    // A player's tank carries pips in its four corners, the same whatever way it faces, so
+    // that each player tells his tank from the enemies' and from the other player's.
+    if (s <= 0) {
+        for (float dx : {1 * PixelSize, 21 * PixelSize})
+            for (float dy : {1 * PixelSize, 21 * PixelSize})
+                draw_picture(pip_picture(s), t.x + dx, t.y + dy);
+    }
 }
 
 void Battle::redraw_hit_cells() {

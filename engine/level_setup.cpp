@@ -30,6 +30,7 @@ bool Battle::load_level(bool new_game, int level_no, const std::string& map_file
 
 void Battle::load_level(bool new_game, const LevelRecord& record) {
     game_over = false;
+    paused_ = false;
 
     grid = record.grid;
     base_x = record.base.x;
@@ -82,11 +83,14 @@ void Battle::load_level(bool new_game, const LevelRecord& record) {
     if (lowest_player_slot() == 0) tanks(-1).lives = 0;
 
     // A player who survived the last level moves to the new start cell, standing: a step
-    // left unfinished would go on from there without a wall test, into a wall.
+    // left unfinished would go on from there without a wall test, into a wall. It is drawn
+    // from there too: the first erase of a tank still appearing would otherwise clear the
+    // square where it stood on the last level, over the new field.
     for (int s = -1; s <= 0; ++s) {
-        tanks(s).x = static_cast<float>(start_x(s));
-        tanks(s).y = static_cast<float>(start_y(s));
-        tanks(s).move_dir = 0;
+        Tank& t = tanks(s);
+        t.x = t.old_x = static_cast<float>(start_x(s));
+        t.y = t.old_y = static_cast<float>(start_y(s));
+        t.move_dir = 0;
     }
     bonus_on = false;
     for (int s = FirstSlot; s <= 0; ++s) selected_items_(s) = ShopItem::Armour;

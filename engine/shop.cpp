@@ -10,7 +10,12 @@ namespace {
 
 // Moves a coordinate off an odd tenth, so that 0.2-cell steps reach whole cells.
 void to_even_tenth(float& v) {
-    if (static_cast<long>(std::nearbyint(v * 10.0f)) % 2 != 0) v += 0.1f;
+    const long tenths = static_cast<long>(std::nearbyint(v * 10.0f));
+    if (tenths % 2 != 0) v = static_cast<float>(static_cast<double>(tenths + 1) / 10.0);
+}
+
+bool is_whole(float v) {
+    return v == std::floor(v);
 }
 
 constexpr float ShieldLength = 20;  // seconds of a bought shield
@@ -31,8 +36,34 @@ ShopItem Battle::select_previous_item(int slot) {
     return item;
 }
 
+std::vector<std::string> Battle::item_effects(ShopItem item) const {
+    const auto seconds = [](float length) {
+        return std::to_string(static_cast<int>(std::ceil(length))) + " s";
+    };
+    switch (item) {
+        case ShopItem::Armour:
+        case ShopItem::Gun:
+        case ShopItem::Shots:
+        case ShopItem::Life:
+            return {"+1"};
+        case ShopItem::Fortify:
+            return {"base " + seconds(fort_time), seconds(fort_time)};
+        case ShopItem::Crossing:
+            return {"deep ground", "water"};
+        case ShopItem::Shield:
+            return {seconds(ShieldLength)};
+        case ShopItem::Freeze:
+            return {"enemies " + seconds(freeze_time), seconds(freeze_time)};
+        case ShopItem::Bomb:
+            return {"all enemies", "all"};
+        case ShopItem::Speed:
+            return {"x2"};
+    }
+    return {};
+}
+
 bool Battle::can_afford(int slot) const {
-    return tanks(slot).cash >= upgrade(selected_item(slot)).cost;
+    return !game_over && tanks(slot).cash >= upgrade(selected_item(slot)).cost;
 }
 
 void Battle::show_spare_lives() {
@@ -46,6 +77,12 @@ Purchase Battle::buy(int slot) {
     Tank& t = tanks(slot);
     const ShopItem item = selected_item(slot);
     const int cost = upgrade(item).cost;
+    // Bought during a pause, a timed effect starts when play resumes: resume() moves this
+    // start on by the paused time, so its whole length is played.
+    const Time start = paused_ ? pause_start : now();
+    const auto full_time = [](float length) {
+        return std::to_string(static_cast<int>(std::ceil(length)));
+    };
     t.cash -= cost;
     bool pay_back = false;
     switch (item) {
@@ -77,8 +114,9 @@ Purchase Battle::buy(int slot) {
             break;
         case ShopItem::Fortify:  // armoured walls round the base for a while
             fort_on = true;
-            fort_start = now();
+            fort_start = start;
             set_base_walls(Armoured);
+            screen_.set_caption(BattleScreen::Caption::Fort, full_time(fort_time));
             break;
         case ShopItem::Crossing:  // crossing deep ground
             if (t.can_cross != 0)
@@ -89,12 +127,13 @@ Purchase Battle::buy(int slot) {
         case ShopItem::Shield:
             shield_on(slot) = true;
             shield_time(slot) = ShieldLength;
-            shield_start(slot) = now();
+            shield_start(slot) = start;
             t.shielded = true;
             break;
         case ShopItem::Freeze:  // the enemies stand still for a while
-            freeze_start = now();
+            freeze_start = start;
             freeze_mode = 1;
+            screen_.set_caption(BattleScreen::Caption::Freeze, full_time(freeze_time));
             break;
         case ShopItem::Bomb:  // every enemy on the field explodes
             for (int e = 1; e <= enemy_slots(); ++e) {
@@ -108,14 +147,31 @@ Purchase Battle::buy(int slot) {
                 pay_back = true;
             } else {
                 t.speed = 0.2f;
-                to_even_tenth(t.x);
-                to_even_tenth(t.y);
+                move_to_even_tenths(slot);
             }
             break;
     }
     if (pay_back) t.cash += cost;
     screen_.cash_changed(slot);
     return pay_back ? Purchase::PaidBack : Purchase::Bought;
+}
+
+void Battle::move_to_even_tenths(int s) {
+    Tank& t = tanks(s);
+    const float x = t.x, y = t.y;
+    to_even_tenth(t.x);
+    to_even_tenth(t.y);
+    if (t.x == x && t.y == y) return;
+    // A step that this brings onto a whole cell ends there, as a level start ends one: going
+    // on, it would cross into the next cell without a wall test.
+    if (is_whole(t.x) && is_whole(t.y)) t.move_dir = 0;
+    if (!t.alive) return;
+    // The next frame erases the square the tank is at now, not the one it was drawn on.
+    erase_square(x, y);
+    t.old_x = t.x;
+    t.old_y = t.y;
+    // An appearing tank is drawn by the next tick, which counts its frames.
+    if (t.spawn_delay == 0) move_tank_sprite(s);
 }
 
 bool Battle::tank_on_cell(int x, int y) const {

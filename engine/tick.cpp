@@ -66,10 +66,14 @@ void Battle::enemy_enters(int e, int k) {
 }
 
 void Battle::pause() {
+    if (paused_) return;
     pause_start = now();
+    paused_ = true;
 }
 
 void Battle::resume() {
+    if (!paused_) return;
+    paused_ = false;
     const Time paused = now() - pause_start;
     fort_start += paused;
     freeze_start += paused;
@@ -98,8 +102,10 @@ void Battle::tick() {
                 screen_.stop_timer();
             }
         }
-        if (t.alive && t.spawn_delay == 0) update_tank(s);
+        if (t.alive && t.spawn_delay == 0) update_player(s);
     }
+    // Every key pressed so far has now been seen by a tick.
+    for (int s = FirstSlot; s <= 0; ++s) keys_seen_(s) = {};
 
     // 2. Enemies. At most one enters per tick, and the slots after it wait for the next tick.
     for (int e = 1; e <= enemy_slots(); ++e) {

@@ -162,6 +162,16 @@ struct FieldPictures {
 inline constexpr platform::Colour CrossingOutline = platform::colours::Blue;  // 0xFF0000
 inline constexpr platform::Colour ShieldOutline = platform::colours::Yellow;  // 0x00FFFF
 
+// Each player's colour: the pips in the corners of its tank, and its name on the panel. Gold
+// for player 1 and green for player 2, as the map editor marks their start cells.
+inline constexpr platform::Colour Player1Colour = platform::rgb(240, 208, 32);
+inline constexpr platform::Colour Player2Colour = platform::rgb(64, 208, 64);
+// The dark rim round a pip, so that it reads on every tank and every ground.
+inline constexpr platform::Colour PipRim = platform::rgb(16, 14, 4);
+constexpr platform::Colour player_colour(int slot) {
+    return slot == 0 ? Player1Colour : Player2Colour;
+}
+
 // Slots of the tank table: players from -1 (player 2) to 0 (player 1), enemies 1..MaxEnemies.
 inline constexpr int FirstSlot = -1;
 inline constexpr int MaxEnemies = 4;

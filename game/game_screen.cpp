@@ -2,8 +2,10 @@
 // restart or leave a level. The shop rows are in game_screen_shop.cpp.
 #include "game/game_screen.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/grid.h"
 #include "game/skin.h"
 #include "platform/core/files.h"
+#include "platform/core/keycodes.h"
 
 namespace game {
 
@@ -32,15 +35,55 @@ constexpr Colour ItemColour = ItemBlue;
 constexpr Colour BoxColour = Lavender;
 constexpr Colour BoxCaptionColour = 0x00800000;
 constexpr Colour DecorColour = 0x00A06060;
+// The player 2 block of a one-player game.
+constexpr Colour DimColour = platform::rgb(78, 82, 96);
 
 const platform::FontSpec GameOverFont = arial(72);
 const platform::FontSpec MessageFont = arial(12);
+const platform::FontSpec TitleFont = arial(28, true);
+const platform::FontSpec LineFont = arial(12, true);
+const platform::FontSpec ValueFont = arial(12, true);
+
+// Seconds of play a notice stays in the message area.
+constexpr double NoticeSeconds = 6;
+
+// The frames round "Yes" and "No": the highlighted one thick and dark.
+constexpr Colour HighlightFrameColour = BoxCaptionColour;
+
+namespace vk = platform::vk;
 
 // Dark text on a light field, light text on a dark one, so that "Game Over" can be read on
 // every skin.
 Colour text_colour_on(Colour back) {
     return platform::brightness(back) >= 128 ? platform::ui::system_colours::WindowText
                                              : platform::colours::White;
+}
+
+// What the field says when a level cannot be played: what is wrong and what to do, in words
+// a player reads. The terminal keeps the reader's own line.
+std::vector<std::string> describe_load_problem(int level, const std::string& map_file,
+                                               const std::string& levels_file, int level_count) {
+    namespace files = platform::files;
+    if (!map_file.empty()) {
+        const std::string name = "\"" + std::filesystem::path(map_file).stem().string() + "\"";
+        if (!files::exists(map_file))
+            return {"The map " + name + " cannot be found.",
+                    "Click Exit and choose a map again on the menu."};
+        return {"The map " + name + " is damaged and cannot be played.",
+                "Click Exit and choose another map, or draw it anew in the map editor."};
+    }
+    if (!files::exists(levels_file))
+        return {"The game's levels are missing.",
+                "Reinstall Bulwark to play them again. Click Exit to go back to the menu."};
+    const int count = engine::level_count(levels_file);
+    if (level < 1)
+        return {"No level was chosen.", "Click Exit and choose a level or a map on the menu."};
+    if (level > count)
+        return {"There is no level " + std::to_string(level) + ": the game has " +
+                    std::to_string(std::max(count, level_count)) + ".",
+                "Click Exit and choose a level on the menu."};
+    return {"Level " + std::to_string(level) + " is damaged and cannot be played.",
+            "Reinstall Bulwark to mend it. Click Exit and choose another level meanwhile."};
 }
 
 }  // namespace
@@ -65,12 +108,8 @@ GameScreen::GameScreen(platform::ui::App& app, context::GameContext& ctx, contex
                                                &app.sound());
     on_load = [this] { set_up(); };
     on_activate = [this] { move_to_screen_position(); };
-    on_key_down = [this](const platform::ui::KeyEvent& e) {
-        if (battle().key_down(bound_keys(), e.key_code) == engine::KeyAction::Pause) toggle_pause();
-    };
-    on_key_up = [this](const platform::ui::KeyEvent& e) {
-        battle().key_up(bound_keys(), e.key_code);
-    };
+    on_key_down = [this](const platform::ui::KeyEvent& e) { key_pressed(e.key_code); };
+    on_key_up = [this](const platform::ui::KeyEvent& e) { key_released(e.key_code); };
 }
 
 GameScreen::~GameScreen() = default;
@@ -103,7 +142,9 @@ void GameScreen::build_controls() {
         const int y = p * 136;
         const std::string player = "player " + std::to_string(p + 1) + " ";
         const auto i = at(p);
-        player_name_[i] = text(player + "name", 712, y, p == 0 ? "Player1" : "Player2", Red, pt12);
+        // Each name in its player's colour, the colour of the pips on that player's tank.
+        player_name_[i] = text(player + "name", 712, y, p == 0 ? "Player1" : "Player2",
+                               engine::player_colour(-p), pt12);
         lives_caption_[i] =
             text(player + "lives caption", 704, y + 24, "Life:", CaptionColour, pt12);
         lives_value_[i] = text(player + "lives", 752, y + 24, "2", ValueColour, pt12b);
@@ -112,7 +153,8 @@ void GameScreen::build_controls() {
         buy_[i] = text(player + "buy", 704, y + 72, "Buy", BuyColour, pt12);
         previous_item_[i] = text(player + "previous item", 736, y + 72, "<<", ArrowColour, pt12);
         next_item_[i] = text(player + "next item", 768, y + 72, ">>", ArrowColour, pt12);
-        shop_item_[i] = &add_label(player + "shop item", px(712, y + 96, 73, 33));
+        // The shop row runs to the panel's right edge, for what the item does.
+        shop_item_[i] = &add_label(player + "shop item", px(712, y + 96, 86, 33));
         shop_item_[i]
             ->set_fore_colour(ItemTextColour)
             .set_font(platform::ui::font("MS Sans Serif", 8.25f));
@@ -128,13 +170,17 @@ void GameScreen::build_controls() {
     }
 
     destroyed_caption_ = text("destroyed caption", 712, 280, "Destroyed", CaptionColour, pt12);
-    tanks_caption_ = text("tanks caption", 712, 304, "Tanks:", CaptionColour, pt12);
-    destroyed_value_ = text("destroyed", 768, 304, "0", ValueColour, pt12b);
+    // "Tanks: 7/20", destroyed of the quota: the row starts at the panel's left edge, as the
+    // players' rows do, so that two-figure counts fit.
+    tanks_caption_ = text("tanks caption", 704, 304, "Tanks:", CaptionColour, pt12);
+    destroyed_value_ = &add_label("destroyed", px(754, 304, 44, 20), "0");
+    destroyed_value_->set_fore_colour(ValueColour).set_font(ValueFont);
     time_caption_ = text("time caption", 712, 336, "Time:", Red, pt12b);
-    freeze_caption_ = text("freeze caption", 712, 368, "Stop:", CaptionColour, pt12);
-    freeze_value_ = text("freeze", 768, 368, "0", ValueColour, pt12b);
-    fortify_caption_ = text("fortify caption", 712, 400, "Base:", CaptionColour, pt12);
-    fortify_value_ = text("fortify", 768, 400, "0", ValueColour, pt12b);
+    freeze_caption_ = text("freeze caption", 712, 368, "Freeze:", CaptionColour, pt12);
+    // The values of the countdowns stand a little right of "Freeze:", the wider caption.
+    freeze_value_ = text("freeze", 772, 368, "0", ValueColour, pt12b);
+    fortify_caption_ = text("fortify caption", 712, 400, "Fortify:", CaptionColour, pt12);
+    fortify_value_ = text("fortify", 772, 400, "0", ValueColour, pt12b);
     level_caption_ = text("level caption", 712, 472, "Level:", CaptionColour, pt12);
     level_value_ = text("level", 768, 472, "1", ValueColour, pt12b);
 
@@ -160,6 +206,20 @@ void GameScreen::build_controls() {
         add_line("separator", px(704, y).left, px(704, y).top, px(796, y).left, px(796, y).top)
             .set_colour(DecorColour);
 
+    // The message area over the middle of the field, under the question box.
+    message_title_ = &add_label("message title", px(1, 150, 700, 44));
+    message_line_ = &add_label("message line", px(1, 196, 700, 40));
+    message_title_->set_font(TitleFont);
+    message_line_->set_font(LineFont);
+    for (UiLabel* l : {message_title_, message_line_}) {
+        // Until a skin gives the field its colour, the field is black.
+        const Colour field = engine::FieldPictures{}.back_colour;
+        l->set_fore_colour(text_colour_on(field)).set_halo(field);
+        l->set_alignment(platform::ui::Align::Centre).set_visible(false);
+        // A click on a message is a click on the field.
+        l->on_click = [this] { field_->set_focus(); };
+    }
+
     // The confirmation box over the field.
     confirm_box_ = &add_surface("confirm box", px(272, 272, 289, 81), true);
     confirm_box_->canvas().set_back_colour(BoxColour);
@@ -181,10 +241,11 @@ void GameScreen::build_controls() {
         UiLabel& l = item(it.item);
         l.set_fore_colour(ItemColour).set_font(pt12);
         const auto r = platform::ui::to_pixels(l.bounds());
-        add_shape(std::string(it.name) + " frame", px(r.x - 8, r.y - 3, r.w + 16, r.h + 6),
-                  platform::ui::ShapeKind::Rectangle, confirm_box_)
-            .set_border(ItemColour);
+        answer_frames_[it.item == Item::Yes ? 0 : 1] =
+            &add_shape(std::string(it.name) + " frame", px(r.x - 8, r.y - 3, r.w + 16, r.h + 6),
+                       platform::ui::ShapeKind::Rectangle, confirm_box_);
     }
+    highlight_answer(Item::Yes);
     confirm_box_->set_visible(false);
 
     for (int i = 0; i < ItemCount; ++i) {
@@ -223,14 +284,14 @@ void GameScreen::set_up() {
     b.game_over = false;
     b.difficulty = 1;
 
+    b.fort_time = 30;
+    b.freeze_time = 30;
     std::string problem;
     b.upgrades = engine::read_upgrades(paths.upgrades_file(), &problem);
     if (!problem.empty()) std::cerr << problem << "\n";
     for (int p = 0; p < 2; ++p) show_shop_item(p);
 
     app().sound().set_file(b.sound_files[0]);
-    b.fort_time = 30;
-    b.freeze_time = 30;
     field_->canvas().set_scale(0, 0, engine::FieldW, engine::FieldH);
     choose_skin();
 }
@@ -245,10 +306,19 @@ void GameScreen::choose_skin() {
         ctx_.skin_name = name;
         path = paths.skin(name);
     }
-    if (load_skin(path) || path == paths.default_skin()) return;
-    std::cerr << "The skin \"" << name << "\" cannot be used; the default skin is loaded.\n";
-    ctx_.skin_name.clear();
-    load_skin(paths.default_skin());
+    if (load_skin(path)) return;
+    if (path != paths.default_skin()) {
+        std::cerr << "The skin \"" << name << "\" cannot be used; the default skin is loaded.\n";
+        ctx_.skin_name.clear();
+        if (load_skin(paths.default_skin())) {
+            post_notice("The skin \"" + name + "\" could not be read",
+                        "Playing with the standard pictures. Choose another skin in Options.");
+            return;
+        }
+    }
+    // Without the field's pictures walls and tanks cannot be seen: the player must know.
+    post_notice("The game's pictures are missing",
+                "Walls and tanks cannot be shown. Reinstall Bulwark to mend it.");
 }
 
 bool GameScreen::load_skin(const std::string& path) {
@@ -262,7 +332,12 @@ bool GameScreen::load_skin(const std::string& path) {
     b.pictures = cut_skin(*skin);
     ctx_.tiles = b.pictures.tiles;
     field_->canvas().set_back_colour(b.pictures.back_colour);
-    field_->canvas().set_fore_colour(text_colour_on(b.pictures.back_colour));
+    const Colour text = text_colour_on(b.pictures.back_colour);
+    field_->canvas().set_fore_colour(text);
+    // The messages in the same colour as "Game Over", with a glow of the field colour so that
+    // they read over walls too.
+    for (UiLabel* l : {message_title_, message_line_})
+        l->set_fore_colour(text).set_halo(b.pictures.back_colour);
     return true;
 }
 
@@ -271,43 +346,92 @@ bool GameScreen::load_skin(const std::string& path) {
 bool GameScreen::load_level(bool new_game, int level, const std::string& map_file) {
     engine::Battle& b = battle();
     std::string error;
+    show_paused(false);
     if (!b.load_level(new_game, level, map_file, ctx_.paths.levels_file(), &error)) {
-        show_load_error(error);
+        show_load_error(error, level, map_file);
         return false;
     }
     level_ready_ = true;
+    load_problem_.clear();
     item(Item::Next).set_enabled(false);
-    level_value_->set_caption(std::to_string(level));
+    show_level_name(level, map_file);
+    show_destroyed("0");
     freeze_value_->set_caption("0");
     fortify_value_->set_caption("0");
 
-    const bool two = b.lowest_player_slot() != 0;
+    // In a one-player game the player 2 block is dimmed, and its values and shop item hidden.
+    const bool two = players_in_play() == 2;
     lives_value_[1]->set_visible(two);
     cash_value_[1]->set_visible(two);
     shop_item_[1]->set_visible(two);
+    // Player 2's block in a dim colour of its own, clicks on it doing nothing.
+    const std::pair<UiLabel*, Colour> block[] = {{player_name_[1], engine::player_colour(-1)},
+                                                 {lives_caption_[1], CaptionColour},
+                                                 {cash_caption_[1], CaptionColour},
+                                                 {buy_[1], BuyColour},
+                                                 {previous_item_[1], ArrowColour},
+                                                 {next_item_[1], ArrowColour}};
+    for (const auto& [label, colour] : block) label->set_fore_colour(two ? colour : DimColour);
     for (int p = 0; p < 2; ++p) {
         cash_value_[at(p)]->set_caption(std::to_string(b.tanks(-p).cash));
         show_selected_item(p);
     }
     b.draw_field();
+    show_message();
     return true;
 }
 
-// The field says why the level is missing, and the tick stays off until a level loads.
-void GameScreen::show_load_error(const std::string& error) {
+// "Level:" and the number; for a map file, the map's name in place of both, cut short to fit
+// the panel.
+void GameScreen::show_level_name(int level, const std::string& map_file) {
+    level_caption_->set_visible(map_file.empty());
+    if (map_file.empty()) {
+        level_value_->move(px(768, 472).left, level_value_->top());
+        level_value_->set_caption(std::to_string(level));
+        return;
+    }
+    constexpr int Left = 712, Right = 798;
+    level_value_->move(px(Left, 472).left, level_value_->top());
+    auto& fonts = app().fonts();
+    const platform::FontSpec& font = level_value_->font();
+    std::string name = std::filesystem::path(map_file).stem().string();
+    if (fonts.text_width(name, font) > Right - Left) {
+        while (!name.empty() && fonts.text_width(name + "...", font) > Right - Left)
+            name.pop_back();
+        name += "...";
+    }
+    level_value_->set_caption(name);
+}
+
+// The destroyed count the battle reports, of the level's quota.
+void GameScreen::show_destroyed(const std::string& destroyed) {
+    destroyed_value_->set_caption(destroyed + "/" + std::to_string(battle_->quota));
+    // Only a quota of three figures needs a smaller size.
+    destroyed_value_->set_font(ValueFont);
+    context::shrink_to_fit(*destroyed_value_, app().fonts());
+}
+
+// The field says in plain words why the level cannot be played and what to do; the terminal
+// gets the reader's line. The tick stays off and Next stays off until a level loads.
+void GameScreen::show_load_error(const std::string& error, int level, const std::string& map_file) {
     std::cerr << error << "\n";
     level_ready_ = false;
     tick_timer_->set_enabled(false);
+    item(Item::Next).set_enabled(false);
+    load_problem_ =
+        describe_load_problem(level, map_file, ctx_.paths.levels_file(), ctx_.level_count);
+    show_message();
 
     auto& canvas = field_->canvas();
     canvas.clear();
     canvas.set_font(MessageFont);
     auto& fonts = app().fonts();
     const int width = canvas.width_px() - 2 * 14;
-    std::vector<std::string> lines{"The level cannot be played:"};
-    for (std::string& l :
-         context::wrap_text(fonts, error, MessageFont, width, context::LongWords::Overflow))
-        lines.push_back(std::move(l));
+    std::vector<std::string> lines;
+    for (const std::string& text : load_problem_)
+        for (std::string& l :
+             context::wrap_text(fonts, text, MessageFont, width, context::LongWords::Overflow))
+            lines.push_back(std::move(l));
     const float step = static_cast<float>(fonts.line_height(MessageFont)) / 28.0f;
     float y = 0.5f;
     for (const std::string& l : lines) {
@@ -325,7 +449,130 @@ void GameScreen::run_tick() {
         tick_timer_->set_enabled(false);
         return;
     }
-    battle_->tick();
+    engine::Battle& b = *battle_;
+    b.tick();
+    // A notice counts its seconds from the first tick of play.
+    const double now = app().clock().now();
+    if (!notice_.title.empty()) {
+        if (notice_.until == 0) notice_.until = now + NoticeSeconds;
+        if (now > notice_.until) {
+            notice_ = {};
+            show_message();
+        }
+    }
+    if (b.game_over) {
+        // Nothing is sold after the end: both Buy items go off, and the messages give way
+        // to "Game Over".
+        for (int p = 0; p < 2; ++p) show_selected_item(p);
+        show_message();
+    }
+}
+
+void GameScreen::key_pressed(int key_code) {
+    if (confirm_box_->visible() && answer_key(key_code)) return;
+    const engine::KeyAction action = battle().key_down(bound_keys(), key_code);
+    if (action == engine::KeyAction::Player) return;
+    if (shop_key(key_code)) return;
+    if (action == engine::KeyAction::Pause)
+        toggle_pause();
+    else if (key_code == vk::Escape)
+        carry_out(Item::Exit);
+}
+
+void GameScreen::key_released(int key_code) {
+    battle().key_up(bound_keys(), key_code);
+    for (int p = 0; p < 2; ++p)
+        if (ctx_.shop_keys[at(p)][static_cast<std::size_t>(context::ShopAction::Buy)] == key_code)
+            buy_key_down_[at(p)] = false;
+}
+
+bool GameScreen::answer_key(int key_code) {
+    switch (key_code) {
+        case vk::letter('Y'):
+            carry_out(Item::Yes);
+            return true;
+        case vk::letter('N'):
+        case vk::Escape:
+            carry_out(Item::No);
+            return true;
+        case vk::Return:
+            carry_out(highlighted_answer_);
+            return true;
+        case vk::Left:
+        case vk::Right:
+        case vk::Up:
+        case vk::Down:
+        case vk::Tab:
+            highlight_answer(highlighted_answer_ == Item::Yes ? Item::No : Item::Yes);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void GameScreen::highlight_answer(Item which) {
+    highlighted_answer_ = which;
+    for (Item answer : {Item::Yes, Item::No}) {
+        if (answer == which)
+            answer_frame(answer).set_border(HighlightFrameColour, 2);
+        else
+            answer_frame(answer).set_border(ItemColour, 1);
+    }
+}
+
+int GameScreen::players_in_play() const {
+    return 1 - battle_->lowest_player_slot();
+}
+
+// A player's shop keys step through the shop and buy, for the players in play. A buy key
+// held down buys once.
+bool GameScreen::shop_key(int key_code) {
+    using context::ShopAction;
+    for (int p = 0; p < players_in_play(); ++p) {
+        const auto& keys = ctx_.shop_keys[at(p)];
+        const auto key = [&keys](ShopAction a) { return keys[static_cast<std::size_t>(a)]; };
+        if (key_code == key(ShopAction::Previous)) {
+            select_previous_item(p);
+        } else if (key_code == key(ShopAction::Next)) {
+            select_next_item(p);
+        } else if (key_code == key(ShopAction::Buy)) {
+            if (!buy_key_down_[at(p)]) buy_selected_item(p);
+            buy_key_down_[at(p)] = true;
+        } else {
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+// ---- the message area
+
+void GameScreen::post_notice(std::string title, std::string line) {
+    notice_ = {std::move(title), std::move(line), 0};
+    show_message();
+}
+
+void GameScreen::show_message() {
+    std::string title, line;
+    const engine::Battle& b = *battle_;
+    if (level_ready_ && !b.game_over) {
+        if (paused_) {
+            title = "Paused";
+            line = engine::Battle::pause_key(bound_keys()) != 0 ? "Press P to resume"
+                                                                : "Click Resume to play on";
+        } else if (!notice_.title.empty()) {
+            title = notice_.title;
+            line = notice_.line;
+        } else if (next_enabled()) {
+            title = "Level complete";
+            const int next = std::min(b.level + 1, std::max(ctx_.level_count, 1));
+            line = next == b.level ? "Click Next to play it again"
+                                   : "Click Next for level " + std::to_string(next);
+        }
+    }
+    message_title_->set_caption(title).set_visible(!title.empty());
+    message_line_->set_caption(line).set_visible(!line.empty());
 }
 
 engine::KeyTable GameScreen::bound_keys() const {
@@ -351,7 +598,7 @@ void GameScreen::set_caption(Caption which, const std::string& text) {
             freeze_value_->set_caption(text);
             break;
         case Caption::Destroyed:
-            destroyed_value_->set_caption(text);
+            show_destroyed(text);
             break;
     }
 }
@@ -362,6 +609,7 @@ bool GameScreen::next_enabled() const {
 
 void GameScreen::enable_next() {
     item(Item::Next).set_enabled(true);
+    show_message();
 }
 
 void GameScreen::stop_timer() {
@@ -387,6 +635,7 @@ void GameScreen::carry_out(Item which) {
                 carry_out(Item::Yes);
             } else {
                 app().beep();
+                highlight_answer(Item::Yes);
                 confirm_box_->set_visible(true);
             }
             break;
@@ -397,7 +646,12 @@ void GameScreen::carry_out(Item which) {
             break;
         case Item::No:
             confirm_box_->set_visible(false);
-            tick_timer_->set_enabled(true);
+            // Back to play, from a pause too; the paused time is given back to the timed
+            // effects.
+            if (paused_)
+                resume_play();
+            else
+                tick_timer_->set_enabled(true);
             break;
     }
 }
@@ -425,23 +679,48 @@ void GameScreen::unhighlight_answers() {
 
 void GameScreen::toggle_pause() {
     field_->set_focus();
-    engine::Battle& b = battle();
-    if (b.game_over) return;
-    if (tick_timer_->enabled()) {
-        tick_timer_->set_enabled(false);
-        b.pause();
-    } else {
-        tick_timer_->set_enabled(true);
-        b.resume();
-    }
+    if (battle().game_over) return;
+    if (paused_)
+        resume_play();
+    else if (tick_timer_->enabled())
+        pause_play();
+    else
+        tick_timer_->set_enabled(true);  // the question is up: the tick starts under it
+}
+
+void GameScreen::pause_play() {
+    tick_timer_->set_enabled(false);
+    battle().pause();
+    show_paused(true);
+}
+
+void GameScreen::resume_play() {
+    tick_timer_->set_enabled(true);
+    battle().resume();
+    show_paused(false);
+}
+
+// The Pause item reads "Resume" while paused, centred in its frame, and the field says so.
+void GameScreen::show_paused(bool paused) {
+    paused_ = paused;
+    UiLabel& label = item(Item::Pause);
+    label.set_caption(paused ? "Resume" : "Pause");
+    const int frame_left = 712, frame_width = 80;
+    const int left = paused ? frame_left + (frame_width - label.form_rect().w) / 2 : 720;
+    label.move(px(left, 432).left, label.top());
+    show_message();
 }
 
 void GameScreen::go_to_next_level() {
     const engine::LevelAdvance next = battle().next_level(ctx_.level_count);
     ctx_.settings[context::setting::HighestLevel] = static_cast<std::int16_t>(next.highest_level);
     std::string error;
-    if (!context::write_settings_record(ctx_.paths.settings_file(), ctx_.settings, &error))
+    if (!context::write_settings_record(ctx_.paths.settings_file(), ctx_.settings, &error)) {
         std::cerr << "The level reached was not saved: " << error << "\n";
+        post_notice("Progress not saved",
+                    "The settings file could not be written, so the game will not remember "
+                    "this level.");
+    }
     go_to_level(false, next.level, "");
 }
 

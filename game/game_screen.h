@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "context/screen.h"
 #include "context/screens.h"
@@ -14,9 +15,16 @@
 namespace game {
 
 // The game screen: the play field on the left; on the right the players' lives, cash and
-// shop rows, the destroyed count, the two countdowns, the level number and the items Pause,
-// Next, Restart and Exit, with the "Are you sure?" box over the field. The battle keeps every
-// rule; the screen turns clicks and keys into its commands and shows what it reports.
+// shop rows, the destroyed count against the quota, the two countdowns, the level number (or
+// the map's name) and the items Pause, Next, Restart and Exit, with the "Are you sure?" box
+// over the field. Over the middle of the field a message area says when the game is paused,
+// when the level is won, and what went wrong with a file the game needed. The battle keeps
+// every rule; the screen turns clicks and keys into its commands and shows what it reports.
+//
+// Keys: a bound movement or fire key goes to the battle first, then come the players' shop
+// keys, then P (pause) and Esc (the same question as Exit). While the question is up, Y and N
+// answer it, Enter gives the highlighted answer, Esc says No, and the arrows and Tab move the
+// highlight.
 //
 // A player's controls are indexed by player: 0 for player 1 (slot 0), 1 for player 2
 // (slot -1).
@@ -39,7 +47,8 @@ class GameScreen : public context::Screen,
     engine::Battle& battle() override;
     // Prepares level `level` of the level set, or the map file `map_file` when it is not
     // empty, as a new game or carrying the players over. False when the record cannot be
-    // read: the field then says why, and nothing else changes.
+    // read: the field then says in plain words what is wrong and what to do, Next goes off,
+    // and nothing else changes.
     bool load_level(bool new_game, int level, const std::string& map_file) override;
     // Loads a skin bitmap and cuts it into the pictures of the field and the shared tiles.
     // False (the old pictures kept, the reason on stderr) when the bitmap cannot be read.
@@ -71,6 +80,19 @@ class GameScreen : public context::Screen,
     platform::ui::Label& fortify_value() const { return *fortify_value_; }
     platform::ui::Label& level_caption() const { return *level_caption_; }
     platform::ui::Label& level_value() const { return *level_value_; }
+    // The message area over the field: a title and a line under it, hidden when empty.
+    platform::ui::Label& message_title() const { return *message_title_; }
+    platform::ui::Label& message_line() const { return *message_line_; }
+    // The frame round "Yes" or "No"; the highlighted answer's is drawn thicker.
+    platform::ui::Shape& answer_frame(Item which) const {
+        return *answer_frames_[which == Item::Yes ? 0 : 1];
+    }
+    // The answer Enter gives while the question is up.
+    Item highlighted_answer() const { return highlighted_answer_; }
+    // The game is paused: the tick stands until Pause (now "Resume") or P is pressed again.
+    bool paused() const { return paused_; }
+    // What the field says when a level cannot be played, line by line; empty otherwise.
+    const std::vector<std::string>& load_problem() const { return load_problem_; }
 
     // The design text colours of the six items.
     const context::ItemColours& colours() const { return colours_; }
@@ -92,6 +114,8 @@ class GameScreen : public context::Screen,
     void select_next_item(int player);
     void select_previous_item(int player);
     void buy_selected_item(int player);
+    void key_pressed(int key_code);
+    void key_released(int key_code);
 
     // ---- engine::BattleScreen
     // The battle's captions; the form's own caption (the window title) stays reachable.
@@ -108,8 +132,30 @@ class GameScreen : public context::Screen,
     GameScreen(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens,
                std::unique_ptr<platform::Random> random);
     static std::size_t at(int player) { return static_cast<std::size_t>(player); }
+    // A problem the player must hear of, shown in the message area for a few seconds once
+    // play starts.
+    struct Notice {
+        std::string title;
+        std::string line;
+        double until = 0;  // clock time it goes; 0 until play has started
+    };
+
     void build_controls();
     void toggle_pause();
+    void pause_play();
+    void resume_play();
+    void show_paused(bool paused);
+    // The message area shows, in this order of precedence: the pause, a notice, a won level.
+    void show_message();
+    void post_notice(std::string title, std::string line);
+    // The keys of the question box; false for a key it does not use.
+    bool answer_key(int key_code);
+    void highlight_answer(Item which);
+    // A player's shop key: false for a key that is none.
+    bool shop_key(int key_code);
+    int players_in_play() const;
+    void show_level_name(int level, const std::string& map_file);
+    void show_destroyed(const std::string& destroyed);
     void go_to_next_level();
     void restart_level();
     // Leaves the level: the intro when there is one, else straight back into play.
@@ -118,8 +164,9 @@ class GameScreen : public context::Screen,
     void show_shop_item(int player);
     // ... and Buy is on when the player can pay for it.
     void show_selected_item(int player);
+    void show_buy(int player);
     void choose_skin();
-    void show_load_error(const std::string& error);
+    void show_load_error(const std::string& error, int level, const std::string& map_file);
     engine::KeyTable bound_keys() const;
 
     std::unique_ptr<platform::Random> own_random_;
@@ -128,6 +175,12 @@ class GameScreen : public context::Screen,
     // A level is on the field; until then (and after a record could not be read) the tick
     // does nothing but stop itself.
     bool level_ready_ = false;
+    bool paused_ = false;
+    Item highlighted_answer_ = Item::Yes;
+    Notice notice_;
+    std::vector<std::string> load_problem_;
+    // A player's buy key is down: held, it buys once.
+    std::array<bool, 2> buy_key_down_{};
 
     platform::ui::Timer* tick_timer_ = nullptr;
     platform::ui::Surface* field_ = nullptr;
@@ -153,6 +206,9 @@ class GameScreen : public context::Screen,
     platform::ui::Label* fortify_value_ = nullptr;
     platform::ui::Label* level_caption_ = nullptr;
     platform::ui::Label* level_value_ = nullptr;
+    platform::ui::Label* message_title_ = nullptr;
+    platform::ui::Label* message_line_ = nullptr;
+    std::array<platform::ui::Shape*, 2> answer_frames_{};
 };
 
 }  // namespace game

@@ -6,27 +6,51 @@
 
 namespace game {
 
+// The item's name and what it does, as much of it as fits the row ("Freeze enemies 30 s",
+// else "Freeze 30 s", else "Freeze"), and its price under them.
 void GameScreen::show_shop_item(int player) {
     const engine::Battle& b = *battle_;
-    shop_item_[at(player)]->set_caption(engine::upgrade_text(b.upgrade(b.selected_item(-player))));
+    const engine::ShopItem item = b.selected_item(-player);
+    const engine::Upgrade& upgrade = b.upgrade(item);
+    platform::ui::Label& row = *shop_item_[at(player)];
+    auto& fonts = app().fonts();
+    std::string first = upgrade.name;
+    for (const std::string& effect : b.item_effects(item)) {
+        const std::string line = upgrade.name + " " + effect;
+        if (fonts.text_width(line, row.font()) <= row.form_rect().w) {
+            first = line;
+            break;
+        }
+    }
+    row.set_caption(first + "\nCost:" + std::to_string(upgrade.cost));
+}
+
+// Buy is on when the player can pay; a player out of play has a dimmed row instead, which
+// shows its colour rather than the look of a Buy that cannot pay.
+void GameScreen::show_buy(int player) {
+    const bool in_play = player < players_in_play();
+    buy_[at(player)]->set_enabled(!in_play || battle_->can_afford(-player));
 }
 
 void GameScreen::show_selected_item(int player) {
     show_shop_item(player);
-    buy_[at(player)]->set_enabled(battle_->can_afford(-player));
+    show_buy(player);
 }
 
 void GameScreen::select_next_item(int player) {
+    if (player >= players_in_play()) return;
     battle().select_next_item(-player);
     show_selected_item(player);
 }
 
 void GameScreen::select_previous_item(int player) {
+    if (player >= players_in_play()) return;
     battle().select_previous_item(-player);
     show_selected_item(player);
 }
 
 void GameScreen::buy_selected_item(int player) {
+    if (player >= players_in_play()) return;
     // The battle tells the screen of the cash (and of the lives, for a life) itself.
     battle().buy(-player);
 }
@@ -34,7 +58,7 @@ void GameScreen::buy_selected_item(int player) {
 void GameScreen::cash_changed(int slot) {
     const int player = -slot;
     cash_value_[at(player)]->set_caption(std::to_string(battle_->tanks(slot).cash));
-    buy_[at(player)]->set_enabled(battle_->can_afford(slot));
+    show_buy(player);
 }
 
 }  // namespace game

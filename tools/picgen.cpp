@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/core/colour.h"
 #include "platform/core/image.h"
@@ -68,11 +70,34 @@ Colour shade(Colour c, float f) {
     return rgb(s(platform::red_of(c)), s(platform::green_of(c)), s(platform::blue_of(c)));
 }
 
+struct Rivet {
+    int x, y;
+};
+
+// Where the rivets go: a little inside each corner of every plate, except on the right-hand
+// strip that the game screen's panel covers (from x = 702). There they sit at its right edge
+// in the gaps between the panel's rows and frames, so that none shows through a caption, a
+// value or the frame of an item.
+std::vector<Rivet> rivet_places() {
+    constexpr int PanelLeft = 702;
+    std::vector<Rivet> rivets;
+    for (int x0 = 0; x0 < 800; x0 += 200)
+        for (int y0 = 0; y0 < 600; y0 += 150)
+            for (int cx : {12, 188})
+                for (int cy : {12, 138})
+                    if (x0 + cx < PanelLeft) rivets.push_back({x0 + cx, y0 + cy});
+    // Beside the player names and lives, on the separators above and below the counters,
+    // and between the Pause frame and the level.
+    for (int y : {12, 138, 162, 272, 330, 464}) rivets.push_back({788, y});
+    return rivets;
+}
+
 // The game screen and the editor: dark riveted armour plate.
 Image armour_plate() {
     Image img(800, 600);
     ValueNoise grain(11), stains(12);
     const Colour base = rgb(30, 34, 38);
+    const std::vector<Rivet> rivets = rivet_places();
     for (int y = 0; y < 600; ++y) {
         for (int x = 0; x < 800; ++x) {
             const float fx = static_cast<float>(x), fy = static_cast<float>(y);
@@ -84,16 +109,16 @@ Image armour_plate() {
                 f *= 0.45f;
             else if (px < 4 || py < 4)
                 f *= 1.25f;
-            // Rivets a little inside each corner.
-            for (int cx : {12, 188})
-                for (int cy : {12, 138}) {
-                    const float d =
-                        std::hypot(static_cast<float>(px - cx), static_cast<float>(py - cy));
-                    if (d < 4.5f)
-                        f *= 1.15f + 0.3f * static_cast<float>(cy - py + cx - px) / 9.0f;
-                    else if (d < 6.0f)
-                        f *= 0.6f;
-                }
+            // A domed head lit from the top left, in a dark ring.
+            for (const Rivet& r : rivets) {
+                if (std::abs(x - r.x) > 6 || std::abs(y - r.y) > 6) continue;
+                const float d =
+                    std::hypot(static_cast<float>(x - r.x), static_cast<float>(y - r.y));
+                if (d < 4.5f)
+                    f *= 1.15f + 0.3f * static_cast<float>(r.y - y + r.x - x) / 9.0f;
+                else if (d < 6.0f)
+                    f *= 0.6f;
+            }
             img.set_pixel(x, y, shade(base, f));
         }
     }

@@ -100,6 +100,60 @@ TEST(Controls, AKeyBoundTwiceActsForTheFirstMatchOnly) {
     }
 }
 
+// A key pressed and released between two ticks is not lost: the next tick acts on it, once.
+TEST(Controls, ATapBetweenTwoTicksActsInTheNextTickOnce) {
+    struct Case {
+        int slot;
+        int key, fire_key;
+    } cases[] = {{0, vk::Up, vk::Space}, {-1, 'W', 'Q'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        Arena a(1, -1);
+        Tank& p = a.place(c.slot, 10, 10, DirUp);
+        auto tick = [&a] {
+            a.b.tick();
+            a.clock.advance(0.125);
+        };
+        // Facing that way, a tap starts a step, which goes on to the next cell and stops.
+        a.b.key_down(kKeys, c.key);
+        a.b.key_up(kKeys, c.key);
+        tick();
+        EXPECT_FLOAT_EQ(p.y, 9.9f);
+        EXPECT_EQ(p.wanted_dir, 0);
+        for (int i = 0; i < 20; ++i) tick();
+        EXPECT_EQ(p.y, 9.0f);
+        EXPECT_EQ(p.move_dir, 0);
+
+        // A fire tap fires one shot.
+        int fired = 0;
+        a.b.key_down(kKeys, c.fire_key);
+        a.b.key_up(kKeys, c.fire_key);
+        for (int i = 0; i < 4; ++i) {
+            const Time last = p.last_shot;
+            tick();
+            fired += p.last_shot != last ? 1 : 0;
+            p.shots(1).active = false;  // the slot is free again at once
+        }
+        EXPECT_EQ(fired, 1);
+        EXPECT_FALSE(p.fire);
+
+        // A key held over a tick stops at its release, as before.
+        a.b.key_down(kKeys, c.key);
+        tick();
+        a.b.key_up(kKeys, c.key);
+        EXPECT_EQ(p.wanted_dir, 0);
+        // Tapped twice before a tick, the second press is held on.
+        a.b.key_down(kKeys, c.fire_key);
+        a.b.key_up(kKeys, c.fire_key);
+        a.b.key_down(kKeys, c.fire_key);
+        tick();
+        tick();
+        EXPECT_TRUE(p.fire) << "still held";
+        a.b.key_up(kKeys, c.fire_key);
+        EXPECT_FALSE(p.fire);
+    }
+}
+
 TEST(Controls, PauseKeyOnlyWhenNotBound) {
     Arena a;
     EXPECT_EQ(a.b.key_down(kKeys, vk::P), KeyAction::Pause);

@@ -175,6 +175,112 @@ TEST(FieldDrawing, DestroyedTankExplodesInTheSameTick) {
     EXPECT_EQ(a.seen(12.5f, 10.5f), kBonus) << "the bonus shows in the same tick";
 }
 
+TEST(FieldDrawing, AnExplosionBetweenTwoCellsIsClearedFromBoth) {
+    // Destroyed mid-step, a tank's explosion covers part of the next cell too.
+    struct Case {
+        float x, y;              // where it exploded
+        float later_x, later_y;  // a point of the second cell that the explosion covered
+    } cases[] = {{8.5f, 8, 9.3f, 8.5f}, {8, 8.5f, 8.5f, 9.3f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        DrawArena a;
+        Tank& e = a.b.tanks(1);
+        e.x = e.old_x = c.x;
+        e.y = e.old_y = c.y;
+        e.explosion_stage = 6;
+        a.tick();
+        ASSERT_EQ(a.seen(c.later_x, c.later_y), explosion_colour(4));
+        for (int i = 0; i < 5; ++i) a.tick();
+        EXPECT_EQ(e.explosion_stage, 0);
+        EXPECT_EQ(a.seen(c.x + 0.1f, c.y + 0.1f), kBack);
+        EXPECT_EQ(a.seen(c.later_x, c.later_y), kBack) << "the second cell is repainted too";
+    }
+}
+
+TEST(FieldDrawing, ADestroyedTankIsErasedWhereItWasLastDrawn) {
+    // An enemy stepping right is drawn at 8.1; in the next tick it moves on to 8.2 and is hit.
+    DrawArena a;
+    Tank& e = a.place(1, 8, 8, DirRight);
+    e.wanted_dir = e.move_dir = DirRight;
+    a.rnd.push(0.0f);  // decide_fire: hold
+    a.tick();
+    ASSERT_FLOAT_EQ(e.x, 8.1f);
+    ASSERT_EQ(a.seen(8.15f, 8.5f), tank_colour(2));
+    a.fly(0, 1, 8.8f, 8.5f, DirLeft);
+    a.rnd.push(0.0f);  // decide_fire
+    a.rnd.push(0.5f);  // the bonus the enemy leaves, on (12, 10)
+    a.rnd.push(0.5f);
+    a.tick();
+    ASSERT_FALSE(e.alive);
+    ASSERT_FLOAT_EQ(e.x, 8.2f);
+    EXPECT_EQ(a.seen(8.5f, 8.5f), explosion_colour(4));
+    EXPECT_EQ(a.seen(8.15f, 8.5f), kBack) << "no strip of the tank is left beside its explosion";
+}
+
+TEST(FieldDrawing, TanksAreDrawnOverTheBonus) {
+    // An enemy standing on the bonus is seen, not the bonus under it.
+    DrawArena a;
+    a.b.freeze_mode = 1;
+    a.b.freeze_start = a.clock.now();
+    a.place(1, 8, 8);
+    a.b.bonus_on = true;
+    a.b.bonus_x = a.b.bonus_y = 8;
+    a.rnd.push(0.0f);  // decide_fire
+    a.tick();
+    ASSERT_TRUE(a.b.bonus_on);
+    EXPECT_EQ(a.seen(8.5f, 8.5f), tank_colour(1));
+
+    // A player driving onto it takes it and is seen where the bonus was.
+    a.b.bonus_x = 5;
+    a.b.bonus_y = 5;
+    Tank& p = a.place(0, 6, 5, DirLeft);
+    p.wanted_dir = DirLeft;
+    a.rnd.push(0.0f);
+    a.tick();
+    ASSERT_FALSE(a.b.bonus_on);
+    ASSERT_FLOAT_EQ(p.x, 5.9f);
+    EXPECT_EQ(a.seen(5.95f, 5.5f), tank_colour(0)) << "armour 1 facing left";
+    EXPECT_EQ(a.seen(5.5f, 5.5f), kBack) << "the bonus is gone";
+}
+
+// Each player's tank carries pips of its own colour in its four corners, at every armour
+// grade and facing; no enemy has them, the skin's pictures stay as they are, and the pips go
+// with the tank.
+TEST(FieldDrawing, PlayersTanksCarryTheirOwnPipsAndNoEnemyHasAny) {
+    const float corners[] = {3.0f / 28, 23.0f / 28};
+    for (int slot : {0, -1, 1}) {
+        for (int armour = 1; armour <= 4; ++armour) {
+            for (int dir = DirLeft; dir <= DirDown; ++dir) {
+                SCOPED_TRACE(testing::Message()
+                             << "slot " << slot << " armour " << armour << " dir " << dir);
+                DrawArena a(1, -1);
+                const FieldPictures pictures = a.b.pictures;
+                a.b.freeze_mode = 1;
+                a.b.freeze_start = a.clock.now();
+                Tank& t = a.place(slot, 5, 5, dir);
+                t.armour = armour;
+                a.rnd.push(0.0f);  // an enemy's fire decision
+                a.tick();
+                const Colour body = tank_colour((armour - 1) * 4 + dir - 1);
+                const Colour pip = slot <= 0 ? player_colour(slot) : body;
+                for (float cx : corners)
+                    for (float cy : corners) EXPECT_EQ(a.seen(5 + cx, 5 + cy), pip);
+                EXPECT_EQ(a.seen(5.5f, 5.5f), body);
+                EXPECT_TRUE(a.b.pictures.tank_pictures == pictures.tank_pictures);
+
+                if (slot > 0) continue;
+                // A step on to the next cell leaves none behind.
+                t.wanted_dir = dir;
+                for (int i = 0; i < 10; ++i) a.tick();
+                ASSERT_EQ(t.move_dir, 0);
+                for (float cx : corners)
+                    for (float cy : corners) EXPECT_EQ(a.seen(5 + cx, 5 + cy), kBack);
+            }
+        }
+    }
+    EXPECT_NE(player_colour(0), player_colour(-1));
+}
+
 TEST(FieldDrawing, GameOverDrawsOnlyTheRuinedBase) {
     DrawArena a;
     Tank& p = a.place(0, 0, 17, DirDown);

@@ -1,6 +1,8 @@
 // Pausing the battle and moving on to the next level.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "arena.h"
 
 namespace {
@@ -61,6 +63,47 @@ TEST(Pause, ResumingShiftsEveryStartTimeBySlotsInPlay) {
         EXPECT_EQ(a.b.freeze_start, 207.5);
         EXPECT_EQ(a.b.shield_start(-1), players == 2 ? 306.5 : 299) << "slot -1 out of play";
         for (int s = 0; s <= 2; ++s) EXPECT_EQ(a.b.shield_start(s), 307.5 + s) << s;
+    }
+}
+
+// An effect bought during a pause lasts its full time of play: its clock starts when play
+// resumes, and its countdown shows the full time at once.
+TEST(Pause, AnEffectBoughtDuringAPauseStartsWhenPlayResumes) {
+    struct Case {
+        ShopItem item;
+        double length;  // seconds of play
+        std::function<bool(const Arena&)> on;
+        Caption caption;
+    } cases[] = {
+        {ShopItem::Fortify, 30, [](const Arena& a) { return a.b.fort_on; }, Caption::Fort},
+        {ShopItem::Freeze, 30, [](const Arena& a) { return a.b.freeze_mode == 1; },
+         Caption::Freeze},
+        {ShopItem::Shield, 20, [](const Arena& a) { return a.b.tanks(0).shielded; },
+         Caption::Lives1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.item));
+        Arena a;
+        Tank& p = a.place(0, 5, 5);
+        p.cash = 1000;
+        play(a, 1);
+        a.b.pause();
+        a.clock.advance(7);
+        a.b.select_item(0, c.item);
+        ASSERT_EQ(a.b.buy(0), Purchase::Bought);
+        if (c.caption != Caption::Lives1) {
+            EXPECT_EQ(a.screen.caption(c.caption), "30") << "shown in full while paused";
+        }
+        a.clock.advance(3);
+        a.b.resume();
+        play(a, 0.05);
+        if (c.caption != Caption::Lives1) {
+            EXPECT_EQ(a.screen.caption(c.caption), "30") << "no paused second is counted";
+        }
+        play(a, c.length - 0.25);
+        EXPECT_TRUE(c.on(a)) << "a little before its time of play";
+        play(a, 0.5);
+        EXPECT_FALSE(c.on(a)) << "over after its time of play";
     }
 }
 

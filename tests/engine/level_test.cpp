@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "arena.h"
+#include "draw_arena.h"
 #include "platform/core/files.h"
 
 namespace {
@@ -255,6 +255,31 @@ TEST(LoadLevel, NothingUnderWayCarriesOverIntoTheNextLevel) {
     EXPECT_EQ(p.x, 10.0f) << "the player stays on its start cell beside the wall";
     EXPECT_EQ(p.y, 20.0f);
     EXPECT_EQ(a.b.destroyed, 0) << "no kill of the last level counts in this one";
+}
+
+// Next a moment after a respawn: the player, still appearing, was drawn on the last level's
+// field; the new level must erase it from its new start, never over the new field.
+TEST(LoadLevel, APlayerStillAppearingIsDrawnFromItsNewStart) {
+    struct Case {
+        int slot;
+        int x, y;  // where it appeared on the last level
+        int code;  // what the new level has there
+    } cases[] = {{0, 12, 20, Base}, {-1, 11, 20, Brick}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        enginetest::DrawArena a(1, -1);
+        Tank& p = a.place(c.slot, static_cast<float>(c.x), static_cast<float>(c.y));
+        p.spawn_delay = 6;
+        LevelRecord next = LevelRecord::new_map();  // base (12, 20), starts (10, 20), (14, 20)
+        next.grid(11, 20) = Brick;
+        a.b.load_level(false, next);
+        a.b.draw_field();
+        for (int i = 0; i < 3; ++i) a.tick();
+        EXPECT_EQ(p.old_x, static_cast<float>(a.b.start_x(c.slot)));
+        EXPECT_EQ(p.old_y, static_cast<float>(a.b.start_y(c.slot)));
+        EXPECT_EQ(a.seen(c.x + 0.5f, c.y + 0.5f), enginetest::tile_colour(c.code - 1))
+            << "the new field is left as drawn";
+    }
 }
 
 TEST(Slots, EnemyAndPlayerCountsStayInsideTheTankTable) {

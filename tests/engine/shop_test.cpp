@@ -108,6 +108,22 @@ TEST(Shop, BuyingPaysAndTellsTheScreenOnlyWhenThePlayerCanPay) {
     EXPECT_TRUE(a.b.can_afford(0));
 }
 
+TEST(Shop, NothingIsBoughtOnceTheGameIsOver) {
+    Arena a(1, -1);
+    for (int slot : {0, -1}) {
+        a.place(slot, 5, 5).cash = 100;
+        a.b.select_item(slot, ShopItem::Life);
+    }
+    a.b.game_over = true;
+    for (int slot : {0, -1}) {
+        EXPECT_FALSE(a.b.can_afford(slot)) << slot;
+        EXPECT_EQ(a.b.buy(slot), Purchase::Refused) << slot;
+        EXPECT_EQ(a.b.tanks(slot).cash, 100) << slot;
+        EXPECT_EQ(a.b.tanks(slot).lives, 3) << slot;
+    }
+    EXPECT_TRUE(a.screen.cash_changes.empty());
+}
+
 struct ItemCase {
     const char* what;
     int slot;
@@ -284,3 +300,59 @@ TEST(Shop, FortificationIsDrawnAtOnceAndTurnsToBrickAfterThirtySeconds) {
 }
 
 }  // namespace
+
+// Speed moves a tank onto even tenths. Caught between two cells, it must still never drive
+// into a cell it may not enter, and the picture it leaves behind is cleared.
+TEST(Shop, SpeedBoughtMidStepNeverCarriesATankIntoAWall) {
+    struct Case {
+        const char* what;
+        int dir;
+        float x, y;          // mid-step when the speed is bought
+        int wall_x, wall_y;  // brick beyond the cell the step leads to
+        float end_x, end_y;  // where the tank stops, the key still held
+    } cases[] = {
+        {"right, a tenth short of the cell", DirRight, 3.9f, 5, 5, 5, 4, 5},
+        {"down, a tenth short of the cell", DirDown, 5, 3.9f, 5, 5, 5, 4},
+        {"left, a tenth short of the cell", DirLeft, 5.1f, 5, 4, 5, 5, 5},
+        {"up, a tenth short of the cell", DirUp, 5, 5.1f, 5, 4, 5, 5},
+        {"right, a tenth out of the last cell", DirRight, 4.1f, 5, 6, 5, 5, 5},
+        {"left, a tenth out of the last cell", DirLeft, 4.9f, 5, 3, 5, 4, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawArena a;
+        a.b.grid(c.wall_x, c.wall_y) = Brick;
+        a.b.draw_field();
+        // A tenth back, so that the tick brings it to (x, y) and draws it there.
+        float from_x = c.x, from_y = c.y;
+        move_by(from_x, from_y, reverse(c.dir), 0.1f);
+        Tank& p =
+            a.place(0, std::nearbyint(from_x * 10) / 10, std::nearbyint(from_y * 10) / 10, c.dir);
+        p.wanted_dir = p.move_dir = c.dir;
+        a.tick();
+        const float drawn_x = p.x, drawn_y = p.y;
+        ASSERT_FLOAT_EQ(drawn_x, c.x);
+        ASSERT_FLOAT_EQ(drawn_y, c.y);
+        ASSERT_EQ(a.seen(drawn_x + 0.03f, drawn_y + 0.5f), tank_colour(c.dir - 1));
+        p.cash = 100;
+        a.b.select_item(0, ShopItem::Speed);
+        ASSERT_EQ(a.b.buy(0), Purchase::Bought);
+        int into_wall = -1;  // the first tick that found it on the wall
+        for (int i = 0; i < 30; ++i) {
+            a.tick();
+            if (into_wall < 0 && p.overlaps(c.wall_x, c.wall_y)) into_wall = i;
+        }
+        EXPECT_EQ(into_wall, -1) << "on the wall in tick " << into_wall;
+        EXPECT_EQ(p.x, c.end_x);
+        EXPECT_EQ(p.y, c.end_y);
+        EXPECT_EQ(p.move_dir, 0);
+        EXPECT_EQ(a.b.grid(c.wall_x, c.wall_y), Brick);
+        // Nothing of the tank is left where it was drawn before the purchase.
+        for (float dx : {0.03f, 0.5f, 0.95f})
+            for (float dy : {0.03f, 0.5f, 0.95f}) {
+                const float x = drawn_x + dx, y = drawn_y + dy;
+                if (x >= p.x && x < p.x + 1 && y >= p.y && y < p.y + 1) continue;
+                EXPECT_EQ(a.seen(x, y), kBack) << x << "," << y;
+            }
+    }
+}

@@ -114,6 +114,24 @@ TEST(Shots, FiringStartsAtTheCentreAndRespectsInterval) {
     EXPECT_FALSE(t.shots(3).active) << "one shot per tick";
 }
 
+TEST(Shots, ASecondShotNeedsMoreThanTwoTenthsOfASecond) {
+    struct Case {
+        double after;  // seconds since the first shot
+        bool fires;
+    } cases[] = {{0.19, false}, {0.21, true}};
+    for (const auto& c : cases) {
+        Arena a;
+        Tank& t = a.place(0, 4, 6, DirUp);
+        t.max_shots = 2;
+        t.fire = true;
+        a.b.update_tank(0);
+        ASSERT_TRUE(t.shots(1).active);
+        a.clock.advance(c.after);
+        a.b.update_tank(0);
+        EXPECT_EQ(t.shots(2).active, c.fires) << c.after << " s after the first";
+    }
+}
+
 TEST(Shots, SlotsAboveTheShotCountAreNotTouched) {
     Arena a;
     Tank& t = a.place(0, 4, 6, DirUp);
@@ -177,25 +195,32 @@ TEST(Hits, CrossingLayerAbsorbsAWeakHit) {
 }
 
 TEST(Hits, ShieldHoldsExceptAgainstPowerFour) {
+    // A shield keeps the armour and the crossing layer over it.
     struct Case {
         int power;
+        bool crossing;
         bool destroyed;
         bool shot_flies_on;
-    } cases[] = {{0, false, false}, {1, false, false}, {3, false, false}, {4, true, true}};
+    } cases[] = {{0, false, false, false}, {1, false, false, false}, {3, false, false, false},
+                 {4, false, true, true},   {0, true, false, false},  {1, true, false, false},
+                 {3, true, false, false},  {4, true, true, true}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "power " << c.power << " crossing " << c.crossing);
         Arena a;
         Tank& p = a.place(0, 10, 5);
         p.shielded = true;
         p.armour = 2;
         p.lives = 2;
+        p.can_cross = c.crossing ? 1 : 0;
         Tank& e = a.place(1, 3, 3);
         e.power = c.power;
         Shot& s = a.fly(1, 1, 10.5f, 5.5f, DirDown);
         a.b.resolve_hits();
-        EXPECT_EQ(p.alive, !c.destroyed) << c.power;
-        EXPECT_EQ(p.armour, c.destroyed ? 0 : 2) << c.power;
-        EXPECT_EQ(p.lives, c.destroyed ? 1 : 2) << c.power;
-        EXPECT_EQ(s.active, c.shot_flies_on) << c.power;
+        EXPECT_EQ(p.alive, !c.destroyed);
+        EXPECT_EQ(p.armour, c.destroyed ? 0 : 2);
+        EXPECT_EQ(p.lives, c.destroyed ? 1 : 2);
+        EXPECT_EQ(p.can_cross, c.crossing ? 1 : 0) << "the crossing layer is kept";
+        EXPECT_EQ(s.active, c.shot_flies_on);
         EXPECT_FALSE(a.b.bonus_on) << "a destroyed player places no bonus";
     }
 }

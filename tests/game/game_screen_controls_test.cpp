@@ -1,5 +1,6 @@
 // Pause, Next, Restart, Exit, Yes and No; game over; keys, item colours, dragging; and the
 // screen in play with the game's own data.
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -131,7 +132,8 @@ TEST_F(GameScreenTest, RestartIsANewGameOnTheSameLevelOrMapFile) {
     EXPECT_EQ(intros, (std::vector<int>{4, 0}));
     EXPECT_EQ(b().grid(9, 9), engine::Armoured);
     EXPECT_EQ(b().tanks(0).cash, 0);
-    EXPECT_EQ(form->level_value().caption(), "0");
+    EXPECT_FALSE(form->level_caption().visible()) << "no \"Level:\" for a map";
+    EXPECT_EQ(form->level_value().caption(), "mine") << "the map's name, not level 0";
 }
 
 struct NextCase {
@@ -218,7 +220,7 @@ TEST_F(GameScreenTest, TheQuotaEnablesNextAndTheLevelRunsOn) {
     EXPECT_TRUE(item(Item::Next).enabled());
     EXPECT_TRUE(form->tick_timer().enabled());
     ticks(1);
-    EXPECT_EQ(form->destroyed_value().caption(), "1");
+    EXPECT_EQ(form->destroyed_value().caption(), "1/1") << "destroyed of the quota";
 }
 
 TEST_F(GameScreenTest, KeysReachTheBattleAndPPausesWhenItIsNotBound) {
@@ -292,6 +294,59 @@ TEST_F(GameScreenTest, DraggingTheBackgroundMovesEveryScreenAndActivationFollows
     ctx.screen_position.left = 450;
     form->show();
     EXPECT_EQ(form->left(), 450);
+}
+
+// Pixels of the rectangle that stand out from their row of the plate: a rivet's lit head or
+// dark ring. The plate's seams run along whole rows, so they do not count.
+int rivet_pixels(const Image& back, const platform::ui::PixelRect& r) {
+    auto light = [&back](int x, int y) {
+        const Colour c = back.pixel(std::clamp(x, 0, back.width() - 1), y);
+        return 0.3 * platform::red_of(c) + 0.59 * platform::green_of(c) +
+               0.11 * platform::blue_of(c);
+    };
+    int n = 0;
+    for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, back.height()); ++y) {
+        std::vector<double> row;
+        for (int x = r.x - 20; x < r.x + r.w + 20; ++x) row.push_back(light(x, y));
+        std::nth_element(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(row.size() / 2),
+                         row.end());
+        const double median = row[row.size() / 2];
+        for (int x = r.x; x < std::min(r.x + r.w, back.width()); ++x)
+            n += light(x, y) < 0.75 * median || light(x, y) > 1.3 * median;
+    }
+    return n;
+}
+
+// The game's own background, read only: the rivets of its armour plate stay clear of every
+// caption, value and frame of the panel.
+TEST(GameScreenInPlay, TheRivetsStayClearOfThePanelsCaptionsAndFrames) {
+    context::GameContext ctx = context::make_context(BULWARK_RUNTIME_DIR);
+    ctx.keys = context::default_settings().keys;
+    ctx.level_count = 5;
+    context::Screens screens;
+    platform::FakeClock clock;
+    MixedRandom rnd;
+    platform::ui::App app(clock, platform::sdl::headless_backend());
+    game::GameScreen form(app, ctx, screens, rnd);
+    form.load();
+    form.battle().set_lowest_player_slot(-1);
+    form.battle().quota = 20;
+    ASSERT_TRUE(form.load_level(true, 1, ""));
+    const Image& back = form.background()->picture();
+    ASSERT_EQ(back.width(), 800);
+    // The check sees a rivet: the plate's corners on the field's side have them.
+    EXPECT_GT(rivet_pixels(back, {606, 6, 13, 13}), 20);
+    int checked = 0;
+    for (const auto& c : form.controls()) {
+        const bool panel_item = dynamic_cast<const platform::ui::Label*>(c.get()) != nullptr ||
+                                dynamic_cast<const platform::ui::Shape*>(c.get()) != nullptr;
+        if (!panel_item || !c->shown() || c->parent() != nullptr) continue;
+        const auto r = c->form_rect();
+        if (r.x < 702) continue;  // over the field
+        ++checked;
+        EXPECT_EQ(rivet_pixels(back, {r.x - 1, r.y - 1, r.w + 2, r.h + 2}), 0) << c->name();
+    }
+    EXPECT_GT(checked, 30);
 }
 
 // The game's own data, read only: a level in play with both players, to look at.

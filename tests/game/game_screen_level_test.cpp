@@ -13,6 +13,7 @@ TEST_F(GameScreenTest, ALevelNumberReadsItsRecordAndAMapFileItsFirstRecord) {
     ASSERT_TRUE(form->load_level(true, 2, ""));
     EXPECT_EQ(b().grid(2, 10), engine::Brick);
     EXPECT_EQ(b().grid(1, 10), engine::Empty);
+    EXPECT_EQ(form->level_caption().caption(), "Level:");
     EXPECT_EQ(form->level_value().caption(), "2");
 
     auto map = engine::LevelRecord::new_map();
@@ -23,7 +24,20 @@ TEST_F(GameScreenTest, ALevelNumberReadsItsRecordAndAMapFileItsFirstRecord) {
     EXPECT_EQ(b().grid(7, 7), engine::Brick);
     EXPECT_EQ(b().grid(2, 10), engine::Empty);
     EXPECT_EQ(b().base_y, 19);
-    EXPECT_EQ(form->level_value().caption(), "0") << "a map file shows level 0";
+    EXPECT_FALSE(form->level_caption().visible()) << "no \"Level:\" for a map";
+    EXPECT_EQ(form->level_value().caption(), "mine") << "a map file shows its name";
+    EXPECT_EQ(form->level_value().form_rect().x, 712) << "where \"Level:\" stands";
+    // A long name is cut short to fit the panel.
+    ASSERT_TRUE(engine::write_map(path("maps/the fortress by the river.map"), map));
+    ASSERT_TRUE(form->load_level(true, 0, path("maps/the fortress by the river.map")));
+    const std::string shown = form->level_value().caption();
+    EXPECT_EQ(shown.rfind("the fort", 0), 0u) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...") << shown;
+    EXPECT_LE(712 + app->fonts().text_width(shown, form->level_value().font()), 798);
+    ASSERT_TRUE(form->load_level(true, 2, ""));
+    EXPECT_TRUE(form->level_caption().visible()) << "and a level its number again";
+    EXPECT_EQ(form->level_value().caption(), "2");
+    EXPECT_EQ(form->level_value().form_rect().x, 768);
 }
 
 TEST_F(GameScreenTest, EveryLevelStartResetsThePanel) {
@@ -47,7 +61,7 @@ TEST_F(GameScreenTest, EveryLevelStartResetsThePanel) {
     EXPECT_EQ(form->level_value().caption(), "3");
     for (int r = 0; r < 2; ++r) {
         EXPECT_EQ(b().selected_item(-r), engine::ShopItem::Armour) << r;
-        EXPECT_EQ(form->shop_item(r).caption(), "Armour. Cost:30") << r;
+        EXPECT_EQ(form->shop_item(r).caption(), "Armour +1\nCost:30") << r;
     }
     EXPECT_EQ(form->cash_value(0).caption(), "100");
     EXPECT_EQ(form->cash_value(1).caption(), "25");
@@ -70,6 +84,34 @@ TEST_F(GameScreenTest, PlayerTwosLabelsShowOnlyInATwoPlayerGame) {
         EXPECT_EQ(form->cash_value(1).visible(), c.shown) << c.players;
         EXPECT_EQ(form->shop_item(1).visible(), c.shown) << c.players;
         EXPECT_TRUE(form->buy(1).visible()) << "the rest of the row stays as designed";
+        // ... in player 1's colours, or dimmed when player 2 is not in play. The name keeps
+        // its own colour.
+        EXPECT_EQ(form->player_name(1).fore_colour() == engine::player_colour(-1), c.shown);
+        const std::pair<const platform::ui::Label*, const platform::ui::Label*> rows[] = {
+            {&form->lives_caption(1), &form->lives_caption(0)},
+            {&form->cash_caption(1), &form->cash_caption(0)},
+            {&form->buy(1), &form->buy(0)},
+            {&form->previous_item(1), &form->previous_item(0)},
+            {&form->next_item(1), &form->next_item(0)},
+            {&form->player_name(1), &form->player_name(0)}};
+        for (const auto& [two, one] : rows) {
+            if (c.shown && two != &form->player_name(1)) {
+                EXPECT_EQ(two->fore_colour(), one->fore_colour()) << two->name();
+            }
+            if (!c.shown) {
+                EXPECT_LT(platform::brightness(two->fore_colour()) + 60,
+                          platform::brightness(one->fore_colour()))
+                    << two->name() << " is dimmed";
+                EXPECT_TRUE(two->enabled()) << two->name() << " shows its dim colour";
+            }
+        }
+        if (!c.shown) {
+            b().tanks(-1).cash = 100;
+            click(form->next_item(1));
+            click(form->buy(1));
+            EXPECT_EQ(b().selected_item(-1), engine::ShopItem::Armour) << "nothing to click";
+            EXPECT_EQ(b().tanks(-1).cash, 100);
+        }
         EXPECT_EQ(b().tanks(0).lives, 3);
         EXPECT_EQ(b().tanks(-1).lives, c.shown ? 3 : 0);
     }

@@ -32,7 +32,7 @@ TEST_F(GameScreenTest, LoadingSetsTheValuesThatStartUpLaterOverwrites) {
     EXPECT_EQ(b().sound_files[2], ctx.paths.sound("bonus.wav"));
     EXPECT_EQ(app->sound().file_name(), b().sound_files[0]);
     for (int r = 0; r < 2; ++r) {
-        EXPECT_EQ(form->shop_item(r).caption(), "Armour. Cost:30") << "row " << r;
+        EXPECT_EQ(form->shop_item(r).caption(), "Armour +1\nCost:30") << "row " << r;
         EXPECT_EQ(b().selected_item(-r), engine::ShopItem::Armour);
     }
     ASSERT_EQ(form->colours().size(), 6u);
@@ -66,13 +66,13 @@ TEST_F(GameScreenTest, ControlsStandWhereTheLayoutPutsThem) {
         {&form->next_item(1), 768, 208},
         {&form->shop_item(1), 712, 232},
         {&form->destroyed_caption(), 712, 280},
-        {&form->tanks_caption(), 712, 304},
-        {&form->destroyed_value(), 768, 304},
+        {&form->tanks_caption(), 704, 304},
+        {&form->destroyed_value(), 754, 304},
         {&form->time_caption(), 712, 336},
         {&form->freeze_caption(), 712, 368},
-        {&form->freeze_value(), 768, 368},
+        {&form->freeze_value(), 772, 368},
         {&form->fortify_caption(), 712, 400},
-        {&form->fortify_value(), 768, 400},
+        {&form->fortify_value(), 772, 400},
         {&item(Item::Pause), 720, 432},
         {&form->level_caption(), 712, 472},
         {&form->level_value(), 768, 472},
@@ -93,7 +93,7 @@ TEST_F(GameScreenTest, ControlsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(form->field().canvas().width_px(), 700);
     EXPECT_EQ(form->field().canvas().height_px(), 588);
     EXPECT_EQ(form->confirm_box().form_rect(), (platform::ui::PixelRect{272, 272, 289, 81}));
-    EXPECT_EQ(form->shop_item(0).form_rect(), (platform::ui::PixelRect{712, 96, 73, 33}));
+    EXPECT_EQ(form->shop_item(0).form_rect(), (platform::ui::PixelRect{712, 96, 86, 33}));
     EXPECT_EQ(form->field().canvas().font(), platform::ui::arial(72));
     // Start-up sizes the background it finds by this name to the window.
     EXPECT_EQ(form->find("background"), form->background());
@@ -119,28 +119,30 @@ struct UpgradeCase {
     const char* content;  // nullptr: no file
     const char* first;    // expected text of item 1
     const char* last;     // expected text of item 10
+    const char* row;      // what the shop rows show of item 1
     bool complaint;
 };
 
 TEST_F(GameScreenTest, TheUpgradeTableComesFromItsFileOrFromTheBuiltInOne) {
     const UpgradeCase cases[] = {
-        {"a line per item", ShippedUpgrades, "Armour. Cost:30", "Speed. Cost:25", false},
+        {"a line per item", ShippedUpgrades, "Armour. Cost:30", "Speed. Cost:25",
+         "Armour +1\nCost:30", false},
         {"a line per field",
          "Plate\n1\nCannon\n2\nBarrel\n3\nHeart\n4\nWall\n5\nBoat\n6\nDome\n7\nIce\n8\nBoom\n9\n"
          "Jet\n10\n",
-         "Plate. Cost:1", "Jet. Cost:10", false},
+         "Plate. Cost:1", "Jet. Cost:10", "Plate +1\nCost:1", false},
         {"quoted names keep their commas",
          "\"Armour, heavy\",31\nb,2\nc,3\nd,4\ne,5\nf,6\ng,7\nh,8\ni,9\n  \"Go, go\" , 12\n",
-         "Armour, heavy. Cost:31", "Go, go. Cost:12", false},
-        {"missing file", nullptr, "Armour. Cost:30", "Speed. Cost:25", true},
+         "Armour, heavy. Cost:31", "Go, go. Cost:12", "Armour, heavy +1\nCost:31", false},
+        {"missing file", nullptr, "Armour. Cost:30", "Speed. Cost:25", "Armour +1\nCost:30", true},
         {"nine items", "a,1\nb,2\nc,3\nd,4\ne,5\nf,6\ng,7\nh,8\ni,9\n", "Armour. Cost:30",
-         "Speed. Cost:25", true},
+         "Speed. Cost:25", "Armour +1\nCost:30", true},
         {"a name without its price", "a,1\nb,2\nc,3\nd,4\ne,5\nf,6\ng,7\nh,8\ni,9\nj",
-         "Armour. Cost:30", "Speed. Cost:25", true},
+         "Armour. Cost:30", "Speed. Cost:25", "Armour +1\nCost:30", true},
         {"a price that is no number", "a,1\nb,two\nc,3\nd,4\ne,5\nf,6\ng,7\nh,8\ni,9\nj,10\n",
-         "Armour. Cost:30", "Speed. Cost:25", true},
+         "Armour. Cost:30", "Speed. Cost:25", "Armour +1\nCost:30", true},
         {"a negative price", "a,1\nb,2\nc,3\nd,-4\ne,5\nf,6\ng,7\nh,8\ni,9\nj,10\n",
-         "Armour. Cost:30", "Speed. Cost:25", true},
+         "Armour. Cost:30", "Speed. Cost:25", "Armour +1\nCost:30", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,9 +151,10 @@ TEST_F(GameScreenTest, TheUpgradeTableComesFromItsFileOrFromTheBuiltInOne) {
         CaptureStderr();
         start();
         const std::string err = GetCapturedStderr();
-        EXPECT_EQ(form->shop_item(0).caption(), c.first);
-        EXPECT_EQ(form->shop_item(1).caption(), c.first);
+        EXPECT_EQ(engine::upgrade_text(b().upgrade(engine::ShopItem::Armour)), c.first);
         EXPECT_EQ(engine::upgrade_text(b().upgrade(engine::ShopItem::Speed)), c.last);
+        EXPECT_EQ(form->shop_item(0).caption(), c.row);
+        EXPECT_EQ(form->shop_item(1).caption(), c.row);
         if (c.complaint) {
             EXPECT_EQ(line_count(err), 1) << err;
             EXPECT_NE(err.find(path("data/upgrades.dat")), std::string::npos) << err;
@@ -243,7 +246,7 @@ TEST_F(GameScreenTest, AMissingBackgroundIsNamedAndTheScreenStillLoads) {
     const std::string err = GetCapturedStderr();
     EXPECT_EQ(line_count(err), 1) << err;
     EXPECT_NE(err.find("back1.jpg"), std::string::npos) << err;
-    EXPECT_EQ(form->shop_item(0).caption(), "Armour. Cost:30");
+    EXPECT_EQ(form->shop_item(0).caption(), "Armour +1\nCost:30");
 }
 
 }  // namespace

@@ -23,18 +23,22 @@ TEST_F(GameScreenTest, ShopArrowsWrapAroundAndADoubleClickStepsTwice) {
         ShopItem from;
         bool next;
         ShopItem to;
+        const char* row;  // what the row shows then
     };
     const Case cases[] = {
-        {0, ShopItem::Speed, true, ShopItem::Armour}, {0, ShopItem::Armour, false, ShopItem::Speed},
-        {1, ShopItem::Speed, true, ShopItem::Armour}, {1, ShopItem::Armour, false, ShopItem::Speed},
-        {0, ShopItem::Life, true, ShopItem::Fortify}, {1, ShopItem::Life, false, ShopItem::Shots},
+        {0, ShopItem::Speed, true, ShopItem::Armour, "Armour +1\nCost:30"},
+        {0, ShopItem::Armour, false, ShopItem::Speed, "Speed x2\nCost:25"},
+        {1, ShopItem::Speed, true, ShopItem::Armour, "Armour +1\nCost:30"},
+        {1, ShopItem::Armour, false, ShopItem::Speed, "Speed x2\nCost:25"},
+        {0, ShopItem::Life, true, ShopItem::Fortify, "Fortify base 30 s\nCost:20"},
+        {1, ShopItem::Life, false, ShopItem::Shots, "Shots +1\nCost:30"},
     };
     for (const auto& c : cases) {
         select_item(*form, c.player, c.from);
         click(c.next ? form->next_item(c.player) : form->previous_item(c.player));
         EXPECT_EQ(b().selected_item(-c.player), c.to)
             << c.player << " from " << static_cast<int>(c.from);
-        EXPECT_EQ(form->shop_item(c.player).caption(), engine::upgrade_text(b().upgrade(c.to)));
+        EXPECT_EQ(form->shop_item(c.player).caption(), c.row);
     }
     select_item(*form, 0, ShopItem::Armour);
     int x = 0, y = 0;
