@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "fuzz/fuzz_file.h"
 #include "engine/upgrades.h"
+#include "fuzz/fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = fuzzing::scratch_path("upgrades.dat");
