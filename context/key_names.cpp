@@ -10,6 +10,11 @@ const std::string& KeyNames::name(int code) const {
     return names[static_cast<std::size_t>(code)];
 }
 
+std::string KeyNames::name_or_code(int code) const {
+    const std::string& n = name(code);
+    return n.empty() ? "key " + std::to_string(code) : n;
+}
+
 KeyNames read_key_names(const std::string& path) {
     KeyNames table;
     std::string error;

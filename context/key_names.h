@@ -19,6 +19,8 @@ struct KeyNames {
 
     // The name of `code`, empty for a code outside 1..Count or one without a name.
     const std::string& name(int code) const;
+    // The name, or "key <code>" for a code the table does not name.
+    std::string name_or_code(int code) const;
 };
 
 // Reads the table from `path`. A file that cannot be read (missing, a folder, a named pipe)

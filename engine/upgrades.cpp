@@ -1,5 +1,7 @@
 #include "engine/upgrades.h"
 
+#include <unistd.h>
+
 #include "platform/core/files.h"
 
 namespace engine {
@@ -18,7 +20,15 @@ UpgradeTable read_upgrades(const std::string& path, std::string* problem) {
         return built_in_upgrades();
     };
     auto in = platform::ListInput::open(path);
-    if (!in) return fail(platform::files::exists(path) ? "cannot be read" : "is missing");
+    if (!in) {
+        // Why: nothing there, or a folder, a named pipe or a device in the file's place.
+        std::string why;
+        const int fd = platform::files::open_regular(path, &why);
+        if (fd >= 0) ::close(fd);
+        return fail(why == "no such file" ? std::string("is missing")
+                    : why.empty()         ? std::string("cannot be read")
+                                          : "cannot be read: " + why);
+    }
     auto short_file = [&](int fields) {
         return fail("holds " + std::to_string(fields) +
                     " of its 20 fields (a name and a price for each of ten items)");

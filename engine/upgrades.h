@@ -11,6 +11,7 @@ namespace engine {
 struct Upgrade {
     std::string name;
     int cost = 0;
+    bool operator==(const Upgrade&) const = default;
 };
 
 // The ten items, element 0 being item 1 (see item_index).

@@ -5,6 +5,7 @@
 
 #include "context/screen_layout.h"
 #include "context/settings.h"
+#include "context/skin_choice.h"
 #include "context/version.h"
 #include "platform/core/files.h"
 #include "platform/core/keycodes.h"
@@ -249,10 +250,10 @@ void OptionsScreen::set_up() {
 }
 
 void OptionsScreen::read_key_names() {
-    key_names_ = context::KeyNameTable::read(ctx_.paths.key_names_file());
-    if (key_names_.problem().empty()) return;
-    load_error_ += (load_error_.empty() ? "" : "\n") + key_names_.problem();
-    std::cerr << key_names_.problem() << "\n";
+    key_names_ = context::read_key_names(ctx_.paths.key_names_file());
+    if (key_names_.problem.empty()) return;
+    load_error_ += (load_error_.empty() ? "" : "\n") + key_names_.problem;
+    std::cerr << key_names_.problem << "\n";
 }
 
 void OptionsScreen::activate() {
@@ -548,9 +549,7 @@ void OptionsScreen::apply_and_save() {
         }
         skin_at_open_ = ctx_.skin_name;
         const std::string ini = ctx_.paths.skin_choice_file();
-        const std::string line = ctx_.skin_name + "\n";
-        if (!platform::files::write_atomic(ini, platform::Bytes(line.begin(), line.end()),
-                                           &error)) {
+        if (!context::write_skin_choice(ini, ctx_.skin_name, &error)) {
             report("The skin is in use but was not recorded for the next start: " + error);
             return;
         }

@@ -98,7 +98,7 @@ class OptionsScreen : public context::Screen {
     bool sound_on() const { return sound_on_; }
     int difficulty() const { return difficulty_; }
     const std::string& skin_at_open() const { return skin_at_open_; }
-    const context::KeyNameTable& key_names() const { return key_names_; }
+    const context::KeyNames& key_names() const { return key_names_; }
     const std::vector<std::string>& skin_files() const { return skin_files_; }
     const context::ItemColours& colours() const { return colours_; }
     // Why the key names or the background are missing, or why OK could not save.
@@ -144,7 +144,7 @@ class OptionsScreen : public context::Screen {
     platform::ui::Label* notice_ = nullptr;
     platform::ui::Label* prompt_ = nullptr;
 
-    context::KeyNameTable key_names_;
+    context::KeyNames key_names_;
     std::vector<std::string> skin_files_;
     int selected_skin_ = -1;
     bool sound_on_ = true;

@@ -9,6 +9,7 @@
 #include "game/game_screen.h"
 #include "maps/map_editor.h"
 #include "maps/map_file_dialog.h"
+#include "platform/core/files.h"
 
 namespace frontend {
 
@@ -47,6 +48,12 @@ void start_up(FrontEnd& fe, std::ostream& log) {
         loading->status().refresh();
         fe.status.push_back(text);
     };
+
+    // A run killed in the middle of a save leaves its temporary file behind.
+    for (const std::string& dir :
+         {ctx.paths.app_dir + "data", ctx.paths.skins_dir(), ctx.paths.maps_dir()})
+        for (const std::string& n : platform::files::remove_stale_temporaries(dir))
+            log << dir << "/" << n << " was left by a save that did not finish; removed.\n";
 
     const context::SettingsLoad s = context::read_settings(ctx.paths.settings_file());
     for (const std::string& w : s.warnings) log << w << "\n";

@@ -12,6 +12,7 @@
 #include "context/screen_layout.h"
 #include "context/screen_routines.h"
 #include "context/settings.h"
+#include "context/skin_choice.h"
 #include "engine/grid.h"
 #include "game/skin.h"
 #include "platform/core/files.h"
@@ -298,8 +299,9 @@ void GameScreen::set_up() {
 
 void GameScreen::choose_skin() {
     const context::Paths& paths = ctx_.paths;
-    std::string name;
-    if (auto in = platform::ListInput::open(paths.skin_choice_file())) in->next_field(name);
+    const context::SkinChoice choice = context::read_skin_choice(paths.skin_choice_file());
+    if (!choice.problem.empty()) std::cerr << choice.problem << "\n";
+    const std::string& name = choice.name;
     std::string path = paths.default_skin();
     ctx_.skin_name.clear();
     if (!name.empty() && platform::files::exists(paths.skin(name))) {

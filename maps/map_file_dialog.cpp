@@ -8,6 +8,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "context/map_names.h"
 #include "context/screen_layout.h"
 #include "platform/core/files.h"
 #include "platform/core/keycodes.h"
@@ -25,9 +26,6 @@ constexpr Colour TrackFill = rgb(160, 160, 224);
 constexpr int ThumbFirst = 1725;
 constexpr int ThumbLast = 3770;
 constexpr int ThumbTravel = ThumbLast - ThumbFirst;  // 2045
-
-// The longest name a file system takes for one folder entry.
-constexpr std::size_t MaxEntryBytes = 255;
 
 const FontSpec ListFont = arial(14.25f);
 const FontSpec QuestionFont = arial(9.75f, true);
@@ -178,12 +176,6 @@ void MapFileDialog::choose(context::MapDialogMode mode,
     });
 }
 
-bool MapFileDialog::is_file_name(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos) return false;
-    return name.size() + 4 <= MaxEntryBytes;
-}
-
 void MapFileDialog::read_folder() {
     names_ = platform::files::list(folder_, "*.map");
 }
@@ -274,7 +266,11 @@ void MapFileDialog::on_item_click(DialogItem i) {
 }
 
 void MapFileDialog::take_name() {
-    const std::string path = path_for(name_box_->text());
+    const std::string& name = name_box_->text();
+    if (!context::is_map_name(name, folder_,
+                              saving_ ? context::MapNameUse::Save : context::MapNameUse::Open))
+        return;
+    const std::string path = path_for(name);
     if (saving_ && platform::files::exists(path)) {
         ask_to_replace(path);
         return;
@@ -399,11 +395,14 @@ void MapFileDialog::on_list_press(float y) {
 void MapFileDialog::on_name_change() {
     const std::string& name = name_box_->text();
     if (saving_) {
-        item(DialogItem::Ok).set_enabled(is_file_name(name));
+        item(DialogItem::Ok)
+            .set_enabled(context::is_map_name(name, folder_, context::MapNameUse::Save));
     } else {
+        // A name with "/" or ".." would open a file outside the maps folder.
         const std::string path = path_for(name);
         item(DialogItem::Ok)
-            .set_enabled(platform::files::exists(path) && !platform::files::is_directory(path));
+            .set_enabled(context::is_map_name(name, folder_, context::MapNameUse::Open) &&
+                         platform::files::exists(path) && !platform::files::is_directory(path));
     }
 }
 

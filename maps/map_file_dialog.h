@@ -63,10 +63,6 @@ class MapFileDialog : public context::Screen, public context::MapFileDialogPort 
     float scroll_step() const { return scroll_step_; }
     const context::ItemColours& colours() const { return colours_; }
 
-    // True when `name` can be a file in the maps folder: not empty, no '/' or NUL, not "."
-    // or "..", and short enough for a file name once ".map" is added.
-    static bool is_file_name(const std::string& name);
-
   private:
     void activate();
     void on_item_click(DialogItem i);

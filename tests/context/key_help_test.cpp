@@ -18,7 +18,7 @@
 namespace {
 
 using context::KeyHelp;
-using context::KeyNameTable;
+using context::KeyNames;
 namespace vk = platform::vk;
 
 // A key-name file naming the codes given, the others empty; a name with a comma is quoted,
@@ -78,8 +78,8 @@ class KeyHelpTest : public testsupport::TempDirTest {
 };
 
 TEST_F(KeyHelpTest, TheKeyNameTableNamesItsCodesAndSaysWhatIsMissing) {
-    const KeyNameTable full = KeyNameTable::read(path("data/buttons.dat"));
-    EXPECT_EQ(full.problem(), "");
+    const KeyNames full = context::read_key_names(path("data/buttons.dat"));
+    EXPECT_EQ(full.problem, "");
     const struct {
         int code;
         const char* name;
@@ -96,13 +96,12 @@ TEST_F(KeyHelpTest, TheKeyNameTableNamesItsCodesAndSaysWhatIsMissing) {
     }
 
     put("data/short.dat", names_file({{2, "Two"}}, 3));
-    const KeyNameTable short_table = KeyNameTable::read(path("data/short.dat"));
+    const KeyNames short_table = context::read_key_names(path("data/short.dat"));
     EXPECT_EQ(short_table.name(2), "Two");
-    EXPECT_NE(short_table.problem().find("3 of the 200"), std::string::npos)
-        << short_table.problem();
-    const KeyNameTable none = KeyNameTable::read(path("data/none.dat"));
+    EXPECT_NE(short_table.problem.find("3 of the 200"), std::string::npos) << short_table.problem;
+    const KeyNames none = context::read_key_names(path("data/none.dat"));
     EXPECT_EQ(none.name('A'), "");
-    EXPECT_NE(none.problem().find("none.dat"), std::string::npos) << none.problem();
+    EXPECT_NE(none.problem.find("none.dat"), std::string::npos) << none.problem;
 }
 
 // Both players' keys as they are in use, the shop keys, then the keys the two share.

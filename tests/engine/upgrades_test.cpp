@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/upgrades.h"
+#include "tests/core/odd_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -75,6 +76,22 @@ TEST_F(UpgradeFile, ReadsTenItemsOrFallsBackOnTheBuiltInOnesWithOneLine) {
             EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
             EXPECT_NE(problem.find("built-in"), std::string::npos) << problem;
         }
+    }
+}
+
+TEST_F(UpgradeFile, WhatIsNotARegularFileGivesTheBuiltInItemsWithALineSayingWhy) {
+    for (const auto& c : testsupport::OddFiles) {
+        SCOPED_TRACE(c.what);
+        const std::string file = path("upgrades.dat");
+        testsupport::make_odd_file(file, c.kind);
+        std::string problem;
+        const UpgradeTable table =
+            testsupport::read_without_waiting(file, [&] { return read_upgrades(file, &problem); });
+        EXPECT_EQ(table, built_in_upgrades());
+        // A link to nowhere is a file that is not there.
+        const char* why = c.kind == testsupport::OddFile::LinkToNowhere ? "is missing" : c.reason;
+        EXPECT_NE(problem.find(why), std::string::npos) << problem;
+        EXPECT_NE(problem.find("upgrades.dat"), std::string::npos) << problem;
     }
 }
 

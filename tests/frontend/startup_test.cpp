@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "front_fixture.h"
 
 namespace {
@@ -131,6 +134,27 @@ TEST_F(StartUpTest, ASettingsFileProblemIsToldAndTheDefaultsFillIn) {
     // The intro time was missing: the default, not a timer that never fires.
     EXPECT_EQ(intro().intro_timer().interval(),
               context::default_settings().settings[setting::IntroMs]);
+}
+
+TEST_F(StartUpTest, TemporariesOfASaveThatNeverFinishedAreRemoved) {
+    // What a run killed between writing and renaming leaves, an hour old; and one of a save
+    // under way in another run this very moment, which stays.
+    const std::string stale[] = {"data/.Settings.ini.Ab3dE9", "skins/.skin.ini.QwErTy",
+                                 "maps/.castle.map.zz0011"};
+    for (const std::string& name : stale) {
+        put(name, std::string("half"));
+        std::filesystem::last_write_time(
+            path(name), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    put("maps/.fresh.map.AbCdEf", std::string("half"));
+    put("maps/.not-ours.map", std::string("kept"));
+    start();
+    for (const std::string& name : stale) {
+        EXPECT_FALSE(std::filesystem::exists(path(name))) << name;
+        EXPECT_NE(log.str().find(name.substr(name.find('/') + 1)), std::string::npos) << log.str();
+    }
+    EXPECT_TRUE(std::filesystem::exists(path("maps/.fresh.map.AbCdEf")));
+    EXPECT_TRUE(std::filesystem::exists(path("maps/.not-ours.map")));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "context/map_names.h"
 #include "platform/core/keycodes.h"
 #include "tests/maps/maps_fixture.h"
 
@@ -221,16 +222,19 @@ TEST_F(MapFileDialogTest, SaveModeTakesAnyNameTheFileSystemTakes) {
     const struct {
         std::string name;
         bool ok;
-    } names[] = {{"a", true},
-                 {"level 3", true},
-                 {"...x", true},
-                 {".", false},
-                 {"..", false},
-                 {"a/b", false},
-                 {"/", false},
-                 {std::string(251, 'x'), true},
-                 {std::string(252, 'x'), false},
-                 {std::string("a\0b", 3), false}};
+    } names[] = {
+        {"a", true},
+        {"level 3", true},
+        {"...x", true},
+        {".", false},
+        {"..", false},
+        {"a/b", false},
+        {"/", false},
+        // The longest name whose file and save temporary the folder takes.
+        {std::string(context::longest_map_name(maps_dir(), context::MapNameUse::Save), 'x'), true},
+        {std::string(context::longest_map_name(maps_dir(), context::MapNameUse::Save) + 1, 'x'),
+         false},
+        {std::string("a\0b", 3), false}};
     for (const auto& n : names) {
         dialog->name_box().set_text(n.name);
         EXPECT_EQ(dialog->item(DialogItem::Ok).enabled(), n.ok) << n.name;
@@ -265,6 +269,27 @@ TEST_F(MapFileDialogTest, OpenModeWantsAnExistingMapFile) {
     app->click(dialog->item(DialogItem::Cancel));
     show_dialog(false);
     EXPECT_FALSE(dialog->item(DialogItem::Ok).enabled());
+}
+
+TEST_F(MapFileDialogTest, NeitherModeReachesAMapOutsideTheMapsFolder) {
+    // A map one folder up, where a name with ".." or "/" would find it.
+    put("outside.map", platform::Bytes(633, 0));
+    std::filesystem::create_directories(maps_dir() + "/sub");
+    put("maps/sub/inner.map", platform::Bytes(633, 0));
+    make_dialog();
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        show_dialog(save);
+        for (const char* name : {"../outside", "sub/inner", "/tmp/x", "..", "."}) {
+            dialog->name_box().set_text(name);
+            EXPECT_FALSE(dialog->item(DialogItem::Ok).enabled()) << name;
+            // Enter takes nothing either.
+            app->press_key(platform::vk::Return);
+            EXPECT_TRUE(dialog->visible()) << name;
+        }
+        app->click(dialog->item(DialogItem::Cancel));
+        EXPECT_EQ(result, "");
+    }
 }
 
 TEST_F(MapFileDialogTest, AnEndingInCapitalsIsListedAndOpened) {
