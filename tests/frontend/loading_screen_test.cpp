@@ -10,6 +10,7 @@
 #include "platform/sdl/headless_backend.h"
 #include "platform/sdl/image_io.h"
 #include "platform/ui/app.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ bool near(Colour a, Colour b, int tol) {
 class LoadingScreenTest : public testing::Test {
   protected:
     void use_folder(const std::string& name, bool with_logo) {
-        const std::string dir = testing::TempDir() + name + "/";
+        const std::string dir = testsupport::own_temp_path(name + "/");
         std::filesystem::create_directories(dir + "data");
         std::filesystem::remove(dir + "data/logo.jpg");
         if (with_logo) {
@@ -62,7 +63,7 @@ TEST_F(LoadingScreenTest, IsLaidOutAsDesignedWithItsLogo) {
     EXPECT_TRUE(f.logo_error().empty()) << f.logo_error();
     f.show();
     const Image img = f.render();
-    ASSERT_TRUE(platform::save_png(img, testing::TempDir() + "loading_screen.png"));
+    ASSERT_TRUE(platform::save_png(img, testsupport::own_temp_path("loading_screen.png")));
 
     // 7155 x 2655 twips in its own colour, centred over the window.
     EXPECT_EQ(img.width(), 477);

@@ -6,6 +6,7 @@
 #include "front_fixture.h"
 #include "platform/core/keycodes.h"
 #include "platform/sdl/image_io.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ class LooksTest : public FrontEndTest {
     }
     Image shot(const std::string& name) {
         const Image img = app.compose();
-        EXPECT_TRUE(platform::save_png(img, testing::TempDir() + "front_" + name + ".png"));
+        EXPECT_TRUE(platform::save_png(img, testsupport::own_temp_path("front_" + name + ".png")));
         return img;
     }
 };

@@ -11,6 +11,17 @@
 
 namespace testsupport {
 
+// A path in the system's temporary folder that no other test uses, even one running at the
+// same time in another process: the process and the running test are part of its name.
+inline std::string own_temp_path(const std::string& name) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string who = std::to_string(::getpid());
+    if (test != nullptr) who += std::string("-") + test->test_suite_name() + "-" + test->name();
+    for (char& c : who)
+        if (c == '/') c = '_';
+    return (std::filesystem::temp_directory_path() / ("bulwark-" + who + "-" + name)).string();
+}
+
 class TempDirTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -14,6 +14,7 @@
 #include "platform/sdl/headless_backend.h"
 #include "platform/sdl/image_io.h"
 #include "platform/ui/app.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ TEST_F(ScriptedApp, BeepsAndPicturesGoThroughTheBackend) {
 
     Image pic(3, 2, rgb(10, 20, 30));
     pic.set_pixel(2, 1, rgb(200, 100, 50));
-    const std::string path = testing::TempDir() + "backend_picture.png";
+    const std::string path = testsupport::own_temp_path("backend_picture.png");
     ASSERT_TRUE(platform::save_png(pic, path));
     Picture& shown = menu.add_picture("logo", px(0, 0, 3, 2));
     ASSERT_TRUE(shown.load(path));
@@ -217,7 +218,7 @@ TEST(HeadlessBackend, DecodesPictureFilesAndNamesTheOneItCannotRead) {
     };
     for (const Case c : {Case{"ok.png", true, ""}, Case{"missing.png", false, "no such file"},
                          Case{"notes.txt", false, "unknown picture format"}}) {
-        const std::string path = testing::TempDir() + c.name;
+        const std::string path = testsupport::own_temp_path(c.name);
         const Image pic(4, 4, rgb(1, 2, 3));
         if (c.write) {
             ASSERT_TRUE(platform::save_png(pic, path));

@@ -13,6 +13,7 @@
 #include "platform/sdl/headless_backend.h"
 #include "platform/sdl/image_io.h"
 #include "platform/ui/app.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -320,7 +321,7 @@ class SharedPictures : public testing::Test {
         EXPECT_TRUE(platform::save_png(pic, path));
         shown.show();
     }
-    const std::string path = testing::TempDir() + "shared_picture.png";
+    const std::string path = testsupport::own_temp_path("shared_picture.png");
     platform::FakeClock clock;
     std::unique_ptr<RecordingWindow> owned = std::make_unique<RecordingWindow>();
     RecordingWindow& window = *owned;
@@ -346,7 +347,7 @@ TEST_F(SharedPictures, AFileIsDecodedOnceForEveryScreenShowingIt) {
 }
 
 TEST_F(SharedPictures, AHiddenScreenLetsGoOfItsPicturesAndReadsThemAgainWhenShown) {
-    const std::string other = testing::TempDir() + "other_picture.png";
+    const std::string other = testsupport::own_temp_path("other_picture.png");
     ASSERT_TRUE(platform::save_png(gradient(20, 20), other));
     Picture& menu_picture = shown.add_picture("background", px(0, 0, 40, 30));
     Picture& options_picture = hidden.add_picture("background", px(0, 0, 100, 100));

@@ -4,6 +4,7 @@
 #include "platform/sdl/headless_backend.h"
 #include "platform/sdl/image_io.h"
 #include "platform/ui/app.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ TEST_F(Drawing, AnyFormRendersToAPictureThatCanBeSaved) {
     const Image img = form.render();
     EXPECT_EQ(img.width(), 800);
     EXPECT_EQ(img.height(), 600);
-    const std::string path = testing::TempDir() + "ui_form.png";
+    const std::string path = testsupport::own_temp_path("ui_form.png");
     ASSERT_TRUE(platform::save_png(img, path));
     const auto back_in = platform::load_picture(path);
     ASSERT_TRUE(back_in.has_value());

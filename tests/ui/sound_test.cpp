@@ -12,6 +12,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/sdl/sound_mixer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using namespace platform::sdl;
 
 // A mono 16-bit wave file of `seconds` of a quiet tone.
 std::string write_wav(const std::string& name, double seconds) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = testsupport::own_temp_path(name);
     const std::uint32_t rate = 22050;
     const auto frames = static_cast<std::uint32_t>(seconds * rate);
     std::ofstream f(path, std::ios::binary);
@@ -70,7 +71,7 @@ TEST(SoundPlayer, MissingFileOrNoDeviceIsSilentAndHarmless) {
     {
         Audio audio(true);
         MixerSoundPlayer player(audio, clock);
-        player.set_file(testing::TempDir() + "no-such.wav");
+        player.set_file(testsupport::own_temp_path("no-such.wav"));
         player.play();
         EXPECT_EQ(player.length(), 0.0);
         EXPECT_EQ(player.position(), 0.0);
@@ -80,7 +81,7 @@ TEST(SoundPlayer, MissingFileOrNoDeviceIsSilentAndHarmless) {
     EXPECT_FALSE(none.available());
     MixerSoundPlayer player(none, clock);
     player.set_file(write_wav("tnkdes.wav", 0.5));
-    EXPECT_EQ(player.file_name(), testing::TempDir() + "tnkdes.wav");
+    EXPECT_EQ(player.file_name(), testsupport::own_temp_path("tnkdes.wav"));
     player.play();
     EXPECT_EQ(player.length(), 0.0);
     EXPECT_EQ(player.position(), 0.0);
@@ -94,7 +95,7 @@ namespace {
 // SDL's disk driver writes what the device would play to a file: the clip must be there,
 // sample for sample, after the silence before it started.
 TEST(SoundPlayer, TheClipReachesTheDeviceAsItIs) {
-    const std::string out = testing::TempDir() + "sound_out.raw";
+    const std::string out = testsupport::own_temp_path("sound_out.raw");
     std::remove(out.c_str());
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
