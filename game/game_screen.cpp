@@ -108,7 +108,10 @@ GameScreen::GameScreen(platform::ui::App& app, context::GameContext& ctx, contex
     battle_ = std::make_unique<engine::Battle>(app.clock(), random, *this, &field_->canvas(),
                                                &app.sound());
     on_load = [this] { set_up(); };
-    on_activate = [this] { move_to_screen_position(); };
+    on_activate = [this] {
+        move_to_screen_position();
+        if (back_from_key_help()) play_on_after_key_help();
+    };
     on_key_down = [this](const platform::ui::KeyEvent& e) { key_pressed(e.key_code); };
     on_key_up = [this](const platform::ui::KeyEvent& e) { key_released(e.key_code); };
 }
@@ -471,6 +474,10 @@ void GameScreen::run_tick() {
 }
 
 void GameScreen::key_pressed(int key_code) {
+    if (show_key_help_on_f1(key_code)) {
+        pause_for_key_help();
+        return;
+    }
     if (confirm_box_->visible() && answer_key(key_code)) return;
     const engine::KeyAction action = battle().key_down(bound_keys(), key_code);
     if (action == engine::KeyAction::Player) return;
@@ -479,6 +486,21 @@ void GameScreen::key_pressed(int key_code) {
         toggle_pause();
     else if (key_code == vk::Escape)
         carry_out(Item::Exit);
+}
+
+// The key list is over the field: the game waits, and the keys held when F1 came let go,
+// as the list takes the keys until it goes.
+void GameScreen::pause_for_key_help() {
+    for (int code : bound_keys()) battle().key_up(bound_keys(), code);
+    for (auto& held : buy_key_down_) held = false;
+    paused_for_key_help_ = tick_timer_->enabled() && !battle().game_over;
+    if (paused_for_key_help_) toggle_pause();
+}
+
+void GameScreen::play_on_after_key_help() {
+    if (!paused_for_key_help_) return;
+    paused_for_key_help_ = false;
+    if (!tick_timer_->enabled()) toggle_pause();
 }
 
 void GameScreen::key_released(int key_code) {

@@ -115,6 +115,8 @@ class GameScreen : public context::Screen,
     void select_previous_item(int player);
     void buy_selected_item(int player);
     void key_pressed(int key_code);
+    void pause_for_key_help();
+    void play_on_after_key_help();
     void key_released(int key_code);
 
     // ---- engine::BattleScreen
@@ -174,6 +176,8 @@ class GameScreen : public context::Screen,
     context::ItemColours colours_;
     // A level is on the field; until then (and after a record could not be read) the tick
     // does nothing but stop itself.
+    // F1 paused the game, which goes on when the key list goes.
+    bool paused_for_key_help_ = false;
     bool level_ready_ = false;
     bool paused_ = false;
     Item highlighted_answer_ = Item::Yes;

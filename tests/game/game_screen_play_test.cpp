@@ -579,4 +579,34 @@ TEST_F(GameScreenTest, ALoadErrorIsWrittenForAPlayer) {
 }
 
 }  // namespace
+TEST_F(GameScreenTest, F1ListsTheKeysWhileTheGameWaitsAndPlayGoesOnAfter) {
+    play();
+    place_player(0, 5, 10);
+    app->key_down(vk::Left);
+    ASSERT_EQ(b().tanks(0).wanted_dir, engine::DirLeft);
+
+    app->press_key(vk::F1);
+    ASSERT_NE(form->key_help(), nullptr);
+    EXPECT_TRUE(form->key_help()->visible());
+    EXPECT_FALSE(form->tick_timer().enabled()) << "the game waits under the list";
+    EXPECT_EQ(b().tanks(0).wanted_dir, 0) << "the held key is let go";
+    const float x = b().tanks(0).x;
+    ticks(10);
+    EXPECT_EQ(b().tanks(0).x, x);
+
+    // Any key takes the list away and does nothing else; play goes on.
+    app->press_key(vk::Space);
+    EXPECT_EQ(form->key_help(), nullptr);
+    EXPECT_FALSE(b().tanks(0).fire);
+    EXPECT_TRUE(form->tick_timer().enabled());
+
+    // A game paused before F1 stays paused after it.
+    app->press_key(vk::P);
+    ASSERT_FALSE(form->tick_timer().enabled());
+    app->press_key(vk::F1);
+    app->press_key(vk::Space);
+    EXPECT_EQ(form->key_help(), nullptr);
+    EXPECT_FALSE(form->tick_timer().enabled());
+}
+
 }  // namespace gamescreentest
