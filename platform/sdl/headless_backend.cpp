@@ -36,6 +36,10 @@ std::optional<Image> HeadlessBackend::load_picture(const std::string& path, std:
     return platform::load_picture(path, error);
 }
 
+bool HeadlessBackend::probe_picture(const std::string& path, std::string* error) {
+    return platform::probe_picture(path, error);
+}
+
 std::unique_ptr<ui::Backend> headless_backend(ui::ScreenSize screen) {
     return std::make_unique<HeadlessBackend>(screen);
 }

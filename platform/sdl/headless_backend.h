@@ -37,6 +37,7 @@ class HeadlessBackend : public ui::Backend {
     bool audio_available() const override { return false; }
     void beep() override {}
     std::optional<Image> load_picture(const std::string& path, std::string* error) override;
+    bool probe_picture(const std::string& path, std::string* error) override;
 
   private:
     ui::ScreenSize screen_;

@@ -325,15 +325,17 @@ std::string dimensions(int w, int h) {
 }
 
 // Reads the size from the header, refuses a picture outside `limit`, then decodes.
-std::optional<Image> decode(RwPtr rw, PictureFormat format, const std::string& name,
-                            std::string* error, PictureLimit limit) {
-    init_image_lib();
+// What can be told of a picture before decoding it: a header of its format, a size with
+// pixels within the limit, and for a PNG every chunk whole in the file. The stream is left
+// at its start.
+bool check_header(SDL_RWops* rw, PictureFormat format, const std::string& name, std::string* error,
+                  PictureLimit limit) {
     const char* kind = format_name(format);
     std::string why;
-    const auto size = header_size(rw.get(), format, why);
+    const auto size = header_size(rw, format, why);
     if (!size) {
         set_error(error, name + " is not a readable " + kind + " picture: " + why);
-        return std::nullopt;
+        return false;
     }
     if (size->width <= 0 || size->height <= 0 || size->width > limit.max_width ||
         size->height > limit.max_height) {
@@ -343,12 +345,20 @@ std::optional<Image> decode(RwPtr rw, PictureFormat format, const std::string& n
                                   : dimensions(size->width, size->height) + " pixels") +
                              ", and a picture must have pixels and be at most " +
                              dimensions(limit.max_width, limit.max_height));
-        return std::nullopt;
+        return false;
     }
-    if (format == PictureFormat::Png && !png_chunks_whole(rw.get(), why)) {
+    if (format == PictureFormat::Png && !png_chunks_whole(rw, why)) {
         set_error(error, name + " is not a readable PNG picture: " + why);
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<Image> decode(RwPtr rw, PictureFormat format, const std::string& name,
+                            std::string* error, PictureLimit limit) {
+    init_image_lib();
+    const char* kind = format_name(format);
+    if (!check_header(rw.get(), format, name, error, limit)) return std::nullopt;
     using Decoder = SDL_Surface* (*)(SDL_RWops*);
     const Decoder decoder = format == PictureFormat::Bmp    ? IMG_LoadBMP_RW
                             : format == PictureFormat::Jpeg ? IMG_LoadJPG_RW
@@ -371,21 +381,25 @@ std::optional<Image> decode(RwPtr rw, PictureFormat format, const std::string& n
     return img;
 }
 
-std::optional<Image> load_file(const std::string& path, PictureFormat format, std::string* error,
-                               PictureLimit limit) {
+// The file as a stream of its own; null with `error` when it is not a regular file.
+RwPtr open_file(const std::string& path, std::string* error) {
     std::string why;
     const int fd = files::open_regular(path, &why);
     if (fd < 0) {
         set_error(error, "cannot open picture " + path + ": " + why);
-        return std::nullopt;
+        return nullptr;
     }
     struct stat st {};
     ::fstat(fd, &st);
     RwPtr rw = PictureBytes::stream({nullptr, fd, static_cast<Sint64>(st.st_size), 0});
-    if (!rw) {
-        set_error(error, "cannot open picture " + path + ": " + SDL_GetError());
-        return std::nullopt;
-    }
+    if (!rw) set_error(error, "cannot open picture " + path + ": " + SDL_GetError());
+    return rw;
+}
+
+std::optional<Image> load_file(const std::string& path, PictureFormat format, std::string* error,
+                               PictureLimit limit) {
+    RwPtr rw = open_file(path, error);
+    if (!rw) return std::nullopt;
     return decode(std::move(rw), format, path, error, limit);
 }
 
@@ -457,6 +471,16 @@ std::optional<Image> load_picture(const std::string& path, std::string* error, P
         return std::nullopt;
     }
     return load_file(path, *format, error, limit);
+}
+
+bool probe_picture(const std::string& path, std::string* error, PictureLimit limit) {
+    const auto format = picture_format_of(path);
+    if (!format) {
+        set_error(error, "unknown picture format: " + path);
+        return false;
+    }
+    RwPtr rw = open_file(path, error);
+    return rw && check_header(rw.get(), *format, path, error, limit);
 }
 
 std::optional<Image> decode_picture(const std::uint8_t* data, std::size_t size,

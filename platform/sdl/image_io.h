@@ -44,6 +44,10 @@ std::optional<Image> load_jpeg(const std::string& path, std::string* error = nul
 // Chooses the decoder by the file's ending (.bmp, .jpg/.jpeg, .png).
 std::optional<Image> load_picture(const std::string& path, std::string* error = nullptr,
                                   PictureLimit limit = {});
+// Whether the file holds a picture load_picture would take, judged from its header alone
+// (format by the ending, a regular file, a size with pixels within `limit`); nothing is
+// decoded. False with `error` as load_picture would say it.
+bool probe_picture(const std::string& path, std::string* error = nullptr, PictureLimit limit = {});
 // The same from bytes in memory; `name` stands for the file in messages.
 std::optional<Image> decode_picture(const std::uint8_t* data, std::size_t size,
                                     PictureFormat format, const std::string& name,

@@ -310,6 +310,10 @@ std::optional<Image> WindowBackend::load_picture(const std::string& path, std::s
     return platform::load_picture(path, error);
 }
 
+bool WindowBackend::probe_picture(const std::string& path, std::string* error) {
+    return platform::probe_picture(path, error);
+}
+
 std::unique_ptr<ui::Backend> window_backend(WindowOptions options) {
     return std::make_unique<WindowBackend>(options);
 }

@@ -57,6 +57,7 @@ class WindowBackend : public ui::Backend {
     bool audio_available() const override;
     void beep() override;
     std::optional<Image> load_picture(const std::string& path, std::string* error) override;
+    bool probe_picture(const std::string& path, std::string* error) override;
 
   private:
     void handle_event(const SDL_Event& e, ui::InputSink& input);

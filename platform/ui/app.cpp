@@ -92,6 +92,12 @@ std::optional<Image> App::load_picture(const std::string& path, std::string* err
     return backend_->load_picture(path, error);
 }
 
+bool App::picture_readable(const std::string& path, std::string* error) {
+    auto it = pictures_.find(path);
+    if (it != pictures_.end() && !it->second.expired()) return true;
+    return backend_->probe_picture(path, error);
+}
+
 std::shared_ptr<const Image> App::shared_picture(const std::string& path, std::string* error) {
     auto it = pictures_.find(path);
     if (it != pictures_.end()) {

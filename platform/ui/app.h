@@ -54,6 +54,9 @@ class App {
     std::optional<Image> load_picture(const std::string& path, std::string* error = nullptr);
     // The same, decoded once and shared: while any Picture holds the file's picture, asking
     // again gives that one without reading the file. Null on failure.
+    // Whether shared_picture would take the file, without decoding it unless it is held
+    // already.
+    bool picture_readable(const std::string& path, std::string* error = nullptr);
     std::shared_ptr<const Image> shared_picture(const std::string& path,
                                                 std::string* error = nullptr);
 

@@ -96,6 +96,11 @@ class Backend {
     // Decodes a BMP, JPEG or PNG file (chosen by its ending). On failure `error` names the
     // file and the problem.
     virtual std::optional<Image> load_picture(const std::string& path, std::string* error) = 0;
+    // Whether load_picture would take the file, told as cheaply as the backend can (from its
+    // header alone); the message is the one load_picture would give.
+    virtual bool probe_picture(const std::string& path, std::string* error) {
+        return load_picture(path, error).has_value();
+    }
 };
 
 }  // namespace platform::ui

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <optional>
 
 #include "platform/core/keycodes.h"
@@ -272,6 +273,11 @@ std::vector<std::string> Label::lines() {
     return out;
 }
 
+Colour disabled_colour(Colour fore) {
+    const int grey = std::max(48, platform::brightness(fore) * 45 / 100);
+    return rgb(grey, grey, grey);
+}
+
 void Label::draw(Image& target, int x, int y) {
     const PixelRect r = form_rect();
     if (!cached_ || cached_enabled_ != enabled() || cache_.width() != r.w ||
@@ -296,9 +302,7 @@ void Label::draw(Image& target, int x, int y) {
                     }
                     cache_.blend(f.render(line, font_, fore_), tx, ty);
                 } else {
-                    // Greyed as the system draws disabled text: a light copy below right.
-                    cache_.blend(f.render(line, font_, colours::White), tx + 1, ty + 1);
-                    cache_.blend(f.render(line, font_, system_colours::GrayText), tx, ty);
+                    cache_.blend(f.render(line, font_, disabled_colour(fore_)), tx, ty);
                 }
             }
             ty += lh;
@@ -316,15 +320,30 @@ Picture::Picture(Form& form, std::string name, TwipRect bounds, Control* parent)
 
 const Image& Picture::picture() const {
     static const Image none;
-    if (!picture_ && !file_.empty()) picture_ = app().shared_picture(file_);
+    if (!picture_ && !file_.empty()) {
+        // Read when first drawn (or again after it was let go).
+        std::string error;
+        picture_ = app().shared_picture(file_, &error);
+        if (picture_) {
+            opaque_ = all_opaque(*picture_);
+        } else {
+            // The file changed since it was looked at: the picture stays blank.
+            std::cerr << error << "\n";
+            file_.clear();
+        }
+    }
     return picture_ ? *picture_ : none;
+}
+
+bool Picture::all_opaque(const Image& img) {
+    const std::uint32_t* d = img.data();
+    return std::all_of(d, d + static_cast<std::size_t>(img.width()) * img.height(),
+                       [](std::uint32_t v) { return (v >> 24) == 0xFF; });
 }
 
 void Picture::take(std::shared_ptr<const Image> img) {
     picture_ = std::move(img);
-    const std::uint32_t* d = picture_->data();
-    opaque_ = std::all_of(d, d + static_cast<std::size_t>(picture_->width()) * picture_->height(),
-                          [](std::uint32_t v) { return (v >> 24) == 0xFF; });
+    opaque_ = all_opaque(*picture_);
     cached_ = false;
     cache_ = Image();
     changed();
@@ -336,6 +355,19 @@ void Picture::set_picture(Image img) {
 }
 
 bool Picture::load(const std::string& path, std::string* error) {
+    if (!form().visible()) {
+        // For a screen not shown yet the file is only looked at; it is read when the screen
+        // is first drawn.
+        if (!app().picture_readable(path, error)) {
+            clear_picture();
+            return false;
+        }
+        clear_picture();
+        picture_.reset();
+        file_ = path;
+        opaque_ = false;  // not known until it is read
+        return true;
+    }
     std::shared_ptr<const Image> img = app().shared_picture(path, error);
     if (!img) {
         clear_picture();

@@ -62,6 +62,10 @@ inline constexpr Colour GrayText = rgb(128, 128, 128);
 inline constexpr Colour Highlight = rgb(0, 120, 215);  // the back of selected text
 }  // namespace system_colours
 
+// A disabled label's text: grey, and dimmer than its colour when enabled, so that on the
+// game's dark screens an item that is off reads as off at a glance.
+Colour disabled_colour(Colour fore);
+
 // What every control has: a name, a place in its parent (twips), visibility, enabled state,
 // a free text tag, an index in its control array, and the mouse and key events.
 class Control {
@@ -237,13 +241,14 @@ class Picture : public Control {
   private:
     void resized() override { cached_ = false; }
     void take(std::shared_ptr<const Image> img);
-    std::string file_;
+    mutable std::string file_;
     // Null while let go (read again from file_ when needed) or when there is no picture.
     mutable std::shared_ptr<const Image> picture_;
     Image cache_;
     bool cached_ = false;
     bool stretch_ = true;
-    bool opaque_ = true;  // every pixel opaque: drawn by plain copy
+    mutable bool opaque_ = true;  // every pixel opaque: drawn by plain copy
+    static bool all_opaque(const Image& img);
 };
 
 enum class ShapeKind { Rectangle, RoundedRectangle };

@@ -3,6 +3,8 @@
 // pixel), and the window must be sent only those rectangles.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -343,7 +345,31 @@ TEST_F(SharedPictures, AFileIsDecodedOnceForEveryScreenShowingIt) {
     EXPECT_FALSE(b.load(path + ".missing.png", &error));
     EXPECT_NE(error.find("no such file"), std::string::npos) << error;
     EXPECT_TRUE(b.picture().empty());
-    EXPECT_EQ(window.decoded, 2);
+    // A file for a screen not shown is only looked at, never decoded, to find that out.
+    EXPECT_EQ(window.decoded, 1);
+}
+
+TEST_F(SharedPictures, AScreenNotShownYetReadsItsPictureWhenFirstDrawn) {
+    const std::string other = testsupport::own_temp_path("later_picture.png");
+    ASSERT_TRUE(platform::save_png(gradient(20, 20), other));
+    Picture& later = hidden.add_picture("background", px(0, 0, 20, 20));
+    ASSERT_TRUE(later.load(other));
+    EXPECT_EQ(window.decoded, 0);
+    EXPECT_EQ(later.file(), other);
+    // A file that is no picture is refused at once, still without decoding.
+    const std::string bad = testsupport::own_temp_path("not_a_picture.png");
+    { std::ofstream(bad) << "not a png"; }
+    Picture& broken = hidden.add_picture("broken", px(30, 0, 20, 20));
+    std::string error;
+    EXPECT_FALSE(broken.load(bad, &error));
+    EXPECT_NE(error.find("not_a_picture.png"), std::string::npos) << error;
+    EXPECT_EQ(window.decoded, 0);
+
+    shown.hide();
+    hidden.show();
+    const Image frame = app.compose();
+    EXPECT_EQ(window.decoded, 1);
+    EXPECT_EQ(frame.pixel(5, 5), gradient(20, 20).pixel(5, 5));
 }
 
 TEST_F(SharedPictures, AHiddenScreenLetsGoOfItsPicturesAndReadsThemAgainWhenShown) {
@@ -354,36 +380,36 @@ TEST_F(SharedPictures, AHiddenScreenLetsGoOfItsPicturesAndReadsThemAgainWhenShow
     ASSERT_TRUE(menu_picture.load(path));
     ASSERT_TRUE(options_picture.load(other));  // stretched to 100 x 100 when drawn
     const Image menu_frame = app.compose();
-    EXPECT_EQ(window.decoded, 2);
+    EXPECT_EQ(window.decoded, 1);  // the options' picture is not read before it is shown
 
-    // The options' picture went with the menu's first frame: it is read again when the
-    // options are shown, and the menu's goes with that frame.
+    // The options' picture is read when the options are shown, and the menu's goes with
+    // that frame.
     shown.hide();
     hidden.show();
     const Image options_frame = app.compose();
-    EXPECT_EQ(window.decoded, 3);
+    EXPECT_EQ(window.decoded, 2);
     hidden.hide();
     shown.show();
     EXPECT_TRUE(app.compose() == menu_frame);  // read again, it looks the same
-    EXPECT_EQ(window.decoded, 4);
+    EXPECT_EQ(window.decoded, 3);
     shown.hide();
     hidden.show();
     EXPECT_TRUE(app.compose() == options_frame);
-    EXPECT_EQ(window.decoded, 5);
+    EXPECT_EQ(window.decoded, 4);
 
     // With the letting go turned off, nothing is read twice.
     app.set_release_hidden(false);
     hidden.hide();
     shown.show();
     app.compose();
-    EXPECT_EQ(window.decoded, 6);  // the menu's, let go before
+    EXPECT_EQ(window.decoded, 5);  // the menu's, let go before
     shown.hide();
     hidden.show();
     app.compose();
     hidden.hide();
     shown.show();
     app.compose();
-    EXPECT_EQ(window.decoded, 6);
+    EXPECT_EQ(window.decoded, 5);
 }
 
 }  // namespace

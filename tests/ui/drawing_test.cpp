@@ -85,13 +85,27 @@ TEST_F(Drawing, AHaloLightensTheEdgesOfADarkCaptionButKeepsItsColour) {
     EXPECT_GE(navy(glowing.form_rect()) * 10, navy(plain.form_rect()) * 8);  // edges lighten
 }
 
-TEST_F(Drawing, DisabledLabelIsGreyed) {
-    Label& l = form.add_label("start_item", tw(3480, 3600, 2175, 495), "Start Game");
-    l.set_fore_colour(rgb(128, 128, 255)).set_font(arial(20.25f));
-    l.set_enabled(false);
-    const Image& f = app.compose();
-    EXPECT_EQ(count(f, l.form_rect(), rgb(128, 128, 255)), 0);
-    EXPECT_GT(count(f, l.form_rect(), system_colours::GrayText), 50);
+TEST_F(Drawing, DisabledLabelIsGreyedAndDimmerThanWhenEnabled) {
+    for (const Colour fore : {rgb(128, 128, 255), rgb(0, 0, 128), rgb(255, 255, 192)}) {
+        SCOPED_TRACE(fore);
+        Label& l = form.add_label("item", tw(3480, 3600, 2175, 495), "Start Game");
+        l.set_fore_colour(fore).set_font(arial(20.25f));
+        l.set_enabled(false);
+        const Image& f = app.compose();
+        const Colour grey = disabled_colour(fore);
+        EXPECT_EQ(platform::red_of(grey), platform::blue_of(grey));
+        EXPECT_EQ(count(f, l.form_rect(), fore), 0);
+        EXPECT_GT(count(f, l.form_rect(), grey), 50);
+        // No light shadow, and nothing in the label brighter than the text when enabled.
+        int brightest = 0;
+        const PixelRect r = l.form_rect();
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x)
+                brightest = std::max(brightest, platform::brightness(f.pixel(x, y)));
+        EXPECT_LE(brightest, std::max(platform::brightness(fore), platform::brightness(back)));
+        EXPECT_LT(platform::brightness(grey), std::max(60, platform::brightness(fore)));
+        l.set_visible(false);
+    }
 }
 
 TEST_F(Drawing, OpaqueLabelFillsItsBackTransparentOneDoesNot) {
