@@ -34,8 +34,11 @@ struct GameContext {
     std::string custom_map;
 };
 
-// The shared values of a game whose files are in `app_dir` (a trailing '/' is added when
-// missing): the paths filled in, the rest as start-up finds them before reading anything.
+// The shared values of a run with `paths`, the rest as start-up finds them before reading
+// anything.
+GameContext make_context(const Paths& paths);
+// The same for a game whose files, the player's with the rest, are in `app_dir` (a trailing
+// '/' is added when missing).
 GameContext make_context(const std::string& app_dir);
 
 }  // namespace context

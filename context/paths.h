@@ -5,13 +5,29 @@ namespace context {
 
 // Where the game's files are. Every path the screens use is made here, so that no screen
 // puts a folder name together by hand.
+//
+// The game's own data (levels, pictures, sounds, skins, the maps it ships with) are read
+// from `app_dir`. The player's files (the settings, the shop keys, the skin chosen, the maps
+// saved) are kept beside them when the game runs from a folder of its own that can be
+// written, as the build's runnable folder is: data/Settings.ini, data/ShopKeys.ini,
+// skins/skin.ini and maps/. An installed game keeps them in the player's folder `user_dir`
+// instead, under the same names: Settings.ini, ShopKeys.ini, skin.ini and maps/.
 struct Paths {
-    // The folder of the running executable, with a trailing '/'.
+    // The folder of the game's own data, with a trailing '/': the folder of the executable,
+    // or share/bulwark/ of an install.
     std::string app_dir;
+    // The folder of the player's files, with a trailing '/'; empty when they are kept beside
+    // the game's data.
+    std::string user_dir;
+    // The folder of the display settings (scale mode, the window's place and size), with a
+    // trailing '/'; empty when there is none to keep them in.
+    std::string config_dir;
+
+    bool in_user_folder() const { return !user_dir.empty(); }
 
     std::string data(const std::string& name) const { return app_dir + "data/" + name; }
-    std::string settings_file() const { return data("Settings.ini"); }
-    std::string shop_keys_file() const { return data("ShopKeys.ini"); }
+    std::string settings_file() const { return player_file("Settings.ini", data("Settings.ini")); }
+    std::string shop_keys_file() const { return player_file("ShopKeys.ini", data("ShopKeys.ini")); }
     std::string levels_file() const { return data("levels.dat"); }
     std::string upgrades_file() const { return data("upgrades.dat"); }
     std::string key_names_file() const { return data("buttons.dat"); }
@@ -27,9 +43,31 @@ struct Paths {
 
     std::string skins_dir() const { return app_dir + "skins"; }
     std::string skin(const std::string& name) const { return skins_dir() + "/" + name + ".bmp"; }
-    std::string skin_choice_file() const { return skins_dir() + "/skin.ini"; }
+    std::string skin_choice_file() const {
+        return player_file("skin.ini", skins_dir() + "/skin.ini");
+    }
 
-    std::string maps_dir() const { return app_dir + "maps"; }
+    // Where the player's maps are saved and listed.
+    std::string maps_dir() const { return player_file("maps", shipped_maps_dir()); }
+    // The maps that come with the game. The same folder as maps_dir() when the player's
+    // files are beside the game's data; otherwise its maps are listed with the player's,
+    // a map of the player's hiding a shipped one of the same name.
+    std::string shipped_maps_dir() const { return app_dir + "maps"; }
+
+    // The display settings, in a text file of their own; empty without config_dir.
+    std::string display_settings_file() const {
+        return config_dir.empty() ? std::string() : config_dir + "display.ini";
+    }
+
+    // The shipped files the player's are first copied from: the game's own.
+    std::string shipped_settings_file() const { return data("Settings.ini"); }
+    std::string shipped_shop_keys_file() const { return data("ShopKeys.ini"); }
+    std::string shipped_skin_choice_file() const { return skins_dir() + "/skin.ini"; }
+
+  private:
+    std::string player_file(const std::string& in_user_folder, std::string beside_game) const {
+        return user_dir.empty() ? beside_game : user_dir + in_user_folder;
+    }
 };
 
 }  // namespace context

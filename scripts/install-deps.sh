@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test.
+# Installs the Debian packages the game needs to build, run and test, and to make and check
+# its Debian package (file for the package's library dependencies, desktop-file-utils and
+# appstream to check the desktop entry and metadata).
 # Only packages that are missing are installed; nothing happens when all are there.
 set -euo pipefail
 
@@ -9,6 +11,7 @@ packages=(
   libfontconfig-dev fonts-liberation2 fonts-comic-neue fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick
+  file desktop-file-utils appstream
 )
 
 missing=()

@@ -100,7 +100,9 @@ for run in $(seq "$runs"); do
     log="$dir/frames.log"
     : >"$log"
     t0="$(now)"
-    BULWARK_FRAME_LOG="$log" BULWARK_CHECK_FRAMES="$check" "$dir/bulwark" >"$dir/game.out" 2>&1 &
+    # The window's settings of a run of its own, not the player's.
+    XDG_CONFIG_HOME="$dir/config" BULWARK_FRAME_LOG="$log" BULWARK_CHECK_FRAMES="$check" \
+        "$dir/bulwark" >"$dir/game.out" 2>&1 &
     game_pid=$!
     t_menu="$(wait_front "$log" "main menu" 0)"
     ready=$(awk -v a="$t0" -v b="$t_menu" 'BEGIN { printf "%.3f", b - a }')

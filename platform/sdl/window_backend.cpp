@@ -5,6 +5,7 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +27,9 @@ using ui::LogicalWidth;
 
 // The screen size reported when SDL cannot tell.
 constexpr ui::ScreenSize FallbackScreen{1024, 768};
+// The smallest window: a quarter of the frame each way.
+constexpr int MinimumWidth = LogicalWidth / 4;
+constexpr int MinimumHeight = LogicalHeight / 4;
 
 int button_from_sdl(Uint8 b) {
     switch (b) {
@@ -47,7 +51,7 @@ std::string no_display_message(const std::string& why) {
 
 }  // namespace
 
-WindowBackend::WindowBackend(WindowOptions options) : options_(options) {
+WindowBackend::WindowBackend(WindowOptions options) : options_(options), scale_(options.scale) {
 #ifdef __GLIBC__
     // Pictures and frames (a megabyte or two each) are given back to the system when freed.
     // Left to itself the C library soon takes them from the heap instead, where a freed
@@ -78,10 +82,20 @@ bool WindowBackend::open_window(const std::string& title) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw ui::DisplayError(no_display_message("cannot open the display"));
     video_ = true;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               LogicalWidth, LogicalHeight, SDL_WINDOW_RESIZABLE);
+    int w = LogicalWidth, h = LogicalHeight;
+    if (options_.width > 0 && options_.height > 0) {
+        w = std::max(options_.width, MinimumWidth);
+        h = std::max(options_.height, MinimumHeight);
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            w = std::min(w, usable.w);
+            h = std::min(h, usable.h);
+        }
+    }
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) throw ui::DisplayError(no_display_message("cannot open a window"));
-    SDL_SetWindowMinimumSize(window_, LogicalWidth / 4, LogicalHeight / 4);
+    SDL_SetWindowMinimumSize(window_, MinimumWidth, MinimumHeight);
     if (SDL_GetWindowSurface(window_) == nullptr)
         throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     whole_next_ = true;
@@ -137,6 +151,11 @@ void WindowBackend::set_full_screen(bool on) {
         SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+void WindowBackend::set_scale_mode(ui::ScaleMode mode) {
+    if (mode != scale_) whole_next_ = true;
+    scale_ = mode;
+}
+
 ui::ScreenSize WindowBackend::screen_size() const {
     SDL_DisplayMode m;
     if (video_ && SDL_GetDesktopDisplayMode(0, &m) == 0) return {m.w, m.h};
@@ -149,7 +168,7 @@ void WindowBackend::handle_event(const SDL_Event& e, ui::InputSink& input) {
     auto logical = [&](int wx, int wy, int& lx, int& ly) {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
-        ui::letterbox(ww, wh).to_logical(wx, wy, lx, ly);
+        ui::letterbox(ww, wh, scale_).to_logical(wx, wy, lx, ly);
     };
     switch (e.type) {
         case SDL_QUIT:
@@ -246,7 +265,7 @@ void WindowBackend::present(const Image& frame, std::span<const ui::PixelRect> c
     if (surface == nullptr) return;
     const bool whole = whole_next_ || surface != shown_surface_ || surface->w != shown_w_ ||
                        surface->h != shown_h_;
-    const ui::Letterbox box = ui::letterbox(surface->w, surface->h);
+    const ui::Letterbox box = ui::letterbox(surface->w, surface->h, scale_);
     const Uint32 format = surface->format->format;
     const bool xrgb = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
     const bool xbgr = format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888;

@@ -18,16 +18,23 @@ class Audio;
 struct WindowOptions {
     // Open the audio device; without one the game runs silently.
     bool audio = true;
+    // The window's size when it opens (800 x 600 when either is 0), no larger than the
+    // screen; it opens in the middle of the screen.
+    int width = 0;
+    int height = 0;
+    // How the frame is scaled to a larger window.
+    ui::ScaleMode scale = ui::ScaleMode::Sharp;
 };
 
-// The game's window through SDL: a resizable window showing the frame letterboxed, SDL's
+// The game's window through SDL: a resizable window showing the frame letterboxed (scaled
+// by whole numbers when sharp, filling the window when smooth), SDL's
 // events turned into the toolkit's input (keys by their place on the keyboard, pointer
 // positions in logical pixels), SDL_ttf fonts, the sound player on SDL's audio and SDL2_image
 // picture files.
 //
-// The frame is presented without a 3D engine: the changed rectangles are converted (and
-// scaled by the nearest pixel when the window is larger) straight into SDL's window surface,
-// and only those go to the display. SDL is told not to accelerate the window surface, which
+// The frame is presented without a 3D engine: the changed rectangles are converted and
+// scaled (see window_pixels.h) straight into SDL's window surface, and only those go to the
+// display. SDL is told not to accelerate the window surface, which
 // would load a software OpenGL on a machine without a graphics card.
 class WindowBackend : public ui::Backend {
   public:
@@ -44,6 +51,7 @@ class WindowBackend : public ui::Backend {
     void move_window(int x, int y) override;
     void resize_window(int w, int h) override;
     void set_full_screen(bool on) override;
+    void set_scale_mode(ui::ScaleMode mode) override;
     ui::ScreenSize screen_size() const override;
 
     bool wait_event(ui::InputSink& input, double timeout_seconds) override;
@@ -63,6 +71,7 @@ class WindowBackend : public ui::Backend {
     void handle_event(const SDL_Event& e, ui::InputSink& input);
 
     WindowOptions options_;
+    ui::ScaleMode scale_ = ui::ScaleMode::Sharp;
     TtfFonts fonts_;
     std::unique_ptr<Audio> audio_;
     SDL_Window* window_ = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // Copying rectangles of the 800 x 600 frame into a window's own pixels, letterboxed and
-// scaled by the nearest pixel: the window backend's presenter, kept apart from SDL so that
-// the tests can check it pixel by pixel.
+// scaled: the window backend's presenter, kept apart from SDL so that the tests can check it
+// pixel by pixel.
 #include <cstdint>
 
 #include "platform/core/image.h"
@@ -24,11 +24,25 @@ struct WindowPixels {
     ChannelOrder order = ChannelOrder::Xrgb;
 };
 
-// The window pixels whose nearest frame pixel lies in `r` (frame pixels): where a change of
-// `r` shows. Window pixel (wx, wy) of the letterbox shows frame pixel
-// ((wx - dest.x) * 800 / dest.w, (wy - dest.y) * 600 / dest.h), rounded down, as
-// Letterbox::to_logical maps the pointer; at a whole-number scale each frame pixel is a
-// square of window pixels.
+// Where one window column (or row) takes its colour from when the frame is blended: frame
+// pixels `first` and `next` (the same at the frame's edges), `next` weighing `weight` of 256.
+// Window pixel `w` of `size` showing `logical` frame pixels samples the frame at its centre,
+// (w + 0.5) * logical / size. Scaled up, the frame pixel under the centre is shown whole
+// unless a boundary between two lies within half a window pixel, so only the window pixel
+// the boundary crosses is blended; scaled down, the two nearest frame pixels are blended.
+struct BlendSample {
+    int first = 0;
+    int next = 0;
+    int weight = 0;
+};
+BlendSample blend_sample(int w, int size, int logical);
+
+// The window pixels that show something of rectangle `r` (frame pixels): where a change of
+// `r` shows. In the sharp mode, and in a window smaller than the frame, window pixel
+// (wx, wy) of the letterbox shows frame pixel ((wx - dest.x) * 800 / dest.w,
+// (wy - dest.y) * 600 / dest.h), rounded down, as Letterbox::to_logical maps the pointer;
+// at a whole-number scale each frame pixel is a square of window pixels. In the smooth mode
+// scaled up, it shows the frame pixels of its blend samples that weigh anything.
 ui::PixelRect window_rect_of(const ui::Letterbox& box, const ui::PixelRect& r);
 
 // Copies rectangle `r` of the frame into the window; answers the window rectangle written

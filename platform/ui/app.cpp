@@ -682,11 +682,38 @@ void App::set_window_size(int w, int h) {
     backend_->resize_window(w, h);
 }
 
+PixelRect App::windowed_rect() const {
+    if (!fullscreen_) return backend_->window_rect();
+    PixelRect r = windowed_;
+    if (const Form* f = front_full_size()) {
+        r.x = px_from_twips(f->left_);
+        r.y = px_from_twips(f->top_);
+    }
+    return r;
+}
+
 void App::toggle_fullscreen() {
-    if (headless_) return;
-    fullscreen_ = !fullscreen_;
+    set_full_screen(!fullscreen_);
+}
+
+void App::set_full_screen(bool on) {
+    if (headless_ || on == fullscreen_) return;
+    if (on) windowed_ = backend_->window_rect();
+    fullscreen_ = on;
     backend_->set_full_screen(fullscreen_);
-    if (!fullscreen_) place_window();
+    if (!fullscreen_) {
+        // Back to the size it had, should the system not see to it.
+        const PixelRect now = backend_->window_rect();
+        if (!windowed_.empty() && (now.w != windowed_.w || now.h != windowed_.h))
+            backend_->resize_window(windowed_.w, windowed_.h);
+        place_window();
+    }
+    present_whole_ = true;
+}
+
+void App::set_scale_mode(ScaleMode mode) {
+    scale_mode_ = mode;
+    backend_->set_scale_mode(mode);
     present_whole_ = true;
 }
 

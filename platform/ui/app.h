@@ -112,9 +112,16 @@ class App {
     std::uint64_t frame_check_mismatches() const { return frame_check_mismatches_; }
     // Where the window stands on the screen (pixels) and its size; 0 when headless.
     void window_geometry(int& x, int& y, int& w, int& h) const;
+    // The same as it stands when not full screen: while full screen, the size it had before
+    // and the place the front full-size screen will put it when it comes back.
+    PixelRect windowed_rect() const;
     void set_window_size(int w, int h);
     void toggle_fullscreen();
+    void set_full_screen(bool on);
     bool fullscreen() const { return fullscreen_; }
+    // How the frame is scaled to a larger window (ScaleMode::Sharp unless set).
+    void set_scale_mode(ScaleMode mode);
+    ScaleMode scale_mode() const { return scale_mode_; }
 
     // Input, in logical pixels of the 800 x 600 frame. The window's events come through
     // these, and tests call them directly.
@@ -238,6 +245,8 @@ class App {
     bool running_ = false;
     bool quit_requested_ = false;
     bool fullscreen_ = false;
+    PixelRect windowed_;  // the window's place and size when it last went full screen
+    ScaleMode scale_mode_ = ScaleMode::Sharp;
 };
 
 }  // namespace platform::ui

@@ -72,6 +72,9 @@ class Backend {
     virtual void move_window(int x, int y) = 0;
     virtual void resize_window(int w, int h) = 0;
     virtual void set_full_screen(bool on) = 0;
+    // How the frame is scaled to a window larger than itself; the pointer maps through the
+    // same letterbox. A backend without a window has nothing to scale.
+    virtual void set_scale_mode(ScaleMode) {}
     // The screen the window stands on, in pixels.
     virtual ScreenSize screen_size() const = 0;
 
@@ -81,7 +84,8 @@ class Backend {
     virtual bool wait_event(InputSink& input, double timeout_seconds) = 0;
     virtual bool poll_event(InputSink& input) = 0;
 
-    // Shows a composed frame (LogicalWidth x LogicalHeight), letterboxed to the window.
+    // Shows a composed frame (LogicalWidth x LogicalHeight), letterboxed to the window in the
+    // scale mode last set (ScaleMode::Sharp until then).
     // `changed` lists the rectangles of the frame, in logical pixels, that may differ from
     // the frame presented before; a backend may show more than those, never less.
     virtual void present(const Image& frame, std::span<const PixelRect> changed) = 0;

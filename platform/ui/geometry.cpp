@@ -1,17 +1,20 @@
 #include "platform/ui/geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::ui {
 
-Letterbox letterbox(int window_w, int window_h) {
+Letterbox letterbox(int window_w, int window_h, ScaleMode mode) {
     Letterbox lb;
+    lb.mode = mode;
     if (window_w <= 0 || window_h <= 0) {
         lb.dest = {0, 0, LogicalWidth, LogicalHeight};
         return lb;
     }
     lb.scale = std::min(static_cast<double>(window_w) / LogicalWidth,
                         static_cast<double>(window_h) / LogicalHeight);
+    if (mode == ScaleMode::Sharp && lb.scale >= 1) lb.scale = std::floor(lb.scale);
     const int w = std::max(1, static_cast<int>(std::lround(LogicalWidth * lb.scale)));
     const int h = std::max(1, static_cast<int>(std::lround(LogicalHeight * lb.scale)));
     lb.dest = {(window_w - w) / 2, (window_h - h) / 2, w, h};

@@ -55,16 +55,28 @@ inline PixelRect to_pixels(const TwipRect& r) {
             px_from_twips(r.height)};
 }
 
-// How the 800 x 600 logical frame sits in a window of any size: scaled by one factor to
-// the largest size that fits, centred, with black bars on the two other sides.
+// How the frame is scaled to a window larger than itself.
+enum class ScaleMode {
+    // By the largest whole number that fits: each frame pixel is a square of window pixels,
+    // with black bars round the frame.
+    Sharp,
+    // To the largest size that fits: a frame pixel is as many window pixels as fall in it,
+    // the one window pixel where two frame pixels meet blended from both.
+    Smooth,
+};
+
+// How the 800 x 600 logical frame sits in a window of any size: scaled by one factor,
+// centred, with black bars on the other sides. A window smaller than the frame shows it
+// scaled down to the largest size that fits, whatever the mode.
 struct Letterbox {
     double scale = 1.0;
     PixelRect dest;  // where the frame lands, in window pixels
+    ScaleMode mode = ScaleMode::Sharp;
 
     // Window pixel to logical pixel (may lie outside 0..799 / 0..599 on the bars).
     void to_logical(double wx, double wy, int& lx, int& ly) const;
 };
 
-Letterbox letterbox(int window_w, int window_h);
+Letterbox letterbox(int window_w, int window_h, ScaleMode mode = ScaleMode::Sharp);
 
 }  // namespace platform::ui

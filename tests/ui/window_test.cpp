@@ -31,16 +31,29 @@ class Window : public testing::Test {
 };
 
 TEST_F(Window, MouseEventsFromTheWindowAreMappedThroughTheLetterbox) {
-    app.set_window_size(1000, 1200);  // frame 1000 x 750 at y = 225, 1.25 window px a pixel
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_RIGHT;
-    e.button.x = static_cast<Sint32>(1.25 * 338 + 1);
-    e.button.y = static_cast<Sint32>(225 + 1.25 * 561 + 1);
-    SDL_PushEvent(&e);
-    app.do_events();
-    ASSERT_EQ(downs.size(), 1u);
-    EXPECT_EQ(downs[0], "2 30,15");
+    // In a window of 1000 x 1200, pixel (338, 561) of the frame, two pixels right of and one
+    // below the label's corner.
+    struct Case {
+        ScaleMode mode;
+        int wx, wy;
+    };
+    for (const Case c : {
+             Case{ScaleMode::Sharp, 100 + 338, 300 + 561},  // once, at (100, 300)
+             Case{ScaleMode::Smooth, 423, 927},             // 1.25 times, at (0, 225)
+         }) {
+        app.set_scale_mode(c.mode);
+        app.set_window_size(1000, 1200);
+        downs.clear();
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_RIGHT;
+        e.button.x = c.wx;
+        e.button.y = c.wy;
+        SDL_PushEvent(&e);
+        app.do_events();
+        ASSERT_EQ(downs.size(), 1u);
+        EXPECT_EQ(downs[0], "2 30,15") << static_cast<int>(c.mode);
+    }
 }
 
 TEST_F(Window, ButtonsHeldWhenTheWindowLosesFocusAreLetGoWhereThePointerWasLast) {
@@ -84,6 +97,50 @@ TEST_F(Window, AFullSizeScreenPlacesTheWindowWhereItStands) {
     other.show();
     app.window_geometry(x, y, w, h);
     EXPECT_EQ(x, 200);
+}
+
+TEST_F(Window, FullScreenKeepsThePlaceAndSizeTheWindowComesBackTo) {
+    app.set_window_size(1000, 700);
+    form.move(1500, 750);
+    EXPECT_EQ(app.windowed_rect(), (PixelRect{100, 50, 1000, 700}));
+    app.set_full_screen(true);
+    EXPECT_TRUE(app.fullscreen());
+    EXPECT_EQ(app.windowed_rect(), (PixelRect{100, 50, 1000, 700}));
+    // The screen moved while full screen: the window will come back where it now stands.
+    form.move(3000, 1500);
+    EXPECT_EQ(app.windowed_rect(), (PixelRect{200, 100, 1000, 700}));
+    app.set_full_screen(true);  // already: nothing changes
+    EXPECT_EQ(app.windowed_rect(), (PixelRect{200, 100, 1000, 700}));
+    app.set_full_screen(false);
+    EXPECT_FALSE(app.fullscreen());
+    int x, y, w, h;
+    app.window_geometry(x, y, w, h);
+    EXPECT_EQ((PixelRect{x, y, w, h}), (PixelRect{200, 100, 1000, 700}));
+}
+
+TEST(WindowOpening, OpensAtTheSizeAskedNoLargerThanTheScreen) {
+    struct Case {
+        int width, height;
+        int want_w, want_h;
+    };
+    for (const Case c : {Case{0, 0, 800, 600}, Case{1000, 700, 1000, 700}, Case{50, 40, 200, 150},
+                         Case{5000, 4000, 0, 0}}) {
+        platform::SystemClock clock;
+        App app{clock, platform::sdl::window_backend(
+                           {.audio = false, .width = c.width, .height = c.height})};
+        int x, y, w, h;
+        app.window_geometry(x, y, w, h);
+        const ScreenSize screen{app.screen_width_twips() / TwipsPerPixel,
+                                app.screen_height_twips() / TwipsPerPixel};
+        if (c.want_w == 0) {  // larger than any screen
+            EXPECT_LE(w, screen.width);
+            EXPECT_LE(h, screen.height);
+            EXPECT_GE(w, 800);
+        } else {
+            EXPECT_EQ(w, c.want_w) << c.width << " x " << c.height;
+            EXPECT_EQ(h, c.want_h) << c.width << " x " << c.height;
+        }
+    }
 }
 
 TEST_F(Window, TheLoopComposesFramesOnlyWhenSomethingChanged) {

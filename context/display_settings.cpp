@@ -1,0 +1,175 @@
+#include "context/display_settings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "platform/core/files.h"
+
+namespace context {
+
+namespace {
+
+using platform::ui::ScaleMode;
+
+std::string_view trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r");
+    return s.substr(first, last - first + 1);
+}
+
+std::optional<int> whole_number(std::string_view v, int lowest, int highest) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc() || end != v.data() + v.size() || n < lowest || n > highest)
+        return std::nullopt;
+    return n;
+}
+
+std::string range(const char* what, int lowest, int highest) {
+    return std::string(what) + " from " + std::to_string(lowest) + " to " + std::to_string(highest);
+}
+
+std::optional<bool> yes_or_no(std::string_view v) {
+    if (v == "yes" || v == "true" || v == "1") return true;
+    if (v == "no" || v == "false" || v == "0") return false;
+    return std::nullopt;
+}
+
+std::optional<ScaleMode> scale_mode(std::string_view v) {
+    if (v == "sharp") return ScaleMode::Sharp;
+    if (v == "smooth") return ScaleMode::Smooth;
+    return std::nullopt;
+}
+
+}  // namespace
+
+DisplaySettingsLoad parse_display_settings(std::string_view text, const std::string& file) {
+    DisplaySettingsLoad out;
+    DisplaySettings& s = out.settings;
+    std::optional<int> x, y;
+    bool bad_place = false;
+    int line_no = 0;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string_view line = trimmed(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++line_no;
+        if (line.empty() || line.front() == '#') continue;
+        auto warn = [&](const std::string& what) {
+            out.warnings.push_back(file + " line " + std::to_string(line_no) + ": " + what);
+        };
+        const auto eq = line.find('=');
+        if (eq == std::string_view::npos) {
+            warn("\"" + std::string(line) + "\" is not \"name = value\"; it is left out");
+            continue;
+        }
+        const std::string_view name = trimmed(line.substr(0, eq));
+        const std::string_view value = trimmed(line.substr(eq + 1));
+        auto bad = [&](const std::string& kind, const std::string& kept) {
+            warn(std::string(name) + " \"" + std::string(value) + "\" is not " + kind + "; " +
+                 kept + " is used");
+        };
+        if (name == "scale") {
+            if (auto m = scale_mode(value))
+                s.scale = *m;
+            else
+                bad("sharp or smooth", "sharp");
+        } else if (name == "full_screen") {
+            if (auto on = yes_or_no(value))
+                s.full_screen = *on;
+            else
+                bad("yes or no", "no");
+        } else if (name == "width") {
+            if (auto n = whole_number(value, MinWindowWidth, MaxWindowSide))
+                s.width = *n;
+            else
+                bad(range("a width", MinWindowWidth, MaxWindowSide),
+                    std::to_string(platform::ui::LogicalWidth));
+        } else if (name == "height") {
+            if (auto n = whole_number(value, MinWindowHeight, MaxWindowSide))
+                s.height = *n;
+            else
+                bad(range("a height", MinWindowHeight, MaxWindowSide),
+                    std::to_string(platform::ui::LogicalHeight));
+        } else if (name == "x" || name == "y") {
+            auto n = whole_number(value, -MaxWindowOffset, MaxWindowOffset);
+            if (!n) {
+                bad("a place on the screen", "the middle of the screen");
+                bad_place = true;
+            }
+            (name == "x" ? x : y) = n;
+        } else {
+            warn("there is no setting \"" + std::string(name) + "\"; it is left out");
+        }
+    }
+    if (x && y && !bad_place) {
+        s.placed = true;
+        s.x = *x;
+        s.y = *y;
+    } else if ((x || y) && !bad_place) {
+        out.warnings.push_back(file + ": the window's place needs both x and y; it opens in " +
+                               "the middle of the screen");
+    }
+    return out;
+}
+
+DisplaySettingsLoad read_display_settings(const std::string& path) {
+    if (!platform::files::exists(path)) return {};
+    std::string error;
+    const auto bytes = platform::files::read_all(path, &error);
+    if (!bytes) {
+        DisplaySettingsLoad out;
+        out.warnings.push_back(error + "; the window opens as it does the first time");
+        return out;
+    }
+    return parse_display_settings(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
+}
+
+std::string format_display_settings(const DisplaySettings& s) {
+    std::string out =
+        "# Bulwark's window, written when the game closes.\n"
+        "# scale: sharp (the picture at a whole-number size, black bars round it) or smooth\n"
+        "# (as large as the window allows, softened where two pixels meet).\n";
+    out += std::string("scale = ") + (s.scale == ScaleMode::Smooth ? "smooth" : "sharp") + "\n";
+    out += std::string("full_screen = ") + (s.full_screen ? "yes" : "no") + "\n";
+    out += "width = " + std::to_string(s.width) + "\n";
+    out += "height = " + std::to_string(s.height) + "\n";
+    if (s.placed) {
+        out += "x = " + std::to_string(s.x) + "\n";
+        out += "y = " + std::to_string(s.y) + "\n";
+    }
+    return out;
+}
+
+bool write_display_settings(const std::string& path, const DisplaySettings& s, std::string* error) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        if (error != nullptr) *error = "cannot make " + folder.string() + ": " + ec.message();
+        return false;
+    }
+    const std::string text = format_display_settings(s);
+    return platform::files::write_atomic(path, platform::Bytes(text.begin(), text.end()), error);
+}
+
+DisplaySettings fit_to_screen(DisplaySettings s, int screen_w, int screen_h) {
+    if (screen_w <= 0 || screen_h <= 0) return s;
+    s.width = std::clamp(s.width, std::min(MinWindowWidth, screen_w), screen_w);
+    s.height = std::clamp(s.height, std::min(MinWindowHeight, screen_h), screen_h);
+    if (s.placed) {
+        constexpr int TopEdge = 32;  // the title bar must stay on the screen to be taken hold of
+        constexpr int Width = 64;
+        const int shown_w = std::min(s.x + s.width, screen_w) - std::max(s.x, 0);
+        if (s.y < 0 || s.y > screen_h - TopEdge || shown_w < Width) s.placed = false;
+    }
+    if (!s.placed) s.x = s.y = 0;
+    return s;
+}
+
+}  // namespace context
