@@ -178,11 +178,30 @@ void MapFileDialog::choose(context::MapDialogMode mode,
 
 void MapFileDialog::read_folder() {
     names_ = platform::files::list(folder_, "*.map");
+    shipped_only_.clear();
+    // An installed game keeps the player's maps apart from the ones it ships with: both are
+    // listed, and a map of the player's hides a shipped one of the same name.
+    const std::string shipped = ctx_.paths.shipped_maps_dir();
+    if (shipped == folder_) return;
+    for (const std::string& n : platform::files::list(shipped, "*.map")) {
+        const bool hidden = std::any_of(names_.begin(), names_.end(), [&](const std::string& m) {
+            return platform::files::same_name_ignoring_case(m, n);
+        });
+        if (!hidden) shipped_only_.push_back(n);
+    }
+    names_.insert(names_.end(), shipped_only_.begin(), shipped_only_.end());
+    std::sort(names_.begin(), names_.end(), platform::files::name_order);
 }
 
 std::string MapFileDialog::path_for(const std::string& name) const {
-    for (const std::string& n : names_)
-        if (context::strip_extension(n) == name) return folder_ + "/" + n;
+    for (const std::string& n : names_) {
+        if (context::strip_extension(n) != name) continue;
+        const bool shipped =
+            std::find(shipped_only_.begin(), shipped_only_.end(), n) != shipped_only_.end();
+        // Saving under a shipped map's name makes a map of the player's own.
+        if (shipped && saving_) return folder_ + "/" + name + ".map";
+        return (shipped ? ctx_.paths.shipped_maps_dir() : folder_) + "/" + n;
+    }
     return folder_ + "/" + name + ".map";
 }
 

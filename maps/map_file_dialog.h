@@ -102,6 +102,8 @@ class MapFileDialog : public context::Screen, public context::MapFileDialogPort 
     std::string chosen_path_;
     std::string folder_;
     std::vector<std::string> names_;
+    // The listed names that are the game's own maps, not the player's.
+    std::vector<std::string> shipped_only_;
     int name_count_ = 0;
     int visible_rows_ = 1;
     int top_line_ = 0;

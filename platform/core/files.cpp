@@ -95,6 +95,23 @@ bool matches_pattern(std::string_view name, std::string_view pattern) {
     return p == pattern.size();
 }
 
+bool name_order(const std::string& a, const std::string& b) {
+    const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+    const auto less_ignoring_case = [&](char x, char y) { return lower(x) < lower(y); };
+    const bool less =
+        std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), less_ignoring_case);
+    const bool more =
+        std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), less_ignoring_case);
+    return less || (!more && a < b);
+}
+
+bool same_name_ignoring_case(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 std::vector<std::string> list(const std::string& folder, const std::string& pattern) {
     std::vector<std::string> names;
     std::error_code ec;
@@ -103,18 +120,7 @@ std::vector<std::string> list(const std::string& folder, const std::string& patt
         std::string name = it->path().filename().string();
         if (matches_pattern(name, pattern)) names.push_back(std::move(name));
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const auto lower = [](unsigned char c) { return std::tolower(c); };
-        const bool less = std::lexicographical_compare(
-            a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) {
-                return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y));
-            });
-        const bool more = std::lexicographical_compare(
-            b.begin(), b.end(), a.begin(), a.end(), [&](char x, char y) {
-                return lower(static_cast<unsigned char>(x)) < lower(static_cast<unsigned char>(y));
-            });
-        return less || (!more && a < b);
-    });
+    std::sort(names.begin(), names.end(), name_order);
     return names;
 }
 

@@ -27,6 +27,10 @@ bool is_directory(const std::string& path);
 // ('*' and '?' wildcards, letter case ignored as on the original platform), in
 // alphabetical order. A missing folder gives an empty list.
 std::vector<std::string> list(const std::string& folder, const std::string& pattern);
+// The order list() gives: alphabetical with letter case ignored, then by case.
+bool name_order(const std::string& a, const std::string& b);
+// The two names differ at most in letter case.
+bool same_name_ignoring_case(const std::string& a, const std::string& b);
 bool matches_pattern(std::string_view name, std::string_view pattern);
 
 // The most read_all takes unless told otherwise: far more than any file the game reads.

@@ -292,6 +292,38 @@ TEST_F(MapFileDialogTest, NeitherModeReachesAMapOutsideTheMapsFolder) {
     }
 }
 
+TEST_F(MapFileDialogTest, AnInstalledGameListsThePlayersMapsWithTheShippedOnes) {
+    // The game's own maps beside its data; the player's in a folder of their own.
+    put_maps({"castle.map", "Shared.map"});
+    std::filesystem::create_directories(dir_ / "home" / "maps");
+    ctx.paths.user_dir = path("home") + "/";
+    put("home/maps/mine.map", platform::Bytes(633, 1));
+    put("home/maps/shared.map", platform::Bytes(633, 2));
+    make_dialog();
+    EXPECT_EQ(dialog->maps_folder(), path("home") + "/maps");
+    show_dialog(false);
+    // One "shared", the player's: it hides the shipped one whatever the letter case.
+    EXPECT_EQ(dialog->names(), (std::vector<std::string>{"castle.map", "mine.map", "shared.map"}));
+    for (const auto& [name, want] :
+         {std::pair<std::string, std::string>{"castle", path("maps/castle.map")},
+          {"mine", path("home/maps/mine.map")},
+          {"shared", path("home/maps/shared.map")}}) {
+        SCOPED_TRACE(name);
+        dialog->name_box().set_text(name);
+        app->click(dialog->item(DialogItem::Ok));
+        EXPECT_EQ(result, want);
+        show_dialog(false);
+    }
+    app->click(dialog->item(DialogItem::Cancel));
+
+    // Saving under a shipped map's name makes the player's own copy, without asking.
+    show_dialog(true);
+    dialog->name_box().set_text("castle");
+    app->click(dialog->item(DialogItem::Ok));
+    EXPECT_FALSE(dialog->question().visible());
+    EXPECT_EQ(result, path("home/maps/castle.map"));
+}
+
 TEST_F(MapFileDialogTest, AnEndingInCapitalsIsListedAndOpened) {
     put_maps({"Old.MAP"});
     make_dialog();
