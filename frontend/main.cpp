@@ -3,6 +3,7 @@
 // window for the next run.
 #include <exception>
 #include <iostream>
+#include <optional>
 
 #include "context/display_settings.h"
 #include "context/game_context.h"
@@ -71,16 +72,14 @@ int main() {
 
         frontend::FrontEnd screens(app, ctx);
         frontend::add_game_screens(screens);
-        frontend::start_up(screens, std::cerr);
-        // Start-up puts the screens in the middle of the screen; back where the player had
-        // the window, when it is still on the screen.
-        if (fitted.placed && screens.menu) {
-            ctx.screen_position = {
+        // Where the player had the window, when it is still on the screen; else the middle.
+        std::optional<context::ScreenPosition> place;
+        if (fitted.placed)
+            place = context::ScreenPosition{
                 static_cast<float>(platform::ui::twips_from_px(fitted.x)),
                 static_cast<float>(platform::ui::twips_from_px(fitted.y)),
             };
-            screens.menu->move(ctx.screen_position.left, ctx.screen_position.top);
-        }
+        frontend::start_up(screens, std::cerr, place);
         app.run();
         save_display(app, ctx.paths, display);
         return 0;

@@ -31,7 +31,7 @@ void add_game_screens(FrontEnd& fe) {
     fe.map_dialog = std::make_unique<maps::MapFileDialog>(fe.app, fe.ctx, fe.screens);
 }
 
-void start_up(FrontEnd& fe, std::ostream& log) {
+void start_up(FrontEnd& fe, std::ostream& log, std::optional<context::ScreenPosition> place) {
     using platform::ui::FullHeightTwips;
     using platform::ui::FullWidthTwips;
     namespace setting = context::setting;
@@ -116,8 +116,14 @@ void start_up(FrontEnd& fe, std::ostream& log) {
     fe.menu->load();
 
     status("Resizing forms");
-    ctx.screen_position.left = static_cast<float>(app.screen_width_twips() - FullWidthTwips) / 2;
-    ctx.screen_position.top = static_cast<float>(app.screen_height_twips() - FullHeightTwips) / 2;
+    if (place) {
+        ctx.screen_position = *place;
+    } else {
+        ctx.screen_position.left =
+            static_cast<float>(app.screen_width_twips() - FullWidthTwips) / 2;
+        ctx.screen_position.top =
+            static_cast<float>(app.screen_height_twips() - FullHeightTwips) / 2;
+    }
     const std::vector<platform::ui::Form*> full = screens.full_size();
     for (platform::ui::Form* f : full) f->set_size(FullWidthTwips, FullHeightTwips);
     for (platform::ui::Form* f : full)

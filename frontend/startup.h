@@ -1,6 +1,7 @@
 #pragma once
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ void add_game_screens(FrontEnd& fe);
 // Start-up: shows the loading screen, reads the settings (warnings go to `log`), loads the
 // screens, hands the settings to the game screen, counts the levels, sizes the full-size
 // screens and centres them, shows the main menu and closes the loading screen.
-void start_up(FrontEnd& fe, std::ostream& log);
+// `place`, when given, is where the player last had the window: the screens stand there
+// instead of in the middle of the screen.
+void start_up(FrontEnd& fe, std::ostream& log,
+              std::optional<context::ScreenPosition> place = std::nullopt);
 
 }  // namespace frontend

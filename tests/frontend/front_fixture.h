@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -206,9 +207,11 @@ class FrontEndTest : public testsupport::TempDirTest {
         fe->game = std::move(g);
         fe->editor = std::move(e);
         fe->map_dialog = std::move(d);
-        frontend::start_up(*fe, log);
+        frontend::start_up(*fe, log, place);
     }
     void start() { start(app); }
+    // Where start-up is told the player last had the window; none: the middle.
+    std::optional<context::ScreenPosition> place;
     std::string status_now() const { return fe->status.empty() ? "(none)" : fe->status.back(); }
 
     frontend::MainMenu& menu() { return *fe->menu; }

@@ -121,6 +121,15 @@ TEST_F(StartUpTest, CentresTheScreensEvenOnAScreenSmallerThanThem) {
     }
 }
 
+TEST_F(StartUpTest, TheScreensStandWhereThePlayerLastHadTheWindow) {
+    place = context::ScreenPosition{4500, 3000};
+    start();
+    EXPECT_EQ(ctx.screen_position.left, 4500);
+    EXPECT_EQ(ctx.screen_position.top, 3000);
+    EXPECT_EQ(menu().left(), 4500);
+    EXPECT_EQ(menu().top(), 3000);
+}
+
 TEST_F(StartUpTest, ASettingsFileProblemIsToldAndTheDefaultsFillIn) {
     put("data/Settings.ini", std::string(10, '\0'));  // overwritten below: keep it short
     levels = 2;
