@@ -432,6 +432,10 @@ void App::key_down(int key_code, int shift) {
         toggle_fullscreen();
         return;
     }
+    if (key_code == vk::function_key(10)) {
+        set_scale_mode(scale_mode_ == ScaleMode::Sharp ? ScaleMode::Smooth : ScaleMode::Sharp);
+        return;
+    }
     Form* f = key_form();
     if (f == nullptr) return;
     const KeyEvent e{key_code, shift};
@@ -446,7 +450,7 @@ void App::key_down(int key_code, int shift) {
 }
 
 void App::key_up(int key_code, int shift) {
-    if (key_code == vk::function_key(11)) return;
+    if (key_code == vk::function_key(11) || key_code == vk::function_key(10)) return;
     Form* f = key_form();
     if (f == nullptr) return;
     const KeyEvent e{key_code, shift};

@@ -119,6 +119,7 @@ TEST_F(KeyHelpTest, TheHelpListsEveryKeyInUse) {
         {"Shop: buy", "key 191", "3"},  // the table names no "/"
         {"Pause", "P", ""},
         {"Full screen", "F11 or Alt+Enter", ""},
+        {"Sharp or smooth picture", "F10", ""},
         {"These keys", "F1", ""},
     };
     EXPECT_EQ(help.rows(), want);

@@ -162,6 +162,13 @@ TEST_F(ScriptedApp, TheWindowFollowsTheFrontScreensCaptionAndPlace) {
     app.press_key(platform::vk::Return, AltMask);
     EXPECT_EQ(window.full_screen, (std::vector<bool>{true, false}));
     EXPECT_EQ(window.moves.back(), std::make_pair(200, 200));
+
+    // F10 turns the picture from sharp to smooth and back, and never reaches the form either.
+    ASSERT_EQ(app.scale_mode(), ScaleMode::Sharp);
+    app.press_key(platform::vk::function_key(10));
+    EXPECT_EQ(app.scale_mode(), ScaleMode::Smooth);
+    app.press_key(platform::vk::function_key(10));
+    EXPECT_EQ(app.scale_mode(), ScaleMode::Sharp);
     EXPECT_TRUE(log.empty());
 }
 
