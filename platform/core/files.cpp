@@ -154,10 +154,29 @@ namespace {
 // Closes a descriptor when it goes out of scope.
 struct Descriptor {
     int fd;
+    explicit Descriptor(int f) : fd(f) {}
+    Descriptor(Descriptor&& other) noexcept : fd(other.fd) { other.fd = -1; }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&&) = delete;
     ~Descriptor() {
         if (fd >= 0) ::close(fd);
     }
 };
+
+// Opens a regular file to read and tells its size; fd -1 (and `error` set) when it cannot.
+Descriptor open_to_read(const std::string& path, std::int64_t& size, std::string* error) {
+    std::string why;
+    Descriptor file{open_regular(path, &why)};
+    if (file.fd < 0) {
+        set_error(error, join("cannot open ", path, ": ", why));
+        return file;
+    }
+    struct stat st {};
+    ::fstat(file.fd, &st);
+    size = std::max<std::int64_t>(st.st_size, 0);
+    return file;
+}
 
 // Reads up to `count` bytes at the descriptor's position onto the end of `out`; fewer only
 // at the end of the file. `hint` is the size expected (the file may change while it is read),
@@ -189,15 +208,11 @@ bool read_some(int fd, std::size_t count, Bytes& out, std::string& why, std::siz
 // The first `max_bytes` of the file, and whether it held more.
 std::optional<Bytes> read_prefix(const std::string& path, std::size_t max_bytes, bool& more,
                                  std::string* error) {
+    std::int64_t length = 0;
+    const Descriptor file = open_to_read(path, length, error);
+    if (file.fd < 0) return std::nullopt;
+    const auto size = static_cast<std::size_t>(length);
     std::string why;
-    const Descriptor file{open_regular(path, &why)};
-    if (file.fd < 0) {
-        set_error(error, join("cannot open ", path, ": ", why));
-        return std::nullopt;
-    }
-    struct stat st {};
-    ::fstat(file.fd, &st);
-    const auto size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
     Bytes bytes;
     Bytes probe;
     if (!read_some(file.fd, max_bytes, bytes, why, std::min(size, max_bytes)) ||
@@ -232,15 +247,10 @@ std::optional<Bytes> read_head(const std::string& path, std::size_t max_bytes, b
 
 std::optional<Bytes> read_at(const std::string& path, std::int64_t offset, std::size_t count,
                              std::string* error) {
+    std::int64_t len = 0;
+    const Descriptor file = open_to_read(path, len, error);
+    if (file.fd < 0) return std::nullopt;
     std::string why;
-    const Descriptor file{open_regular(path, &why)};
-    if (file.fd < 0) {
-        set_error(error, join("cannot open ", path, ": ", why));
-        return std::nullopt;
-    }
-    struct stat st {};
-    ::fstat(file.fd, &st);
-    const std::int64_t len = st.st_size;
     if (offset < 0 || offset + static_cast<std::int64_t>(count) > len) {
         set_error(error, join(path, " is too short: ", std::to_string(len), " bytes, need ",
                               std::to_string(offset + static_cast<std::int64_t>(count))));

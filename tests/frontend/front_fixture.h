@@ -251,4 +251,24 @@ class FrontEndTest : public testsupport::TempDirTest {
     std::vector<std::string> loaded_at;
 };
 
+// The same program folder holding the game's own data from the runnable folder: its levels,
+// pictures, sounds and skins.
+class GameDataTest : public FrontEndTest {
+  protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        const std::filesystem::path run(BULWARK_RUNTIME_DIR);
+        if (!std::filesystem::exists(run / "data" / "levels.dat"))
+            GTEST_SKIP() << "the game data is not built";
+        for (const char* d : {"data", "sound", "skins"})
+            std::filesystem::copy(run / d, dir_ / d,
+                                  std::filesystem::copy_options::overwrite_existing |
+                                      std::filesystem::copy_options::recursive);
+        std::filesystem::remove(dir_ / "skins" / "a.bmp");
+        std::filesystem::remove(dir_ / "skins" / "b.bmp");
+        put("skins/skin.ini", std::string("\n"));
+        levels = -1;  // the game's own level set
+    }
+};
+
 }  // namespace fronttest

@@ -10,22 +10,8 @@ namespace {
 using namespace fronttest;
 namespace setting = context::setting;
 
-class WithTheGameScreenTest : public FrontEndTest {
+class WithTheGameScreenTest : public GameDataTest {
   protected:
-    void SetUp() override {
-        FrontEndTest::SetUp();
-        const std::filesystem::path run(BULWARK_RUNTIME_DIR);
-        if (!std::filesystem::exists(run / "data" / "levels.dat"))
-            GTEST_SKIP() << "the game data is not built";
-        for (const char* d : {"data", "sound", "skins"})
-            std::filesystem::copy(run / d, dir_ / d,
-                                  std::filesystem::copy_options::overwrite_existing |
-                                      std::filesystem::copy_options::recursive);
-        std::filesystem::remove(dir_ / "skins" / "a.bmp");
-        std::filesystem::remove(dir_ / "skins" / "b.bmp");
-        put("skins/skin.ini", std::string("\n"));
-        levels = -1;  // the game's own level set
-    }
     void start_real() {
         write_files();
         fe = std::make_unique<frontend::FrontEnd>(app, ctx);

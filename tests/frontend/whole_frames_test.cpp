@@ -19,21 +19,11 @@ namespace vk = platform::vk;
 using frontend::MenuItem;
 using frontend::OptionsItem;
 
-class WholeFramesTest : public FrontEndTest {
+class WholeFramesTest : public GameDataTest {
   protected:
     void SetUp() override {
-        FrontEndTest::SetUp();
-        const std::filesystem::path run(BULWARK_RUNTIME_DIR);
-        if (!std::filesystem::exists(run / "data" / "levels.dat"))
-            GTEST_SKIP() << "the game data is not built";
-        for (const char* d : {"data", "sound", "skins"})
-            std::filesystem::copy(run / d, dir_ / d,
-                                  std::filesystem::copy_options::overwrite_existing |
-                                      std::filesystem::copy_options::recursive);
-        std::filesystem::remove(dir_ / "skins" / "a.bmp");
-        std::filesystem::remove(dir_ / "skins" / "b.bmp");
-        put("skins/skin.ini", std::string("\n"));
-        levels = -1;  // the game's own level set
+        GameDataTest::SetUp();
+        if (IsSkipped()) return;
         settings[context::setting::HighestLevel] = 3;
     }
 

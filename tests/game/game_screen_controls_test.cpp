@@ -19,14 +19,6 @@ using Item = game::GameScreen::Item;
 constexpr Colour Hover = 0x0000FF00;
 constexpr Colour Design = 0x00FF8080;
 
-// Ends the game by lives: player 1 is out and its explosion is over.
-void out_of_lives(engine::Battle& b) {
-    b.tanks(0).lives = 0;
-    b.tanks(0).alive = false;
-    b.tanks(0).explosion_stage = 0;
-    b.tanks(-1).lives = 0;
-}
-
 TEST_F(GameScreenTest, ExitAsksAndNoPlaysOn) {
     play();
     add_menu();
@@ -317,19 +309,27 @@ int rivet_pixels(const Image& back, const platform::ui::PixelRect& r) {
     return n;
 }
 
-// The game's own background, read only: the rivets of its armour plate stay clear of every
-// caption, value and frame of the panel.
-TEST(GameScreenInPlay, TheRivetsStayClearOfThePanelsCaptionsAndFrames) {
+// The game screen on the game's own data, read only, with two players.
+struct ShippedGame {
+    ShippedGame() {
+        ctx.keys = context::default_settings().keys;
+        ctx.level_count = 5;
+        form.load();
+        form.battle().set_lowest_player_slot(-1);
+    }
     context::GameContext ctx = context::make_context(BULWARK_RUNTIME_DIR);
-    ctx.keys = context::default_settings().keys;
-    ctx.level_count = 5;
     context::Screens screens;
     platform::FakeClock clock;
     MixedRandom rnd;
-    platform::ui::App app(clock, platform::sdl::headless_backend());
-    game::GameScreen form(app, ctx, screens, rnd);
-    form.load();
-    form.battle().set_lowest_player_slot(-1);
+    platform::ui::App app{clock, platform::sdl::headless_backend()};
+    game::GameScreen form{app, ctx, screens, rnd};
+};
+
+// The game's own background, read only: the rivets of its armour plate stay clear of every
+// caption, value and frame of the panel.
+TEST(GameScreenInPlay, TheRivetsStayClearOfThePanelsCaptionsAndFrames) {
+    ShippedGame shipped;
+    game::GameScreen& form = shipped.form;
     form.battle().quota = 20;
     ASSERT_TRUE(form.load_level(true, 1, ""));
     const Image& back = form.background()->picture();
@@ -351,16 +351,9 @@ TEST(GameScreenInPlay, TheRivetsStayClearOfThePanelsCaptionsAndFrames) {
 
 // The game's own data, read only: a level in play with both players, to look at.
 TEST(GameScreenInPlay, TheShippedLevelOneInPlay) {
-    context::GameContext ctx = context::make_context(BULWARK_RUNTIME_DIR);
-    ctx.keys = context::default_settings().keys;
-    ctx.level_count = 5;
-    context::Screens screens;
-    platform::FakeClock clock;
-    MixedRandom rnd;
-    platform::ui::App app(clock, platform::sdl::headless_backend());
-    game::GameScreen form(app, ctx, screens, rnd);
-    form.load();
-    form.battle().set_lowest_player_slot(-1);
+    ShippedGame shipped;
+    game::GameScreen& form = shipped.form;
+    platform::ui::App& app = shipped.app;
     form.battle().difficulty = 2;
     form.battle().quota = 20;
     ASSERT_TRUE(form.load_level(true, 1, ""));

@@ -65,6 +65,14 @@ inline const char* const ShippedUpgrades =
     "Armour,30\nGun,40\nShots,30\nLife,50\nFortify,20\nCrossing,20\nShield,20\nFreeze,30\n"
     "Bomb,40\nSpeed,25\n";
 
+// Ends the game by lives: player 1 is out and its explosion is over.
+inline void out_of_lives(engine::Battle& b) {
+    b.tanks(0).lives = 0;
+    b.tanks(0).alive = false;
+    b.tanks(0).explosion_stage = 0;
+    b.tanks(-1).lives = 0;
+}
+
 // A level intro that notes the levels it is asked to show.
 class IntroStandIn : public context::LevelIntroPort {
   public:

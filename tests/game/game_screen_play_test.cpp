@@ -35,14 +35,6 @@ void one_enemy_to_go(engine::Battle& b) {
     b.spawned = 1;
 }
 
-// Ends the game by lives: player 1 is out and its explosion is over.
-void out_of_lives(engine::Battle& b) {
-    b.tanks(0).lives = 0;
-    b.tanks(0).alive = false;
-    b.tanks(0).explosion_stage = 0;
-    b.tanks(-1).lives = 0;
-}
-
 TEST_F(GameScreenTest, EachPlayersNameIsInTheColourOfThePipsOnItsTank) {
     play(1, 2);
     one_enemy_to_go(b());
