@@ -52,12 +52,34 @@ struct Game {
         b.load_level(true, rec);
     }
 
+    // Now and then a player presses a direction (or lets go of the one held) and presses or
+    // lets go of fire, through the battle's key commands as the game screen gives them.
     void press_keys() {
         for (int s = b.lowest_player_slot(); s <= 0; ++s) {
-            Tank& t = b.tanks(s);
-            if (keys_rnd.next() < 0.1f) t.wanted_dir = static_cast<int>(keys_rnd.next() * 5.0f);
-            if (keys_rnd.next() < 0.1f) t.fire = !t.fire;
+            const Tank& t = b.tanks(s);
+            if (keys_rnd.next() < 0.1f) {
+                const int dir = static_cast<int>(keys_rnd.next() * 5.0f);
+                if (dir != DirNone)
+                    b.key_down(Keys, key(s, dir));
+                else if (t.wanted_dir != DirNone)
+                    b.key_up(Keys, key(s, t.wanted_dir));
+            }
+            if (keys_rnd.next() < 0.1f) {
+                if (t.fire)
+                    b.key_up(Keys, key(s, DirNone));
+                else
+                    b.key_down(Keys, key(s, DirNone));
+            }
         }
+    }
+
+    // Player 1 on the arrows and Space, player 2 on A, D, W, S and Control: left, right, up,
+    // down, fire for each.
+    static constexpr KeyTable Keys = {37, 39, 38, 40, 32, 65, 68, 87, 83, 17};
+    // The key of a direction (DirNone: fire) for a player slot.
+    static int key(int slot, int dir) {
+        static constexpr int element[] = {4, 0, 2, 1, 3};  // none, left, up, right, down
+        return Keys[static_cast<std::size_t>((slot == 0 ? 0 : 5) + element[dir])];
     }
 
     void check(int tick) {
