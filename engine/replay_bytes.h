@@ -168,8 +168,10 @@ class Decoder {
     }
 
   private:
+    // Said where the bytes end.
     void cut() {
         if (!ok()) return;
+        pos_ = size_;
         fail("cut short");
         cut_short_ = true;
     }

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/battle.h"
+#include "engine/replay.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
 #include "tests/engine/arena.h"
@@ -30,7 +30,9 @@ struct WholeGame {
     // itself (where it lands, who takes it, the cash) shows in no line of a record.
     platform::Pcg32Random bonus_rnd;
 
-    WholeGame(std::uint64_t seed, int players, int difficulty)
+    // With a recorder, the game is recorded from before its level starts.
+    WholeGame(std::uint64_t seed, int players, int difficulty,
+              engine::ReplayRecorder* recorder = nullptr)
         : rnd(seed), keys_rnd(seed * 7 + 1), bonus_rnd(seed * 13 + 5) {
         b.set_bonus_random(bonus_rnd);
         screen.battle = &b;
@@ -46,6 +48,7 @@ struct WholeGame {
         b.set_enemy_slots(4);
         b.quota = 12;
         b.difficulty = difficulty;
+        if (recorder != nullptr) recorder->start(b);
         b.load_level(true, rec);
     }
 
@@ -117,9 +120,10 @@ inline std::string recorded_path(const RecordedGame& game, const char* extension
     return std::string(BULWARK_REPLAY_DIR) + "/" + game.name + extension;
 }
 
-// Plays a recorded game: its trace, every 50 ticks and at the end.
-inline std::string trace(const RecordedGame& game) {
-    WholeGame r(game.seed, game.players, game.difficulty);
+// Plays a recorded game: its trace, every 50 ticks and at the end. With a recorder, the
+// game is recorded too.
+inline std::string trace(const RecordedGame& game, engine::ReplayRecorder* recorder = nullptr) {
+    WholeGame r(game.seed, game.players, game.difficulty, recorder);
     std::string out;
     for (int tick = 0; tick <= 3000; ++tick) {
         if (tick % 50 == 0 || r.b.game_over) {
