@@ -107,7 +107,7 @@ class Battle {
     // sound, and the drawing's counters (appearance, explosion, destroyed count) still run.
     Battle(platform::Clock& clock, platform::Random& random, BattleScreen& screen,
            platform::DrawSurface* surface = nullptr, platform::SoundPlayer* sound = nullptr);
-    Battle(const Battle&) = default;
+    Battle(const Battle&) = delete;
     Battle& operator=(const Battle&) = delete;
     ~Battle();
 

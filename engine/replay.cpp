@@ -31,7 +31,7 @@ bool same_bits(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
-// A battle with nowhere to show anything, for reading a state to look at it.
+// A screen that shows nothing, for a battle whose state is only looked at.
 class NoScreen : public BattleScreen {
   public:
     void set_caption(Caption, const std::string&) override {}
@@ -54,6 +54,7 @@ enum TimeForm { SameStep = 0, WholeMs = 1, Exact = 2 };
 struct Readings {
     Time last = 0;
     Time step = 0;
+    bool any = false;
 
     static std::int64_t ms(Time t) { return std::fabs(t) <= MaxTime ? std::llround(t * 1000) : 0; }
 
@@ -66,6 +67,7 @@ struct Readings {
     void take(Time t) {
         step = t - last;
         last = t;
+        any = true;
     }
 };
 
@@ -337,6 +339,9 @@ class ReplayReader {
         }
         if (in_.ok() && !(std::fabs(t) <= MaxTime))
             in_.fail("a clock reading of " + std::to_string(t) + " s is out of range");
+        if (in_.ok() && readings_.any && t < readings_.last)
+            in_.fail("a clock reading of " + std::to_string(t) + " s comes after one of " +
+                     std::to_string(readings_.last) + " s");
         if (!in_.ok()) return 0;
         readings_.take(t);
         return t;
@@ -391,7 +396,7 @@ class ReplayReader {
 std::optional<Replay> replay_from_bytes(const platform::Bytes& bytes, const std::string& source,
                                         std::string* error) {
     const auto refuse = [&](const std::string& why) -> std::optional<Replay> {
-        if (error != nullptr) *error = source + ": " + why;
+        if (error != nullptr) *error = source.empty() ? why : source + ": " + why;
         return std::nullopt;
     };
     if (bytes.size() > MaxReplayBytes)
@@ -657,7 +662,7 @@ ReplayPlayer::ReplayPlayer(Replay replay, BattleScreen& screen, platform::DrawSu
     } else {
         // What is played is what a file of the replay gives: every value within its range.
         std::string why;
-        auto checked = replay_from_bytes(replay_to_bytes(replay_), "the replay", &why);
+        auto checked = replay_from_bytes(replay_to_bytes(replay_), "", &why);
         if (checked)
             replay_ = std::move(*checked);
         else

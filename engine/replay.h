@@ -41,7 +41,8 @@
 // step before the first): 0 the last reading plus the last step between two readings, as a
 // steady tick gives; 1 a signed varint of whole milliseconds from the last reading in whole
 // milliseconds (llround of it times 1000), the reading being that count / 1000.0 exactly,
-// as a platform::MillisecondClock gives; 2 an f64. A kind without a time has form 0.
+// as a platform::MillisecondClock gives; 2 an f64. A kind without a time has form 0. The
+// readings never go back, and lie within 1e8 s of 0.
 //
 // A tick is five bytes on a steady clock and at most six on the game's millisecond clock:
 // a minute of play (1200 ticks of 50 ms) is some 6 to 7 KB with two bytes for each key, a
@@ -138,10 +139,11 @@ inline constexpr int ReplayVersion = 1;
 inline constexpr std::size_t MaxReplayBytes = std::size_t{4} << 20;
 
 platform::Bytes replay_to_bytes(const Replay& replay);
-// Refuses (nullopt, `error` a line that starts with `source`) bytes that are not a replay
-// or are of a newer version, are cut short or run on, hold a value out of its range, a level
-// record that is not 633 bytes or not a level, a battle state that is not one, or whose
-// check value does not match. Never throws on any bytes.
+// Refuses (nullopt, `error` a line that starts with `source` when there is one) bytes that
+// are not a replay or are of a newer version, are cut short or run on, hold a value out of
+// its range or a clock reading earlier than the one before, a level record that is not 633
+// bytes or not a level, a battle state that is not one, or whose check value does not
+// match. Never throws on any bytes.
 std::optional<Replay> replay_from_bytes(const platform::Bytes& bytes, const std::string& source,
                                         std::string* error = nullptr);
 // Written atomically.

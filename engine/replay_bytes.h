@@ -19,9 +19,10 @@ namespace limits {
 // Counters and settings that only ever grow by small steps: far beyond any game, and far
 // from where adding to them could overflow.
 inline constexpr int Big = 1'000'000'000;
-// Clock readings: some thirty years either way, so that a countdown that rounds the
-// difference of two still fits an int.
-inline constexpr double MaxTime = 1e9;
+// Clock readings: some three years either way, so that a countdown that rounds the
+// difference of two still fits an int, however often a pause moves a start on. The readings
+// of a replay never go back, as a steady clock's do not.
+inline constexpr double MaxTime = 1e8;
 // Lengths of the timed effects, in seconds.
 inline constexpr float MaxLength = 1e6f;
 // Tank and shot coordinates: the field is 25 x 21 cells; the rules keep every tank and shot

@@ -623,6 +623,8 @@ TEST(ReplayFiles, DamagedFilesAreRefusedWithWhatIsWrong) {
          "a clock reading of nan s is out of range"},
         {"a reading in a thousand years", event(tick_at(3.2e10)),
          "a clock reading of 32000000000.000000 s is out of range"},
+        {"a reading going back", event(tick_at(500.0)),
+         "a clock reading of 500.000000 s comes after one of 502.950000 s"},
         {"a key without its table", edited([](Replay& r) {
              r.events = {event_of(Kind::KeyDown, 0, 37)};
              r.key_tables.clear();
@@ -666,10 +668,23 @@ TEST_F(ReplayFile, WrittenAndReadBackIsTheSameReplay) {
 
 TEST(ReplayFiles, EveryReadingIsKeptExactlyWhateverItsForm) {
     Replay replay = short_game();
-    const Time readings[] = {0.0,     -0.0,      1e-300,
-                             123.456, 123.457,   1e9,
-                             -1e9,    0.1 + 0.2, std::nextafter(500.0, 501.0),
-                             1000.0,  1000.05,   1000.1};
+    // Never going back, as a steady clock's.
+    const Time readings[] = {-1e8,
+                             -2.5,
+                             -0.0,
+                             0.0,
+                             1e-300,
+                             0.1 + 0.2,
+                             123.456,
+                             123.457,
+                             123.457,
+                             500.0,
+                             std::nextafter(500.0, 501.0),
+                             1000.0,
+                             1000.05,
+                             1000.1,
+                             1000.15,
+                             1e8};
     replay.events.clear();
     for (Time t : readings) {
         ReplayEvent e;
