@@ -668,23 +668,11 @@ TEST_F(ReplayFile, WrittenAndReadBackIsTheSameReplay) {
 
 TEST(ReplayFiles, EveryReadingIsKeptExactlyWhateverItsForm) {
     Replay replay = short_game();
-    // Never going back, as a steady clock's.
-    const Time readings[] = {-1e8,
-                             -2.5,
-                             -0.0,
-                             0.0,
-                             1e-300,
-                             0.1 + 0.2,
-                             123.456,
-                             123.457,
-                             123.457,
-                             500.0,
-                             std::nextafter(500.0, 501.0),
-                             1000.0,
-                             1000.05,
-                             1000.1,
-                             1000.15,
-                             1e8};
+    // Never going back, as a steady clock's; -0.0 comes where adding the step gives +0.0.
+    const Time readings[] = {
+        -1e8,      -1.0,    -0.5,    -0.0,    0.0,   1e-300,
+        0.1 + 0.2, 123.456, 123.457, 123.457, 500.0, std::nextafter(500.0, 501.0),
+        1000.0,    1000.05, 1000.1,  1000.15, 1e8};
     replay.events.clear();
     for (Time t : readings) {
         ReplayEvent e;
