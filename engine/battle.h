@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/grid.h"
@@ -52,13 +54,62 @@ struct LevelAdvance {
 // the tank already has the most of it.
 enum class Purchase { Refused, Bought, PaidBack };
 
+class Battle;
+
+// A command of the battle as it reports itself to a ReplayLog, once it has run.
+struct BattleCommand {
+    enum class Kind {
+        ResetWorld,
+        LevelStart,
+        NextLevel,
+        Tick,
+        KeyDown,
+        KeyUp,
+        SelectItem,
+        SelectNext,
+        SelectPrevious,
+        Buy,
+        Pause,
+        Resume,
+    };
+    Kind kind = Kind::Tick;
+    // The clock reading the command went by (a tick, a level start, a purchase, a pause or
+    // a resume); 0 for the others, which read no clock.
+    Time time = 0;
+    int slot = 0;           // the shop's commands: the player's slot
+    int value = 0;          // the key code; the item selected; Next's level count; a level's number
+    bool new_game = false;  // LevelStart
+    const KeyTable* keys = nullptr;       // KeyDown, KeyUp: the key table in use
+    const LevelRecord* record = nullptr;  // LevelStart
+    std::string_view map_name;            // LevelStart: the map file's name, empty for a level
+};
+
+// Hears of every command of the battle, in order, after it has run: what a replay recorder
+// is. The screen's calls that a command makes must not issue another command.
+class ReplayLog {
+  public:
+    virtual ~ReplayLog() = default;
+    virtual void command_done(const Battle& battle, const BattleCommand& command) = 0;
+    // The battle is being destroyed: it reports nothing more.
+    virtual void battle_gone(const Battle&) {}
+};
+
 // The battle: the world model and everything that happens in it, tick by tick.
+//
+// Its commands (reset_world, load_level, next_level, tick, pause, resume, key_down, key_up,
+// the shop's select and buy) are all that the game screen changes it by, apart from the
+// settings it sets between them, and each tells the replay log once it has run. A command
+// reads the clock once, when it starts: every rule in it sees that one instant, and a replay
+// needs no more than that reading to play the command again.
 class Battle {
   public:
     // The surface and the sound player may be null: the battle then runs without pixels or
     // sound, and the drawing's counters (appearance, explosion, destroyed count) still run.
     Battle(platform::Clock& clock, platform::Random& random, BattleScreen& screen,
            platform::DrawSurface* surface = nullptr, platform::SoundPlayer* sound = nullptr);
+    Battle(const Battle&) = delete;
+    Battle& operator=(const Battle&) = delete;
+    ~Battle();
 
     // ---- world model
     engine::Grid grid;
@@ -112,7 +163,9 @@ class Battle {
     void reset_world();
     // The world part of a level start from a record: grid, base, starts, spawn points,
     // counters, timed effects, enemy slots, and for a new game the players' lives and cash.
-    void load_level(bool new_game, const LevelRecord& record);
+    // `map_name` names the map file the record came from (empty for a level of the set)
+    // only for the replay log.
+    void load_level(bool new_game, const LevelRecord& record, std::string_view map_name = {});
     // Reads the record (the map file when `map_file` is not empty, else level `level_no` of
     // the level set `levels_file`) and loads it. False, with the world unchanged and `error`
     // naming the file and the problem, when the record cannot be read.
@@ -178,7 +231,7 @@ class Battle {
     // Each player's selected item: Armour at the start of every level; stepping wraps round
     // from Speed to Armour and back.
     ShopItem selected_item(int slot) const { return selected_items_(slot); }
-    void select_item(int slot, ShopItem item) { selected_items_(slot) = item; }
+    void select_item(int slot, ShopItem item);
     ShopItem select_next_item(int slot);
     ShopItem select_previous_item(int slot);
     const Upgrade& upgrade(ShopItem item) const { return upgrades[item_index(item)]; }
@@ -220,8 +273,59 @@ class Battle {
 
     platform::Clock& clock() { return clock_; }
     platform::DrawSurface* surface() { return surface_; }
+    platform::Random& random() const { return random_; }
+    platform::Random& bonus_random() const { return *bonus_random_; }
+
+    // ---- replays
+    // Every command reports itself to `log` once it has run; null for none.
+    void set_replay_log(ReplayLog* log) { log_ = log; }
+    ReplayLog* replay_log() const { return log_; }
+    // The battle's whole state: the settings the game gives it (players, enemy slots, quota,
+    // difficulty, the timed effects' lengths, the upgrade table), the world model, the level
+    // numbers, the shop's selections, the keys no tick has seen yet and the pause; not the
+    // pictures, the sound or the log. save_state writes it as bytes, and load_state reads
+    // them back: false (and the battle unchanged, `error` saying why) for bytes cut short or
+    // running on, or for a value the battle can never hold. checksum hashes the bytes of all
+    // but the settings: what the rules make of the world.
+    platform::Bytes save_state() const;
+    bool load_state(const platform::Bytes& bytes, std::string* error = nullptr);
+    std::uint32_t checksum() const;
 
   private:
+    // A command's span: the first (outermost) one reads the clock, and now() gives that
+    // reading until it ends.
+    class Command {
+      public:
+        explicit Command(Battle& battle);
+        ~Command();
+        Command(const Command&) = delete;
+        Command& operator=(const Command&) = delete;
+        Time time() const { return battle_.command_time_; }
+
+      private:
+        Battle& battle_;
+        bool outer_;
+    };
+    void report(const BattleCommand& command) {
+        if (log_ != nullptr) log_->command_done(*this, command);
+    }
+    void report(BattleCommand::Kind kind, Time time = 0, int slot = 0, int value = 0,
+                const KeyTable* keys = nullptr) {
+        if (log_ == nullptr) return;
+        BattleCommand command;
+        command.kind = kind;
+        command.time = time;
+        command.slot = slot;
+        command.value = value;
+        command.keys = keys;
+        log_->command_done(*this, command);
+    }
+    void run_tick();
+    Purchase purchase(int slot);
+    KeyAction press_key(const KeyTable& keys, int key_code);
+    template <class Self, class Visitor>
+    static void visit_state(Self& battle, Visitor& visitor);
+
     void move_tank(int s);
     void fire_and_fly(int s);
     void apply_hit(Tank& shooter, Tank& target, Shot& shot, bool target_is_enemy);
@@ -240,7 +344,7 @@ class Battle {
     bool sound_playing() const;
     void play_sound(int which);
 
-    Time now() const { return clock_.now(); }
+    Time now() const { return in_command_ ? command_time_ : clock_.now(); }
 
     platform::Clock& clock_;
     platform::Random& random_;
@@ -260,6 +364,9 @@ class Battle {
     int enemy_slots_ = MaxEnemies;
     int lowest_player_slot_ = 0;
     bool paused_ = false;
+    bool in_command_ = false;
+    Time command_time_ = 0;
+    ReplayLog* log_ = nullptr;
 };
 
 }  // namespace engine

@@ -29,6 +29,12 @@ const Binding* find_binding(const KeyTable& keys, int key_code) {
 }  // namespace
 
 KeyAction Battle::key_down(const KeyTable& keys, int key_code) {
+    const KeyAction action = press_key(keys, key_code);
+    report(BattleCommand::Kind::KeyDown, 0, 0, key_code, &keys);
+    return action;
+}
+
+KeyAction Battle::press_key(const KeyTable& keys, int key_code) {
     if (const Binding* b = find_binding(keys, key_code)) {
         Tank& t = tanks(b->slot);
         if (b->dir != DirNone) {
@@ -59,6 +65,7 @@ void Battle::key_up(const KeyTable& keys, int key_code) {
             if (seen.dir_unseen) seen.dir_tapped = b->dir;
         }
     }
+    report(BattleCommand::Kind::KeyUp, 0, 0, key_code, &keys);
 }
 
 void Battle::update_player(int s) {

@@ -1,4 +1,6 @@
 // Level set-up, world side: a level record becomes the live field.
+#include <filesystem>
+
 #include "engine/battle.h"
 
 namespace engine {
@@ -17,6 +19,7 @@ void Battle::reset_world() {
     shield_time = {};
     grid = {};
     for (int s = FirstSlot; s <= 0; ++s) selected_items_(s) = ShopItem::Armour;
+    report(BattleCommand::Kind::ResetWorld);
 }
 
 bool Battle::load_level(bool new_game, int level_no, const std::string& map_file,
@@ -24,11 +27,14 @@ bool Battle::load_level(bool new_game, int level_no, const std::string& map_file
     const auto record =
         map_file.empty() ? read_level(levels_file, level_no, error) : read_map(map_file, error);
     if (!record) return false;
-    load_level(new_game, *record);
+    load_level(
+        new_game, *record,
+        map_file.empty() ? std::string() : std::filesystem::path(map_file).filename().string());
     return true;
 }
 
-void Battle::load_level(bool new_game, const LevelRecord& record) {
+void Battle::load_level(bool new_game, const LevelRecord& record, std::string_view map_name) {
+    const Command command(*this);
     game_over = false;
     paused_ = false;
 
@@ -94,6 +100,14 @@ void Battle::load_level(bool new_game, const LevelRecord& record) {
     }
     bonus_on = false;
     for (int s = FirstSlot; s <= 0; ++s) selected_items_(s) = ShopItem::Armour;
+    BattleCommand started;
+    started.kind = BattleCommand::Kind::LevelStart;
+    started.time = command.time();
+    started.value = level;
+    started.new_game = new_game;
+    started.record = &record;
+    started.map_name = map_name;
+    report(started);
 }
 
 LevelAdvance Battle::next_level(int level_count) {
@@ -104,6 +118,7 @@ LevelAdvance Battle::next_level(int level_count) {
     }
     if (level > level_count) level = level_count;
     if (highest_level < level) highest_level = level;
+    report(BattleCommand::Kind::NextLevel, 0, 0, level_count);
     return {level, highest_level};
 }
 

@@ -22,10 +22,16 @@ constexpr float ShieldLength = 20;  // seconds of a bought shield
 
 }  // namespace
 
+void Battle::select_item(int slot, ShopItem item) {
+    selected_items_(slot) = item;
+    report(BattleCommand::Kind::SelectItem, 0, slot, static_cast<int>(item));
+}
+
 ShopItem Battle::select_next_item(int slot) {
     ShopItem& item = selected_items_(slot);
     item = item == ShopItem::Speed ? ShopItem::Armour
                                    : static_cast<ShopItem>(static_cast<int>(item) + 1);
+    report(BattleCommand::Kind::SelectNext, 0, slot);
     return item;
 }
 
@@ -33,6 +39,7 @@ ShopItem Battle::select_previous_item(int slot) {
     ShopItem& item = selected_items_(slot);
     item = item == ShopItem::Armour ? ShopItem::Speed
                                     : static_cast<ShopItem>(static_cast<int>(item) - 1);
+    report(BattleCommand::Kind::SelectPrevious, 0, slot);
     return item;
 }
 
@@ -73,6 +80,13 @@ void Battle::show_spare_lives() {
 }
 
 Purchase Battle::buy(int slot) {
+    const Command command(*this);
+    const Purchase result = purchase(slot);
+    report(BattleCommand::Kind::Buy, command.time(), slot);
+    return result;
+}
+
+Purchase Battle::purchase(int slot) {
     if (!can_afford(slot)) return Purchase::Refused;
     Tank& t = tanks(slot);
     const ShopItem item = selected_item(slot);

@@ -65,22 +65,44 @@ void Battle::enemy_enters(int e, int k) {
     spawn_points(k).last_spawn = now();
 }
 
+Battle::Command::Command(Battle& battle) : battle_(battle), outer_(!battle.in_command_) {
+    if (!outer_) return;
+    battle_.command_time_ = battle_.clock_.now();
+    battle_.in_command_ = true;
+}
+
+Battle::Command::~Command() {
+    if (outer_) battle_.in_command_ = false;
+}
+
 void Battle::pause() {
-    if (paused_) return;
-    pause_start = now();
-    paused_ = true;
+    const Command command(*this);
+    if (!paused_) {
+        pause_start = now();
+        paused_ = true;
+    }
+    report(BattleCommand::Kind::Pause, command.time());
 }
 
 void Battle::resume() {
-    if (!paused_) return;
-    paused_ = false;
-    const Time paused = now() - pause_start;
-    fort_start += paused;
-    freeze_start += paused;
-    for (int s = lowest_player_slot(); s <= enemy_slots(); ++s) shield_start(s) += paused;
+    const Command command(*this);
+    if (paused_) {
+        paused_ = false;
+        const Time paused = now() - pause_start;
+        fort_start += paused;
+        freeze_start += paused;
+        for (int s = lowest_player_slot(); s <= enemy_slots(); ++s) shield_start(s) += paused;
+    }
+    report(BattleCommand::Kind::Resume, command.time());
 }
 
 void Battle::tick() {
+    const Command command(*this);
+    run_tick();
+    report(BattleCommand::Kind::Tick, command.time());
+}
+
+void Battle::run_tick() {
     // 1. Players: back onto the field after a lost life, or out of lives; then their update.
     for (int s = lowest_player_slot(); s <= 0; ++s) {
         Tank& t = tanks(s);

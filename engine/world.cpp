@@ -79,6 +79,10 @@ Battle::Battle(platform::Clock& clock, platform::Random& random, BattleScreen& s
     reset_world();
 }
 
+Battle::~Battle() {
+    if (log_ != nullptr) log_->battle_gone(*this);
+}
+
 void Battle::set_enemy_slots(int slots) {
     enemy_slots_ = std::clamp(slots, 1, MaxEnemies);
 }

@@ -1,6 +1,7 @@
 #include "platform/core/clock.h"
 
 #include <chrono>
+#include <cmath>
 
 namespace platform {
 
@@ -16,6 +17,10 @@ SystemClock::SystemClock() : start_ns_(steady_ns()) {}
 
 double SystemClock::now() const {
     return static_cast<double>(steady_ns() - start_ns_) * 1e-9;
+}
+
+double MillisecondClock::now() const {
+    return static_cast<double>(std::llround(source_.now() * 1000.0)) / 1000.0;
 }
 
 }  // namespace platform

@@ -20,6 +20,18 @@ class SystemClock : public Clock {
     long long start_ns_;
 };
 
+// Another clock in whole milliseconds: every reading is exactly k / 1000.0 for a whole k.
+// A recorded battle reads it, so that a replay keeps each reading in a byte or two; a
+// millisecond is far finer than any time a rule measures.
+class MillisecondClock : public Clock {
+  public:
+    explicit MillisecondClock(const Clock& source) : source_(source) {}
+    double now() const override;
+
+  private:
+    const Clock& source_;
+};
+
 // A clock that moves only when told to.
 class FakeClock : public Clock {
   public:

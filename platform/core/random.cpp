@@ -33,6 +33,13 @@ void Pcg32Random::reseed(double clock_seconds) {
     next_u32();
 }
 
+bool Pcg32Random::restore(const State& s) {
+    if ((s.inc & 1u) == 0) return false;
+    state_ = s.state;
+    inc_ = s.inc;
+    return true;
+}
+
 float ScriptedRandom::next() {
     if (values_.empty()) throw std::out_of_range("ScriptedRandom: script exhausted");
     const float v = values_.front();

@@ -23,6 +23,18 @@ class Pcg32Random : public Random {
     void reseed(double clock_seconds) override;
     std::uint32_t next_u32();
 
+    // The generator's whole state. A replay keeps it from the start of a game and hands it
+    // back, so that the same draws come again.
+    struct State {
+        std::uint64_t state = 0;
+        std::uint64_t inc = 1;  // always odd
+        bool operator==(const State&) const = default;
+    };
+    State state() const { return {state_, inc_}; }
+    // Puts the generator in `s`; false, and nothing changed, for a state no generator can be
+    // in (an even increment).
+    bool restore(const State& s);
+
   private:
     std::uint64_t state_ = 0;
     std::uint64_t inc_ = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+#include <vector>
 
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
@@ -47,4 +49,48 @@ TEST(Clock, FakeClockMovesOnlyWhenTold) {
     platform::SystemClock sys;
     const double t0 = sys.now();
     EXPECT_GE(sys.now(), t0);
+}
+
+TEST(Random, ARestoredStateGivesTheSameDrawsAndReseeds) {
+    platform::Pcg32Random a(99);
+    for (int i = 0; i < 5; ++i) a.next();
+    const platform::Pcg32Random::State saved = a.state();
+    std::vector<float> first;
+    for (int i = 0; i < 20; ++i) {
+        if (i % 7 == 3) a.reseed(100.0 + i);
+        first.push_back(a.next());
+    }
+    platform::Pcg32Random b(1);
+    ASSERT_TRUE(b.restore(saved));
+    EXPECT_EQ(b.state(), saved);
+    for (int i = 0; i < 20; ++i) {
+        if (i % 7 == 3) b.reseed(100.0 + i);
+        EXPECT_EQ(b.next(), first[static_cast<std::size_t>(i)]) << i;
+    }
+}
+
+TEST(Random, AStateWithAnEvenIncrementIsRefused) {
+    platform::Pcg32Random r(5);
+    const platform::Pcg32Random::State before = r.state();
+    EXPECT_EQ(before.inc % 2, 1u);
+    EXPECT_FALSE(r.restore({before.state, before.inc + 1}));
+    EXPECT_EQ(r.state(), before);
+}
+
+TEST(Clock, MillisecondClockGivesWholeMillisecondsOfItsSource) {
+    platform::FakeClock source(2.0);
+    platform::MillisecondClock ms(source);
+    struct Case {
+        double source, want;
+    };
+    const Case cases[] = {{2.0, 2.0},           {2.0004, 2.0},          {2.0005001, 2.001},
+                          {12.3456789, 12.346}, {0.05, 0.05},           {500.1000000001, 500.1},
+                          {-1.2344, -1.234},    {86400.0126, 86400.013}};
+    for (const Case& c : cases) {
+        source.set(c.source);
+        const double t = ms.now();
+        EXPECT_EQ(t, c.want) << c.source;
+        // Exactly a whole count of milliseconds over a thousand.
+        EXPECT_EQ(t, static_cast<double>(std::llround(t * 1000.0)) / 1000.0) << c.source;
+    }
 }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "arena.h"
 #include "platform/core/files.h"
 #include "platform/core/random.h"
+#include "tests/engine/whole_game.h"
 
 namespace {
 
@@ -21,44 +21,8 @@ bool on_tenths(float v) {
     return std::fabs(v * 10.0f - std::nearbyint(v * 10.0f)) < 1e-3f;
 }
 
-struct Game {
-    platform::FakeClock clock{500.0};
-    platform::Pcg32Random rnd;
-    enginetest::RecordingScreen screen;
-    Battle b{clock, rnd, screen};
-    platform::Pcg32Random keys_rnd;
-    // The recorded games were made while the bonus was left to the game screen and drew
-    // nothing from the battle's generator. Here the bonus draws its cell from a generator of
-    // its own, so every enemy decision still sees the numbers it saw when recorded; the bonus
-    // itself (where it lands, who takes it, the cash) shows in no line of a record.
-    platform::Pcg32Random bonus_rnd;
-
-    Game(std::uint64_t seed, int players, int difficulty)
-        : rnd(seed), keys_rnd(seed * 7 + 1), bonus_rnd(seed * 13 + 5) {
-        b.set_bonus_random(bonus_rnd);
-        screen.battle = &b;
-        LevelRecord rec = LevelRecord::new_map();
-        // Walls of every kind, some deep ground and cover; the base walled in armour that the
-        // players cannot break.
-        for (int x = 1; x < 24; x += 3)
-            for (int y = 2; y < 18; y += 3)
-                rec.grid(x, y) = static_cast<std::int16_t>(1 + (x + y) % 6);
-        for (int x = 11; x <= 13; ++x) rec.grid(x, 19) = Armoured;
-        rec.grid(11, 20) = rec.grid(13, 20) = Armoured;
-        b.set_lowest_player_slot(1 - players);
-        b.set_enemy_slots(4);
-        b.quota = 12;
-        b.difficulty = difficulty;
-        b.load_level(true, rec);
-    }
-
-    void press_keys() {
-        for (int s = b.lowest_player_slot(); s <= 0; ++s) {
-            Tank& t = b.tanks(s);
-            if (keys_rnd.next() < 0.1f) t.wanted_dir = static_cast<int>(keys_rnd.next() * 5.0f);
-            if (keys_rnd.next() < 0.1f) t.fire = !t.fire;
-        }
-    }
+struct Game : enginetest::WholeGame {
+    using WholeGame::WholeGame;
 
     void check(int tick) {
         for (int s = b.lowest_player_slot(); s <= b.enemy_slots(); ++s) {
@@ -134,54 +98,14 @@ TEST(BattleRun, InvariantsHoldThroughWholeGames) {
     EXPECT_GT(bonuses_taken, 0);
 }
 
-// A record of one game: every 50 ticks the counters, every tank and a checksum of the grid.
-std::string trace(std::uint64_t seed, int players, int difficulty) {
-    Game r(seed, players, difficulty);
-    std::ostringstream out;
-    for (int tick = 0; tick <= 3000; ++tick) {
-        if (tick % 50 == 0 || r.b.game_over) {
-            std::uint32_t grid = 0;
-            for (std::size_t i = 0; i < r.b.grid.cells.size(); ++i)
-                grid = grid * 31 + static_cast<std::uint32_t>(r.b.grid.cells[i]);
-            char line[96];
-            std::snprintf(line, sizeof line, "tick %d destroyed %d spawned %d over %d grid %08x\n",
-                          tick, r.b.destroyed, r.b.spawned, r.b.game_over ? 1 : 0, grid);
-            out << line;
-            for (int s = r.b.lowest_player_slot(); s <= r.b.enemy_slots(); ++s) {
-                const Tank& t = r.b.tanks(s);
-                int shots = 0;
-                for (int k = 1; k <= 4; ++k) shots += t.shots(k).active ? 1 : 0;
-                std::snprintf(line, sizeof line,
-                              "  %2d alive %d at %.1f,%.1f dir %d armour %d lives %d shots %d\n", s,
-                              t.alive ? 1 : 0, static_cast<double>(t.x), static_cast<double>(t.y),
-                              t.dir, t.armour, t.lives, shots);
-                out << line;
-            }
-            if (r.b.game_over) break;
-        }
-        r.press_keys();
-        r.b.tick();
-        r.clock.advance(0.05);
-    }
-    return out.str();
-}
-
 // Recorded games must replay exactly: any change to a rule of the battle shows here as the
 // first line that differs. After a change that is meant, record them anew with
 //   BULWARK_RECORD_REPLAYS=1 build/tests/engine/engine_tests --gtest_filter='*Replay*'
 TEST(BattleRun, RecordedGamesReplayExactly) {
-    struct Case {
-        const char* name;
-        std::uint64_t seed;
-        int players, difficulty;
-    };
-    const Case cases[] = {{"one-player-easy", 101, 1, 1},
-                          {"two-players-medium", 202, 2, 2},
-                          {"two-players-hard", 303, 2, 3}};
-    const bool record = std::getenv("BULWARK_RECORD_REPLAYS") != nullptr;
-    for (const auto& c : cases) {
-        const std::string path = std::string(BULWARK_REPLAY_DIR) + "/" + c.name + ".txt";
-        const std::string actual = trace(c.seed, c.players, c.difficulty);
+    const bool record = enginetest::recording_anew();
+    for (const auto& c : enginetest::RecordedGames) {
+        const std::string path = enginetest::recorded_path(c, ".txt");
+        const std::string actual = enginetest::trace(c);
         if (record) {
             platform::files::write_atomic(path, platform::Bytes(actual.begin(), actual.end()));
             continue;

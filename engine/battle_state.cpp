@@ -1,0 +1,242 @@
+// The battle's whole state as bytes: saved where a replay starts, hashed after every tick
+// of one, and read back, each value checked against what the battle can hold.
+//
+// One visit lists every value in a fixed order with its range; writing, hashing and reading
+// all go through it, so they can never disagree. Integers are zigzag varints, floats and
+// clock readings their IEEE bits, flags and grid cells one byte each.
+#include <cmath>
+#include <string>
+#include <type_traits>
+
+#include "engine/battle.h"
+#include "engine/replay_bytes.h"
+
+namespace engine {
+
+namespace {
+
+using namespace wire::limits;
+
+template <class Sink>
+class StateWriter {
+  public:
+    StateWriter(Sink& sink, bool settings) : out_(sink), settings_(settings) {}
+    bool settings() const { return settings_; }
+    void context(const char*, int = 0) {}
+    void flag(bool v, const char*) { out_.byte(v ? 1 : 0); }
+    void cell(std::int16_t v) { out_.byte(static_cast<std::uint8_t>(v)); }
+    void item(ShopItem v, const char*) { out_.byte(static_cast<std::uint8_t>(v)); }
+    void text(const std::string& v, std::size_t, const char*) { out_.text(v); }
+    template <class T, class R>
+    void number(T v, R, R, const char*) {
+        if constexpr (std::is_same_v<T, float>)
+            out_.f32(v);
+        else if constexpr (std::is_same_v<T, double>)
+            out_.f64(v);
+        else
+            out_.signed_varint(v);
+    }
+
+  private:
+    wire::Encoder<Sink> out_;
+    bool settings_;
+};
+
+class StateReader {
+    static constexpr int NoIndex = -99;
+
+  public:
+    explicit StateReader(wire::Decoder& in) : in_(in) {}
+    bool settings() const { return true; }
+    void context(const char* what, int index = NoIndex) {
+        what_ = what;
+        index_ = index;
+    }
+    void flag(bool& v, const char* name) {
+        const std::uint8_t b = in_.byte();
+        if (b > 1) refuse(name, std::to_string(b), "0 or 1");
+        v = b == 1;
+    }
+    void cell(std::int16_t& v) {
+        const std::uint8_t b = in_.byte();
+        if (b > 15) refuse("grid cell", std::to_string(b), "0 to 15");
+        v = static_cast<std::int16_t>(b);
+    }
+    void item(ShopItem& v, const char* name) {
+        const std::uint8_t b = in_.byte();
+        if (b < 1 || b > ShopItemCount) refuse(name, std::to_string(b), "1 to 10");
+        v = in_.ok() ? static_cast<ShopItem>(b) : ShopItem::Armour;
+    }
+    void text(std::string& v, std::size_t max, const char* name) { v = in_.text(max, name); }
+    template <class T, class R>
+    void number(T& v, R lo, R hi, const char* name) {
+        if constexpr (std::is_floating_point_v<T>) {
+            T x{};
+            if constexpr (std::is_same_v<T, float>)
+                x = in_.f32();
+            else
+                x = in_.f64();
+            // Also refuses NaN, for which every comparison is false.
+            if (!(x >= lo && x <= hi)) refuse(name, std::to_string(x), range(lo, hi));
+            v = in_.ok() ? x : T{};
+        } else {
+            const std::int64_t x = in_.signed_varint();
+            if (x < lo || x > hi) refuse(name, std::to_string(x), range(lo, hi));
+            v = in_.ok() ? static_cast<T>(x) : T{};
+        }
+    }
+
+  private:
+    template <class R>
+    static std::string range(R lo, R hi) {
+        return std::to_string(lo) + " to " + std::to_string(hi);
+    }
+    void refuse(const char* name, const std::string& value, const std::string& allowed) {
+        std::string where = what_;
+        if (index_ != NoIndex) where += " " + std::to_string(index_);
+        in_.fail(where + ": " + name + " " + value + " is out of range (" + allowed + ")");
+    }
+
+    wire::Decoder& in_;
+    const char* what_ = "battle";
+    int index_ = NoIndex;
+};
+
+template <class Tank, class V>
+void visit_tank(Tank& t, V& v) {
+    v.number(t.x, -MaxCoord, MaxCoord, "x");
+    v.number(t.y, -MaxCoord, MaxCoord, "y");
+    v.number(t.old_x, -MaxCoord, MaxCoord, "old x");
+    v.number(t.old_y, -MaxCoord, MaxCoord, "old y");
+    v.flag(t.alive, "alive");
+    v.number(t.speed, 0.0f, 1.0f, "speed");
+    v.number(t.dir, 0, 4, "direction");
+    v.number(t.move_dir, 0, 4, "step direction");
+    for (auto& shot : t.shots.items) {
+        v.number(shot.dir, 0, 4, "shot direction");
+        v.flag(shot.active, "shot active");
+        v.number(shot.x, -MaxCoord, MaxCoord, "shot x");
+        v.number(shot.y, -MaxCoord, MaxCoord, "shot y");
+        v.flag(shot.hit, "shot hit");
+        v.flag(shot.burst, "shot burst");
+        v.number(shot.cell_x, -64, 64, "shot cell x");
+        v.number(shot.cell_y, -64, 64, "shot cell y");
+    }
+    v.number(t.last_shot, -MaxTime, MaxTime, "last shot");
+    v.number(t.spawn_delay, 0, 12, "appearance");
+    v.number(t.shot_speed, 0.0f, 1.0f, "shot speed");
+    v.number(t.wanted_dir, 0, 4, "wanted direction");
+    v.flag(t.fire, "fire");
+    v.number(t.armour, -MaxStat, MaxStat, "armour");
+    v.number(t.lives, -Big, Big, "lives");
+    v.number(t.can_cross, -MaxStat, MaxStat, "crossing");
+    v.number(t.max_shots, -MaxStat, MaxStat, "shots");
+    v.number(t.power, -MaxStat, MaxStat, "power");
+    v.flag(t.shielded, "shielded");
+    v.number(t.explosion_stage, 0, 6, "explosion");
+    v.number(t.cash, -Big, Big, "cash");
+}
+
+}  // namespace
+
+// The settings first, unless the visitor leaves them out (the checksum: a replay gives the
+// settings, the rules never change them), then the world.
+template <class Self, class V>
+void Battle::visit_state(Self& b, V& v) {
+    if (v.settings()) {
+        v.context("settings");
+        v.number(b.lowest_player_slot_, FirstSlot, 0, "lowest player slot");
+        v.number(b.enemy_slots_, 1, MaxEnemies, "enemy slots");
+        v.number(b.quota, -Big, Big, "quota");
+        v.number(b.difficulty, -Big, Big, "difficulty");
+        v.number(b.fort_time, -MaxLength, MaxLength, "fortify time");
+        v.number(b.freeze_time, -MaxLength, MaxLength, "freeze time");
+        for (auto& upgrade : b.upgrades) {
+            v.text(upgrade.name, MaxName, "an upgrade's name");
+            v.number(upgrade.cost, 0, 32767, "price");
+        }
+    }
+
+    v.context("world");
+    v.number(b.level, -Big, Big, "level");
+    v.number(b.highest_level, -Big, Big, "highest level");
+    for (auto& c : b.grid.cells) v.cell(c);
+    v.number(b.base_x, -1, FieldW, "base x");
+    v.number(b.base_y, -1, FieldH, "base y");
+    for (int s = FirstSlot; s <= 0; ++s) {
+        v.number(b.start_x(s), -1, FieldW, "start x");
+        v.number(b.start_y(s), -1, FieldH, "start y");
+    }
+    for (auto& sp : b.spawn_points.items) {
+        v.number(sp.x, -1, FieldW, "spawn point x");
+        v.number(sp.y, -1, FieldH, "spawn point y");
+        v.number(sp.last_spawn, -MaxTime, MaxTime, "last entry");
+    }
+    for (int s = FirstSlot; s <= MaxEnemies; ++s) {
+        v.context("tank", s);
+        visit_tank(b.tanks(s), v);
+        v.flag(b.shield_on(s), "shield on");
+        v.number(b.shield_start(s), -MaxTime, MaxTime, "shield start");
+        v.number(b.shield_time(s), -MaxLength, MaxLength, "shield time");
+    }
+    v.context("world");
+    v.number(b.destroyed, -Big, Big, "destroyed");
+    v.number(b.spawned, -Big, Big, "spawned");
+    v.flag(b.game_over, "game over");
+    v.number(b.freeze_mode, -Big, Big, "freeze");
+    v.number(b.freeze_start, -MaxTime, MaxTime, "freeze start");
+    v.flag(b.fort_on, "fortified");
+    v.number(b.fort_start, -MaxTime, MaxTime, "fortify start");
+    v.flag(b.bonus_on, "bonus on");
+    v.number(b.bonus_x, -1, FieldW, "bonus x");
+    v.number(b.bonus_y, -1, FieldH, "bonus y");
+    v.flag(b.explosion_sound, "explosion sound");
+    v.number(b.pause_start, -MaxTime, MaxTime, "pause start");
+    v.flag(b.paused_, "paused");
+    for (int s = FirstSlot; s <= 0; ++s) {
+        v.context("player slot", s);
+        v.item(b.selected_items_(s), "shop item");
+        auto& seen = b.keys_seen_(s);
+        v.flag(seen.dir_unseen, "direction unseen");
+        v.number(seen.dir_tapped, 0, 4, "direction tapped");
+        v.flag(seen.fire_unseen, "fire unseen");
+        v.flag(seen.fire_tapped, "fire tapped");
+    }
+}
+
+platform::Bytes Battle::save_state() const {
+    platform::Bytes out;
+    wire::ByteSink sink{out};
+    StateWriter<wire::ByteSink> writer(sink, true);
+    visit_state(*this, writer);
+    return out;
+}
+
+std::uint32_t Battle::checksum() const {
+    wire::HashSink sink;
+    StateWriter<wire::HashSink> writer(sink, false);
+    visit_state(*this, writer);
+    return sink.hash;
+}
+
+bool Battle::load_state(const platform::Bytes& bytes, std::string* error) {
+    // Refused bytes leave the battle as it was: it is read back from its own state.
+    const platform::Bytes before = save_state();
+    const auto read = [this](const platform::Bytes& from, std::string* why) {
+        wire::Decoder in(from.data(), from.size());
+        StateReader reader(in);
+        visit_state(*this, reader);
+        if (in.ok() && !in.at_end())
+            in.fail("the battle's state runs on for " + std::to_string(in.remaining()) +
+                    " more bytes");
+        if (!in.ok() && why != nullptr)
+            *why = in.cut_short() ? "the battle's state is " + in.error()
+                                  : "the battle's state is damaged: " + in.error();
+        return in.ok();
+    };
+    if (read(bytes, error)) return true;
+    read(before, nullptr);
+    return false;
+}
+
+}  // namespace engine
