@@ -7,7 +7,7 @@ seconds="${1:-900}"
 build="$root/build-fuzz"
 mkdir -p "$build/found" "$build/logs"
 targets=(level_record settings list_input upgrades key_names skin_choice map_names
-         picture_bmp picture_jpeg picture_png)
+         picture_bmp picture_jpeg picture_png replay)
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t"
