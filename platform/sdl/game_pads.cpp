@@ -143,6 +143,7 @@ void GamePads::add(int device_index, ui::InputSink& input) {
         p.controller = c;
         p.instance = instance;
         p.name = name != nullptr ? name : "";
+        used_at_ = SDL_GetTicks64();
         input.pad_connected(static_cast<int>(slot), p.name, true);
         return;
     }
@@ -195,7 +196,9 @@ void GamePads::report(int slot, ui::InputSink& input) {
     Pad& pad = pads_[static_cast<std::size_t>(slot)];
     const ui::PadButtons now = pad.buttons | pad.dpad | pad.stick;
     const ui::PadButtons was = pad.reported;
+    if (now == was) return;
     pad.reported = now;
+    used_at_ = SDL_GetTicks64();
     for (bool down : {false, true}) {
         for (int b = 0; b < ui::PadButtonCount; ++b) {
             const auto button = static_cast<PadButton>(b);

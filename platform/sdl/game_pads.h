@@ -20,7 +20,8 @@ namespace platform::sdl {
 //
 // SDL is told not to read the pads by itself: it would then wake every millisecond while
 // any joystick is plugged in, even one that is no pad. The window's wait reads them with
-// update() instead, often while a pad is open and once in a while otherwise.
+// update() instead: often while a pad is in use, less often while one lies still, and once
+// in a while to see whether one was plugged in.
 class GamePads {
   public:
     // How far a stick must be pushed, or the trigger pulled, to press its button, and how
@@ -40,6 +41,8 @@ class GamePads {
 
     bool available() const { return available_; }
     bool any_open() const;
+    // When a pad last pressed or let go of anything, or connected (SDL ticks).
+    std::uint64_t used_at() const { return used_at_; }
     // Reads the pads and looks for pads plugged in or out; their events are then waiting.
     void update();
     // Handles a pad's event; false for any other event.
@@ -63,6 +66,7 @@ class GamePads {
     void report(int slot, ui::InputSink& input);
 
     bool available_ = false;
+    std::uint64_t used_at_ = 0;
     std::array<Pad, ui::MaxPads> pads_{};
 };
 

@@ -31,9 +31,12 @@ constexpr ui::ScreenSize FallbackScreen{1024, 768};
 // The smallest window: a quarter of the frame each way.
 constexpr int MinimumWidth = LogicalWidth / 4;
 constexpr int MinimumHeight = LogicalHeight / 4;
-// How often the pads are read while one is open (a tick of play is several times as long),
-// and how often SDL looks for a pad plugged in while none is.
+// How often the pads are read: while one is in use (a tick of play is several times as
+// long), while the pads have lain still for a few seconds (a menu left alone with a pad
+// plugged in), and while none is open, only to see whether one was plugged in.
 constexpr std::uint64_t PadReadMs = 10;
+constexpr std::uint64_t PadStillMs = 40;
+constexpr std::uint64_t PadStillAfterMs = 3000;
 constexpr std::uint64_t PadLookMs = 1000;
 
 int button_from_sdl(Uint8 b) {
@@ -249,7 +252,8 @@ bool WindowBackend::reading_pads() const {
 }
 
 std::uint64_t WindowBackend::pad_interval() const {
-    return pads_->any_open() ? PadReadMs : PadLookMs;
+    if (!pads_->any_open()) return PadLookMs;
+    return SDL_GetTicks64() - pads_->used_at() < PadStillAfterMs ? PadReadMs : PadStillMs;
 }
 
 void WindowBackend::read_pads_when_due() {
@@ -273,24 +277,22 @@ bool WindowBackend::wait_event(ui::InputSink& input, double timeout_seconds) {
         return true;
     }
     // SDL waits on the window alone; the wait is cut short where the pads are due to be read.
+    // What reading them brings is in SDL's queue, where the next wait finds it at once.
     const std::uint64_t end =
         SDL_GetTicks64() + static_cast<std::uint64_t>(std::max(timeout_ms, 0));
     for (;;) {
         read_pads_when_due();
-        if (SDL_PollEvent(&e)) {
-            handle_event(e, input);
-            return true;
-        }
         const std::uint64_t now = SDL_GetTicks64();
-        if (timeout_ms >= 0 && now >= end) return false;
         const std::uint64_t due = pads_read_at_ + pad_interval();
         std::uint64_t slice = due > now ? due - now : 0;
-        if (timeout_ms >= 0) slice = std::min(slice, end - now);
-        if (slice == 0) continue;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(slice))) {
+        if (timeout_ms >= 0) slice = std::min(slice, end > now ? end - now : 0);
+        const int got =
+            slice == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(slice));
+        if (got != 0) {
             handle_event(e, input);
             return true;
         }
+        if (timeout_ms >= 0 && SDL_GetTicks64() >= end) return false;
     }
 }
 
