@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 #include "context/screen_layout.h"
@@ -114,6 +115,8 @@ GameScreen::GameScreen(platform::ui::App& app, context::GameContext& ctx, contex
     };
     on_key_down = [this](const platform::ui::KeyEvent& e) { key_pressed(e.key_code); };
     on_key_up = [this](const platform::ui::KeyEvent& e) { key_released(e.key_code); };
+    on_pad = [this](const platform::ui::PadEvent& e) { pad_button(e); };
+    on_deactivate = [this] { let_go_of_pads(); };
 }
 
 GameScreen::~GameScreen() = default;
@@ -508,6 +511,91 @@ void GameScreen::key_released(int key_code) {
     for (int p = 0; p < 2; ++p)
         if (ctx_.shop_keys[at(p)][static_cast<std::size_t>(context::ShopAction::Buy)] == key_code)
             buy_key_down_[at(p)] = false;
+}
+
+// A pad presses its player's keys. A key that two of a pad's buttons stand for (South and
+// the trigger both fire) is held while either is. A pad whose player is not in play does
+// nothing, as that player's keys do nothing.
+void GameScreen::pad_button(const platform::ui::PadEvent& e) {
+    auto& held = pad_keys_[at(e.pad)];
+    const auto holds = [&held](int code) {
+        return std::find(held.begin(), held.end(), code) != held.end();
+    };
+    int& key = held[static_cast<std::size_t>(e.button)];
+    if (!e.down) {
+        const int code = std::exchange(key, 0);
+        if (code != 0 && !holds(code)) key_released(code);
+        return;
+    }
+    if (key != 0 || e.pad >= players_in_play()) return;
+    if (e.button == platform::ui::PadButton::Start) {
+        toggle_pause();
+        return;
+    }
+    const int code = pad_key(e.pad, e.button);
+    if (code == 0) return;
+    const bool held_already = holds(code);
+    key = code;
+    if (!held_already) key_pressed(code);
+}
+
+int GameScreen::pad_key(int player, platform::ui::PadButton button) const {
+    using platform::ui::PadButton;
+    namespace key = context::key;
+    if (confirm_box_->visible()) {
+        switch (button) {
+            case PadButton::South:
+                return vk::Return;
+            case PadButton::East:
+                return vk::Escape;
+            case PadButton::Up:
+                return vk::Up;
+            case PadButton::Down:
+                return vk::Down;
+            case PadButton::Left:
+                return vk::Left;
+            case PadButton::Right:
+                return vk::Right;
+            default:
+                break;
+        }
+    }
+    const auto bound = [&](int player_1, int player_2) {
+        return static_cast<int>(
+            ctx_.keys[static_cast<std::size_t>(player == 0 ? player_1 : player_2)]);
+    };
+    const auto shop = [&](context::ShopAction a) {
+        return ctx_.shop_keys[at(player)][static_cast<std::size_t>(a)];
+    };
+    switch (button) {
+        case PadButton::Left:
+            return bound(key::P1Left, key::P2Left);
+        case PadButton::Right:
+            return bound(key::P1Right, key::P2Right);
+        case PadButton::Up:
+            return bound(key::P1Up, key::P2Up);
+        case PadButton::Down:
+            return bound(key::P1Down, key::P2Down);
+        case PadButton::South:
+        case PadButton::RightTrigger:
+            return bound(key::P1Fire, key::P2Fire);
+        case PadButton::LeftShoulder:
+            return shop(context::ShopAction::Previous);
+        case PadButton::RightShoulder:
+            return shop(context::ShopAction::Next);
+        case PadButton::West:
+            return shop(context::ShopAction::Buy);
+        case PadButton::East:
+            return vk::Escape;
+        default:
+            return 0;
+    }
+}
+
+void GameScreen::let_go_of_pads() {
+    for (auto& keys : pad_keys_)
+        for (int& key : keys)
+            if (const int code = std::exchange(key, 0); code != 0) key_released(code);
 }
 
 bool GameScreen::answer_key(int key_code) {

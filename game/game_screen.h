@@ -11,6 +11,7 @@
 #include "platform/core/random.h"
 #include "platform/ui/app.h"
 #include "platform/ui/form.h"
+#include "platform/ui/pad.h"
 
 namespace game {
 
@@ -25,6 +26,11 @@ namespace game {
 // keys, then P (pause) and Esc (the same question as Exit). While the question is up, Y and N
 // answer it, Enter gives the highlighted answer, Esc says No, and the arrows and Tab move the
 // highlight.
+//
+// Pads: pad 1 drives player 1 and pad 2 player 2 with that player's own keys, each button
+// pressed and let go as the key it stands for (the directions and the fire key, the shop's
+// previous, next and buy keys), so every rule of the keys holds; Start pauses and East is
+// Esc. While the question is up, South and East answer as Enter and Esc do.
 //
 // A player's controls are indexed by player: 0 for player 1 (slot 0), 1 for player 2
 // (slot -1).
@@ -118,6 +124,7 @@ class GameScreen : public context::Screen,
     void pause_for_key_help();
     void play_on_after_key_help();
     void key_released(int key_code);
+    void pad_button(const platform::ui::PadEvent& e);
 
     // ---- engine::BattleScreen
     // The battle's captions; the form's own caption (the window title) stays reachable.
@@ -170,6 +177,10 @@ class GameScreen : public context::Screen,
     void choose_skin();
     void show_load_error(const std::string& error, int level, const std::string& map_file);
     engine::KeyTable bound_keys() const;
+    // The key a pad's button stands for, for the pad's player; 0 for a button that has none.
+    int pad_key(int player, platform::ui::PadButton button) const;
+    // The pads' held keys are let go: the screen no longer hears their buttons.
+    void let_go_of_pads();
 
     std::unique_ptr<platform::Random> own_random_;
     std::unique_ptr<engine::Battle> battle_;
@@ -185,6 +196,8 @@ class GameScreen : public context::Screen,
     std::vector<std::string> load_problem_;
     // A player's buy key is down: held, it buys once.
     std::array<bool, 2> buy_key_down_{};
+    // The key each pad's button was pressed as, while it is held (0 when it is not).
+    std::array<std::array<int, platform::ui::PadButtonCount>, platform::ui::MaxPads> pad_keys_{};
 
     platform::ui::Timer* tick_timer_ = nullptr;
     platform::ui::Surface* field_ = nullptr;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/files.h"
+#include "platform/sdl/game_pads.h"
 #include "platform/sdl/image_io.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/sound_mixer.h"
@@ -30,6 +31,13 @@ constexpr ui::ScreenSize FallbackScreen{1024, 768};
 // The smallest window: a quarter of the frame each way.
 constexpr int MinimumWidth = LogicalWidth / 4;
 constexpr int MinimumHeight = LogicalHeight / 4;
+// How often the pads are read: while one is in use (a tick of play is several times as
+// long), while the pads have lain still for a few seconds (a menu left alone with a pad
+// plugged in), and while none is open, only to see whether one was plugged in.
+constexpr std::uint64_t PadReadMs = 10;
+constexpr std::uint64_t PadStillMs = 40;
+constexpr std::uint64_t PadStillAfterMs = 3000;
+constexpr std::uint64_t PadLookMs = 1000;
 
 int button_from_sdl(Uint8 b) {
     switch (b) {
@@ -100,10 +108,12 @@ bool WindowBackend::open_window(const std::string& title) {
         throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     whole_next_ = true;
     SDL_StartTextInput();
+    pads_ = std::make_unique<GamePads>();
     return true;
 }
 
 void WindowBackend::close_window() {
+    pads_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     window_ = nullptr;
@@ -170,6 +180,7 @@ void WindowBackend::handle_event(const SDL_Event& e, ui::InputSink& input) {
         SDL_GetWindowSize(window_, &ww, &wh);
         ui::letterbox(ww, wh, scale_).to_logical(wx, wy, lx, ly);
     };
+    if (pads_ && pads_->handle_event(e, input)) return;
     switch (e.type) {
         case SDL_QUIT:
             input.close_requested();
@@ -236,21 +247,58 @@ void WindowBackend::handle_event(const SDL_Event& e, ui::InputSink& input) {
     }
 }
 
+bool WindowBackend::reading_pads() const {
+    return pads_ && pads_->available();
+}
+
+std::uint64_t WindowBackend::pad_interval() const {
+    if (!pads_->any_open()) return PadLookMs;
+    return SDL_GetTicks64() - pads_->used_at() < PadStillAfterMs ? PadReadMs : PadStillMs;
+}
+
+void WindowBackend::read_pads_when_due() {
+    if (!reading_pads()) return;
+    const std::uint64_t now = SDL_GetTicks64();
+    if (now - pads_read_at_ < pad_interval()) return;
+    pads_read_at_ = now;
+    pads_->update();
+}
+
 bool WindowBackend::wait_event(ui::InputSink& input, double timeout_seconds) {
     if (window_ == nullptr) return false;
     if (audio_) audio_->settle();
     SDL_Event e;
-    const int got =
-        timeout_seconds < 0
-            ? SDL_WaitEvent(&e)
-            : SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(timeout_seconds * 1000.0)));
-    if (got == 0) return false;
-    handle_event(e, input);
-    return true;
+    const int timeout_ms =
+        timeout_seconds < 0 ? -1 : static_cast<int>(std::ceil(timeout_seconds * 1000.0));
+    if (!reading_pads()) {
+        const int got = timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms);
+        if (got == 0) return false;
+        handle_event(e, input);
+        return true;
+    }
+    // SDL waits on the window alone; the wait is cut short where the pads are due to be read.
+    // What reading them brings is in SDL's queue, where the next wait finds it at once.
+    const std::uint64_t end =
+        SDL_GetTicks64() + static_cast<std::uint64_t>(std::max(timeout_ms, 0));
+    for (;;) {
+        read_pads_when_due();
+        const std::uint64_t now = SDL_GetTicks64();
+        const std::uint64_t due = pads_read_at_ + pad_interval();
+        std::uint64_t slice = due > now ? due - now : 0;
+        if (timeout_ms >= 0) slice = std::min(slice, end > now ? end - now : 0);
+        const int got =
+            slice == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(slice));
+        if (got != 0) {
+            handle_event(e, input);
+            return true;
+        }
+        if (timeout_ms >= 0 && SDL_GetTicks64() >= end) return false;
+    }
 }
 
 bool WindowBackend::poll_event(ui::InputSink& input) {
     if (window_ == nullptr) return false;
+    read_pads_when_due();
     SDL_Event e;
     if (!SDL_PollEvent(&e)) return false;
     handle_event(e, input);

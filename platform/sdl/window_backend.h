@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -14,6 +15,7 @@ union SDL_Event;
 namespace platform::sdl {
 
 class Audio;
+class GamePads;
 
 struct WindowOptions {
     // Open the audio device; without one the game runs silently.
@@ -29,8 +31,8 @@ struct WindowOptions {
 // The game's window through SDL: a resizable window showing the frame letterboxed (scaled
 // by whole numbers when sharp, filling the window when smooth), SDL's
 // events turned into the toolkit's input (keys by their place on the keyboard, pointer
-// positions in logical pixels), SDL_ttf fonts, the sound player on SDL's audio and SDL2_image
-// picture files.
+// positions in logical pixels, game pads as in game_pads.h), SDL_ttf fonts, the sound player on
+// SDL's audio and SDL2_image picture files.
 //
 // The frame is presented without a 3D engine: the changed rectangles are converted and
 // scaled (see window_pixels.h) straight into SDL's window surface, and only those go to the
@@ -69,11 +71,17 @@ class WindowBackend : public ui::Backend {
 
   private:
     void handle_event(const SDL_Event& e, ui::InputSink& input);
+    bool reading_pads() const;
+    // Milliseconds between two readings of the pads.
+    std::uint64_t pad_interval() const;
+    void read_pads_when_due();
 
     WindowOptions options_;
     ui::ScaleMode scale_ = ui::ScaleMode::Sharp;
     TtfFonts fonts_;
     std::unique_ptr<Audio> audio_;
+    std::unique_ptr<GamePads> pads_;  // with the window
+    std::uint64_t pads_read_at_ = 0;  // SDL ticks
     SDL_Window* window_ = nullptr;
     bool video_ = false;
     // The window surface last presented to and its size: another one (the window was

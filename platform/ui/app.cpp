@@ -17,6 +17,50 @@ constexpr int DoubleClickDistance = 4;
 
 constexpr PixelRect WholeFrame{0, 0, LogicalWidth, LogicalHeight};
 
+// The notice line: light yellow on the dark navy of the game's frames, in a lavender line,
+// at the top of the frame in the middle.
+constexpr Colour NoticeText = rgb(255, 255, 192);
+constexpr Colour NoticeBack = rgb(0, 0, 64);
+constexpr Colour NoticeFrame = rgb(192, 192, 255);
+constexpr int NoticeTop = 8;
+constexpr int NoticePadX = 12;
+constexpr int NoticePadY = 3;
+// A pad's name is cut to this many characters in the notice.
+constexpr std::size_t NoticeNameLength = 40;
+
+FontSpec notice_font() {
+    return arial(9.75f, true);
+}
+
+// What a pad's button stands for on a form that leaves pads to the keyboard's navigation
+// keys; 0 for a button that has none.
+int navigation_key(PadButton b) {
+    switch (b) {
+        case PadButton::Up:
+            return vk::Up;
+        case PadButton::Down:
+            return vk::Down;
+        case PadButton::Left:
+            return vk::Left;
+        case PadButton::Right:
+            return vk::Right;
+        case PadButton::South:
+            return vk::Return;
+        case PadButton::East:
+            return vk::Escape;
+        default:
+            return 0;
+    }
+}
+
+// A long name cut short, never inside a UTF-8 character.
+std::string short_name(const std::string& name) {
+    if (name.size() <= NoticeNameLength) return name;
+    std::size_t end = NoticeNameLength;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return name.substr(0, end) + "...";
+}
+
 }  // namespace
 
 // The window's events as the backend hands them over, on to the App's own input calls.
@@ -34,6 +78,12 @@ class App::WindowInput final : public InputSink {
     void key_down(int key_code, int shift) override { app_.key_down(key_code, shift); }
     void key_up(int key_code, int shift) override { app_.key_up(key_code, shift); }
     void text_input(const std::string& utf8) override { app_.text_input(utf8); }
+    void pad_button(int pad, PadButton button, bool down) override {
+        app_.pad_button(pad, button, down);
+    }
+    void pad_connected(int pad, const std::string& name, bool connected) override {
+        app_.pad_connected(pad, name, connected);
+    }
     int buttons_held() const override { return app_.buttons_; }
     void close_requested() override {
         app_.running_ = false;
@@ -249,6 +299,7 @@ void App::run_posted() {
 
 void App::run_due_timers() {
     const double now = clock_.now();
+    if (!notice_.empty() && now >= notice_until_) hide_notice();
     std::vector<Timer*> due;
     for (Timer* t : timers_)
         if (t->ticking() && t->due_ <= now) due.push_back(t);
@@ -271,6 +322,10 @@ double App::next_timer_wait() const {
     for (const Timer* t : timers_) {
         if (!t->ticking()) continue;
         const double w = std::max(0.0, t->due_ - now);
+        if (best < 0 || w < best) best = w;
+    }
+    if (!notice_.empty()) {
+        const double w = std::max(0.0, notice_until_ - now);
         if (best < 0 || w < best) best = w;
     }
     return best;
@@ -470,6 +525,86 @@ void App::text_input(const std::string& utf8) {
     after_input();
 }
 
+// ------------------------------------------------------------------------------------- pads
+
+void App::pad_button(int pad, PadButton button, bool down) {
+    if (pad < 0 || pad >= MaxPads) return;
+    PadButtons& held = pad_held_[static_cast<std::size_t>(pad)];
+    const PadButtons bit = pad_bit(button);
+    if (down == ((held & bit) != 0)) return;
+    held = down ? held | bit : held & ~bit;
+    Form* f = key_form();
+    if (f == nullptr) return;
+    if (f->on_pad) {
+        f->on_pad(PadEvent{pad, button, down});
+        after_input();
+        return;
+    }
+    const int code = navigation_key(button);
+    if (code == 0) return;
+    if (down)
+        key_down(code);
+    else
+        key_up(code);
+}
+
+void App::pad_connected(int pad, const std::string& name, bool connected) {
+    if (pad < 0 || pad >= MaxPads) return;
+    for (int b = 0; b < PadButtonCount; ++b) {
+        const auto button = static_cast<PadButton>(b);
+        if (pad_buttons_held(pad) & pad_bit(button)) pad_button(pad, button, false);
+    }
+    const std::string number = "Pad " + std::to_string(pad + 1);
+    if (!connected)
+        show_notice(number + " unplugged");
+    else if (name.empty())
+        show_notice(number + " connected");
+    else
+        show_notice(number + " connected: " + short_name(name));
+}
+
+PadButtons App::pad_buttons_held(int pad) const {
+    if (pad < 0 || pad >= MaxPads) return 0;
+    return pad_held_[static_cast<std::size_t>(pad)];
+}
+
+void App::press_pad(int pad, PadButton button) {
+    pad_button(pad, button, true);
+    pad_button(pad, button, false);
+}
+
+// ----------------------------------------------------------------------------------- notice
+
+void App::show_notice(std::string text) {
+    hide_notice();
+    if (text.empty()) return;
+    notice_ = std::move(text);
+    const FontSpec font = notice_font();
+    notice_text_ = fonts().render(notice_, font, NoticeText);
+    const int w =
+        std::min(LogicalWidth - 2 * NoticeTop, fonts().text_width(notice_, font) + 2 * NoticePadX);
+    const int h = fonts().line_height(font) + 2 * NoticePadY;
+    notice_rect_ = {(LogicalWidth - w) / 2, NoticeTop, w, h};
+    notice_until_ = clock_.now() + NoticeSeconds;
+    damage(notice_rect_);
+}
+
+void App::hide_notice() {
+    if (notice_.empty()) return;
+    damage(notice_rect_);
+    notice_.clear();
+    notice_text_ = Image();
+    notice_rect_ = {};
+}
+
+void App::draw_notice(Image& target) const {
+    const PixelRect& r = notice_rect_;
+    target.fill_rect(r.x, r.y, r.w, r.h, NoticeBack);
+    target.outline_rect(r.x, r.y, r.w, r.h, NoticeFrame);
+    target.blend(notice_text_, r.x + std::max(NoticePadX, (r.w - notice_text_.width()) / 2),
+                 r.y + NoticePadY);
+}
+
 void App::click(int x, int y) {
     last_down_ = {};
     mouse_move(x, y);
@@ -565,6 +700,10 @@ void App::compose_rect(Image& target, const PixelRect& r) {
             f->draw(target, fr.x, fr.y);
             target.set_clip(r);
         }
+    }
+    if (const PixelRect over = intersection(r, notice_rect_); !notice_.empty() && !over.empty()) {
+        target.set_clip(over);
+        draw_notice(target);
     }
     target.clear_clip();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -18,6 +19,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/pad.h"
 
 namespace platform::ui {
 
@@ -133,6 +135,26 @@ class App {
     void text_input(const std::string& utf8);
     int buttons_held() const { return buttons_; }
 
+    // Game pads (pad.h), from the backend or a test. A button goes to the key form's on_pad
+    // handler when it has one; otherwise the directions stand for the arrow keys, South for
+    // Enter and East for Esc, pressed and let go as those keys are, so every screen's
+    // keyboard navigation works with a pad. A button already down is not pressed again.
+    void pad_button(int pad, PadButton button, bool down);
+    // A pad took its slot or was unplugged: whatever it held is let go first, so nothing it
+    // drove goes on by itself, and the notice says so.
+    void pad_connected(int pad, const std::string& name, bool connected);
+    PadButtons pad_buttons_held(int pad) const;
+    // Test convenience: a pad's button pressed and let go.
+    void press_pad(int pad, PadButton button);
+
+    // The notice: one short line over the frame, whatever screen shows, for NoticeSeconds.
+    // It takes no input and stops nothing; a new one replaces it.
+    static constexpr double NoticeSeconds = 3.0;
+    void show_notice(std::string text);
+    // The line shown now (empty when none) and where it stands in the frame.
+    const std::string& notice() const { return notice_; }
+    PixelRect notice_rect() const { return notice_rect_; }
+
     // Test conveniences: a single left click (never taken as the second half of a double
     // click), a double click, and the centre of a control in logical pixels.
     void click(int x, int y);
@@ -146,7 +168,8 @@ class App {
     // stopping at each timer due on the way (throws std::logic_error for another clock).
     void run_due_timers();
     void advance_time(double seconds);
-    // Seconds until the next timer is due, or a negative number when none runs.
+    // Seconds until the next timer is due (or the notice goes), or a negative number when
+    // none runs.
     double next_timer_wait() const;
 
     // Where the frame of a logical pixel origin of a form lies (dialogs are drawn at their
@@ -182,6 +205,8 @@ class App {
     MouseEvent event_for(const Target& t, int x, int y, int button, int shift) const;
     bool inside(const Target& t, int x, int y) const;
     Form* key_form() const;
+    void hide_notice();
+    void draw_notice(Image& target) const;
 
     // Collects the changes of the drawing surfaces (those of hidden forms are dropped).
     void collect_surface_changes();
@@ -241,6 +266,11 @@ class App {
     std::uint64_t frame_check_mismatches_ = 0;
     std::uint64_t seen_version_ = 0;
     int beeps_ = 0;
+    std::array<PadButtons, MaxPads> pad_held_{};
+    std::string notice_;
+    Image notice_text_;  // the line as drawn
+    PixelRect notice_rect_;
+    double notice_until_ = 0;  // clock time it goes
     std::uint64_t frames_ = 0;
     bool running_ = false;
     bool quit_requested_ = false;

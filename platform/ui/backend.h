@@ -14,6 +14,7 @@
 #include "platform/core/sound.h"
 #include "platform/core/text.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/pad.h"
 
 namespace platform::ui {
 
@@ -43,6 +44,11 @@ class InputSink {
     virtual void key_down(int key_code, int shift) = 0;
     virtual void key_up(int key_code, int shift) = 0;
     virtual void text_input(const std::string& utf8) = 0;
+    // A button of a game pad went down or up. The backend reports each change once: a stick
+    // or trigger resting, or held still, sends nothing.
+    virtual void pad_button(int pad, PadButton button, bool down) = 0;
+    // A game pad took slot `pad` (with the name it gives itself), or was unplugged.
+    virtual void pad_connected(int pad, const std::string& name, bool connected) = 0;
     // The buttons the toolkit counts as held; the mouse stays with the window while any is.
     virtual int buttons_held() const = 0;
     // The player closed the window.

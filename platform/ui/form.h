@@ -8,6 +8,7 @@
 #include "platform/core/image.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/geometry.h"
+#include "platform/ui/pad.h"
 
 namespace platform::ui {
 
@@ -112,6 +113,9 @@ class Form {
     // Keys reach the active form's handlers first, then the control with the focus.
     KeyHandler on_key_down;
     KeyHandler on_key_up;
+    // A game pad's button, when the form handles pads itself; without it the pad stands
+    // for the keyboard's navigation keys (see App::pad_button).
+    std::function<void(const PadEvent&)> on_pad;
     // Mouse events on the form where no control takes them; positions in twips.
     MouseHandler on_mouse_down;
     MouseHandler on_mouse_move;
