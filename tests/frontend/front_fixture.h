@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "context/game_context.h"
@@ -76,8 +77,23 @@ class FakeGame : public context::GameScreenPort {
     }
     platform::ui::Timer& tick_timer() override { return *tick_; }
     platform::ui::Control& field() override { return *field_; }
+    // Plays a replay that `replay_problem` does not refuse: the screen shows, as the real one
+    // does.
+    bool play_replay(const std::string& path, std::string* error) override {
+        replays.push_back(path);
+        if (!replay_problem.empty()) {
+            *error = replay_problem;
+            return false;
+        }
+        form_.show();
+        return true;
+    }
+    std::string take_note_for_menu() override { return std::exchange(note_for_menu, {}); }
 
     int loads = 0;
+    std::vector<std::string> replays;  // the files asked to be played
+    std::string replay_problem;        // why the next replay is refused; empty: played
+    std::string note_for_menu;
     bool skin_loads = true;
     std::vector<LevelCall> levels;
     std::vector<bool> intro_visible_at_load;
