@@ -302,7 +302,8 @@ TEST_F(MainMenuTest, TheKeyboardAloneDrivesTheMenu) {
     ASSERT_NE(menu().about_box(), nullptr);
     app.press_key(platform::vk::Return);  // OK
     EXPECT_EQ(menu().about_box(), nullptr);
-    for (int k = 0; k < 5; ++k) app.press_key(platform::vk::Up);  // over Load, on at Custom
+    // Up over Quit Game, Replays, Options, Players and Load (on at Custom).
+    for (int k = 0; k < 6; ++k) app.press_key(platform::vk::Up);
     on(MenuItem::Level);
     app.press_key(platform::vk::Left);  // Custom -> 3
     app.press_key(platform::vk::Up);
@@ -320,9 +321,13 @@ TEST_F(MainMenuTest, ThePointerAndTheKeysShareTheHighlight) {
     hover(item(MenuItem::Options));
     EXPECT_EQ(menu().highlighted(), MenuItem::Options);
     app.press_key(platform::vk::Down);
+    EXPECT_EQ(menu().highlighted(), MenuItem::Replays) << "Replays stands right of Options";
+    app.press_key(platform::vk::Down);
     EXPECT_EQ(menu().highlighted(), MenuItem::QuitGame);
     EXPECT_EQ(item(MenuItem::Options).fore_colour(),
               menu().colours().normal_colour(MenuItem::Options));
+    EXPECT_EQ(item(MenuItem::Replays).fore_colour(),
+              menu().colours().normal_colour(MenuItem::Replays));
     app.mouse_move(20, 580);
     EXPECT_EQ(menu().highlighted(), std::nullopt);
     EXPECT_EQ(item(MenuItem::QuitGame).fore_colour(),
