@@ -301,8 +301,9 @@ bool MainMenu::play_replay(const std::string& path, std::string* error) {
         hide();
         return true;
     }
-    std::cerr << why << "\n";
-    show_message("This replay cannot be watched: " + why);
+    const std::string message = "This replay cannot be watched: " + why;
+    std::cerr << message << "\n";
+    show_message(message);
     if (error != nullptr) *error = why;
     return false;
 }

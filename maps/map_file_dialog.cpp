@@ -29,6 +29,8 @@ constexpr int ThumbLast = 3770;
 constexpr int ThumbTravel = ThumbLast - ThumbFirst;  // 2045
 
 const FontSpec ListFont = arial(14.25f);
+// A replay's name holds its date, time and level: smaller, so that it is read whole.
+const FontSpec ReplayListFont = arial(9.75f);
 const FontSpec QuestionFont = arial(9.75f, true);
 // What a replay's row and the line over the name box say of it.
 const FontSpec NoteFont = arial(8.25f);
@@ -323,8 +325,9 @@ void MapFileDialog::redraw_list() {
         // The row's band with the name on it, so that the text is blended on the list colour.
         Image band(c.width_px(), y1 - y0, c.back_colour());
         const std::string& file = names_[static_cast<std::size_t>(a)];
-        const Image name = app().fonts().render(name_of(file), ListFont, colour);
-        band.blend(name, 3, 0);
+        const Image name =
+            app().fonts().render(name_of(file), replays_ ? ReplayListFont : ListFont, colour);
+        band.blend(name, 3, replays_ ? (band.height() - name.height()) / 2 : 0);
         // A replay's note at the row's right end, when the name leaves room for it.
         if (replays_) {
             const Image note = app().fonts().render(note_of(file), NoteFont, colour);

@@ -129,8 +129,11 @@ class FakeDialog : public context::MapFileDialogPort {
     Form& form() override { return form_; }
     void choose(context::MapDialogMode mode,
                 std::function<void(const std::string& path)> done) override {
+        this->mode = mode;
         is_save = mode == context::MapDialogMode::Save;
-        title = is_save ? "Save Map" : "Open Map";
+        title = mode == context::MapDialogMode::OpenReplay ? "Replays"
+                : is_save                                  ? "Save Map"
+                                                           : "Open Map";
         form_.show_modal([this, done = std::move(done)] {
             if (done) done(result);
         });
@@ -142,6 +145,7 @@ class FakeDialog : public context::MapFileDialogPort {
         form_.app().do_events();  // the caller's continuation
     }
     std::string title;
+    context::MapDialogMode mode = context::MapDialogMode::Save;
     bool is_save = true;
     std::string result;
 
