@@ -8,10 +8,11 @@ namespace context {
 //
 // The game's own data (levels, pictures, sounds, skins, the maps it ships with) are read
 // from `app_dir`. The player's files (the settings, the shop keys, the skin chosen, the maps
-// saved) are kept beside them when the game runs from a folder of its own that can be
-// written, as the build's runnable folder is: data/Settings.ini, data/ShopKeys.ini,
-// skins/skin.ini and maps/. An installed game keeps them in the player's folder `user_dir`
-// instead, under the same names: Settings.ini, ShopKeys.ini, skin.ini and maps/.
+// and replays saved) are kept beside them when the game runs from a folder of its own that
+// can be written, as the build's runnable folder is: data/Settings.ini, data/ShopKeys.ini,
+// skins/skin.ini, maps/ and replays/. An installed game keeps them in the player's folder
+// `user_dir` instead, under the same names: Settings.ini, ShopKeys.ini, skin.ini, maps/ and
+// replays/.
 struct Paths {
     // The folder of the game's own data, with a trailing '/': the folder of the executable,
     // or share/bulwark/ of an install.
@@ -53,6 +54,9 @@ struct Paths {
     // files are beside the game's data; otherwise its maps are listed with the player's,
     // a map of the player's hiding a shipped one of the same name.
     std::string shipped_maps_dir() const { return app_dir + "maps"; }
+    // Where the replays the player saves are kept and listed, beside the maps folder. The game
+    // ships none.
+    std::string replays_dir() const { return player_file("replays", app_dir + "replays"); }
 
     // The display settings, in a text file of their own; empty without config_dir.
     std::string display_settings_file() const {

@@ -27,6 +27,13 @@ class GameScreenPort {
     // The game tick and the field, which the level intro starts and focuses.
     virtual platform::ui::Timer& tick_timer() = 0;
     virtual platform::ui::Control& field() = 0;
+    // Shows the replay file at `path` from its start; the main menu shows again when it is
+    // left. False, with `error` saying why and nothing changed, when the file cannot be read
+    // or played.
+    virtual bool play_replay(const std::string& path, std::string* error) = 0;
+    // What the game screen has to tell the player once back on the menu (where a replay was
+    // saved as the game was left), said once; empty when nothing.
+    virtual std::string take_note_for_menu() = 0;
 };
 
 // What the menu uses of the map editor.
@@ -38,7 +45,8 @@ class MapEditorPort {
     virtual void start_new_map() = 0;
 };
 
-enum class MapDialogMode { Open, Save };
+// Open and Save list the maps folder; OpenReplay lists the replays folder instead.
+enum class MapDialogMode { Open, Save, OpenReplay };
 
 // What the menu and the editor use of the map file dialog.
 class MapFileDialogPort {
@@ -46,7 +54,7 @@ class MapFileDialogPort {
     virtual ~MapFileDialogPort() = default;
     virtual platform::ui::Form& form() = 0;
     // Shows the dialog modally, titled for `mode`; when it hides, `done` gets the chosen
-    // map file's full path, or an empty string after Cancel.
+    // file's full path, or an empty string after Cancel.
     virtual void choose(MapDialogMode mode, std::function<void(const std::string& path)> done) = 0;
 };
 

@@ -4,10 +4,13 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "context/display_settings.h"
 #include "context/game_context.h"
 #include "context/user_files.h"
+#include "frontend/command_line.h"
 #include "frontend/startup.h"
 #include "platform/core/clock.h"
 #include "platform/core/files.h"
@@ -52,7 +55,17 @@ void save_display(const platform::ui::App& app, const context::Paths& paths,
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const frontend::CommandLine line =
+        frontend::read_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    if (!line.error.empty()) {
+        std::cerr << "bulwark: " << line.error << "\n" << frontend::Usage << "\n";
+        return 2;
+    }
+    if (line.help) {
+        std::cout << frontend::Usage << "\n";
+        return 0;
+    }
     try {
         context::GameContext ctx = context::make_context(context::game_paths(
             platform::app_dir(), BULWARK_DATA_FROM_BIN, context::process_environment()));
@@ -80,6 +93,9 @@ int main() {
                 static_cast<float>(platform::ui::twips_from_px(fitted.y)),
             };
         frontend::start_up(screens, std::cerr, place);
+        // A replay asked for on the command line plays in place of the menu; one that cannot
+        // be played leaves the menu saying why (and the terminal).
+        if (line.replay) screens.menu->play_replay(*line.replay);
         app.run();
         save_display(app, ctx.paths, display);
         return 0;

@@ -36,6 +36,8 @@ constexpr Item Items[] = {
     {MenuItem::Load, "load", "Load", tw(7800, 5115, 735, 375), DarkNavy, false, true},
     {MenuItem::Players, "players", "Players", tw(3480, 5760, 1455, 495), ItemBlue, false, false},
     {MenuItem::Options, "options", "Options", tw(3480, 6480, 1455, 495), ItemBlue, false, false},
+    // Right of Options, as About is right of Quit Game.
+    {MenuItem::Replays, "replays", "Replays", tw(7560, 6480, 1455, 495), ItemBlue, false, false},
     {MenuItem::QuitGame, "quit game", "Quit Game", tw(3480, 7200, 2055, 495), ItemBlue, false,
      false},
     {MenuItem::About, "about", "About", tw(7560, 7200, 1215, 495), ItemBlue, false, false},
@@ -60,7 +62,7 @@ constexpr TwipRect MessageRect = tw(1230, 7860, 9540, 1020);
 // The order the arrows and Tab take the items in, top to bottom and left to right.
 constexpr MenuItem KeyOrder[] = {MenuItem::StartGame, MenuItem::MapEditor, MenuItem::Level,
                                  MenuItem::Load,      MenuItem::Players,   MenuItem::Options,
-                                 MenuItem::QuitGame,  MenuItem::About};
+                                 MenuItem::Replays,   MenuItem::QuitGame,  MenuItem::About};
 
 // A rounded outline a little larger than the rectangle it frames.
 TwipRect around(TwipRect r, int margin) {
@@ -79,7 +81,7 @@ MainMenu::MainMenu(platform::ui::App& app, context::GameContext& ctx, context::S
 
     // The outlines behind the items.
     for (MenuItem i : {MenuItem::StartGame, MenuItem::MapEditor, MenuItem::Level, MenuItem::Players,
-                       MenuItem::Options, MenuItem::QuitGame, MenuItem::About}) {
+                       MenuItem::Options, MenuItem::Replays, MenuItem::QuitGame, MenuItem::About}) {
         const Item& it = item_of(i);
         TwipRect r = it.rect;
         if (i == MenuItem::Level) r.width = 1455;  // "Level" sits in a frame as wide as "Players"
@@ -173,6 +175,11 @@ void MainMenu::activate() {
         hide_message();
     }
     dialog_over_menu_ = false;
+    // Back from the game: what it has to say (where its replay was saved).
+    if (context::GameScreenPort* game = screens_.game) {
+        const std::string note = game->take_note_for_menu();
+        if (!note.empty()) show_message(note);
+    }
 }
 
 void MainMenu::deactivate() {
@@ -254,6 +261,9 @@ void MainMenu::on_item_click(MenuItem i) {
             if (screens_.options != nullptr) screens_.options->show();
             hide();
             break;
+        case MenuItem::Replays:
+            choose_replay();
+            break;
         case MenuItem::About:
             about_ = std::make_unique<AboutBox>(app(), ctx_, screens_);
             dialog_over_menu_ = true;
@@ -273,6 +283,29 @@ void MainMenu::pick_custom_map() {
         ctx_.custom_map = path;
         item(MenuItem::StartGame).set_enabled(!path.empty());
     });
+}
+
+void MainMenu::choose_replay() {
+    if (screens_.map_dialog == nullptr) return;
+    dialog_over_menu_ = true;
+    screens_.map_dialog->choose(context::MapDialogMode::OpenReplay,
+                                [this](const std::string& path) {
+                                    if (!path.empty()) play_replay(path);
+                                });
+}
+
+bool MainMenu::play_replay(const std::string& path, std::string* error) {
+    std::string why = "the game screen is missing";
+    if (screens_.game != nullptr && screens_.game->play_replay(path, &why)) {
+        colours_.reset_changed();
+        hide();
+        return true;
+    }
+    const std::string message = "This replay cannot be watched: " + why;
+    std::cerr << message << "\n";
+    show_message(message);
+    if (error != nullptr) *error = why;
+    return false;
 }
 
 void MainMenu::start_game() {

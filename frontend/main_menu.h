@@ -23,13 +23,14 @@ enum class MenuItem {
     MapEditor = 7,
     Options = 8,
     About = 9,
+    Replays = 10,  // the list of saved replays, to watch one
 };
-inline constexpr int MenuItemCount = 10;
+inline constexpr int MenuItemCount = 11;
 
 // The main menu: starts a game at a chosen level with one or two players or on a custom
-// map file, opens the map editor, the options screen and the About box, and quits. It is
-// driven by the mouse or the keyboard alone (arrows and Tab move the highlight, Left and
-// Right step the level, Enter picks).
+// map file, opens the map editor, the options screen, the list of replays and the About box,
+// and quits. It is driven by the mouse or the keyboard alone (arrows and Tab move the
+// highlight, Left and Right step the level, Enter picks).
 class MainMenu : public context::Screen {
   public:
     MainMenu(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens);
@@ -56,6 +57,10 @@ class MainMenu : public context::Screen {
     // The About box while it is shown.
     AboutBox* about_box() const { return about_.get(); }
 
+    // Plays the replay file on the game screen in place of the menu. When it cannot be
+    // played the menu stays and says why; false, with `error` the file's problem.
+    bool play_replay(const std::string& path, std::string* error = nullptr);
+
   private:
     void set_up();
     void activate();
@@ -79,6 +84,7 @@ class MainMenu : public context::Screen {
     void step_level(int delta);
     void show_level();
     void pick_custom_map();
+    void choose_replay();
     void quit();
 
     platform::ui::Label* title_ = nullptr;

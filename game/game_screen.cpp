@@ -49,8 +49,16 @@ const platform::FontSpec ValueFont = arial(12, true);
 // Seconds of play a notice stays in the message area.
 constexpr double NoticeSeconds = 6;
 
-// The frames round "Yes" and "No": the highlighted one thick and dark.
+// The frames round the answers: the highlighted one thick and dark.
 constexpr Colour HighlightFrameColour = BoxCaptionColour;
+// The "Are you sure?" box; a row taller when it offers to save the replay.
+constexpr int ConfirmBoxWidth = 289;
+constexpr int ConfirmBoxHeight = 81;
+constexpr int ConfirmBoxRow = 32;
+// The panel items' frames, and their font.
+constexpr int ItemFrameLeft = 712;
+constexpr int ItemFrameWidth = 80;
+const platform::FontSpec ItemFont = arial(14.25f);
 
 namespace vk = platform::vk;
 
@@ -104,16 +112,22 @@ GameScreen::GameScreen(platform::ui::App& app, context::GameContext& ctx, contex
 
 GameScreen::GameScreen(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens,
                        platform::Random& random)
-    : Screen(app, ctx, screens, "game screen") {
+    : Screen(app, ctx, screens, "game screen"), battle_clock_(app.clock()) {
     build_controls();
-    battle_ = std::make_unique<engine::Battle>(app.clock(), random, *this, &field_->canvas(),
+    build_replay_controls();
+    battle_ = std::make_unique<engine::Battle>(battle_clock_, random, *this, &field_->canvas(),
                                                &app.sound());
     on_load = [this] { set_up(); };
     on_activate = [this] {
         move_to_screen_position();
         if (back_from_key_help()) play_on_after_key_help();
     };
-    on_key_down = [this](const platform::ui::KeyEvent& e) { key_pressed(e.key_code); };
+    on_key_down = [this](const platform::ui::KeyEvent& e) {
+        if (playing())
+            playback_key(e.key_code);
+        else
+            key_pressed(e.key_code);
+    };
     on_key_up = [this](const platform::ui::KeyEvent& e) { key_released(e.key_code); };
     on_pad = [this](const platform::ui::PadEvent& e) { pad_button(e); };
     on_deactivate = [this] { let_go_of_pads(); };
@@ -202,10 +216,11 @@ void GameScreen::build_controls() {
                  {Item::Restart, "restart", "Restart", 528},
                  {Item::Exit, "exit", "Exit", 568}};
     for (const auto& it : panel) {
-        UiLabel* l = text(it.name, 720, it.y, it.caption, ItemColour, arial(14.25f));
+        UiLabel* l = text(it.name, 720, it.y, it.caption, ItemColour, ItemFont);
         items_[static_cast<std::size_t>(it.item)] = l;
         const auto r = platform::ui::to_pixels(l->bounds());
-        add_shape(std::string(it.name) + " frame", px(712, r.y - 3, 80, r.h + 6))
+        add_shape(std::string(it.name) + " frame",
+                  px(ItemFrameLeft, r.y - 3, ItemFrameWidth, r.h + 6))
             .set_border(ItemColour);
     }
     // Separators between the players, the counters and the items.
@@ -228,7 +243,8 @@ void GameScreen::build_controls() {
     }
 
     // The confirmation box over the field.
-    confirm_box_ = &add_surface("confirm box", px(272, 272, 289, 81), true);
+    confirm_box_ =
+        &add_surface("confirm box", px(272, 272, ConfirmBoxWidth, ConfirmBoxHeight), true);
     confirm_box_->canvas().set_back_colour(BoxColour);
     confirm_box_->canvas().clear();
     confirm_box_->set_border_colour(BoxCaptionColour);
@@ -240,15 +256,21 @@ void GameScreen::build_controls() {
         const char* name;
         const char* caption;
         int x;
-    } answers[] = {{Item::Yes, "yes", "Yes", 48}, {Item::No, "no", "No", 176}};
+        int y;
+    } answers[] = {{Item::Yes, "yes", "Yes", 48, 40},
+                   {Item::No, "no", "No", 176, 40},
+                   {Item::SaveAndLeave, "save and leave", "Save replay and leave", 0, 72}};
     for (const auto& it : answers)
         items_[static_cast<std::size_t>(it.item)] =
-            &add_label(it.name, px(it.x, 40), it.caption, confirm_box_);
+            &add_label(it.name, px(it.x, it.y), it.caption, confirm_box_);
     for (const auto& it : answers) {
         UiLabel& l = item(it.item);
         l.set_fore_colour(ItemColour).set_font(pt12);
+        // The third answer stands in the middle of the row under the other two.
+        if (it.item == Item::SaveAndLeave)
+            l.move(px((ConfirmBoxWidth - l.form_rect().w) / 2, it.y).left, l.top());
         const auto r = platform::ui::to_pixels(l.bounds());
-        answer_frames_[it.item == Item::Yes ? 0 : 1] =
+        answer_frames_[static_cast<std::size_t>(it.item) - static_cast<std::size_t>(Item::Yes)] =
             &add_shape(std::string(it.name) + " frame", px(r.x - 8, r.y - 3, r.w + 16, r.h + 6),
                        platform::ui::ShapeKind::Rectangle, confirm_box_);
     }
@@ -270,13 +292,17 @@ void GameScreen::build_controls() {
 }
 
 engine::Battle& GameScreen::battle() {
-    return *battle_;
+    return player_ ? player_->battle() : *battle_;
+}
+
+const engine::Battle& GameScreen::battle() const {
+    return player_ ? player_->battle() : *battle_;
 }
 
 // ---- loading
 
 void GameScreen::set_up() {
-    engine::Battle& b = battle();
+    engine::Battle& b = *battle_;
     const context::Paths& paths = ctx_.paths;
     load_background(1);
 
@@ -336,7 +362,7 @@ bool GameScreen::load_skin(const std::string& path) {
         std::cerr << (error.empty() ? "The skin " + path + " could not be read." : error) << "\n";
         return false;
     }
-    engine::Battle& b = battle();
+    engine::Battle& b = *battle_;
     b.pictures = cut_skin(*skin);
     ctx_.tiles = b.pictures.tiles;
     field_->canvas().set_back_colour(b.pictures.back_colour);
@@ -352,16 +378,30 @@ bool GameScreen::load_skin(const std::string& path) {
 // ---- level set-up
 
 bool GameScreen::load_level(bool new_game, int level, const std::string& map_file) {
-    engine::Battle& b = battle();
+    engine::Battle& b = *battle_;
     std::string error;
+    replay_note_ = {};
     show_paused(false);
+    // A new game (from the menu, or a Restart after Game Over) is a replay of its own; a
+    // Restart in the middle of a game goes on in the same one.
+    if (new_game && !recorder_.recording()) {
+        has_replay_ = recorder_.start(b);
+        replay_saved_as_.clear();
+    }
     if (!b.load_level(new_game, level, map_file, ctx_.paths.levels_file(), &error)) {
         show_load_error(error, level, map_file);
         return false;
     }
+    item(Item::Next).set_enabled(false);
+    show_level_start(level, map_file);
+    return true;
+}
+
+// What a level start shows, for a game and a replay alike.
+void GameScreen::show_level_start(int level, const std::string& map_file) {
+    const engine::Battle& b = battle();
     level_ready_ = true;
     load_problem_.clear();
-    item(Item::Next).set_enabled(false);
     show_level_name(level, map_file);
     show_destroyed("0");
     freeze_value_->set_caption("0");
@@ -384,9 +424,8 @@ bool GameScreen::load_level(bool new_game, int level, const std::string& map_fil
         cash_value_[at(p)]->set_caption(std::to_string(b.tanks(-p).cash));
         show_selected_item(p);
     }
-    b.draw_field();
+    battle().draw_field();
     show_message();
-    return true;
 }
 
 // "Level:" and the number; for a map file, the map's name in place of both, cut short to fit
@@ -413,7 +452,7 @@ void GameScreen::show_level_name(int level, const std::string& map_file) {
 
 // The destroyed count the battle reports, of the level's quota.
 void GameScreen::show_destroyed(const std::string& destroyed) {
-    destroyed_value_->set_caption(destroyed + "/" + std::to_string(battle_->quota));
+    destroyed_value_->set_caption(destroyed + "/" + std::to_string(battle().quota));
     // Only a quota of three figures needs a smaller size.
     destroyed_value_->set_font(ValueFont);
     context::shrink_to_fit(*destroyed_value_, app().fonts());
@@ -453,6 +492,10 @@ void GameScreen::show_load_error(const std::string& error, int level, const std:
 // ---- the tick and the keys
 
 void GameScreen::run_tick() {
+    if (playing()) {
+        playback_tick();
+        return;
+    }
     if (!level_ready_) {
         tick_timer_->set_enabled(false);
         return;
@@ -469,14 +512,19 @@ void GameScreen::run_tick() {
         }
     }
     if (b.game_over) {
+        // The replay ends with the game.
+        recorder_.stop();
         // Nothing is sold after the end: both Buy items go off, and the messages give way
         // to "Game Over".
         for (int p = 0; p < 2; ++p) show_selected_item(p);
+        offer_replay_save();
         show_message();
     }
 }
 
 void GameScreen::key_pressed(int key_code) {
+    // A replay plays on its own: the keyboard's keys go to playback_key.
+    if (playing()) return;
     if (show_key_help_on_f1(key_code)) {
         pause_for_key_help();
         return;
@@ -503,10 +551,15 @@ void GameScreen::pause_for_key_help() {
 void GameScreen::play_on_after_key_help() {
     if (!paused_for_key_help_) return;
     paused_for_key_help_ = false;
+    if (playing()) {
+        if (playback_.paused) toggle_playback_pause();
+        return;
+    }
     if (!tick_timer_->enabled()) toggle_pause();
 }
 
 void GameScreen::key_released(int key_code) {
+    if (playing()) return;
     battle().key_up(bound_keys(), key_code);
     for (int p = 0; p < 2; ++p)
         if (ctx_.shop_keys[at(p)][static_cast<std::size_t>(context::ShopAction::Buy)] == key_code)
@@ -517,6 +570,13 @@ void GameScreen::key_released(int key_code) {
 // the trigger both fire) is held while either is. A pad whose player is not in play does
 // nothing, as that player's keys do nothing.
 void GameScreen::pad_button(const platform::ui::PadEvent& e) {
+    // Watching a replay, Start pauses it and East leaves it, as P and Esc do; the players'
+    // buttons do nothing to it.
+    if (playing()) {
+        if (e.down && e.button == platform::ui::PadButton::Start) playback_key(vk::letter('P'));
+        if (e.down && e.button == platform::ui::PadButton::East) playback_key(vk::Escape);
+        return;
+    }
     auto& held = pad_keys_[at(e.pad)];
     const auto holds = [&held](int code) {
         return std::find(held.begin(), held.end(), code) != held.end();
@@ -599,6 +659,11 @@ void GameScreen::let_go_of_pads() {
 }
 
 bool GameScreen::answer_key(int key_code) {
+    const bool three = item(Item::SaveAndLeave).visible();
+    // The answers in the order the arrows and Tab go through them.
+    const int count = three ? 3 : 2;
+    const int at = static_cast<int>(highlighted_answer_) - static_cast<int>(Item::Yes);
+    const auto answer = [](int k) { return static_cast<Item>(static_cast<int>(Item::Yes) + k); };
     switch (key_code) {
         case vk::letter('Y'):
             carry_out(Item::Yes);
@@ -607,15 +672,20 @@ bool GameScreen::answer_key(int key_code) {
         case vk::Escape:
             carry_out(Item::No);
             return true;
+        case vk::letter('S'):
+            if (three) carry_out(Item::SaveAndLeave);
+            return three;
         case vk::Return:
             carry_out(highlighted_answer_);
             return true;
-        case vk::Left:
         case vk::Right:
-        case vk::Up:
         case vk::Down:
         case vk::Tab:
-            highlight_answer(highlighted_answer_ == Item::Yes ? Item::No : Item::Yes);
+            highlight_answer(answer((at + 1) % count));
+            return true;
+        case vk::Left:
+        case vk::Up:
+            highlight_answer(answer((at + count - 1) % count));
             return true;
         default:
             return false;
@@ -624,7 +694,7 @@ bool GameScreen::answer_key(int key_code) {
 
 void GameScreen::highlight_answer(Item which) {
     highlighted_answer_ = which;
-    for (Item answer : {Item::Yes, Item::No}) {
+    for (Item answer : {Item::Yes, Item::No, Item::SaveAndLeave}) {
         if (answer == which)
             answer_frame(answer).set_border(HighlightFrameColour, 2);
         else
@@ -633,7 +703,7 @@ void GameScreen::highlight_answer(Item which) {
 }
 
 int GameScreen::players_in_play() const {
-    return 1 - battle_->lowest_player_slot();
+    return 1 - battle().lowest_player_slot();
 }
 
 // A player's shop keys step through the shop and buy, for the players in play. A buy key
@@ -667,8 +737,13 @@ void GameScreen::post_notice(std::string title, std::string line) {
 
 void GameScreen::show_message() {
     std::string title, line;
-    const engine::Battle& b = *battle_;
-    if (level_ready_ && !b.game_over) {
+    const engine::Battle& b = battle();
+    if (!replay_note_.title.empty()) {
+        title = replay_note_.title;
+        line = replay_note_.line;
+    } else if (playing()) {
+        playback_message(title, line);
+    } else if (level_ready_ && !b.game_over) {
         if (paused_) {
             title = "Paused";
             line = engine::Battle::pause_key(bound_keys()) != 0 ? "Press P to resume"
@@ -684,7 +759,10 @@ void GameScreen::show_message() {
         }
     }
     message_title_->set_caption(title).set_visible(!title.empty());
-    message_line_->set_caption(line).set_visible(!line.empty());
+    // A line that is not the game's own (a folder's name, the reason a file could not be
+    // written) is set smaller until all of it can be read.
+    context::fit_text(*message_line_, app().fonts(), line, LineFont);
+    message_line_->set_visible(!line.empty());
 }
 
 engine::KeyTable GameScreen::bound_keys() const {
@@ -715,25 +793,38 @@ void GameScreen::set_caption(Caption which, const std::string& text) {
     }
 }
 
+// A replay's battle asks and sets what the game's Next was; the Next item is the speed then.
 bool GameScreen::next_enabled() const {
-    return item(Item::Next).enabled();
+    return playing() ? playback_.level_won : item(Item::Next).enabled();
 }
 
 void GameScreen::enable_next() {
-    item(Item::Next).set_enabled(true);
+    if (playing())
+        playback_.level_won = true;
+    else
+        item(Item::Next).set_enabled(true);
     show_message();
 }
 
+// A replay goes on past its Game Over to its end.
 void GameScreen::stop_timer() {
+    if (playing()) return;
     tick_timer_->set_enabled(false);
 }
 
 // ---- the items Pause, Next, Restart, Exit, Yes, No
 
 void GameScreen::carry_out(Item which) {
+    if (playing()) {
+        carry_out_in_playback(which);
+        return;
+    }
     switch (which) {
         case Item::Pause:
-            toggle_pause();
+            if (battle_->game_over && replay_to_save())
+                save_replay_after_game_over();
+            else
+                toggle_pause();
             break;
         case Item::Next:
             go_to_next_level();
@@ -743,21 +834,21 @@ void GameScreen::carry_out(Item which) {
             break;
         case Item::Exit:
             tick_timer_->set_enabled(false);
-            if (battle_->game_over) {
+            if (battle_->game_over)
                 carry_out(Item::Yes);
-            } else {
-                app().beep();
-                highlight_answer(Item::Yes);
-                confirm_box_->set_visible(true);
-            }
+            else
+                ask_before_leaving();
             break;
         case Item::Yes:
-            confirm_box_->set_visible(false);
-            screens_.show_menu();
-            hide();
+            leave_for_menu();
+            break;
+        case Item::SaveAndLeave:
+            save_replay_and_leave();
             break;
         case Item::No:
             confirm_box_->set_visible(false);
+            replay_note_ = {};
+            show_message();
             // Back to play, from a pause too; the paused time is given back to the timed
             // effects.
             if (paused_)
@@ -786,10 +877,38 @@ void GameScreen::unhighlight_items_and_drag(int button, float x, float y) {
 }
 
 void GameScreen::unhighlight_answers() {
-    colours_.reset_hovered(static_cast<int>(Item::Yes), static_cast<int>(Item::No));
+    colours_.reset_hovered(static_cast<int>(Item::Yes), static_cast<int>(Item::SaveAndLeave));
+}
+
+// "Are you sure?" with Yes and No, and "Save replay and leave" under them when the game has
+// a replay to save.
+void GameScreen::ask_before_leaving() {
+    app().beep();
+    const bool offer = replay_to_save();
+    item(Item::SaveAndLeave).set_visible(offer);
+    answer_frame(Item::SaveAndLeave).set_visible(offer);
+    const int height = ConfirmBoxHeight + (offer ? ConfirmBoxRow : 0);
+    // The box's border is a pixel each side of its drawing area.
+    if (confirm_box_->canvas().height_px() != height - 2) {
+        confirm_box_->set_inner_size(ConfirmBoxWidth - 2, height - 2);
+        confirm_box_->canvas().clear();
+    }
+    highlight_answer(Item::Yes);
+    confirm_box_->set_visible(true);
+}
+
+// The game leaves for the menu, and its replay ends.
+void GameScreen::leave_for_menu() {
+    recorder_.stop();
+    confirm_box_->set_visible(false);
+    replay_note_ = {};
+    screens_.show_menu();
+    hide();
 }
 
 void GameScreen::toggle_pause() {
+    // A replay pauses through playback_key.
+    if (playing()) return;
     field_->set_focus();
     if (battle().game_over) return;
     if (paused_)
@@ -815,12 +934,25 @@ void GameScreen::resume_play() {
 // The Pause item reads "Resume" while paused, centred in its frame, and the field says so.
 void GameScreen::show_paused(bool paused) {
     paused_ = paused;
-    UiLabel& label = item(Item::Pause);
-    label.set_caption(paused ? "Resume" : "Pause");
-    const int frame_left = 712, frame_width = 80;
-    const int left = paused ? frame_left + (frame_width - label.form_rect().w) / 2 : 720;
-    label.move(px(left, 432).left, label.top());
+    set_item_caption(Item::Pause, paused ? "Resume" : "Pause");
     show_message();
+}
+
+// An item's own caption stands where the panel lays it out; another is centred in the frame,
+// and set smaller when it is too wide for it.
+void GameScreen::set_item_caption(Item which, const std::string& caption) {
+    static constexpr const char* Own[] = {"Pause", "Next", "Restart", "Exit"};
+    UiLabel& label = item(which);
+    platform::FontSpec font = ItemFont;
+    auto& fonts = app().fonts();
+    while (fonts.text_width(caption, font) > ItemFrameWidth - 4 && font.size_pt > 8)
+        font.size_pt -= 0.75f;
+    const platform::ui::TwipRect before = label.bounds();
+    label.set_font(font).set_caption(caption);
+    const bool own = caption == Own[static_cast<std::size_t>(which)];
+    const int left = own ? 720 : ItemFrameLeft + (ItemFrameWidth - label.form_rect().w) / 2;
+    // A smaller caption keeps the middle of the frame.
+    label.move(px(left, 0).left, before.top + (before.height - label.bounds().height) / 2);
 }
 
 void GameScreen::go_to_next_level() {

@@ -1,13 +1,18 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <ctime>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "context/screen.h"
 #include "context/screens.h"
 #include "engine/battle.h"
+#include "engine/replay.h"
+#include "platform/core/clock.h"
 #include "platform/core/random.h"
 #include "platform/ui/app.h"
 #include "platform/ui/form.h"
@@ -32,6 +37,16 @@ namespace game {
 // previous, next and buy keys), so every rule of the keys holds; Start pauses and East is
 // Esc. While the question is up, South and East answer as Enter and Esc do.
 //
+// Replays: every game is recorded from its start (from the menu, or a Restart after Game
+// Over) to Game Over or Exit; a Restart in the middle stays in the same replay. After Game
+// Over the Pause item reads "Save replay", and the question before leaving offers "Save
+// replay and leave" as a third answer (S): either writes the replay into the replays folder
+// under the date, time and levels played. play_replay shows a replay file on the field tick
+// for tick: Pause (P, Space) stops and goes on, Next reads the speed and steps it through
+// 1x, 2x and 4x (keys 1, 2 and 4), Restart watches it again from the start, Exit and Esc go
+// back to the menu, as a pad's Start and East do. The players' keys and buttons and the shop
+// do nothing while it plays.
+//
 // A player's controls are indexed by player: 0 for player 1 (slot 0), 1 for player 2
 // (slot -1).
 class GameScreen : public context::Screen,
@@ -39,8 +54,18 @@ class GameScreen : public context::Screen,
                    public context::GameScreenPort {
   public:
     // The items of the panel and of the "Are you sure?" box, in the order of their table.
-    enum class Item { Pause = 0, Next = 1, Restart = 2, Exit = 3, Yes = 4, No = 5 };
-    static constexpr int ItemCount = 6;
+    // SaveAndLeave ("Save replay and leave") is offered in the box when the game has a
+    // replay to save.
+    enum class Item {
+        Pause = 0,
+        Next = 1,
+        Restart = 2,
+        Exit = 3,
+        Yes = 4,
+        No = 5,
+        SaveAndLeave = 6
+    };
+    static constexpr int ItemCount = 7;
 
     GameScreen(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens);
     // The same screen drawing its random numbers from `random` (tests script them).
@@ -61,6 +86,10 @@ class GameScreen : public context::Screen,
     bool load_skin(const std::string& path) override;
     platform::ui::Timer& tick_timer() override { return *tick_timer_; }
     platform::ui::Surface& field() override { return *field_; }
+    // Reads the replay file and shows it from its start; false with `error` (the file's
+    // problem) when it cannot be played, the screen as it was.
+    bool play_replay(const std::string& path, std::string* error) override;
+    std::string take_note_for_menu() override;
 
     // ---- the controls of the screen
     platform::ui::Surface& confirm_box() const { return *confirm_box_; }  // "Are you sure?"
@@ -89,9 +118,10 @@ class GameScreen : public context::Screen,
     // The message area over the field: a title and a line under it, hidden when empty.
     platform::ui::Label& message_title() const { return *message_title_; }
     platform::ui::Label& message_line() const { return *message_line_; }
-    // The frame round "Yes" or "No"; the highlighted answer's is drawn thicker.
+    // The frame round an answer of the box; the highlighted answer's is drawn thicker.
     platform::ui::Shape& answer_frame(Item which) const {
-        return *answer_frames_[which == Item::Yes ? 0 : 1];
+        return *answer_frames_[static_cast<std::size_t>(which) -
+                               static_cast<std::size_t>(Item::Yes)];
     }
     // The answer Enter gives while the question is up.
     Item highlighted_answer() const { return highlighted_answer_; }
@@ -99,6 +129,31 @@ class GameScreen : public context::Screen,
     bool paused() const { return paused_; }
     // What the field says when a level cannot be played, line by line; empty otherwise.
     const std::vector<std::string>& load_problem() const { return load_problem_; }
+
+    // ---- replays
+    // The recording of the game in play (or of the last game, once it has ended).
+    const engine::ReplayRecorder& recorder() const { return recorder_; }
+    // The game has a replay that can be saved: "Save replay" after Game Over, and the third
+    // answer before leaving.
+    bool replay_to_save() const;
+    // The name the replay of this game was saved under; empty until it is.
+    const std::string& replay_saved_as() const { return replay_saved_as_; }
+    // The local time a saved replay is named by; the clock of the computer unless a test
+    // gives another.
+    void set_local_time(std::function<std::tm()> local_time) {
+        local_time_ = std::move(local_time);
+    }
+    // A replay is on the field.
+    bool playing() const { return player_ != nullptr; }
+    const engine::ReplayPlayer* replay_player() const { return player_.get(); }
+    // Ticks shown for each tick of the timer: 1, 2 or 4.
+    int playback_speed() const { return playback_.speed; }
+    bool playback_paused() const { return playback_.paused; }
+    bool playback_ended() const { return playback_.ended; }
+    // The first tick after which the world shown is not the recorded one; 0 while all match.
+    int playback_parted_at() const { return playback_.parted_at; }
+    // The line over the field's top left corner saying that a replay is shown, at what speed.
+    platform::ui::Label& replay_line() const { return *replay_line_; }
 
     // The design text colours of the six items.
     const context::ItemColours& colours() const { return colours_; }
@@ -125,6 +180,8 @@ class GameScreen : public context::Screen,
     void play_on_after_key_help();
     void key_released(int key_code);
     void pad_button(const platform::ui::PadEvent& e);
+    // A key while a replay plays: its own controls, and nothing for the players' keys.
+    void playback_key(int key_code);
 
     // ---- engine::BattleScreen
     // The battle's captions; the form's own caption (the window title) stays reachable.
@@ -181,9 +238,63 @@ class GameScreen : public context::Screen,
     int pad_key(int player, platform::ui::PadButton button) const;
     // The pads' held keys are let go: the screen no longer hears their buttons.
     void let_go_of_pads();
+    // The battle on the field: the replay's while one plays, else the game's.
+    const engine::Battle& battle() const;
+    // The panel and field of a level just started, game or replay.
+    void show_level_start(int level, const std::string& map_file);
+    // A panel item's caption, set smaller when it is wider than its frame; any caption but
+    // the item's own centred in the frame.
+    void set_item_caption(Item which, const std::string& caption);
+    void leave_for_menu();
+
+    // ---- replays (game_screen_replay.cpp)
+    void build_replay_controls();
+    // The box before leaving, with the third answer when there is a replay to save.
+    void ask_before_leaving();
+    void offer_replay_save();
+    void save_replay_after_game_over();
+    void save_replay_and_leave();
+    // Writes the recorded replay into the replays folder: the name it was given, or nullopt
+    // and `error`.
+    std::optional<std::string> save_recorded_replay(std::string* error);
+    void show_replay_note(std::string title, std::string line);
+    bool start_playback(engine::Replay replay, std::string* error);
+    void leave_playback();
+    void carry_out_in_playback(Item which);
+    void playback_tick();
+    void play_one_tick();
+    void show_playback_events(const engine::ReplayStep& step);
+    void end_playback();
+    void toggle_playback_pause();
+    void set_playback_speed(int speed);
+    void show_playback_state();
+    // The message area while a replay plays; false when it shows none of its own.
+    bool playback_message(std::string& title, std::string& line) const;
 
     std::unique_ptr<platform::Random> own_random_;
+    // The battle reads the clock in whole milliseconds, as a replay keeps its readings.
+    platform::MillisecondClock battle_clock_;
     std::unique_ptr<engine::Battle> battle_;
+    engine::ReplayRecorder recorder_;
+    // The recorder took the game in play (it refuses a battle whose draws it cannot keep).
+    bool has_replay_ = false;
+    std::string replay_saved_as_;
+    std::function<std::tm()> local_time_;
+    // A title and line of the message area about a replay saved or not, shown over the rest
+    // until the level or the screen is left.
+    Notice replay_note_;
+    std::string note_for_menu_;
+    // Playback: the player and how it is shown.
+    struct Playback {
+        int speed = 1;
+        bool paused = false;
+        bool ended = false;
+        int parted_at = 0;
+        bool level_won = false;        // what the game's Next would be
+        std::size_t levels_shown = 0;  // level starts played, to name each from the replay
+    };
+    std::unique_ptr<engine::ReplayPlayer> player_;
+    Playback playback_;
     context::ItemColours colours_;
     // A level is on the field; until then (and after a record could not be read) the tick
     // does nothing but stop itself.
@@ -225,7 +336,8 @@ class GameScreen : public context::Screen,
     platform::ui::Label* level_value_ = nullptr;
     platform::ui::Label* message_title_ = nullptr;
     platform::ui::Label* message_line_ = nullptr;
-    std::array<platform::ui::Shape*, 2> answer_frames_{};
+    std::array<platform::ui::Shape*, 3> answer_frames_{};
+    platform::ui::Label* replay_line_ = nullptr;
 };
 
 }  // namespace game

@@ -1,9 +1,10 @@
-// The map file dialog: a list of the maps folder drawn by hand with two arrows and a
-// draggable thumb, a name box, "Cancel" and "OK".
+// The map file dialog: a list of the maps folder (or of the replays folder) drawn by hand with
+// two arrows and a draggable thumb, a name box, "Cancel" and "OK".
 #include "maps/map_file_dialog.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -28,7 +29,30 @@ constexpr int ThumbLast = 3770;
 constexpr int ThumbTravel = ThumbLast - ThumbFirst;  // 2045
 
 const FontSpec ListFont = arial(14.25f);
+// A replay's name holds its date, time and level: smaller, so that it is read whole.
+const FontSpec ReplayListFont = arial(9.75f);
 const FontSpec QuestionFont = arial(9.75f, true);
+// What a replay's row and the line over the name box say of it.
+const FontSpec NoteFont = arial(8.25f);
+const FontSpec SummaryFont = arial(8.25f, true);
+constexpr Colour SummaryColour = platform::colours::White;
+constexpr Colour ProblemColour = LightYellow;
+constexpr int NoteGap = 8;  // pixels at least between a name and its note
+
+constexpr std::string_view ReplayEnding = ".replay";
+
+// "4:05": minutes and seconds of play.
+std::string play_time(double seconds) {
+    const long s = std::lround(std::max(0.0, seconds));
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
+    return text;
+}
+
+std::string where_played(const engine::ReplaySummary& s, const char* level) {
+    if (!s.first_map.empty()) return std::filesystem::path(s.first_map).stem().string();
+    return level + std::to_string(s.first_level);
+}
 
 // The thumb: a small raised button with three grip lines.
 Image thumb_picture() {
@@ -142,6 +166,11 @@ MapFileDialog::MapFileDialog(platform::ui::App& app, context::GameContext& ctx,
 
     question_->set_visible(false);
 
+    // Between the title and the name box, while replays are listed.
+    summary_ = &add_label("replay summary", tw(120, 345, 3015, 345));
+    summary_->set_fore_colour(SummaryColour).set_font(SummaryFont).set_visible(false);
+    pass_mouse_to_background(*summary_);
+
     on_activate = [this] { activate(); };
     on_key_down = [this](const KeyEvent& e) { on_key(e.key_code, e.shift); };
 
@@ -167,8 +196,12 @@ MapFileDialog::~MapFileDialog() = default;
 void MapFileDialog::choose(context::MapDialogMode mode,
                            std::function<void(const std::string& path)> done) {
     const bool save = mode == context::MapDialogMode::Save;
-    title_->set_caption(save ? "Save Map" : "Open Map");
+    replays_ = mode == context::MapDialogMode::OpenReplay;
+    title_->set_caption(replays_ ? "Replays" : save ? "Save Map" : "Open Map");
     saving_ = save;
+    folder_ = replays_ ? ctx_.paths.replays_dir() : ctx_.paths.maps_dir();
+    ending_ = std::string(replays_ ? ReplayEnding : context::MapEnding);
+    summary_->set_visible(replays_);
     // Wherever it was left, it opens where it can be seen and taken hold of.
     context::keep_in_window(*this);
     show_modal([this, done = std::move(done)] {
@@ -177,8 +210,10 @@ void MapFileDialog::choose(context::MapDialogMode mode,
 }
 
 void MapFileDialog::read_folder() {
-    names_ = platform::files::list(folder_, "*.map");
+    names_ = platform::files::list(folder_, "*" + ending_);
     shipped_only_.clear();
+    // The game ships no replays.
+    if (replays_) return;
     // An installed game keeps the player's maps apart from the ones it ships with: both are
     // listed, and a map of the player's hides a shipped one of the same name.
     const std::string shipped = ctx_.paths.shipped_maps_dir();
@@ -195,19 +230,63 @@ void MapFileDialog::read_folder() {
 
 std::string MapFileDialog::path_for(const std::string& name) const {
     for (const std::string& n : names_) {
-        if (context::strip_extension(n) != name) continue;
+        if (name_of(n) != name) continue;
         const bool shipped =
             std::find(shipped_only_.begin(), shipped_only_.end(), n) != shipped_only_.end();
         // Saving under a shipped map's name makes a map of the player's own.
-        if (shipped && saving_) return folder_ + "/" + name + ".map";
+        if (shipped && saving_) return folder_ + "/" + name + ending_;
         return (shipped ? ctx_.paths.shipped_maps_dir() : folder_) + "/" + n;
     }
-    return folder_ + "/" + name + ".map";
+    return folder_ + "/" + name + ending_;
+}
+
+std::string MapFileDialog::name_of(const std::string& file) const {
+    return file.size() >= ending_.size() ? file.substr(0, file.size() - ending_.size()) : "";
+}
+
+const std::string& MapFileDialog::note_of(const std::string& file) {
+    auto it = notes_.find(file);
+    if (it != notes_.end()) return it->second;
+    const auto replay = engine::read_replay(folder_ + "/" + file);
+    return notes_[file] = replay ? row_note(engine::summarize(*replay)) : "damaged";
+}
+
+std::string MapFileDialog::row_note(const engine::ReplaySummary& s) {
+    return std::to_string(s.players) + "P " + where_played(s, "L") + " " + play_time(s.seconds);
+}
+
+std::string MapFileDialog::summary_line(const engine::ReplaySummary& s) {
+    const std::string players =
+        std::to_string(s.players) + (s.players == 1 ? " player" : " players");
+    const std::string levels = s.level_starts > 1 ? " on" : "";
+    return players + ", " + where_played(s, "level ") + levels + ", " + play_time(s.seconds);
+}
+
+void MapFileDialog::show_summary() {
+    if (!replays_) return;
+    const std::string& name = name_box_->text();
+    const std::string path = path_for(name);
+    std::string text, error;
+    bool problem = false;
+    if (!name.empty() && context::is_map_name(name, folder_, context::MapNameUse::Open) &&
+        platform::files::exists(path)) {
+        if (const auto replay = engine::read_replay(path, &error)) {
+            text = summary_line(engine::summarize(*replay));
+        } else {
+            // The reason without the folder, which the dialog shows already.
+            const std::string prefix = folder_ + "/";
+            text = error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
+            problem = true;
+        }
+    }
+    summary_->set_fore_colour(problem ? ProblemColour : SummaryColour);
+    context::fit_text(*summary_, app().fonts(), text, SummaryFont);
 }
 
 void MapFileDialog::activate() {
     // Back from the key help the dialog goes on where it was.
     if (back_from_key_help()) return;
+    notes_.clear();
     read_folder();
     top_line_ = 0;
     selected_row_ = -1;
@@ -245,10 +324,17 @@ void MapFileDialog::redraw_list() {
         const int y1 = c.to_px_y(static_cast<float>(r + 1));
         // The row's band with the name on it, so that the text is blended on the list colour.
         Image band(c.width_px(), y1 - y0, c.back_colour());
-        band.blend(
-            app().fonts().render(context::strip_extension(names_[static_cast<std::size_t>(a)]),
-                                 ListFont, colour),
-            3, 0);
+        const std::string& file = names_[static_cast<std::size_t>(a)];
+        const Image name =
+            app().fonts().render(name_of(file), replays_ ? ReplayListFont : ListFont, colour);
+        band.blend(name, 3, replays_ ? (band.height() - name.height()) / 2 : 0);
+        // A replay's note at the row's right end, when the name leaves room for it.
+        if (replays_) {
+            const Image note = app().fonts().render(note_of(file), NoteFont, colour);
+            const int left = band.width() - 3 - note.width();
+            if (left >= 3 + name.width() + NoteGap)
+                band.blend(note, left, (band.height() - note.height()) / 2);
+        }
         c.draw_picture(band, 0, static_cast<float>(r));
     }
 }
@@ -290,6 +376,12 @@ void MapFileDialog::take_name() {
                               saving_ ? context::MapNameUse::Save : context::MapNameUse::Open))
         return;
     const std::string path = path_for(name);
+    // A replay that cannot be read stays unpicked; the line over the name box says why.
+    if (replays_ && !engine::read_replay(path)) {
+        show_summary();
+        app().beep();
+        return;
+    }
     if (saving_ && platform::files::exists(path)) {
         ask_to_replace(path);
         return;
@@ -301,8 +393,8 @@ void MapFileDialog::take_name() {
 void MapFileDialog::ask_to_replace(const std::string& path) {
     replace_path_ = path;
     const std::string file = path.substr(path.find_last_of('/') + 1);
-    context::fit_text(*question_text_, app().fonts(),
-                      "Replace '" + context::strip_extension(file) + "'?", QuestionFont);
+    context::fit_text(*question_text_, app().fonts(), "Replace '" + name_of(file) + "'?",
+                      QuestionFont);
     colours_.restore(DialogItem::Yes);
     colours_.restore(DialogItem::No);
     question_->set_visible(true);
@@ -368,7 +460,7 @@ void MapFileDialog::pick_by_key(int step) {
     picked_line_ = next;
     selected_row_ = next - top_line_;
     picked_by_press_ = false;
-    name_box_->set_text(context::strip_extension(names_[static_cast<std::size_t>(next)]));
+    name_box_->set_text(name_of(names_[static_cast<std::size_t>(next)]));
     redraw_list();
 }
 
@@ -407,7 +499,7 @@ void MapFileDialog::on_list_press(float y) {
     picked_line_ = top_line_ + r;
     picked_by_press_ = true;
     item(DialogItem::Ok).set_enabled(true);
-    name_box_->set_text(context::strip_extension(names_[static_cast<std::size_t>(top_line_ + r)]));
+    name_box_->set_text(name_of(names_[static_cast<std::size_t>(top_line_ + r)]));
     redraw_list();
 }
 
@@ -423,6 +515,7 @@ void MapFileDialog::on_name_change() {
             .set_enabled(context::is_map_name(name, folder_, context::MapNameUse::Open) &&
                          platform::files::exists(path) && !platform::files::is_directory(path));
     }
+    show_summary();
 }
 
 void MapFileDialog::on_thumb_press(float y) {

@@ -1,11 +1,13 @@
 #pragma once
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "context/screen.h"
 #include "context/screens.h"
+#include "engine/replay.h"
 #include "platform/ui/app.h"
 #include "platform/ui/form.h"
 
@@ -20,6 +22,11 @@ inline constexpr int DialogItemCount = 6;
 // returns a full path (or nothing after Cancel). Saving over a map that is there asks first.
 // It never reads or writes a map itself. It is driven by the mouse or the keyboard alone (Up
 // and Down pick names, Tab lights Cancel and OK, Enter takes, Esc cancels).
+//
+// Titled "Replays", the same dialog lists the replays folder to open a replay: each row a
+// replay's name, with what it holds beside it when there is room, and the picked one's
+// players, level and length on a line over the name box. A replay that cannot be read is not
+// taken: that line says why.
 class MapFileDialog : public context::Screen, public context::MapFileDialogPort {
   public:
     MapFileDialog(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens);
@@ -33,7 +40,8 @@ class MapFileDialog : public context::Screen, public context::MapFileDialogPort 
                 std::function<void(const std::string& path)> done) override;
 
     // ---- the controls of the dialog
-    platform::ui::Label& title() const { return *title_; }  // "Save Map" or "Open Map"
+    // "Save Map", "Open Map" or "Replays".
+    platform::ui::Label& title() const { return *title_; }
     platform::ui::TextBox& name_box() const { return *name_box_; }
     // The list, one name per row.
     platform::ui::Surface& list() const { return *list_; }
@@ -48,10 +56,19 @@ class MapFileDialog : public context::Screen, public context::MapFileDialogPort 
 
     // Asked for a name to save to (any name a file can have), rather than a map to open.
     bool saving() const { return saving_; }
+    // Listing the replays folder rather than the maps.
+    bool listing_replays() const { return replays_; }
+    // Over the name box while replays are listed: what the named replay holds, or why it
+    // cannot be watched.
+    platform::ui::Label& summary() const { return *summary_; }
+    // What a replay's row shows beside its name when there is room, and the summary line,
+    // for a replay of that summary.
+    static std::string row_note(const engine::ReplaySummary& s);
+    static std::string summary_line(const engine::ReplaySummary& s);
     // The chosen map file's full path; empty after Cancel.
     const std::string& chosen_path() const { return chosen_path_; }
 
-    // The maps folder (no trailing slash) and the names listed there when last read.
+    // The folder listed (no trailing slash) and the names listed there when last read.
     const std::string& maps_folder() const { return folder_; }
     const std::vector<std::string>& names() const { return names_; }
     int name_count() const { return name_count_; }
@@ -87,8 +104,15 @@ class MapFileDialog : public context::Screen, public context::MapFileDialogPort 
     void read_folder();
     void redraw_list();
     // The path of the name in the box: the listed file of that name when there is one (the
-    // folder is listed whatever the letter case of ".map"), else the name plus ".map".
+    // folder is listed whatever the letter case of ".map"), else the name plus ".map"
+    // (".replay" for a replay).
     std::string path_for(const std::string& name) const;
+    // A listed file's name as the list shows it: without its ending.
+    std::string name_of(const std::string& file) const;
+    // The replay's summary, or why it cannot be read, for the line over the name box.
+    void show_summary();
+    // What a replay file's row shows beside its name; read once each time the dialog opens.
+    const std::string& note_of(const std::string& file);
 
     platform::ui::Label* title_ = nullptr;
     platform::ui::TextBox* name_box_ = nullptr;
@@ -97,8 +121,12 @@ class MapFileDialog : public context::Screen, public context::MapFileDialogPort 
     std::array<platform::ui::Label*, DialogItemCount> items_{};
     platform::ui::Surface* question_ = nullptr;
     platform::ui::Label* question_text_ = nullptr;
+    platform::ui::Label* summary_ = nullptr;
 
     bool saving_ = true;
+    bool replays_ = false;
+    std::string ending_ = ".map";
+    std::map<std::string, std::string> notes_;
     std::string chosen_path_;
     std::string folder_;
     std::vector<std::string> names_;

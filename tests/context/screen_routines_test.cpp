@@ -50,6 +50,8 @@ class ScreenRoutinesTest : public testing::Test {
         bool load_skin(const std::string&) override { return false; }
         platform::ui::Timer& tick_timer() override { throw std::logic_error("not used"); }
         platform::ui::Control& field() override { throw std::logic_error("not used"); }
+        bool play_replay(const std::string&, std::string*) override { return false; }
+        std::string take_note_for_menu() override { return {}; }
         Form f;
     };
     struct EditorStandIn : MapEditorPort {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "context/game_context.h"
@@ -76,8 +77,23 @@ class FakeGame : public context::GameScreenPort {
     }
     platform::ui::Timer& tick_timer() override { return *tick_; }
     platform::ui::Control& field() override { return *field_; }
+    // Plays a replay that `replay_problem` does not refuse: the screen shows, as the real one
+    // does.
+    bool play_replay(const std::string& path, std::string* error) override {
+        replays.push_back(path);
+        if (!replay_problem.empty()) {
+            *error = replay_problem;
+            return false;
+        }
+        form_.show();
+        return true;
+    }
+    std::string take_note_for_menu() override { return std::exchange(note_for_menu, {}); }
 
     int loads = 0;
+    std::vector<std::string> replays;  // the files asked to be played
+    std::string replay_problem;        // why the next replay is refused; empty: played
+    std::string note_for_menu;
     bool skin_loads = true;
     std::vector<LevelCall> levels;
     std::vector<bool> intro_visible_at_load;
@@ -113,8 +129,11 @@ class FakeDialog : public context::MapFileDialogPort {
     Form& form() override { return form_; }
     void choose(context::MapDialogMode mode,
                 std::function<void(const std::string& path)> done) override {
+        this->mode = mode;
         is_save = mode == context::MapDialogMode::Save;
-        title = is_save ? "Save Map" : "Open Map";
+        title = mode == context::MapDialogMode::OpenReplay ? "Replays"
+                : is_save                                  ? "Save Map"
+                                                           : "Open Map";
         form_.show_modal([this, done = std::move(done)] {
             if (done) done(result);
         });
@@ -126,6 +145,7 @@ class FakeDialog : public context::MapFileDialogPort {
         form_.app().do_events();  // the caller's continuation
     }
     std::string title;
+    context::MapDialogMode mode = context::MapDialogMode::Save;
     bool is_save = true;
     std::string result;
 

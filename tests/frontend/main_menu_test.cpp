@@ -128,6 +128,50 @@ TEST_F(MainMenuTest, CustomNeedsAMapFileBeforeStart) {
     EXPECT_TRUE(item(MenuItem::StartGame).enabled());
 }
 
+// Replays opens the dialog on the replays folder; the picked replay plays on the game screen
+// in place of the menu, one the game screen refuses leaves the menu saying why, and Cancel
+// plays nothing.
+TEST_F(MainMenuTest, ReplaysPlaysThePickedReplayOrSaysWhyItCannot) {
+    start();
+    const std::string file = ctx.paths.replays_dir() + "/mine.replay";
+
+    click(item(MenuItem::Replays));
+    ASSERT_TRUE(dialog->form().visible());
+    EXPECT_TRUE(dialog->form().is_modal());
+    EXPECT_EQ(dialog->mode, context::MapDialogMode::OpenReplay);
+    dialog->close_with("");
+    EXPECT_TRUE(game->replays.empty());
+    EXPECT_TRUE(menu().visible());
+
+    game->replay_problem = "mine.replay: the replay is cut short (at byte 3000)";
+    click(item(MenuItem::Replays));
+    dialog->close_with(file);
+    EXPECT_EQ(game->replays, std::vector<std::string>{file});
+    EXPECT_TRUE(menu().visible());
+    EXPECT_FALSE(game->form().visible());
+    ASSERT_TRUE(menu().message().visible());
+    EXPECT_NE(menu().message().caption().find("cut short"), std::string::npos)
+        << menu().message().caption();
+
+    game->replay_problem.clear();
+    click(item(MenuItem::Replays));
+    dialog->close_with(file);
+    EXPECT_EQ(game->replays.size(), 2u);
+    EXPECT_TRUE(game->form().visible());
+    EXPECT_FALSE(menu().visible());
+
+    // Back on the menu, what the game screen has to say is shown once.
+    game->form().hide();
+    game->note_for_menu = "Replay saved as \"mine\".";
+    menu().show();
+    ASSERT_TRUE(menu().message().visible());
+    EXPECT_EQ(menu().message().caption(), "Replay saved as \"mine\".");
+    EXPECT_TRUE(game->note_for_menu.empty());
+    menu().hide();
+    menu().show();
+    EXPECT_FALSE(menu().message().visible());
+}
+
 TEST_F(MainMenuTest, StartGameSavesShowsTheIntroAndBuildsTheLevelWithThePlayerCount) {
     struct Case {
         std::int16_t stored_two_players;
@@ -302,7 +346,8 @@ TEST_F(MainMenuTest, TheKeyboardAloneDrivesTheMenu) {
     ASSERT_NE(menu().about_box(), nullptr);
     app.press_key(platform::vk::Return);  // OK
     EXPECT_EQ(menu().about_box(), nullptr);
-    for (int k = 0; k < 5; ++k) app.press_key(platform::vk::Up);  // over Load, on at Custom
+    // Up over Quit Game, Replays, Options, Players and Load (on at Custom).
+    for (int k = 0; k < 6; ++k) app.press_key(platform::vk::Up);
     on(MenuItem::Level);
     app.press_key(platform::vk::Left);  // Custom -> 3
     app.press_key(platform::vk::Up);
@@ -320,9 +365,13 @@ TEST_F(MainMenuTest, ThePointerAndTheKeysShareTheHighlight) {
     hover(item(MenuItem::Options));
     EXPECT_EQ(menu().highlighted(), MenuItem::Options);
     app.press_key(platform::vk::Down);
+    EXPECT_EQ(menu().highlighted(), MenuItem::Replays) << "Replays stands right of Options";
+    app.press_key(platform::vk::Down);
     EXPECT_EQ(menu().highlighted(), MenuItem::QuitGame);
     EXPECT_EQ(item(MenuItem::Options).fore_colour(),
               menu().colours().normal_colour(MenuItem::Options));
+    EXPECT_EQ(item(MenuItem::Replays).fore_colour(),
+              menu().colours().normal_colour(MenuItem::Replays));
     app.mouse_move(20, 580);
     EXPECT_EQ(menu().highlighted(), std::nullopt);
     EXPECT_EQ(item(MenuItem::QuitGame).fore_colour(),

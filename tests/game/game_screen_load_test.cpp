@@ -35,8 +35,8 @@ TEST_F(GameScreenTest, LoadingSetsTheValuesThatStartUpLaterOverwrites) {
         EXPECT_EQ(form->shop_item(r).caption(), "Armour +1\nCost:30") << "row " << r;
         EXPECT_EQ(b().selected_item(-r), engine::ShopItem::Armour);
     }
-    ASSERT_EQ(form->colours().size(), 6u);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(form->colours().normal_colour(i), 0x00FF8080u);
+    ASSERT_EQ(form->colours().size(), 7u);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(form->colours().normal_colour(i), 0x00FF8080u);
     EXPECT_FALSE(form->confirm_box().visible());
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "context/map_names.h"
+#include "engine/replay.h"
 #include "platform/core/keycodes.h"
 #include "tests/maps/maps_fixture.h"
 
@@ -639,6 +640,86 @@ TEST_F(MapFileDialogTest, F1ShowsTheKeysAndTheDialogGoesOnAfter) {
     EXPECT_TRUE(dialog->name_box().has_focus());
     app->press_key(platform::vk::Return);
     EXPECT_TRUE(closed);
+}
+
+}  // namespace
+
+namespace {
+
+// Titled "Replays", the dialog lists the replays folder alone; picking a replay tells what it
+// holds, a damaged one says why it cannot be watched and is not taken, and the next Open
+// lists the maps again.
+TEST_F(MapFileDialogTest, ReplaysAreListedSummedUpAndADamagedOneIsNotTaken) {
+    const std::string replays = ctx.paths.replays_dir();
+    std::filesystem::create_directories(replays);
+    const std::string recorded = std::string(BULWARK_REPLAY_DIR) + "/one-player-easy.replay";
+    std::filesystem::copy_file(recorded, replays + "/a game.replay");
+    const platform::Bytes whole = platform::files::read_all(recorded).value();
+    put("replays/broken.replay", platform::Bytes(whole.begin(), whole.begin() + 100));
+    put_maps({"castle.map"});
+    make_dialog();
+
+    dialog->choose(context::MapDialogMode::OpenReplay, [this](const std::string& p) {
+        closed = true;
+        result = p;
+    });
+    EXPECT_TRUE(dialog->listing_replays());
+    EXPECT_EQ(dialog->title().caption(), "Replays");
+    EXPECT_EQ(dialog->maps_folder(), replays);
+    EXPECT_EQ(dialog->names(), (std::vector<std::string>{"a game.replay", "broken.replay"}));
+    EXPECT_TRUE(dialog->summary().visible());
+    EXPECT_EQ(dialog->summary().caption(), "");
+
+    click_row(1);
+    EXPECT_EQ(dialog->name_box().text(), "broken");
+    EXPECT_NE(dialog->summary().caption().find("broken.replay"), std::string::npos)
+        << dialog->summary().caption();
+    app->click(dialog->item(DialogItem::Ok));
+    EXPECT_FALSE(closed) << "a damaged replay is not taken";
+    EXPECT_TRUE(dialog->visible());
+
+    click_row(0);
+    const auto replay = engine::read_replay(recorded);
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(dialog->summary().caption(),
+              maps::MapFileDialog::summary_line(engine::summarize(*replay)));
+    EXPECT_EQ(dialog->summary().caption().rfind("1 player, level ", 0), 0u)
+        << dialog->summary().caption();
+    app->click(dialog->item(DialogItem::Ok));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(result, replays + "/a game.replay");
+
+    show_dialog(false);
+    EXPECT_FALSE(dialog->listing_replays());
+    EXPECT_EQ(dialog->title().caption(), "Open Map");
+    EXPECT_EQ(dialog->names(), std::vector<std::string>{"castle.map"});
+    EXPECT_FALSE(dialog->summary().visible());
+}
+
+// What a replay's row and the line over the name box say of it.
+TEST(ReplayDescription, SaysPlayersWhereAndHowLong) {
+    const auto summary = [](int players, int level, const char* map, int starts, double seconds) {
+        engine::ReplaySummary s;
+        s.players = players;
+        s.first_level = level;
+        s.first_map = map;
+        s.level_starts = starts;
+        s.seconds = seconds;
+        return s;
+    };
+    struct Case {
+        engine::ReplaySummary summary;
+        const char* row;
+        const char* line;
+    } cases[] = {
+        {summary(1, 3, "", 1, 7.4), "1P L3 0:07", "1 player, level 3, 0:07"},
+        {summary(2, 1, "", 4, 245), "2P L1 4:05", "2 players, level 1 on, 4:05"},
+        {summary(1, 0, "castle.map", 1, 3600), "1P castle 60:00", "1 player, castle, 60:00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(maps::MapFileDialog::row_note(c.summary), c.row);
+        EXPECT_EQ(maps::MapFileDialog::summary_line(c.summary), c.line);
+    }
 }
 
 }  // namespace

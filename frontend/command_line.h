@@ -1,0 +1,20 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace frontend {
+
+inline constexpr const char* Usage = "usage: bulwark [--replay FILE]";
+
+// What the game's command line asks for: the menu, a replay to watch, or the usage line.
+struct CommandLine {
+    bool help = false;                  // --help or -h
+    std::optional<std::string> replay;  // --replay FILE or --replay=FILE
+    std::string error;                  // why the line cannot be followed; empty when it can
+};
+
+// Reads the arguments after the program's name.
+CommandLine read_command_line(const std::vector<std::string>& args);
+
+}  // namespace frontend
