@@ -40,6 +40,17 @@ class BattleScreen {
     virtual void cash_changed(int slot) = 0;
 };
 
+// A screen that shows nothing and never offers Next, for a battle that is only computed or
+// looked at.
+class SilentScreen : public BattleScreen {
+  public:
+    void set_caption(Caption, const std::string&) override {}
+    bool next_enabled() const override { return false; }
+    void enable_next() override {}
+    void stop_timer() override {}
+    void cash_changed(int) override {}
+};
+
 // What a key press meant.
 enum class KeyAction { None, Player, Pause };
 

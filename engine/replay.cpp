@@ -31,20 +31,10 @@ bool same_bits(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
-// A screen that shows nothing, for a battle whose state is only looked at.
-class NoScreen : public BattleScreen {
-  public:
-    void set_caption(Caption, const std::string&) override {}
-    bool next_enabled() const override { return false; }
-    void enable_next() override {}
-    void stop_timer() override {}
-    void cash_changed(int) override {}
-};
-
 struct ScratchBattle {
     platform::FakeClock clock;
     platform::Pcg32Random random;
-    NoScreen screen;
+    SilentScreen screen;
     Battle battle{clock, random, screen};
 };
 

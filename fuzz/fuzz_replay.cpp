@@ -12,15 +12,6 @@
 
 namespace {
 
-class NoScreen : public engine::BattleScreen {
-  public:
-    void set_caption(Caption, const std::string&) override {}
-    bool next_enabled() const override { return false; }
-    void enable_next() override {}
-    void stop_timer() override {}
-    void cash_changed(int) override {}
-};
-
 // At most this many ticks of a replay are played: enough for every event of a small input.
 constexpr int MaxTicks = 400;
 
@@ -34,7 +25,7 @@ void try_replay(const platform::Bytes& bytes) {
     const auto again = engine::replay_from_bytes(engine::replay_to_bytes(*replay), "again");
     if (!again || !(*again == *replay)) std::abort();
 
-    NoScreen screen;
+    engine::SilentScreen screen;
     platform::DrawSurface surface(50, 42);
     surface.set_scale(0, 0, engine::FieldW, engine::FieldH);
     engine::ReplayPlayer player(std::move(*replay), screen, &surface);

@@ -602,24 +602,9 @@ void GameScreen::pad_button(const platform::ui::PadEvent& e) {
 int GameScreen::pad_key(int player, platform::ui::PadButton button) const {
     using platform::ui::PadButton;
     namespace key = context::key;
-    if (confirm_box_->visible()) {
-        switch (button) {
-            case PadButton::South:
-                return vk::Return;
-            case PadButton::East:
-                return vk::Escape;
-            case PadButton::Up:
-                return vk::Up;
-            case PadButton::Down:
-                return vk::Down;
-            case PadButton::Left:
-                return vk::Left;
-            case PadButton::Right:
-                return vk::Right;
-            default:
-                break;
-        }
-    }
+    // The question is answered as a menu is driven.
+    if (confirm_box_->visible())
+        if (const int k = platform::ui::navigation_key(button); k != 0) return k;
     const auto bound = [&](int player_1, int player_2) {
         return static_cast<int>(
             ctx_.keys[static_cast<std::size_t>(player == 0 ? player_1 : player_2)]);

@@ -257,6 +257,8 @@ class GameScreen : public context::Screen,
     // Writes the recorded replay into the replays folder: the name it was given, or nullopt
     // and `error`.
     std::optional<std::string> save_recorded_replay(std::string* error);
+    // Saves it and keeps its name; when it cannot be saved the field says why: false.
+    bool save_replay_or_say_why();
     void show_replay_note(std::string title, std::string line);
     bool start_playback(engine::Replay replay, std::string* error);
     void leave_playback();

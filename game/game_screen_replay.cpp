@@ -100,15 +100,7 @@ void GameScreen::offer_replay_save() {
 void GameScreen::save_replay_after_game_over() {
     field_->set_focus();
     // Pressed again, it says where the replay is rather than saving it twice.
-    if (replay_saved_as_.empty()) {
-        std::string error;
-        const auto name = save_recorded_replay(&error);
-        if (!name) {
-            show_replay_note("Replay not saved", error);
-            return;
-        }
-        replay_saved_as_ = *name;
-    }
+    if (replay_saved_as_.empty() && !save_replay_or_say_why()) return;
     show_replay_note("Replay saved",
                      "as \"" + replay_saved_as_ + "\". Watch it from Replays on the menu.");
 }
@@ -116,15 +108,20 @@ void GameScreen::save_replay_after_game_over() {
 // The third answer before leaving: the replay is saved and the game left; when it cannot be
 // saved the question stays, and the field says why.
 void GameScreen::save_replay_and_leave() {
+    if (!save_replay_or_say_why()) return;
+    note_for_menu_ = "Replay saved as \"" + replay_saved_as_ + "\". Watch it from Replays.";
+    leave_for_menu();
+}
+
+bool GameScreen::save_replay_or_say_why() {
     std::string error;
     const auto name = save_recorded_replay(&error);
     if (!name) {
         show_replay_note("Replay not saved", error);
-        return;
+        return false;
     }
     replay_saved_as_ = *name;
-    note_for_menu_ = "Replay saved as \"" + *name + "\". Watch it from Replays.";
-    leave_for_menu();
+    return true;
 }
 
 std::optional<std::string> GameScreen::save_recorded_replay(std::string* error) {

@@ -32,27 +32,6 @@ FontSpec notice_font() {
     return arial(9.75f, true);
 }
 
-// What a pad's button stands for on a form that leaves pads to the keyboard's navigation
-// keys; 0 for a button that has none.
-int navigation_key(PadButton b) {
-    switch (b) {
-        case PadButton::Up:
-            return vk::Up;
-        case PadButton::Down:
-            return vk::Down;
-        case PadButton::Left:
-            return vk::Left;
-        case PadButton::Right:
-            return vk::Right;
-        case PadButton::South:
-            return vk::Return;
-        case PadButton::East:
-            return vk::Escape;
-        default:
-            return 0;
-    }
-}
-
 // A long name cut short, never inside a UTF-8 character.
 std::string short_name(const std::string& name) {
     if (name.size() <= NoticeNameLength) return name;

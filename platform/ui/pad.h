@@ -4,6 +4,8 @@
 // on them.
 #include <cstdint>
 
+#include "platform/core/keycodes.h"
+
 namespace platform::ui {
 
 // The pads followed at once: the first to connect is pad 0, the second pad 1.
@@ -42,6 +44,27 @@ constexpr const char* pad_button_name(PadButton b) {
 using PadButtons = std::uint32_t;
 constexpr PadButtons pad_bit(PadButton b) {
     return PadButtons{1} << static_cast<unsigned>(b);
+}
+
+// The key of the keyboard's navigation a pad's button stands for where a screen is driven
+// like a menu (the d-pad as the arrows, South as Enter, East as Esc); 0 for any other button.
+constexpr int navigation_key(PadButton b) {
+    switch (b) {
+        case PadButton::Up:
+            return vk::Up;
+        case PadButton::Down:
+            return vk::Down;
+        case PadButton::Left:
+            return vk::Left;
+        case PadButton::Right:
+            return vk::Right;
+        case PadButton::South:
+            return vk::Return;
+        case PadButton::East:
+            return vk::Escape;
+        default:
+            return 0;
+    }
 }
 
 struct PadEvent {

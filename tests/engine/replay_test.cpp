@@ -171,28 +171,8 @@ struct FullGame {
         return rec;
     }
 
-    int key(int slot, int dir) const {
-        static constexpr int element[] = {4, 0, 2, 1, 3};  // none, left, up, right, down
-        return keys[static_cast<std::size_t>((slot == 0 ? 0 : 5) + element[dir])];
-    }
-
     void press_keys() {
-        for (int s = b.lowest_player_slot(); s <= 0; ++s) {
-            const Tank& t = b.tanks(s);
-            if (keys_rnd.next() < 0.1f) {
-                const int dir = static_cast<int>(keys_rnd.next() * 5.0f);
-                if (dir != DirNone)
-                    b.key_down(keys, key(s, dir));
-                else if (t.wanted_dir != DirNone)
-                    b.key_up(keys, key(s, t.wanted_dir));
-            }
-            if (keys_rnd.next() < 0.1f) {
-                if (t.fire)
-                    b.key_up(keys, key(s, DirNone));
-                else
-                    b.key_down(keys, key(s, DirNone));
-            }
-        }
+        enginetest::press_random_keys(b, keys, keys_rnd);
         // Now and then a key that is none of the players'.
         if (keys_rnd.next() < 0.01f) b.key_down(keys, 80);
     }

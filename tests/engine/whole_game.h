@@ -18,6 +18,32 @@ namespace enginetest {
 
 using namespace engine;
 
+// Now and then a player presses a direction (or lets go of the one held) and presses or lets
+// go of fire, through the battle's key commands as the game screen gives them. `keys` holds
+// left, right, up, down and fire for player 1, then for player 2.
+inline void press_random_keys(Battle& b, const KeyTable& keys, platform::Pcg32Random& rnd) {
+    static constexpr int element[] = {4, 0, 2, 1, 3};  // none, left, up, right, down
+    const auto key = [&keys](int slot, int dir) {
+        return keys[static_cast<std::size_t>((slot == 0 ? 0 : 5) + element[dir])];
+    };
+    for (int s = b.lowest_player_slot(); s <= 0; ++s) {
+        const Tank& t = b.tanks(s);
+        if (rnd.next() < 0.1f) {
+            const int dir = static_cast<int>(rnd.next() * 5.0f);
+            if (dir != DirNone)
+                b.key_down(keys, key(s, dir));
+            else if (t.wanted_dir != DirNone)
+                b.key_up(keys, key(s, t.wanted_dir));
+        }
+        if (rnd.next() < 0.1f) {
+            if (t.fire)
+                b.key_up(keys, key(s, DirNone));
+            else
+                b.key_down(keys, key(s, DirNone));
+        }
+    }
+}
+
 struct WholeGame {
     platform::FakeClock clock{500.0};
     platform::Pcg32Random rnd;
@@ -52,35 +78,11 @@ struct WholeGame {
         b.load_level(true, rec);
     }
 
-    // Now and then a player presses a direction (or lets go of the one held) and presses or
-    // lets go of fire, through the battle's key commands as the game screen gives them.
-    void press_keys() {
-        for (int s = b.lowest_player_slot(); s <= 0; ++s) {
-            const Tank& t = b.tanks(s);
-            if (keys_rnd.next() < 0.1f) {
-                const int dir = static_cast<int>(keys_rnd.next() * 5.0f);
-                if (dir != DirNone)
-                    b.key_down(Keys, key(s, dir));
-                else if (t.wanted_dir != DirNone)
-                    b.key_up(Keys, key(s, t.wanted_dir));
-            }
-            if (keys_rnd.next() < 0.1f) {
-                if (t.fire)
-                    b.key_up(Keys, key(s, DirNone));
-                else
-                    b.key_down(Keys, key(s, DirNone));
-            }
-        }
-    }
+    void press_keys() { press_random_keys(b, Keys, keys_rnd); }
 
     // Player 1 on the arrows and Space, player 2 on A, D, W, S and Control: left, right, up,
     // down, fire for each.
     static constexpr KeyTable Keys = {37, 39, 38, 40, 32, 65, 68, 87, 83, 17};
-    // The key of a direction (DirNone: fire) for a player slot.
-    static int key(int slot, int dir) {
-        static constexpr int element[] = {4, 0, 2, 1, 3};  // none, left, up, right, down
-        return Keys[static_cast<std::size_t>((slot == 0 ? 0 : 5) + element[dir])];
-    }
 };
 
 // The trace lines of the battle after `tick` ticks.

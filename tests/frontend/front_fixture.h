@@ -37,16 +37,6 @@ struct LevelCall {
     bool operator==(const LevelCall&) const = default;
 };
 
-// The battle's side of the screen, for a battle that never runs.
-class QuietScreen : public engine::BattleScreen {
-  public:
-    void set_caption(Caption, const std::string&) override {}
-    bool next_enabled() const override { return false; }
-    void enable_next() override {}
-    void stop_timer() override {}
-    void cash_changed(int) override {}
-};
-
 // The game screen as far as the front end sees it: a real battle for the values the front
 // end hands over, and a record of the levels and skins it is asked to load.
 class FakeGame : public context::GameScreenPort {
@@ -103,7 +93,7 @@ class FakeGame : public context::GameScreenPort {
     Form form_;
     const context::Screens& screens_;
     platform::Pcg32Random random_;
-    QuietScreen quiet_;
+    engine::SilentScreen quiet_;
     engine::Battle battle_;
     platform::ui::Surface* field_ = nullptr;
     platform::ui::Timer* tick_ = nullptr;
