@@ -15,11 +15,15 @@ namespace {
 using namespace layout;
 
 constexpr int WidthPx = 560;
-constexpr int HeightPx = 445;
+constexpr int HeightPx = 500;
 constexpr int ActionX = 24, Player1X = 230, Player2X = 400, ColumnW = 150;
 constexpr int FirstRowY = 80, RowStep = 25;
 const FontSpec RowFont = arial(12);
 const FontSpec KeyFont = arial(12, true);
+constexpr const char* PadNote =
+    "Game pads: the first plays player 1 and the second player 2. The d-pad or left stick moves, "
+    "South or the right trigger shoots, Start pauses, the shoulders step through the shop and "
+    "West buys.";
 
 }  // namespace
 
@@ -75,6 +79,11 @@ KeyHelp::KeyHelp(platform::ui::App& app, const GameContext& ctx)
             key_labels_.push_back(&l);
         }
     }
+    // Pads press the players' own keys; the note says which button is which.
+    const int rows_end = FirstRowY + static_cast<int>(rows_.size()) * RowStep + 12;
+    pad_note_ =
+        &add_label("pad note", px(ActionX, rows_end + 6, WidthPx - 2 * ActionX, 48), PadNote);
+    pad_note_->set_fore_colour(Lavender).set_font(arial(9.75f));
     footer_ =
         &add_label("footer", px(0, HeightPx - 34, WidthPx, RowStep), "Press any key to go back");
     footer_->set_fore_colour(LightYellow).set_font(arial(9.75f, false, true));

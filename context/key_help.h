@@ -30,6 +30,8 @@ class KeyHelp : public platform::ui::Form {
     const std::vector<Row>& rows() const { return rows_; }
     platform::ui::Label& title() const { return *title_; }
     platform::ui::Label& footer() const { return *footer_; }
+    // What a game pad's buttons do, under the keys.
+    platform::ui::Label& pad_note() const { return *pad_note_; }
     // The labels of the keys, each sized to be read whole.
     const std::vector<platform::ui::Label*>& key_labels() const { return key_labels_; }
 
@@ -39,6 +41,7 @@ class KeyHelp : public platform::ui::Form {
     std::vector<Row> rows_;
     platform::ui::Label* title_ = nullptr;
     platform::ui::Label* footer_ = nullptr;
+    platform::ui::Label* pad_note_ = nullptr;
     std::vector<platform::ui::Label*> key_labels_;
     // The key whose press reached the box: its release closes it (the F1 that opened it is
     // let go before any press of the box's own).

@@ -124,6 +124,14 @@ TEST_F(KeyHelpTest, TheHelpListsEveryKeyInUse) {
     };
     EXPECT_EQ(help.rows(), want);
     EXPECT_FALSE(help.full_size());
+    // The pads' note is read whole, clear of the last row and of the footer.
+    platform::ui::Label& pads = help.pad_note();
+    EXPECT_NE(pads.caption().find("Start pauses"), std::string::npos);
+    const auto line_height = app.fonts().line_height(pads.font());
+    EXPECT_LE(static_cast<int>(pads.lines().size()) * line_height, pads.form_rect().h);
+    EXPECT_GE(pads.form_rect().y,
+              help.key_labels().back()->form_rect().y + help.key_labels().back()->form_rect().h);
+    EXPECT_LE(pads.form_rect().y + pads.form_rect().h, help.footer().form_rect().y);
     for (platform::ui::Label* l : help.key_labels()) {
         EXPECT_EQ(l->lines().size(), 1u) << l->caption();
         EXPECT_LE(app.fonts().text_width(l->caption(), l->font()), l->form_rect().w)
