@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/battle.h"
+#include "engine/replay.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
 #include "platform/core/sound.h"
@@ -127,9 +128,16 @@ void BM_RestoreOnly(benchmark::State& state) {
     }
 }
 
+// What recording adds to each tick: the checksum of the world kept with the tick's event.
+void BM_ReplayChecksum(benchmark::State& state) {
+    Busy busy(false);
+    for (auto _ : state) benchmark::DoNotOptimize(engine::replay_checksum(*busy.b));
+}
+
 BENCHMARK(BM_TickWithoutDrawing);
 BENCHMARK(BM_TickWithDrawing);
 BENCHMARK(BM_RestoreOnly);
+BENCHMARK(BM_ReplayChecksum);
 
 }  // namespace
 
