@@ -11,24 +11,27 @@
 
 namespace testsupport {
 
-// A path in the system's temporary folder that no other test uses, even one running at the
-// same time in another process: the process and the running test are part of its name.
-inline std::string own_temp_path(const std::string& name) {
+// A name that no other test uses, even one running at the same time in another process: the
+// process and the running test are part of it. A parameterised test's name holds a '/', which
+// would make a folder inside a folder.
+inline std::string own_name() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string who = std::to_string(::getpid());
+    std::string who = "bulwark-" + std::to_string(::getpid());
     if (test != nullptr) who += std::string("-") + test->test_suite_name() + "-" + test->name();
     for (char& c : who)
         if (c == '/') c = '_';
-    return (std::filesystem::temp_directory_path() / ("bulwark-" + who + "-" + name)).string();
+    return who;
+}
+
+// A path of that name in the system's temporary folder.
+inline std::string own_temp_path(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / (own_name() + "-" + name)).string();
 }
 
 class TempDirTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("bulwark-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = std::filesystem::temp_directory_path() / own_name();
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
