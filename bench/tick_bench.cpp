@@ -33,6 +33,8 @@ struct Busy {
     platform::DrawSurface surface{700, 588};
     platform::NullSoundPlayer sound;
     std::unique_ptr<Battle> b;
+    decltype(Battle::tanks) start_tanks;
+    decltype(Battle::grid) start_grid;
 
     explicit Busy(bool draw) {
         b = std::make_unique<Battle>(clock, rnd, screen, draw ? &surface : nullptr, &sound);
@@ -69,6 +71,14 @@ struct Busy {
         for (int e = 1; e <= 4; ++e) setup(e, ex[e - 1], ey[e - 1], DirDown);
         b->spawned = 4;
         b->draw_field();
+        start_tanks = b->tanks;
+        start_grid = b->grid;
+    }
+
+    // Puts the tanks, their shots and the field back as they were built.
+    void restore() {
+        b->tanks = start_tanks;
+        b->grid = start_grid;
     }
 
     // A tank placed as the engine tests place theirs, but in full armour, so that nobody is
@@ -89,11 +99,8 @@ struct Busy {
 
 void run(benchmark::State& state, bool draw) {
     Busy busy(draw);
-    const auto tanks = busy.b->tanks;
-    const auto grid = busy.b->grid;
     for (auto _ : state) {
-        busy.b->tanks = tanks;
-        busy.b->grid = grid;
+        busy.restore();
         busy.b->tick();
         // The window takes the field's changed boxes with every frame it composes.
         busy.surface.clear_changes();
@@ -119,11 +126,8 @@ void BM_TickWithDrawing(benchmark::State& state) {
 // What putting the world back costs, to subtract from the figures above.
 void BM_RestoreOnly(benchmark::State& state) {
     Busy busy(false);
-    const auto tanks = busy.b->tanks;
-    const auto grid = busy.b->grid;
     for (auto _ : state) {
-        busy.b->tanks = tanks;
-        busy.b->grid = grid;
+        busy.restore();
         benchmark::DoNotOptimize(busy.b->tanks);
     }
 }
