@@ -13,6 +13,7 @@
 # of it, so the settings it writes never touch the build. Needs Xvfb and xdotool.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/xvfb.sh"
 runs=3
 play=10
 idle=10
@@ -36,41 +37,23 @@ for tool in Xvfb xdotool; do
 done
 
 work="$(mktemp -d)"
-xvfb_pid=""
 game_pid=""
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# A display of our own.
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
-export DISPLAY=":$display"
+start_xvfb 90 1024x768x24 "$work/xvfb.log" || { echo "Xvfb did not start" >&2; exit 1; }
 
 now() { date +%s.%N; }
 # CPU time of every live thread of a process, in nanoseconds.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
 status_kb() { awk -v k="$2:" '$1 == k { print $2 }' /proc/"$1"/status; }
-# Waits until the frame log shows screen "$2" at the front; prints the time of that frame.
-wait_front() {
-    local log="$1" screen="$2" since="$3"
-    for _ in $(seq 1000); do
-        local t
-        t="$(awk -v s="$screen" -v since="$since" '$1 >= since {
-                 name = $4; for (i = 5; i <= NF; i++) name = name " " $i
-                 if (name == s) { print $1; exit } }' "$log" 2>/dev/null || true)"
-        [ -n "$t" ] && { echo "$t"; return 0; }
-        sleep 0.01
-    done
-    echo "the game never showed the $screen" >&2
-    return 1
-}
+# Waits until the frame log shows screen "$2" at the front after its first "$3" frames;
+# prints the time of that frame.
+front() { wait_front "$@" || { echo "the game never showed the $2" >&2; return 1; }; }
 frames_between() { awk -v a="$2" -v b="$3" '$1 >= a && $1 <= b { n++ } END { print n + 0 }' "$1"; }
 percent() { awk -v ns="$1" -v s="$2" 'BEGIN { printf "%.2f", ns / (s * 1e9) * 100 }'; }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
@@ -104,7 +87,7 @@ for run in $(seq "$runs"); do
     XDG_CONFIG_HOME="$dir/config" BULWARK_FRAME_LOG="$log" BULWARK_CHECK_FRAMES="$check" \
         "$dir/bulwark" >"$dir/game.out" 2>&1 &
     game_pid=$!
-    t_menu="$(wait_front "$log" "main menu" 0)"
+    t_menu="$(front "$log" "main menu" 0)"
     ready=$(awk -v a="$t0" -v b="$t_menu" 'BEGIN { printf "%.3f", b - a }')
     win="$(xdotool search --sync --pid "$game_pid" --name '^Bulwark' | head -1)"
 
@@ -115,8 +98,9 @@ for run in $(seq "$runs"); do
     shot menu
 
     # Start Game, the level intro, then level 1 with the keys.
+    n="$(frames_in "$log")"
     click "$win" 300 256
-    t_game="$(wait_front "$log" "game screen" "$t_menu")"
+    front "$log" "game screen" "$n" >/dev/null
     xdotool windowfocus "$win" 2>/dev/null || true
     sleep 0.3
     c0=$(cpu_ns "$game_pid"); p0="$(now)"
@@ -133,13 +117,15 @@ for run in $(seq "$runs"); do
     gl=$(awk '$6 ~ /libGL|libEGL|libLLVM|_dri\.so|libvulkan/ { print $6 }' /proc/"$game_pid"/maps | sort -u | xargs -r -n1 basename | tr '\n' ' ')
 
     # Exit, "Yes", and from the menu into the map editor, left alone.
+    n="$(frames_in "$log")"
     click "$win" 735 578
     sleep 0.3
     click "$win" 331 321
-    t_back="$(wait_front "$log" "main menu" "$t_game")"
+    front "$log" "main menu" "$n" >/dev/null
     sleep 0.3
+    n="$(frames_in "$log")"
     click "$win" 300 304
-    wait_front "$log" "map editor" "$t_back" >/dev/null
+    front "$log" "map editor" "$n" >/dev/null
     sleep 1
     c0=$(cpu_ns "$game_pid"); sleep "$idle"; c1=$(cpu_ns "$game_pid")
     editor_cpu=$(percent $((c1 - c0)) "$idle")

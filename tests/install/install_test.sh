@@ -11,6 +11,7 @@
 #   tests/install/install_test.sh BUILD_DIR
 set -euo pipefail
 build="$1"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -22,11 +23,10 @@ done
 
 work="$(mktemp -d /tmp/bulwark-install.XXXXXX)"
 chmod 755 "$work"
-xvfb_pid=""
 game_pid=""
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    stop_xvfb
     chmod -R u+w "$work" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -96,13 +96,7 @@ home="$work/home"
 mkdir -p "$home"
 player_owns "$home"
 
-display=70
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 200); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
-[ -e "/tmp/.X11-unix/X$display" ] || fail "Xvfb did not start"
-export DISPLAY=":$display"
+start_xvfb 70 1280x1024x24 "$work/xvfb.log" || fail "Xvfb did not start"
 
 frames="$work/frames.log"
 # Starts the game in the background: start EXECUTABLE VAR=VALUE...
@@ -127,19 +121,9 @@ start() {
 }
 # Waits until the frame log shows screen "$1" in front since the log's line "$2" (0: any).
 wait_for() {
-    local since="${2:-0}"
-    for _ in $(seq 400); do
-        if awk -v s="$1" -v since="$since" 'NR > since {
-                 name = $4; for (i = 5; i <= NF; i++) name = name " " $i
-                 if (name == s) found = 1 } END { exit !found }' "$frames"; then
-            return 0
-        fi
-        sleep 0.025
-    done
-    cat "$work/game.out" >&2
-    fail "the game never showed the $1"
+    wait_front "$frames" "$1" "${2:-0}" >/dev/null || { cat "$work/game.out" >&2; fail "the game never showed the $1"; }
 }
-lines() { wc -l <"$frames"; }
+lines() { frames_in "$frames"; }
 click() {
     xdotool mousemove --window "$window" "$1" "$2" click 1
     sleep 0.2
