@@ -14,8 +14,6 @@ namespace {
 
 using platform::Image;
 
-const std::string BuildDir = BULWARK_BINARY_DIR;
-
 Image load(const std::string& path) {
     std::string error;
     auto img = platform::load_picture(path, &error);
@@ -25,7 +23,8 @@ Image load(const std::string& path) {
 
 Image icon_of_size(int size) {
     const std::string side = std::to_string(size);
-    return load(BuildDir + "/icons/" + side + "x" + side + "/apps/bulwark.png");
+    return load(std::string(BULWARK_ICONS_DIR) + "/" + side + "x" + side + "/apps/" +
+                BULWARK_APP_ID + ".png");
 }
 
 int channel(std::uint32_t p, int n) {
@@ -34,7 +33,7 @@ int channel(std::uint32_t p, int n) {
 
 class DesktopIcons : public testing::Test {
   protected:
-    Image source = load(BuildDir + "/bulwark/data/icon.png");
+    Image source = load(std::string(BULWARK_RUNTIME_DIR) + "/data/icon.png");
 };
 
 TEST_F(DesktopIcons, LargerSizesRepeatEachPixelAsASquare) {
