@@ -635,15 +635,12 @@ void App::damage(const PixelRect& r) {
 
 void App::collect_surface_changes() {
     for (Form* f : forms_) {
-        const bool seen = f->visible_ && !full_;
-        const PixelRect fr = form_screen_rect(*f);
         for (Surface* s : f->surfaces_) {
-            if (seen && s->shown()) {
+            // A whole frame draws every change anyway; a hidden form's are dropped by damage().
+            if (!full_ && s->shown()) {
                 const PixelRect inner = s->inner_rect();
-                const PixelRect box{fr.x + inner.x, fr.y + inner.y, inner.w, inner.h};
                 for (const PixelRect& r : s->canvas().changes().rects())
-                    damage(
-                        intersection({box.x + r.x, box.y + r.y, r.w, r.h}, intersection(box, fr)));
+                    f->damage(intersection({inner.x + r.x, inner.y + r.y, r.w, r.h}, inner));
             }
             s->canvas().clear_changes();
         }
