@@ -119,10 +119,6 @@ void Control::changed() {
     if (shown()) form_.damage(drawn_rect());
 }
 
-void Control::holds_memory() {
-    if (!form_.visible()) app().release_pending_ = true;
-}
-
 void Control::damage_all() {
     form_.damage(drawn_rect());
     for (Control* c : children_) c->damage_all();
@@ -362,10 +358,7 @@ bool Picture::load(const std::string& path, std::string* error) {
             clear_picture();
             return false;
         }
-        clear_picture();
-        picture_.reset();
-        file_ = path;
-        opaque_ = false;  // not known until it is read
+        read_when_drawn(path);
         return true;
     }
     std::shared_ptr<const Image> img = app().shared_picture(path, error);
@@ -375,8 +368,16 @@ bool Picture::load(const std::string& path, std::string* error) {
     }
     file_ = path;
     take(std::move(img));
-    holds_memory();  // read for a screen not shown yet: it goes with the next frame
     return true;
+}
+
+void Picture::read_when_drawn(const std::string& path) {
+    picture_.reset();
+    file_ = path;
+    opaque_ = false;  // not known until it is read
+    cached_ = false;
+    cache_ = Image();
+    changed();
 }
 
 void Picture::release_memory() {
