@@ -124,7 +124,7 @@ std::vector<std::string> list(const std::string& folder, const std::string& patt
     return names;
 }
 
-int open_regular(const std::string& path, std::string* why) {
+int open_regular(const std::string& path, std::string* why, std::int64_t* size) {
     // O_NONBLOCK makes the open of a named pipe return at once instead of waiting for a
     // writer; on a regular file it changes nothing.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -146,6 +146,7 @@ int open_regular(const std::string& path, std::string* why) {
         ::close(fd);
         return -1;
     }
+    if (size != nullptr) *size = std::max<std::int64_t>(st.st_size, 0);
     return fd;
 }
 
@@ -167,14 +168,8 @@ struct Descriptor {
 // Opens a regular file to read and tells its size; fd -1 (and `error` set) when it cannot.
 Descriptor open_to_read(const std::string& path, std::int64_t& size, std::string* error) {
     std::string why;
-    Descriptor file{open_regular(path, &why)};
-    if (file.fd < 0) {
-        set_error(error, join("cannot open ", path, ": ", why));
-        return file;
-    }
-    struct stat st {};
-    ::fstat(file.fd, &st);
-    size = std::max<std::int64_t>(st.st_size, 0);
+    Descriptor file{open_regular(path, &why, &size)};
+    if (file.fd < 0) set_error(error, join("cannot open ", path, ": ", why));
     return file;
 }
 

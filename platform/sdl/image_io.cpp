@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -384,14 +383,13 @@ std::optional<Image> decode(RwPtr rw, PictureFormat format, const std::string& n
 // The file as a stream of its own; null with `error` when it is not a regular file.
 RwPtr open_file(const std::string& path, std::string* error) {
     std::string why;
-    const int fd = files::open_regular(path, &why);
+    std::int64_t size = 0;
+    const int fd = files::open_regular(path, &why, &size);
     if (fd < 0) {
         set_error(error, "cannot open picture " + path + ": " + why);
         return nullptr;
     }
-    struct stat st {};
-    ::fstat(fd, &st);
-    RwPtr rw = PictureBytes::stream({nullptr, fd, static_cast<Sint64>(st.st_size), 0});
+    RwPtr rw = PictureBytes::stream({nullptr, fd, static_cast<Sint64>(size), 0});
     if (!rw) set_error(error, "cannot open picture " + path + ": " + SDL_GetError());
     return rw;
 }
