@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/core/keycodes.h"
+#include "platform/core/utf8.h"
 
 namespace platform::ui {
 
@@ -35,9 +36,7 @@ FontSpec notice_font() {
 // A long name cut short, never inside a UTF-8 character.
 std::string short_name(const std::string& name) {
     if (name.size() <= NoticeNameLength) return name;
-    std::size_t end = NoticeNameLength;
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
-    return name.substr(0, end) + "...";
+    return utf8::prefix(name, NoticeNameLength) + "...";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/core/keycodes.h"
+#include "platform/core/utf8.h"
 #include "platform/ui/app.h"
 #include "platform/ui/form.h"
 
@@ -24,20 +25,6 @@ bool in_round_rect(double x, double y, double w, double h, double r) {
     if (x < 0 || y < 0 || x > w || y > h) return false;
     const double cx = std::clamp(x, r, w - r), cy = std::clamp(y, r, h - r);
     return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
-}
-
-// UTF-8: the start of the character before / after byte offset i.
-std::size_t prev_char(const std::string& s, std::size_t i) {
-    if (i == 0) return 0;
-    --i;
-    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
-    return i;
-}
-std::size_t next_char(const std::string& s, std::size_t i) {
-    if (i >= s.size()) return s.size();
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    return i;
 }
 
 }  // namespace
@@ -721,14 +708,14 @@ void TextBox::place_caret_at(int px) {
     // The boundary whose distance from the press is least.
     std::size_t best = 0;
     int best_distance = std::abs(x);
-    for (std::size_t i = next_char(text_, 0); i <= text_.size();) {
+    for (std::size_t i = utf8::next(text_, 0); i <= text_.size();) {
         const int d = std::abs(f.text_width(text_.substr(0, i), font_) - x);
         if (d < best_distance) {
             best = i;
             best_distance = d;
         }
         if (i == text_.size()) break;
-        i = next_char(text_, i);
+        i = utf8::next(text_, i);
     }
     move_caret(best, false);
 }
@@ -743,7 +730,7 @@ bool TextBox::edit_key(int key_code, int shift) {
         case vk::Backspace: {
             if (erase_selection()) return true;
             if (caret_ == 0) return true;
-            const std::size_t p = prev_char(text_, caret_);
+            const std::size_t p = utf8::prev(text_, caret_);
             std::string t = text_;
             t.erase(p, caret_ - p);
             replace_text(std::move(t), p);
@@ -752,7 +739,7 @@ bool TextBox::edit_key(int key_code, int shift) {
         case vk::Delete: {
             if (erase_selection()) return true;
             if (caret_ >= text_.size()) return true;
-            const std::size_t n = next_char(text_, caret_);
+            const std::size_t n = utf8::next(text_, caret_);
             std::string t = text_;
             t.erase(caret_, n - caret_);
             replace_text(std::move(t), caret_);
@@ -760,11 +747,11 @@ bool TextBox::edit_key(int key_code, int shift) {
         }
         case vk::Left:
             // Without Shift a selection collapses to its start.
-            move_caret(!extend && caret_ != anchor_ ? selection_start() : prev_char(text_, caret_),
+            move_caret(!extend && caret_ != anchor_ ? selection_start() : utf8::prev(text_, caret_),
                        extend);
             return true;
         case vk::Right:
-            move_caret(!extend && caret_ != anchor_ ? selection_end() : next_char(text_, caret_),
+            move_caret(!extend && caret_ != anchor_ ? selection_end() : utf8::next(text_, caret_),
                        extend);
             return true;
         case vk::Home:
