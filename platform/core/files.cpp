@@ -33,27 +33,27 @@ std::string join(const Parts&... parts) {
 std::string sys_error() {
     return std::strerror(errno);
 }
-
-std::string with_slash(std::string dir) {
-    if (dir.empty() || dir.back() != '/') dir += '/';
-    return dir;
-}
 }  // namespace
 
 std::string app_dir() {
     if (g_app_dir.empty()) {
         std::error_code ec;
         const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-        g_app_dir = ec ? std::string("./") : with_slash(exe.parent_path().string());
+        g_app_dir = ec ? std::string("./") : files::with_slash(exe.parent_path().string());
     }
     return g_app_dir;
 }
 
 void set_app_dir(const std::string& dir) {
-    g_app_dir = with_slash(dir);
+    g_app_dir = files::with_slash(dir);
 }
 
 namespace files {
+
+std::string with_slash(std::string folder) {
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
 
 std::int64_t length(const std::string& path) {
     struct stat st {};

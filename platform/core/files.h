@@ -18,6 +18,9 @@ void set_app_dir(const std::string& dir);
 
 namespace files {
 
+// `folder` with a '/' at its end, so that a file's name can be added to it ("" gives "/").
+std::string with_slash(std::string folder);
+
 // Length in bytes, or -1 when there is no such file.
 std::int64_t length(const std::string& path);
 bool exists(const std::string& path);
