@@ -9,6 +9,7 @@
 #include "platform/core/utf8.h"
 #include "platform/ui/app.h"
 #include "platform/ui/form.h"
+#include "platform/ui/word_wrap.h"
 
 namespace platform::ui {
 
@@ -229,26 +230,11 @@ std::vector<std::string> Label::lines() {
         const std::size_t nl = caption_.find('\n', start);
         std::string para = caption_.substr(start, nl - start);
         if (!para.empty() && para.back() == '\r') para.pop_back();
-        if (auto_size_ || f.text_width(para, font_) <= width) {
-            out.push_back(para);
+        if (auto_size_) {
+            out.push_back(std::move(para));
         } else {
-            // Break at spaces; a word wider than the label stands on its own line.
-            std::string line;
-            std::size_t i = 0;
-            while (i < para.size()) {
-                std::size_t j = para.find(' ', i);
-                if (j == std::string::npos) j = para.size();
-                const std::string word = para.substr(i, j - i);
-                const std::string candidate = line.empty() ? word : line + " " + word;
-                if (!line.empty() && f.text_width(candidate, font_) > width) {
-                    out.push_back(line);
-                    line = word;
-                } else {
-                    line = candidate;
-                }
-                i = j + 1;
-            }
-            out.push_back(line);
+            for (std::string& line : wrap_words(f, para, font_, width))
+                out.push_back(std::move(line));
         }
         if (nl == std::string::npos) break;
         start = nl + 1;
