@@ -29,11 +29,6 @@ void init_image_lib() {
     (void)done;
 }
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
 struct RwClose {
     void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
 };
@@ -403,13 +398,6 @@ std::optional<Image> load_file(const std::string& path, PictureFormat format, st
 
 // ---- writing
 
-// A surface that shares the image's pixels (no copy).
-SurfacePtr wrap(const Image& image) {
-    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(image.data()), image.width(), image.height(), 32,
-        image.width() * 4, SDL_PIXELFORMAT_ABGR8888));
-}
-
 std::string temp_beside(const std::string& path) {
     return path + ".tmp";
 }
@@ -432,6 +420,16 @@ std::string lower_ending(const std::string& path) {
 }
 
 }  // namespace
+
+void SurfaceFree::operator()(SDL_Surface* s) const {
+    SDL_FreeSurface(s);
+}
+
+SurfacePtr surface_of(const Image& image) {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(image.data()), image.width(), image.height(), 32,
+        image.width() * 4, SDL_PIXELFORMAT_ABGR8888));
+}
 
 std::optional<PictureFormat> picture_format_of(const std::string& path) {
     const std::string ext = lower_ending(path);
@@ -499,7 +497,7 @@ std::optional<Image> decode_picture(const std::uint8_t* data, std::size_t size,
 
 bool save_png(const Image& image, const std::string& path, std::string* error) {
     init_image_lib();
-    SurfacePtr s = wrap(image);
+    SurfacePtr s = surface_of(image);
     const std::string tmp = temp_beside(path);
     const bool ok = s && IMG_SavePNG(s.get(), tmp.c_str()) == 0;
     return finish_temp(ok, tmp, path, error, "PNG picture");
@@ -507,7 +505,7 @@ bool save_png(const Image& image, const std::string& path, std::string* error) {
 
 bool save_jpeg(const Image& image, const std::string& path, int quality, std::string* error) {
     init_image_lib();
-    SurfacePtr s = wrap(image);
+    SurfacePtr s = surface_of(image);
     SurfacePtr rgb(s ? SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGB24, 0) : nullptr);
     const std::string tmp = temp_beside(path);
     const bool ok = rgb && IMG_SaveJPG(rgb.get(), tmp.c_str(), quality) == 0;

@@ -1,12 +1,24 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/core/image.h"
 
+struct SDL_Surface;
+
 namespace platform {
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const;
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// An SDL surface on the image's own pixels, nothing copied: it is valid while the image
+// lives unchanged in size. Null when SDL cannot make one.
+SurfacePtr surface_of(const Image& image);
 
 enum class PictureFormat { Bmp, Jpeg, Png };
 
