@@ -41,38 +41,6 @@ std::string short_name(const std::string& name) {
 
 }  // namespace
 
-// The window's events as the backend hands them over, on to the App's own input calls.
-class App::WindowInput final : public InputSink {
-  public:
-    explicit WindowInput(App& app) : app_(app) {}
-
-    void mouse_down(int x, int y, int button, int shift) override {
-        app_.mouse_down(x, y, button, shift);
-    }
-    void mouse_move(int x, int y, int shift) override { app_.mouse_move(x, y, shift); }
-    void mouse_up(int x, int y, int button, int shift) override {
-        app_.mouse_up(x, y, button, shift);
-    }
-    void key_down(int key_code, int shift) override { app_.key_down(key_code, shift); }
-    void key_up(int key_code, int shift) override { app_.key_up(key_code, shift); }
-    void text_input(const std::string& utf8) override { app_.text_input(utf8); }
-    void pad_button(int pad, PadButton button, bool down) override {
-        app_.pad_button(pad, button, down);
-    }
-    void pad_connected(int pad, const std::string& name, bool connected) override {
-        app_.pad_connected(pad, name, connected);
-    }
-    int buttons_held() const override { return app_.buttons_; }
-    void close_requested() override {
-        app_.running_ = false;
-        app_.quit_requested_ = true;
-    }
-    void exposed() override { app_.present_whole_ = true; }
-
-  private:
-    App& app_;
-};
-
 App::App(Clock& clock, std::unique_ptr<Backend> backend, std::string title)
     : clock_(clock),
       backend_(std::move(backend)),
@@ -453,6 +421,15 @@ void App::mouse_up(int x, int y, int button, int shift) {
         if (click && t.form->on_click) t.form->on_click();
     }
     after_input();
+}
+
+void App::close_requested() {
+    running_ = false;
+    quit_requested_ = true;
+}
+
+void App::exposed() {
+    present_whole_ = true;
 }
 
 Form* App::key_form() const {
@@ -838,8 +815,7 @@ void App::set_scale_mode(ScaleMode mode) {
 // ------------------------------------------------------------------------------------- loop
 
 void App::do_events() {
-    WindowInput input(*this);
-    while (backend_->poll_event(input)) {
+    while (backend_->poll_event(*this)) {
     }
     run_due_timers();
     run_posted();
@@ -849,7 +825,7 @@ void App::do_events() {
 void App::run() {
     if (headless_) return;
     running_ = !quit_requested_;  // the window may have been closed during start-up
-    WindowInput input(*this);
+    InputSink& input = *this;
     for (;;) {
         run_posted();
         const bool any_loaded =
