@@ -33,27 +33,27 @@ std::string join(const Parts&... parts) {
 std::string sys_error() {
     return std::strerror(errno);
 }
-
-std::string with_slash(std::string dir) {
-    if (dir.empty() || dir.back() != '/') dir += '/';
-    return dir;
-}
 }  // namespace
 
 std::string app_dir() {
     if (g_app_dir.empty()) {
         std::error_code ec;
         const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-        g_app_dir = ec ? std::string("./") : with_slash(exe.parent_path().string());
+        g_app_dir = ec ? std::string("./") : files::with_slash(exe.parent_path().string());
     }
     return g_app_dir;
 }
 
 void set_app_dir(const std::string& dir) {
-    g_app_dir = with_slash(dir);
+    g_app_dir = files::with_slash(dir);
 }
 
 namespace files {
+
+std::string with_slash(std::string folder) {
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
 
 std::int64_t length(const std::string& path) {
     struct stat st {};
@@ -124,7 +124,7 @@ std::vector<std::string> list(const std::string& folder, const std::string& patt
     return names;
 }
 
-int open_regular(const std::string& path, std::string* why) {
+int open_regular(const std::string& path, std::string* why, std::int64_t* size) {
     // O_NONBLOCK makes the open of a named pipe return at once instead of waiting for a
     // writer; on a regular file it changes nothing.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -146,6 +146,7 @@ int open_regular(const std::string& path, std::string* why) {
         ::close(fd);
         return -1;
     }
+    if (size != nullptr) *size = std::max<std::int64_t>(st.st_size, 0);
     return fd;
 }
 
@@ -167,14 +168,8 @@ struct Descriptor {
 // Opens a regular file to read and tells its size; fd -1 (and `error` set) when it cannot.
 Descriptor open_to_read(const std::string& path, std::int64_t& size, std::string* error) {
     std::string why;
-    Descriptor file{open_regular(path, &why)};
-    if (file.fd < 0) {
-        set_error(error, join("cannot open ", path, ": ", why));
-        return file;
-    }
-    struct stat st {};
-    ::fstat(file.fd, &st);
-    size = std::max<std::int64_t>(st.st_size, 0);
+    Descriptor file{open_regular(path, &why, &size)};
+    if (file.fd < 0) set_error(error, join("cannot open ", path, ": ", why));
     return file;
 }
 

@@ -18,6 +18,9 @@ void set_app_dir(const std::string& dir);
 
 namespace files {
 
+// `folder` with a '/' at its end, so that a file's name can be added to it ("" gives "/").
+std::string with_slash(std::string folder);
+
 // Length in bytes, or -1 when there is no such file.
 std::int64_t length(const std::string& path);
 bool exists(const std::string& path);
@@ -39,7 +42,8 @@ inline constexpr std::size_t MaxReadBytes = std::size_t{64} << 20;
 // Opens `path` for reading when it is a regular file (a symbolic link is followed). A named
 // pipe or a device is never waited on: it is refused at once, as is a folder. The open
 // descriptor, or -1 with `why` set to the reason alone ("no such file", "it is a folder").
-int open_regular(const std::string& path, std::string* why = nullptr);
+// `size` (when given) is set to the file's size in bytes as it was opened.
+int open_regular(const std::string& path, std::string* why = nullptr, std::int64_t* size = nullptr);
 
 // The whole file; nullopt (with `error` set to a sentence naming the file) when it cannot
 // be read, is not a regular file or holds more than `max_bytes`.

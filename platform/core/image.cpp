@@ -38,12 +38,7 @@ void ChangedRects::add(const PixelRect& in) {
             }
             ++i;
         }
-        // A grown rectangle may now join one it passed over: look once more.
-        if (merged) {
-            merged = false;
-            for (const PixelRect& o : rects_)
-                if (meet(r, o) && (o.contains(r) || joins(o))) merged = true;
-        }
+        // A grown rectangle may now join one it passed over: the loop looks once more.
     }
     if (static_cast<int>(rects_.size()) < limit_) {
         rects_.push_back(r);
@@ -105,13 +100,12 @@ void Image::fill(Colour c) {
 }
 
 void Image::fill_rect(int x, int y, int w, int h, Colour c) {
-    const int x0 = std::max(x, clip_.x), y0 = std::max(y, clip_.y);
-    const int x1 = std::min(x + w, clip_.right()), y1 = std::min(y + h, clip_.bottom());
-    if (x0 >= x1 || y0 >= y1) return;
+    const PixelRect to = intersection({x, y, w, h}, clip_);
+    if (to.empty()) return;
     const std::uint32_t v = opaque(c);
-    for (int yy = y0; yy < y1; ++yy) {
+    for (int yy = to.y; yy < to.bottom(); ++yy) {
         std::uint32_t* row = pixels_.data() + index(0, yy);
-        std::fill(row + x0, row + x1, v);
+        std::fill(row + to.x, row + to.right(), v);
     }
 }
 
@@ -151,35 +145,15 @@ void Image::blit(const Image& src, int dx, int dy) {
 }
 
 void Image::blit(const Image& src, int sx, int sy, int sw, int sh, int dx, int dy) {
-    // Clip the source rectangle to the source, then the destination to this picture.
-    if (sx < 0) {
-        sw += sx;
-        dx -= sx;
-        sx = 0;
-    }
-    if (sy < 0) {
-        sh += sy;
-        dy -= sy;
-        sy = 0;
-    }
-    sw = std::min(sw, src.width_ - sx);
-    sh = std::min(sh, src.height_ - sy);
-    if (dx < clip_.x) {
-        sw -= clip_.x - dx;
-        sx += clip_.x - dx;
-        dx = clip_.x;
-    }
-    if (dy < clip_.y) {
-        sh -= clip_.y - dy;
-        sy += clip_.y - dy;
-        dy = clip_.y;
-    }
-    sw = std::min(sw, clip_.right() - dx);
-    sh = std::min(sh, clip_.bottom() - dy);
-    if (sw <= 0 || sh <= 0) return;
-    for (int row = 0; row < sh; ++row) {
-        const std::uint32_t* from = src.pixels_.data() + src.index(sx, sy + row);
-        std::copy(from, from + sw, pixels_.data() + index(dx, dy + row));
+    // The source rectangle clipped to the source, put at its place in this picture, then
+    // clipped to the clip; (ox, oy) leads from a target pixel to its source pixel.
+    const PixelRect from = intersection({sx, sy, sw, sh}, src.bounds());
+    const int ox = sx - dx, oy = sy - dy;
+    const PixelRect to = intersection({from.x - ox, from.y - oy, from.w, from.h}, clip_);
+    if (to.empty()) return;
+    for (int ty = to.y; ty < to.bottom(); ++ty) {
+        const std::uint32_t* row = src.pixels_.data() + src.index(to.x + ox, ty + oy);
+        std::copy(row, row + to.w, pixels_.data() + index(to.x, ty));
     }
 }
 

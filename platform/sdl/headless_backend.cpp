@@ -1,12 +1,8 @@
 #include "platform/sdl/headless_backend.h"
 
-#include "platform/sdl/image_io.h"
-
 namespace platform::sdl {
 
-HeadlessBackend::HeadlessBackend(ui::ScreenSize screen) : screen_(screen) {
-    fonts_.check_required();
-}
+HeadlessBackend::HeadlessBackend(ui::ScreenSize screen) : screen_(screen) {}
 
 // There is no window: nothing is opened, shown, placed or titled.
 bool HeadlessBackend::open_window(const std::string&) {
@@ -30,14 +26,6 @@ void HeadlessBackend::present(const Image&, std::span<const ui::PixelRect>) {}
 
 std::unique_ptr<SoundPlayer> HeadlessBackend::open_sound(const Clock&) {
     return std::make_unique<NullSoundPlayer>();
-}
-
-std::optional<Image> HeadlessBackend::load_picture(const std::string& path, std::string* error) {
-    return platform::load_picture(path, error);
-}
-
-bool HeadlessBackend::probe_picture(const std::string& path, std::string* error) {
-    return platform::probe_picture(path, error);
 }
 
 std::unique_ptr<ui::Backend> headless_backend(ui::ScreenSize screen) {

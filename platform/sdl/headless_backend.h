@@ -1,11 +1,9 @@
 #pragma once
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 
-#include "platform/sdl/fonts.h"
-#include "platform/ui/backend.h"
+#include "platform/sdl/media_backend.h"
 
 namespace platform::sdl {
 
@@ -13,7 +11,7 @@ namespace platform::sdl {
 // a composed frame has the same pixels. Tests drive the App by its input calls and a
 // FakeClock, and read the frames back with compose(). The sound player records what it is
 // asked and stays silent.
-class HeadlessBackend : public ui::Backend {
+class HeadlessBackend : public MediaBackend {
   public:
     // `screen` is the screen size it reports, in pixels.
     explicit HeadlessBackend(ui::ScreenSize screen = {1024, 768});
@@ -32,16 +30,12 @@ class HeadlessBackend : public ui::Backend {
     bool poll_event(ui::InputSink& input) override;
     void present(const Image& frame, std::span<const ui::PixelRect> changed) override;
 
-    ui::FontLibrary& fonts() override { return fonts_; }
     std::unique_ptr<SoundPlayer> open_sound(const Clock& clock) override;
     bool audio_available() const override { return false; }
     void beep() override {}
-    std::optional<Image> load_picture(const std::string& path, std::string* error) override;
-    bool probe_picture(const std::string& path, std::string* error) override;
 
   private:
     ui::ScreenSize screen_;
-    TtfFonts fonts_;
 };
 
 // The one line a test needs: `App app{clock, platform::sdl::headless_backend()};`

@@ -2,13 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <limits>
 #include <memory>
 
@@ -29,11 +27,6 @@ void init_image_lib() {
     }();
     (void)done;
 }
-
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 struct RwClose {
     void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
@@ -384,14 +377,13 @@ std::optional<Image> decode(RwPtr rw, PictureFormat format, const std::string& n
 // The file as a stream of its own; null with `error` when it is not a regular file.
 RwPtr open_file(const std::string& path, std::string* error) {
     std::string why;
-    const int fd = files::open_regular(path, &why);
+    std::int64_t size = 0;
+    const int fd = files::open_regular(path, &why, &size);
     if (fd < 0) {
         set_error(error, "cannot open picture " + path + ": " + why);
         return nullptr;
     }
-    struct stat st {};
-    ::fstat(fd, &st);
-    RwPtr rw = PictureBytes::stream({nullptr, fd, static_cast<Sint64>(st.st_size), 0});
+    RwPtr rw = PictureBytes::stream({nullptr, fd, static_cast<Sint64>(size), 0});
     if (!rw) set_error(error, "cannot open picture " + path + ": " + SDL_GetError());
     return rw;
 }
@@ -405,24 +397,64 @@ std::optional<Image> load_file(const std::string& path, PictureFormat format, st
 
 // ---- writing
 
-// A surface that shares the image's pixels (no copy).
-SurfacePtr wrap(const Image& image) {
-    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(image.data()), image.width(), image.height(), 32,
-        image.width() * 4, SDL_PIXELFORMAT_ABGR8888));
-}
+// A stream that gathers what an encoder writes, so that the file is written in one piece.
+struct WrittenBytes {
+    Bytes out;
+    Sint64 pos = 0;
 
-std::string temp_beside(const std::string& path) {
-    return path + ".tmp";
-}
+    static WrittenBytes& of(SDL_RWops* rw) {
+        return *static_cast<WrittenBytes*>(rw->hidden.unknown.data1);
+    }
+    static Sint64 size_of(SDL_RWops* rw) { return static_cast<Sint64>(of(rw).out.size()); }
+    static Sint64 seek(SDL_RWops* rw, Sint64 offset, int whence) {
+        WrittenBytes& b = of(rw);
+        const auto size = static_cast<Sint64>(b.out.size());
+        const Sint64 from = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? b.pos : size;
+        b.pos = std::clamp<Sint64>(from + offset, 0, size);
+        return b.pos;
+    }
+    static std::size_t read(SDL_RWops*, void*, std::size_t, std::size_t) { return 0; }
+    static std::size_t write(SDL_RWops* rw, const void* ptr, std::size_t size, std::size_t count) {
+        WrittenBytes& b = of(rw);
+        if (size == 0 || count > std::numeric_limits<std::size_t>::max() / size) return 0;
+        const auto* in = static_cast<const std::uint8_t*>(ptr);
+        const std::size_t n = size * count;
+        const auto at = static_cast<std::size_t>(b.pos);
+        if (b.out.size() < at + n) b.out.resize(at + n);
+        std::copy(in, in + n, b.out.begin() + static_cast<std::ptrdiff_t>(at));
+        b.pos += static_cast<Sint64>(n);
+        return count;
+    }
+    static int close(SDL_RWops* rw) {
+        delete &of(rw);
+        SDL_FreeRW(rw);
+        return 0;
+    }
 
-bool finish_temp(bool ok, const std::string& tmp, const std::string& path, std::string* error,
-                 const char* what) {
-    if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return true;
-    std::remove(tmp.c_str());
-    set_error(error, std::string("cannot write ") + what + " " + path +
-                         (ok ? "" : std::string(": ") + SDL_GetError()));
-    return false;
+    static RwPtr stream() {
+        SDL_RWops* rw = SDL_AllocRW();
+        if (rw == nullptr) return nullptr;
+        rw->size = size_of;
+        rw->seek = seek;
+        rw->read = read;
+        rw->write = write;
+        rw->close = close;
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = new WrittenBytes;
+        return RwPtr(rw);
+    }
+};
+
+// Runs `encode` on a stream in memory and writes what it gave to `path` with
+// files::write_atomic.
+template <class Encode>
+bool save_encoded(const std::string& path, std::string* error, const char* what, Encode encode) {
+    RwPtr rw = WrittenBytes::stream();
+    if (!rw || !encode(rw.get())) {
+        set_error(error, std::string("cannot write ") + what + " " + path + ": " + SDL_GetError());
+        return false;
+    }
+    return files::write_atomic(path, WrittenBytes::of(rw.get()).out, error);
 }
 
 std::string lower_ending(const std::string& path) {
@@ -434,6 +466,16 @@ std::string lower_ending(const std::string& path) {
 }
 
 }  // namespace
+
+void SurfaceFree::operator()(SDL_Surface* s) const {
+    SDL_FreeSurface(s);
+}
+
+SurfacePtr surface_of(const Image& image) {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(image.data()), image.width(), image.height(), 32,
+        image.width() * 4, SDL_PIXELFORMAT_ABGR8888));
+}
 
 std::optional<PictureFormat> picture_format_of(const std::string& path) {
     const std::string ext = lower_ending(path);
@@ -501,19 +543,18 @@ std::optional<Image> decode_picture(const std::uint8_t* data, std::size_t size,
 
 bool save_png(const Image& image, const std::string& path, std::string* error) {
     init_image_lib();
-    SurfacePtr s = wrap(image);
-    const std::string tmp = temp_beside(path);
-    const bool ok = s && IMG_SavePNG(s.get(), tmp.c_str()) == 0;
-    return finish_temp(ok, tmp, path, error, "PNG picture");
+    const SurfacePtr s = surface_of(image);
+    return save_encoded(path, error, "PNG picture",
+                        [&](SDL_RWops* rw) { return s && IMG_SavePNG_RW(s.get(), rw, 0) == 0; });
 }
 
 bool save_jpeg(const Image& image, const std::string& path, int quality, std::string* error) {
     init_image_lib();
-    SurfacePtr s = wrap(image);
-    SurfacePtr rgb(s ? SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGB24, 0) : nullptr);
-    const std::string tmp = temp_beside(path);
-    const bool ok = rgb && IMG_SaveJPG(rgb.get(), tmp.c_str(), quality) == 0;
-    return finish_temp(ok, tmp, path, error, "JPEG picture");
+    const SurfacePtr s = surface_of(image);
+    const SurfacePtr rgb(s ? SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGB24, 0) : nullptr);
+    return save_encoded(path, error, "JPEG picture", [&](SDL_RWops* rw) {
+        return rgb && IMG_SaveJPG_RW(rgb.get(), rw, 0, quality) == 0;
+    });
 }
 
 bool save_bmp(const Image& image, const std::string& path, std::string* error) {

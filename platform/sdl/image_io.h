@@ -1,12 +1,24 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/core/image.h"
 
+struct SDL_Surface;
+
 namespace platform {
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const;
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// An SDL surface on the image's own pixels, nothing copied: it is valid while the image
+// lives unchanged in size. Null when SDL cannot make one.
+SurfacePtr surface_of(const Image& image);
 
 enum class PictureFormat { Bmp, Jpeg, Png };
 
@@ -53,7 +65,8 @@ std::optional<Image> decode_picture(const std::uint8_t* data, std::size_t size,
                                     PictureFormat format, const std::string& name,
                                     std::string* error = nullptr, PictureLimit limit = {});
 
-// Writers go through a temporary file and a rename, so a failed write leaves no half file.
+// Writers encode in memory and write the file with files::write_atomic: a failed write
+// leaves the old file as it was and no half file.
 bool save_png(const Image& image, const std::string& path, std::string* error = nullptr);
 bool save_jpeg(const Image& image, const std::string& path, int quality = 90,
                std::string* error = nullptr);

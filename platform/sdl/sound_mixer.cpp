@@ -124,17 +124,29 @@ void Audio::mix(void* self, std::uint8_t* stream, int len) {
 
 std::shared_ptr<const Clip> Audio::load_wav(const std::string& path, std::string* error) {
     if (device_ == 0) return nullptr;
+    auto set_error = [&](const std::string& text) {
+        if (error != nullptr) *error = text;
+    };
+    // Read through the file layer, as every file the game reads, so that a named pipe or a
+    // device in the file's place is refused at once and a huge file is not taken in.
+    std::string why;
+    const auto bytes = files::read_all(path, &why, MaxWaveBytes);
+    if (!bytes) {
+        set_error(why);
+        return nullptr;
+    }
     SDL_AudioSpec file_format{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &file_format, &buffer, &length) == nullptr) {
-        if (error != nullptr) *error = SDL_GetError();
+    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1,
+                       &file_format, &buffer, &length) == nullptr) {
+        set_error(path + " is not a wave file the game can play: " + SDL_GetError());
         return nullptr;
     }
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, file_format.format, file_format.channels, file_format.freq, format_,
                           static_cast<Uint8>(channels_), frequency_) < 0) {
-        if (error != nullptr) *error = SDL_GetError();
+        set_error("cannot convert the sound " + path + ": " + SDL_GetError());
         SDL_FreeWAV(buffer);
         return nullptr;
     }
@@ -145,7 +157,7 @@ std::shared_ptr<const Clip> Audio::load_wav(const std::string& path, std::string
     cvt.buf = clip->samples.data();
     cvt.len = static_cast<int>(length);
     if (cvt.needed != 0 && SDL_ConvertAudio(&cvt) != 0) {
-        if (error != nullptr) *error = SDL_GetError();
+        set_error("cannot convert the sound " + path + ": " + SDL_GetError());
         return nullptr;
     }
     clip->samples.resize(static_cast<std::size_t>(cvt.needed != 0 ? cvt.len_cvt : cvt.len));
@@ -188,12 +200,8 @@ std::shared_ptr<const Clip> MixerSoundPlayer::clip_for(const std::string& path) 
     auto it = clips_.find(path);
     if (it != clips_.end()) return it->second;
     std::string error;
-    std::shared_ptr<const Clip> clip =
-        files::exists(path) ? audio_.load_wav(path, &error) : nullptr;
-    if (!clip) {
-        std::cerr << "Cannot play the sound file " << path << ": "
-                  << (files::exists(path) ? error : "there is no such file") << "\n";
-    }
+    std::shared_ptr<const Clip> clip = audio_.load_wav(path, &error);
+    if (!clip) std::cerr << "Cannot play a sound, the game goes on without it: " << error << "\n";
     clips_.emplace(path, clip);  // a failed file is reported once
     return clip;
 }

@@ -39,8 +39,13 @@ class Audio {
     // The system beep: a short alert tone on its own channel.
     void beep();
 
-    // A wave file converted to the device's format; null with `error` set when it cannot be
-    // read (or there is no device).
+    // The largest wave file read: the game's sounds are a few tens of kilobytes, and 16 MB
+    // is a minute and a half of CD sound.
+    static constexpr std::size_t MaxWaveBytes = std::size_t{16} << 20;
+
+    // A wave file converted to the device's format; null when it cannot be read (or there is
+    // no device), with `error` set to a sentence naming the file. A named pipe, a device or a
+    // folder in its place is refused without waiting on it, as is a file over MaxWaveBytes.
     std::shared_ptr<const Clip> load_wav(const std::string& path, std::string* error);
     // Starts `clip` on a channel from its beginning, cutting off what played there.
     void play(int channel, std::shared_ptr<const Clip> clip);

@@ -66,8 +66,6 @@ WindowBackend::WindowBackend(WindowOptions options) : options_(options), scale_(
     // picture between two live ones stays with the game for good.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
-    // A missing face stops the program before a window opens.
-    fonts_.check_required();
 }
 
 WindowBackend::~WindowBackend() {
@@ -128,12 +126,7 @@ void WindowBackend::set_title(const std::string& title) {
 
 void WindowBackend::set_icon(const Image& icon) {
     if (window_ == nullptr || icon.empty()) return;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(icon.data()),
-                                                        icon.width(), icon.height(), 32,
-                                                        icon.width() * 4, SDL_PIXELFORMAT_ABGR8888);
-    if (s == nullptr) return;
-    SDL_SetWindowIcon(window_, s);
-    SDL_FreeSurface(s);
+    if (const SurfacePtr s = surface_of(icon)) SDL_SetWindowIcon(window_, s.get());
 }
 
 ui::PixelRect WindowBackend::window_rect() const {
@@ -371,14 +364,6 @@ bool WindowBackend::audio_available() const {
 
 void WindowBackend::beep() {
     if (audio_) audio_->beep();
-}
-
-std::optional<Image> WindowBackend::load_picture(const std::string& path, std::string* error) {
-    return platform::load_picture(path, error);
-}
-
-bool WindowBackend::probe_picture(const std::string& path, std::string* error) {
-    return platform::probe_picture(path, error);
 }
 
 std::unique_ptr<ui::Backend> window_backend(WindowOptions options) {

@@ -1,12 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 
-#include "platform/sdl/fonts.h"
-#include "platform/ui/backend.h"
+#include "platform/sdl/media_backend.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -38,7 +36,7 @@ struct WindowOptions {
 // scaled (see window_pixels.h) straight into SDL's window surface, and only those go to the
 // display. SDL is told not to accelerate the window surface, which
 // would load a software OpenGL on a machine without a graphics card.
-class WindowBackend : public ui::Backend {
+class WindowBackend : public MediaBackend {
   public:
     explicit WindowBackend(WindowOptions options = {});
     ~WindowBackend() override;
@@ -62,12 +60,9 @@ class WindowBackend : public ui::Backend {
     // The SDL window (tests read back what it shows), nullptr before open_window.
     SDL_Window* sdl_window() const { return window_; }
 
-    ui::FontLibrary& fonts() override { return fonts_; }
     std::unique_ptr<SoundPlayer> open_sound(const Clock& clock) override;
     bool audio_available() const override;
     void beep() override;
-    std::optional<Image> load_picture(const std::string& path, std::string* error) override;
-    bool probe_picture(const std::string& path, std::string* error) override;
 
   private:
     void handle_event(const SDL_Event& e, ui::InputSink& input);
@@ -78,7 +73,6 @@ class WindowBackend : public ui::Backend {
 
     WindowOptions options_;
     ui::ScaleMode scale_ = ui::ScaleMode::Sharp;
-    TtfFonts fonts_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<GamePads> pads_;  // with the window
     std::uint64_t pads_read_at_ = 0;  // SDL ticks

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/core/keycodes.h"
+#include "platform/core/utf8.h"
 
 namespace platform::ui {
 
@@ -35,44 +36,10 @@ FontSpec notice_font() {
 // A long name cut short, never inside a UTF-8 character.
 std::string short_name(const std::string& name) {
     if (name.size() <= NoticeNameLength) return name;
-    std::size_t end = NoticeNameLength;
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
-    return name.substr(0, end) + "...";
+    return utf8::prefix(name, NoticeNameLength) + "...";
 }
 
 }  // namespace
-
-// The window's events as the backend hands them over, on to the App's own input calls.
-class App::WindowInput final : public InputSink {
-  public:
-    explicit WindowInput(App& app) : app_(app) {}
-
-    void mouse_down(int x, int y, int button, int shift) override {
-        app_.mouse_down(x, y, button, shift);
-    }
-    void mouse_move(int x, int y, int shift) override { app_.mouse_move(x, y, shift); }
-    void mouse_up(int x, int y, int button, int shift) override {
-        app_.mouse_up(x, y, button, shift);
-    }
-    void key_down(int key_code, int shift) override { app_.key_down(key_code, shift); }
-    void key_up(int key_code, int shift) override { app_.key_up(key_code, shift); }
-    void text_input(const std::string& utf8) override { app_.text_input(utf8); }
-    void pad_button(int pad, PadButton button, bool down) override {
-        app_.pad_button(pad, button, down);
-    }
-    void pad_connected(int pad, const std::string& name, bool connected) override {
-        app_.pad_connected(pad, name, connected);
-    }
-    int buttons_held() const override { return app_.buttons_; }
-    void close_requested() override {
-        app_.running_ = false;
-        app_.quit_requested_ = true;
-    }
-    void exposed() override { app_.present_whole_ = true; }
-
-  private:
-    App& app_;
-};
 
 App::App(Clock& clock, std::unique_ptr<Backend> backend, std::string title)
     : clock_(clock),
@@ -456,6 +423,15 @@ void App::mouse_up(int x, int y, int button, int shift) {
     after_input();
 }
 
+void App::close_requested() {
+    running_ = false;
+    quit_requested_ = true;
+}
+
+void App::exposed() {
+    present_whole_ = true;
+}
+
 Form* App::key_form() const {
     if (Form* m = modal_form()) return m;
     return active_;
@@ -635,15 +611,12 @@ void App::damage(const PixelRect& r) {
 
 void App::collect_surface_changes() {
     for (Form* f : forms_) {
-        const bool seen = f->visible_ && !full_;
-        const PixelRect fr = form_screen_rect(*f);
         for (Surface* s : f->surfaces_) {
-            if (seen && s->shown()) {
+            // A whole frame draws every change anyway; a hidden form's are dropped by damage().
+            if (!full_ && s->shown()) {
                 const PixelRect inner = s->inner_rect();
-                const PixelRect box{fr.x + inner.x, fr.y + inner.y, inner.w, inner.h};
                 for (const PixelRect& r : s->canvas().changes().rects())
-                    damage(
-                        intersection({box.x + r.x, box.y + r.y, r.w, r.h}, intersection(box, fr)));
+                    f->damage(intersection({inner.x + r.x, inner.y + r.y, r.w, r.h}, inner));
             }
             s->canvas().clear_changes();
         }
@@ -842,8 +815,7 @@ void App::set_scale_mode(ScaleMode mode) {
 // ------------------------------------------------------------------------------------- loop
 
 void App::do_events() {
-    WindowInput input(*this);
-    while (backend_->poll_event(input)) {
+    while (backend_->poll_event(*this)) {
     }
     run_due_timers();
     run_posted();
@@ -853,7 +825,7 @@ void App::do_events() {
 void App::run() {
     if (headless_) return;
     running_ = !quit_requested_;  // the window may have been closed during start-up
-    WindowInput input(*this);
+    InputSink& input = *this;
     for (;;) {
         run_posted();
         const bool any_loaded =

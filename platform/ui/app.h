@@ -29,7 +29,7 @@ namespace platform::ui {
 // backend.h): platform::sdl::window_backend() for the game, platform::sdl::headless_backend()
 // for tests, which drive the forms by the input calls and a FakeClock and read back frames
 // with compose().
-class App {
+class App : private InputSink {
   public:
     // `title` names the window while no full-size form has a caption of its own.
     App(Clock& clock, std::unique_ptr<Backend> backend, std::string title = "Bulwark");
@@ -126,23 +126,23 @@ class App {
     ScaleMode scale_mode() const { return scale_mode_; }
 
     // Input, in logical pixels of the 800 x 600 frame. The window's events come through
-    // these, and tests call them directly.
-    void mouse_down(int x, int y, int button, int shift = 0);
-    void mouse_move(int x, int y, int shift = 0);
-    void mouse_up(int x, int y, int button, int shift = 0);
-    void key_down(int key_code, int shift = 0);
-    void key_up(int key_code, int shift = 0);
-    void text_input(const std::string& utf8);
-    int buttons_held() const { return buttons_; }
+    // these (the App is the backend's InputSink), and tests call them directly.
+    void mouse_down(int x, int y, int button, int shift = 0) override;
+    void mouse_move(int x, int y, int shift = 0) override;
+    void mouse_up(int x, int y, int button, int shift = 0) override;
+    void key_down(int key_code, int shift = 0) override;
+    void key_up(int key_code, int shift = 0) override;
+    void text_input(const std::string& utf8) override;
+    int buttons_held() const override { return buttons_; }
 
     // Game pads (pad.h), from the backend or a test. A button goes to the key form's on_pad
     // handler when it has one; otherwise the directions stand for the arrow keys, South for
     // Enter and East for Esc, pressed and let go as those keys are, so every screen's
     // keyboard navigation works with a pad. A button already down is not pressed again.
-    void pad_button(int pad, PadButton button, bool down);
+    void pad_button(int pad, PadButton button, bool down) override;
     // A pad took its slot or was unplugged: whatever it held is let go first, so nothing it
     // drove goes on by itself, and the notice says so.
-    void pad_connected(int pad, const std::string& name, bool connected);
+    void pad_connected(int pad, const std::string& name, bool connected) override;
     PadButtons pad_buttons_held(int pad) const;
     // Test convenience: a pad's button pressed and let go.
     void press_pad(int pad, PadButton button);
@@ -199,7 +199,9 @@ class App {
     void run_posted();
     void after_input();
 
-    class WindowInput;
+    // The rest of what the window tells: closed by the player, uncovered.
+    void close_requested() override;
+    void exposed() override;
 
     Target hit(int x, int y) const;
     MouseEvent event_for(const Target& t, int x, int y, int button, int shift) const;

@@ -6,8 +6,10 @@
 #include <optional>
 
 #include "platform/core/keycodes.h"
+#include "platform/core/utf8.h"
 #include "platform/ui/app.h"
 #include "platform/ui/form.h"
+#include "platform/ui/word_wrap.h"
 
 namespace platform::ui {
 
@@ -24,20 +26,6 @@ bool in_round_rect(double x, double y, double w, double h, double r) {
     if (x < 0 || y < 0 || x > w || y > h) return false;
     const double cx = std::clamp(x, r, w - r), cy = std::clamp(y, r, h - r);
     return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
-}
-
-// UTF-8: the start of the character before / after byte offset i.
-std::size_t prev_char(const std::string& s, std::size_t i) {
-    if (i == 0) return 0;
-    --i;
-    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
-    return i;
-}
-std::size_t next_char(const std::string& s, std::size_t i) {
-    if (i >= s.size()) return s.size();
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    return i;
 }
 
 }  // namespace
@@ -117,10 +105,6 @@ float Control::units_y(int py) const {
 
 void Control::changed() {
     if (shown()) form_.damage(drawn_rect());
-}
-
-void Control::holds_memory() {
-    if (!form_.visible()) app().release_pending_ = true;
 }
 
 void Control::damage_all() {
@@ -246,26 +230,11 @@ std::vector<std::string> Label::lines() {
         const std::size_t nl = caption_.find('\n', start);
         std::string para = caption_.substr(start, nl - start);
         if (!para.empty() && para.back() == '\r') para.pop_back();
-        if (auto_size_ || f.text_width(para, font_) <= width) {
-            out.push_back(para);
+        if (auto_size_) {
+            out.push_back(std::move(para));
         } else {
-            // Break at spaces; a word wider than the label stands on its own line.
-            std::string line;
-            std::size_t i = 0;
-            while (i < para.size()) {
-                std::size_t j = para.find(' ', i);
-                if (j == std::string::npos) j = para.size();
-                const std::string word = para.substr(i, j - i);
-                const std::string candidate = line.empty() ? word : line + " " + word;
-                if (!line.empty() && f.text_width(candidate, font_) > width) {
-                    out.push_back(line);
-                    line = word;
-                } else {
-                    line = candidate;
-                }
-                i = j + 1;
-            }
-            out.push_back(line);
+            for (std::string& line : wrap_words(f, para, font_, width))
+                out.push_back(std::move(line));
         }
         if (nl == std::string::npos) break;
         start = nl + 1;
@@ -362,10 +331,7 @@ bool Picture::load(const std::string& path, std::string* error) {
             clear_picture();
             return false;
         }
-        clear_picture();
-        picture_.reset();
-        file_ = path;
-        opaque_ = false;  // not known until it is read
+        read_when_drawn(path);
         return true;
     }
     std::shared_ptr<const Image> img = app().shared_picture(path, error);
@@ -375,8 +341,16 @@ bool Picture::load(const std::string& path, std::string* error) {
     }
     file_ = path;
     take(std::move(img));
-    holds_memory();  // read for a screen not shown yet: it goes with the next frame
     return true;
+}
+
+void Picture::read_when_drawn(const std::string& path) {
+    picture_.reset();
+    file_ = path;
+    opaque_ = false;  // not known until it is read
+    cached_ = false;
+    cache_ = Image();
+    changed();
 }
 
 void Picture::release_memory() {
@@ -720,14 +694,14 @@ void TextBox::place_caret_at(int px) {
     // The boundary whose distance from the press is least.
     std::size_t best = 0;
     int best_distance = std::abs(x);
-    for (std::size_t i = next_char(text_, 0); i <= text_.size();) {
+    for (std::size_t i = utf8::next(text_, 0); i <= text_.size();) {
         const int d = std::abs(f.text_width(text_.substr(0, i), font_) - x);
         if (d < best_distance) {
             best = i;
             best_distance = d;
         }
         if (i == text_.size()) break;
-        i = next_char(text_, i);
+        i = utf8::next(text_, i);
     }
     move_caret(best, false);
 }
@@ -742,7 +716,7 @@ bool TextBox::edit_key(int key_code, int shift) {
         case vk::Backspace: {
             if (erase_selection()) return true;
             if (caret_ == 0) return true;
-            const std::size_t p = prev_char(text_, caret_);
+            const std::size_t p = utf8::prev(text_, caret_);
             std::string t = text_;
             t.erase(p, caret_ - p);
             replace_text(std::move(t), p);
@@ -751,7 +725,7 @@ bool TextBox::edit_key(int key_code, int shift) {
         case vk::Delete: {
             if (erase_selection()) return true;
             if (caret_ >= text_.size()) return true;
-            const std::size_t n = next_char(text_, caret_);
+            const std::size_t n = utf8::next(text_, caret_);
             std::string t = text_;
             t.erase(caret_, n - caret_);
             replace_text(std::move(t), caret_);
@@ -759,11 +733,11 @@ bool TextBox::edit_key(int key_code, int shift) {
         }
         case vk::Left:
             // Without Shift a selection collapses to its start.
-            move_caret(!extend && caret_ != anchor_ ? selection_start() : prev_char(text_, caret_),
+            move_caret(!extend && caret_ != anchor_ ? selection_start() : utf8::prev(text_, caret_),
                        extend);
             return true;
         case vk::Right:
-            move_caret(!extend && caret_ != anchor_ ? selection_end() : next_char(text_, caret_),
+            move_caret(!extend && caret_ != anchor_ ? selection_end() : utf8::next(text_, caret_),
                        extend);
             return true;
         case vk::Home:

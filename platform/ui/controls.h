@@ -143,8 +143,6 @@ class Control {
   protected:
     // Its pixels are to be drawn again (when it is shown).
     void changed();
-    // It holds memory its hidden screen could let go of (App::set_release_hidden).
-    void holds_memory();
     virtual void resized() {}
 
   private:
@@ -241,6 +239,8 @@ class Picture : public Control {
   private:
     void resized() override { cached_ = false; }
     void take(std::shared_ptr<const Image> img);
+    // Shows the file at `path`, read when the control is first drawn.
+    void read_when_drawn(const std::string& path);
     mutable std::string file_;
     // Null while let go (read again from file_ when needed) or when there is no picture.
     mutable std::shared_ptr<const Image> picture_;

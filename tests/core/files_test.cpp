@@ -26,6 +26,16 @@ TEST_F(Files, ListsMatchingFilesInAlphabeticalOrder) {
     EXPECT_TRUE(files::list(path("missing"), "*.map").empty());
 }
 
+TEST(FileNames, AFolderGetsOneSlashAtItsEnd) {
+    struct Case {
+        const char* folder;
+        const char* with_slash;
+    };
+    for (const Case c : {Case{"maps", "maps/"}, Case{"maps/", "maps/"}, Case{"/a/b", "/a/b/"},
+                         Case{"/", "/"}, Case{"", "/"}})
+        EXPECT_EQ(files::with_slash(c.folder), c.with_slash) << c.folder;
+}
+
 TEST_F(Files, PatternsMatchWildcards) {
     struct Case {
         const char* name;

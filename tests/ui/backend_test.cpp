@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -239,6 +240,42 @@ TEST(HeadlessBackend, DecodesPictureFilesAndNamesTheOneItCannotRead) {
             EXPECT_NE(error.find(path), std::string::npos) << error;
             EXPECT_NE(error.find(c.error_has), std::string::npos) << error;
         }
+    }
+}
+
+using SavedPictures = testsupport::TempDirTest;
+
+// A PNG or a JPEG is written whole or not at all: the folder holds the one file afterwards,
+// over an old one as well, and a save that cannot be made names the file.
+TEST_F(SavedPictures, AreWrittenWholeWithNothingLeftBeside) {
+    struct Case {
+        const char* name;
+        bool (*save)(const Image&, const std::string&, std::string*);
+    };
+    for (const Case c :
+         {Case{"shot.png", platform::save_png},
+          Case{"shot.jpg", [](const Image&img, const std::string&path, std::string*error) {
+                   return platform::save_jpeg(img, path, 95, error);
+               }}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        std::string error;
+        for (const auto colour : {rgb(200, 30, 30), rgb(30, 30, 200)}) {
+            const Image pic(16, 8, colour);
+            ASSERT_TRUE(c.save(pic, path(c.name), &error)) << error;
+            std::vector<std::string> names;
+            for (const auto& e : std::filesystem::directory_iterator(dir_))
+                names.push_back(e.path().filename().string());
+            EXPECT_EQ(names, std::vector<std::string>{c.name});
+            const auto back = platform::load_picture(path(c.name), &error);
+            ASSERT_TRUE(back.has_value()) << error;
+            EXPECT_EQ(back->width(), 16);
+            EXPECT_NEAR(back->pixel(8, 4) & 0xFF, colour & 0xFF, 8);
+        }
+        const std::string nowhere = path("missing/") + c.name;
+        EXPECT_FALSE(c.save(Image(4, 4), nowhere, &error));
+        EXPECT_NE(error.find(nowhere), std::string::npos) << error;
     }
 }
 

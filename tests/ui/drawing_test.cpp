@@ -4,6 +4,7 @@
 #include "platform/sdl/headless_backend.h"
 #include "platform/sdl/image_io.h"
 #include "platform/ui/app.h"
+#include "platform/ui/word_wrap.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -143,6 +144,38 @@ TEST_F(Drawing, LongCaptionsWrapAtSpacesWithinTheLabel) {
     Label& one = form.add_label("loading", tw(3120, 1680, 2295, 375), "L  o  a  d  i  n  g");
     one.set_font(arial(15.75f));
     EXPECT_EQ(one.lines().size(), 1u);
+}
+
+// Text ten pixels a byte wide, so that widths can be told from the letters.
+class TenPixelsALetter final : public platform::TextRenderer {
+  public:
+    Image render(const std::string&, const platform::FontSpec&, Colour) override { return {}; }
+    int text_width(const std::string& utf8, const platform::FontSpec&) override {
+        return 10 * static_cast<int>(utf8.size());
+    }
+    int line_height(const platform::FontSpec&) override { return 10; }
+};
+
+TEST(WordWrap, BreaksAParagraphAtSpacesToTheWidth) {
+    TenPixelsALetter fonts;
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* paragraph;
+        int width;
+        Lines lines;
+    };
+    for (const Case& c : {
+             Case{"short one", 90, {"short one"}},
+             Case{"  kept as it is ", 160, {"  kept as it is "}},
+             Case{"", 0, {""}},
+             Case{"one two three", 70, {"one two", "three"}},
+             Case{"one two three", 50, {"one", "two", "three"}},
+             Case{"a enormous b", 30, {"a", "enormous", "b"}},
+             Case{"one two ", 50, {"one", "two"}},
+         }) {
+        SCOPED_TRACE(c.paragraph);
+        EXPECT_EQ(wrap_words(fonts, c.paragraph, arial(8), c.width), c.lines);
+    }
 }
 
 TEST_F(Drawing, AutoSizedLabelFitsItsCaption) {

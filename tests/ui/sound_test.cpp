@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/sdl/sound_mixer.h"
+#include "tests/core/odd_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -86,6 +88,51 @@ TEST(SoundPlayer, MissingFileOrNoDeviceIsSilentAndHarmless) {
     EXPECT_EQ(player.length(), 0.0);
     EXPECT_EQ(player.position(), 0.0);
     none.beep();
+}
+
+// Whatever stands in place of a wave file, the reader says so at once, naming the file, and
+// the player goes on without that sound.
+TEST(SoundPlayer, AnythingButAWaveFileIsRefusedAtOnceNamingIt) {
+    Audio audio(true);
+    ASSERT_TRUE(audio.available());
+    platform::FakeClock clock;
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* reason;  // words the message holds
+    };
+    std::vector<Case> cases;
+    for (const auto& odd : testsupport::OddFiles) {
+        const std::string path = testsupport::own_temp_path("odd-" + std::to_string(cases.size()));
+        testsupport::make_odd_file(path, odd.kind);
+        cases.push_back({odd.what, path, odd.reason});
+    }
+    const std::string text = testsupport::own_temp_path("text.wav");
+    std::ofstream(text) << "no sound here\n";
+    cases.push_back({"a text file", text, "not a wave file"});
+    // A sparse file: nothing is written, yet it holds a byte more than the reader takes.
+    const std::string huge = write_wav("huge.wav", 0.01);
+    std::filesystem::resize_file(huge, Audio::MaxWaveBytes + 1);
+    cases.push_back({"a file too large", huge, "larger than"});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        const auto clip = testsupport::read_without_waiting(
+            c.path, [&] { return audio.load_wav(c.path, &error); });
+        EXPECT_FALSE(clip);
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        MixerSoundPlayer player(audio, clock);
+        testsupport::read_without_waiting(c.path, [&] {
+            player.set_file(c.path);
+            return 0;
+        });
+        player.play();
+        EXPECT_EQ(player.length(), 0.0);
+        EXPECT_FALSE(audio.playing(Audio::SoundChannel));
+        std::filesystem::remove_all(c.path);
+    }
 }
 
 }  // namespace
