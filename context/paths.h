@@ -1,7 +1,11 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace context {
+
+// A skin "NAME" is the bitmap NAME.bmp in the skins folder, the ending in lower case.
+inline constexpr std::string_view SkinEnding = ".bmp";
 
 // Where the game's files are. Every path the screens use is made here, so that no screen
 // puts a folder name together by hand.
@@ -43,7 +47,9 @@ struct Paths {
     std::string sound(const std::string& name) const { return app_dir + "sound/" + name; }
 
     std::string skins_dir() const { return app_dir + "skins"; }
-    std::string skin(const std::string& name) const { return skins_dir() + "/" + name + ".bmp"; }
+    std::string skin(const std::string& name) const {
+        return skins_dir() + "/" + name + std::string(SkinEnding);
+    }
     std::string skin_choice_file() const {
         return player_file("skin.ini", skins_dir() + "/skin.ini");
     }

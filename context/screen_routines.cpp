@@ -8,11 +8,6 @@
 
 namespace context {
 
-std::string strip_extension(const std::string& name) {
-    if (name.size() < 4) return {};
-    return name.substr(0, name.size() - 4);
-}
-
 // ---- pictures
 
 std::string load_picture(platform::ui::Picture& picture, const std::string& path,

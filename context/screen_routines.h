@@ -15,10 +15,6 @@
 
 namespace context {
 
-// The name without its last four characters (a dot and a three-letter extension); a name
-// shorter than four characters gives an empty string.
-std::string strip_extension(const std::string& name);
-
 // The place of a screen's named item (an enum whose values are the items' fixed numbers)
 // in its array of items.
 template <class Item>

@@ -7,7 +7,6 @@
 #include "context/settings.h"
 #include "context/skin_choice.h"
 #include "context/version.h"
-#include "platform/core/files.h"
 #include "platform/core/keycodes.h"
 
 namespace frontend {
@@ -278,7 +277,7 @@ void OptionsScreen::activate() {
     say(IdleLine);
     save_error_.clear();
     notice_->set_visible(false);
-    skin_files_ = platform::files::list(ctx_.paths.skins_dir(), "*.bmp");
+    skin_names_ = context::list_skins(ctx_.paths);
     select_skin_in_list();
     show_skin();
     skin_at_open_ = ctx_.skin_name;
@@ -296,8 +295,8 @@ void OptionsScreen::show_key(OptionsItem key_item, int code) {
 
 void OptionsScreen::select_skin_in_list() {
     selected_skin_ = -1;
-    for (std::size_t i = 0; i < skin_files_.size(); ++i)
-        if (skin_files_[i] == ctx_.skin_name + ".bmp") {
+    for (std::size_t i = 0; i < skin_names_.size(); ++i)
+        if (skin_names_[i] == ctx_.skin_name) {
             selected_skin_ = static_cast<int>(i);
             return;
         }
@@ -466,10 +465,9 @@ void OptionsScreen::on_item_click(OptionsItem i) {
             difficulty_value_->set_caption(DifficultyNames[difficulty_ - 1]);
             break;
         case OptionsItem::Skin:
-            if (selected_skin_ + 1 < static_cast<int>(skin_files_.size())) {
+            if (selected_skin_ + 1 < static_cast<int>(skin_names_.size())) {
                 ++selected_skin_;
-                ctx_.skin_name =
-                    context::strip_extension(skin_files_[static_cast<std::size_t>(selected_skin_)]);
+                ctx_.skin_name = skin_names_[static_cast<std::size_t>(selected_skin_)];
             } else {
                 selected_skin_ = -1;
                 ctx_.skin_name.clear();

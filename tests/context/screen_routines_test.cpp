@@ -26,18 +26,6 @@ using platform::ui::App;
 using platform::ui::Form;
 using platform::ui::Label;
 
-TEST(StripExtension, DropsTheLastFourCharacters) {
-    struct Case {
-        const char* name;
-        const char* stripped;
-    };
-    for (const Case c :
-         {Case{"desert.bmp", "desert"}, Case{"my level.map", "my level"}, Case{"a.b.map", "a.b"},
-          Case{"x.ab", ""}, Case{".map", ""}, Case{"abc", ""}, Case{"", ""}}) {
-        EXPECT_EQ(strip_extension(c.name), c.stripped) << '"' << c.name << '"';
-    }
-}
-
 // Five full-size screens in the table as start-up puts them, and the shared position.
 class ScreenRoutinesTest : public testing::Test {
   protected:
