@@ -115,16 +115,20 @@ platform::Bytes encode_record(const Record& r) {
     return b;
 }
 
+platform::Bytes encode_settings_file(const SettingsData& data) {
+    platform::Bytes b = encode_record(data.settings);
+    const platform::Bytes k = encode_record(data.keys);
+    b.insert(b.end(), k.begin(), k.end());
+    return b;
+}
+
 bool write_settings_record(const std::string& path, const Record& settings, std::string* error) {
     return platform::files::write_record(path, 1, encode_record(settings), error);
 }
 
 bool write_settings_and_keys(const std::string& path, const SettingsData& data,
                              std::string* error) {
-    platform::Bytes b = encode_record(data.settings);
-    const platform::Bytes k = encode_record(data.keys);
-    b.insert(b.end(), k.begin(), k.end());
-    return platform::files::write_at(path, 0, b, error);
+    return platform::files::write_at(path, 0, encode_settings_file(data), error);
 }
 
 }  // namespace context

@@ -64,6 +64,8 @@ SettingsLoad read_settings(const std::string& path);
 
 // The 20 bytes of one record.
 platform::Bytes encode_record(const Record& r);
+// The 40 bytes of the whole file: the settings' record, then the keys'.
+platform::Bytes encode_settings_file(const SettingsData& data);
 
 // Writes record 1 only (record 2 on disk untouched), or both records. Atomic: a failed
 // write leaves the old file whole. False with `error` set on failure.

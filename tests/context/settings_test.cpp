@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "context/settings.h"
 #include "tests/core/odd_files.h"
 #include "tests/support/temp_dir.h"
@@ -19,12 +21,7 @@ class SettingsFile : public testsupport::TempDirTest {
     void put(const Bytes& b) const { TempDirTest::put("Settings.ini", b); }
     Bytes bytes() const { return bytes_of("Settings.ini"); }
 
-    static Bytes file_of(const SettingsData& d) {
-        Bytes b = context::encode_record(d.settings);
-        const Bytes k = context::encode_record(d.keys);
-        b.insert(b.end(), k.begin(), k.end());
-        return b;
-    }
+    static Bytes file_of(const SettingsData& d) { return context::encode_settings_file(d); }
     static SettingsData sample() {
         SettingsData d;
         d.settings = {5, 25, 3, 1, 2, 12, 900, 3, 31, -1234};
@@ -53,6 +50,18 @@ TEST_F(SettingsFile, ByteLayoutIsTwoRecordsOfLittleEndianFields) {
     const auto back = context::read_settings(path_);
     EXPECT_TRUE(back.warnings.empty());
     EXPECT_EQ(back.data, d);
+}
+
+TEST_F(SettingsFile, TheFileIsTheSettingsRecordThenTheKeysRecord) {
+    const SettingsData d = sample();
+    const Bytes file = context::encode_settings_file(d);
+    ASSERT_EQ(file.size(), 40u);
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(platform::files::get_i16(file, 2 * i), d.settings[i]) << "setting " << i;
+        EXPECT_EQ(platform::files::get_i16(file, 20 + 2 * i), d.keys[i]) << "key " << i;
+    }
+    const Bytes settings = context::encode_record(d.settings);
+    EXPECT_TRUE(std::equal(settings.begin(), settings.end(), file.begin()));
 }
 
 TEST_F(SettingsFile, WritingRecordOneLeavesTheKeyTableAndKeepsTheReservedField) {
