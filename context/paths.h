@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace context {
 
@@ -68,6 +69,12 @@ struct Paths {
     std::string display_settings_file() const {
         return config_dir.empty() ? std::string() : config_dir + "display.ini";
     }
+
+    // Every folder the game writes a file in, each once, without a trailing '/': the folders
+    // of the settings and shop keys, of the skin choice, the maps and replays folders, and
+    // the display settings' folder when there is one. The folders where a run killed in the
+    // middle of a save can leave its temporary.
+    std::vector<std::string> written_folders() const;
 
     // The shipped files the player's are first copied from: the game's own.
     std::string shipped_settings_file() const { return data("Settings.ini"); }

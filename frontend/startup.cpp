@@ -1,6 +1,5 @@
 #include "frontend/startup.h"
 
-#include <filesystem>
 #include <ostream>
 
 #include "context/screen.h"
@@ -51,11 +50,7 @@ void start_up(FrontEnd& fe, std::ostream& log, std::optional<context::ScreenPosi
     };
 
     // A run killed in the middle of a save leaves its temporary file behind.
-    const auto folder_of = [](const std::string& file) {
-        return std::filesystem::path(file).parent_path().string();
-    };
-    for (const std::string& dir : {folder_of(ctx.paths.settings_file()),
-                                   folder_of(ctx.paths.skin_choice_file()), ctx.paths.maps_dir()})
+    for (const std::string& dir : ctx.paths.written_folders())
         for (const std::string& n : platform::files::remove_stale_temporaries(dir))
             log << dir << "/" << n << " was left by a save that did not finish; removed.\n";
 
