@@ -304,6 +304,13 @@ void ItemColours::reset_changed(ItemIndex keep) const {
     }
 }
 
+void ItemColours::move_highlight(std::optional<ItemIndex> from, std::optional<ItemIndex> to) const {
+    if (from && (!to || to->value != from->value) &&
+        items_.at(static_cast<std::size_t>(from->value))->fore_colour() == hover_colour(*from))
+        restore(*from);
+    if (to) hover(*to);
+}
+
 void glow_if_dark(platform::ui::Label& label) {
     if (platform::brightness(label.fore_colour()) < 60) label.set_halo(screen_colours::Lavender);
 }

@@ -430,28 +430,16 @@ void MainMenu::on_key(int key_code, int shift) {
 }
 
 void MainMenu::move_highlight(int step) {
-    const int n = static_cast<int>(std::size(KeyOrder));
-    int at = -1;
-    for (int k = 0; k < n; ++k)
-        if (highlighted_ == KeyOrder[k]) at = k;
-    if (at < 0) at = step > 0 ? -1 : 0;
     // The next item that can be used; an item that is off (Load away from Custom, Start
     // Game without a map) is passed over.
-    for (int tries = 0; tries < n; ++tries) {
-        at = (at + step + n) % n;
-        if (item(KeyOrder[at]).enabled()) {
-            highlight(KeyOrder[at]);
-            return;
-        }
-    }
+    if (const auto next = context::next_in_ring(KeyOrder, highlighted_, step,
+                                                [this](MenuItem i) { return item(i).enabled(); }))
+        highlight(*next);
 }
 
 void MainMenu::highlight(std::optional<MenuItem> i) {
-    if (highlighted_ && highlighted_ != i &&
-        item(*highlighted_).fore_colour() == colours_.hover_colour(*highlighted_))
-        colours_.restore(*highlighted_);
+    colours_.move_highlight(highlighted_, i);
     highlighted_ = i;
-    if (i) colours_.hover(*i);
 }
 
 }  // namespace frontend

@@ -441,9 +441,8 @@ void OptionsScreen::move_highlight(int key_code, int shift) {
             // One line through the columns, backwards with Shift.
             std::vector<OptionsItem> order;
             for (const auto& c : cols) order.insert(order.end(), c.begin(), c.end());
-            const auto at = std::find(order.begin(), order.end(), *highlighted_) - order.begin();
-            const std::size_t step = (shift & platform::ui::ShiftMask) != 0 ? order.size() - 1 : 1;
-            highlight(order[(static_cast<std::size_t>(at) + step) % order.size()]);
+            highlight(context::next_in_ring(order, *highlighted_,
+                                            (shift & platform::ui::ShiftMask) != 0 ? -1 : 1));
             return;
         }
         default:

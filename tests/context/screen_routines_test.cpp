@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -257,6 +258,71 @@ TEST_F(ScreenRoutinesTest, ItemColoursHoverPressAndReset) {
     colours.restore(Item::Third);
     EXPECT_EQ(items[2]->fore_colour(), platform::rgb(0, 0, 128));
     EXPECT_EQ(slot(Item::Third), 2u);
+}
+
+TEST_F(ScreenRoutinesTest, TheHighlightLeavesAHoveredItemAndKeepsAPressedOne) {
+    std::vector<Label*> items;
+    for (int i = 0; i < 3; ++i)
+        items.push_back(
+            &menu.add_label("item", platform::ui::tw(3480, 3600 + 720 * i, 2175, 495), "Item"));
+    const platform::Colour normal = platform::rgb(128, 128, 255);
+    for (Label* l : items) l->set_fore_colour(normal);
+    ItemColours colours;
+    colours.capture(items);
+    enum class Item { First = 0, Second = 1, Third = 2 };
+    using Highlight = std::optional<Item>;
+    const platform::Colour hover = colours.hover_colour(0);
+
+    colours.move_highlight(Highlight(), Item::First);
+    EXPECT_EQ(items[0]->fore_colour(), hover);
+    colours.move_highlight(Item::First, Item::Second);
+    EXPECT_EQ(items[0]->fore_colour(), normal);
+    EXPECT_EQ(items[1]->fore_colour(), hover);
+    // Onto the item it is on: it stays lit.
+    colours.move_highlight(Item::Second, Item::Second);
+    EXPECT_EQ(items[1]->fore_colour(), hover);
+    // An item pressed while highlighted keeps its pressed colour when the highlight leaves.
+    colours.press(Item::Second);
+    colours.move_highlight(Item::Second, Item::Third);
+    EXPECT_EQ(items[1]->fore_colour(), platform::colours::Pressed);
+    EXPECT_EQ(items[2]->fore_colour(), hover);
+    colours.move_highlight(Item::Third, Highlight());
+    EXPECT_EQ(items[2]->fore_colour(), normal);
+}
+
+TEST(NextInRing, StepsRoundTheRingPassingOverWhatCannotBeUsed) {
+    enum class Item { A, B, C, D };
+    const Item ring[] = {Item::A, Item::B, Item::C, Item::D};
+    using At = std::optional<Item>;
+    struct Case {
+        const char* what;
+        At from;
+        int step;
+        bool c_usable;
+        At to;
+    };
+    const Case cases[] = {
+        {"forward", Item::A, 1, true, Item::B},
+        {"back", Item::C, -1, true, Item::B},
+        {"forward past the end", Item::D, 1, true, Item::A},
+        {"back past the start", Item::A, -1, true, Item::D},
+        {"forward from none", At(), 1, true, Item::A},
+        {"back from none", At(), -1, true, Item::D},
+        {"forward over an unusable item", Item::B, 1, false, Item::D},
+        {"back over an unusable item", Item::D, -1, false, Item::B},
+    };
+    for (const Case& c : cases) {
+        const auto usable = [&](Item i) { return i != Item::C || c.c_usable; };
+        EXPECT_EQ(next_in_ring(ring, c.from, c.step, usable), c.to) << c.what;
+    }
+    // Every item taken without a test of use; a ring of items that may be none.
+    EXPECT_EQ(next_in_ring(std::vector<Item>{Item::A, Item::B}, Item::B, 1), Item::A);
+    const std::vector<At> with_none = {At(), Item::A, Item::B};
+    EXPECT_EQ(next_in_ring(with_none, At(), 1), std::optional<At>(Item::A));
+    EXPECT_EQ(next_in_ring(with_none, At(Item::B), 1), std::optional<At>(At()));
+    // Nothing usable: nowhere to go; the only usable item leads back to itself.
+    EXPECT_EQ(next_in_ring(ring, Item::A, 1, [](Item) { return false; }), std::nullopt);
+    EXPECT_EQ(next_in_ring(ring, Item::B, 1, [](Item i) { return i == Item::B; }), Item::B);
 }
 
 // Text ten pixels a letter at 10 points, so that widths are known exactly.
