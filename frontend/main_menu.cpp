@@ -55,10 +55,6 @@ constexpr int RepeatMs = 50;
 // How long the menu shows why the settings were not saved.
 constexpr int MessageMs = 8000;
 
-constexpr Colour MessageText = rgb(128, 0, 0);
-const FontSpec MessageFont = arial(12, true);
-constexpr TwipRect MessageRect = tw(1230, 7860, 9540, 1020);
-
 // The order the arrows and Tab take the items in, top to bottom and left to right.
 constexpr MenuItem KeyOrder[] = {MenuItem::StartGame, MenuItem::MapEditor, MenuItem::Level,
                                  MenuItem::Load,      MenuItem::Players,   MenuItem::Options,
@@ -128,16 +124,10 @@ MainMenu::MainMenu(platform::ui::App& app, context::GameContext& ctx, context::S
     players_value_ = &add_label("players value", tw(8160, 5835, 375, 375), "1");
     players_value_->set_fore_colour(ValuePink).set_font(arial(15.75f)).set_alignment(Align::Centre);
 
-    // Below the lowest items, in the editor's colours for a message.
-    message_frame_ = &add_shape("message frame", tw(1170, 7830, 9660, 1080));
-    message_frame_->set_border(MessageText, 2).set_fill(LightYellow);
-    message_frame_->set_visible(false);
-    message_ = &add_label("message", MessageRect);
-    message_->set_fore_colour(MessageText).set_font(MessageFont).set_alignment(Align::Centre);
-    message_->set_visible(false);
-    message_->on_click = [this] { hide_message(); };
-    message_timer_ = &add_timer("message", MessageMs);
-    message_timer_->on_timer = [this] { hide_message(); };
+    // Below the lowest items.
+    message_ = std::make_unique<context::MessageBox>(*this, tw(1170, 7830, 9660, 1080),
+                                                     tw(1230, 7860, 9540, 1020), MessageMs);
+    message_->on_hide = [this] { unsaved_item_.reset(); };
 
     // Everything that is only read is background to the pointer.
     for (Label* l : {title_, version_, level_value_, players_value_}) pass_mouse_to_background(*l);
@@ -208,25 +198,11 @@ bool MainMenu::save_settings_before(MenuItem item) {
 }
 
 void MainMenu::show_message(const std::string& text) {
-    message_->set_bounds(MessageRect);
-    context::fit_text(*message_, app().fonts(), text, MessageFont);
-    // The lines stand in the middle of the box.
-    const int used = platform::ui::twips_from_px(static_cast<int>(message_->lines().size()) *
-                                                 app().fonts().line_height(message_->font()));
-    if (used < MessageRect.height)
-        message_->set_bounds(tw(MessageRect.left, MessageRect.top + (MessageRect.height - used) / 2,
-                                MessageRect.width, used));
-    message_frame_->set_visible(true);
-    message_->set_visible(true);
-    message_timer_->set_enabled(false);
-    message_timer_->set_enabled(true);
+    message_->show(text);
 }
 
 void MainMenu::hide_message() {
-    message_timer_->set_enabled(false);
-    message_frame_->set_visible(false);
-    message_->set_visible(false);
-    unsaved_item_.reset();
+    message_->hide();
 }
 
 void MainMenu::on_item_click(MenuItem i) {

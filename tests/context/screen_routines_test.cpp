@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "context/game_context.h"
+#include "context/message_box.h"
 #include "context/screen.h"
 #include "context/screen_routines.h"
 #include "context/screens.h"
@@ -288,6 +289,51 @@ TEST_F(ScreenRoutinesTest, TheHighlightLeavesAHoveredItemAndKeepsAPressedOne) {
     EXPECT_EQ(items[2]->fore_colour(), hover);
     colours.move_highlight(Item::Third, Highlight());
     EXPECT_EQ(items[2]->fore_colour(), normal);
+}
+
+TEST_F(ScreenRoutinesTest, AMessageStandsFramedInTheMiddleOfItsBoxUntilClickedOrTimedOut) {
+    const platform::ui::TwipRect frame = platform::ui::tw(1170, 7830, 9660, 1080);
+    const platform::ui::TwipRect text = platform::ui::tw(1230, 7860, 9540, 1020);
+    MessageBox box(menu, frame, text, 8000);
+    int hidden = 0;
+    box.on_hide = [&] { ++hidden; };
+    menu.show();
+    EXPECT_FALSE(box.visible());
+    EXPECT_FALSE(box.frame().visible());
+    EXPECT_EQ(menu.find("message"), &box.label());
+    EXPECT_EQ(menu.find("message frame"), &box.frame());
+
+    box.show("The settings were not saved.");
+    ASSERT_TRUE(box.visible());
+    EXPECT_TRUE(box.frame().visible());
+    EXPECT_EQ(box.label().fore_colour(), platform::rgb(128, 0, 0));
+    EXPECT_EQ(box.label().font(), platform::ui::arial(12, true));
+    // One line, in the middle of the box from top to bottom.
+    ASSERT_EQ(box.label().lines().size(), 1u);
+    const int middle = text.top + text.height / 2;
+    EXPECT_NEAR(box.label().top() + box.label().height() / 2.0, middle, 1);
+    EXPECT_LT(box.label().height(), text.height);
+
+    // It goes when its time is up; shown again, the time starts afresh.
+    app.advance_time(7);
+    box.show("Again.");
+    app.advance_time(7);
+    EXPECT_TRUE(box.visible());
+    app.advance_time(1.5);
+    EXPECT_FALSE(box.visible());
+    EXPECT_FALSE(box.frame().visible());
+    EXPECT_EQ(hidden, 1);
+
+    // A click on the words takes it away.
+    box.show("Click me.");
+    app.click(box.label());
+    EXPECT_FALSE(box.visible());
+    EXPECT_EQ(hidden, 2);
+
+    // Words more than the box holds at its size: set smaller, filling it.
+    box.show(std::string(2000, 'x'));
+    EXPECT_LT(box.label().font().size_pt, 12);
+    EXPECT_EQ(box.label().height(), text.height);
 }
 
 TEST(NextInRing, StepsRoundTheRingPassingOverWhatCannotBeUsed) {
