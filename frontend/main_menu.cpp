@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "context/battle_settings.h"
 #include "context/screen_layout.h"
 #include "context/settings.h"
 #include "context/version.h"
@@ -148,7 +149,7 @@ void MainMenu::set_up() {
     colours_.capture({items_.begin(), items_.end()});
     context::GameScreenPort* game = screens_.game;
     selected_level_ = game != nullptr ? game->battle().highest_level : 0;
-    players_ = 1 - (game != nullptr ? game->battle().lowest_player_slot() : 0);
+    players_ = game != nullptr ? context::players_of(game->battle()) : 1;
     // Shown through the level display, so that a highest level of 0 reads "Custom" and
     // cannot start a game without a map file.
     show_level();
@@ -291,7 +292,7 @@ void MainMenu::start_game() {
     hide();
     context::GameScreenPort* game = screens_.game;
     if (game == nullptr) return;
-    game->battle().set_lowest_player_slot(1 - players_);
+    context::set_players(game->battle(), players_);
     game->battle().level = selected_level_;
     if (selected_level_ != 0)
         game->load_level(true, selected_level_, "");

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "context/battle_settings.h"
 #include "context/settings.h"
+#include "platform/core/clock.h"
+#include "platform/core/random.h"
 #include "tests/core/odd_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -227,5 +230,38 @@ TEST_F(SettingsFile, WhatIsNotARegularFileGivesTheDefaultsWithALineNamingIt) {
         ASSERT_EQ(got.warnings.size(), 1u);
         EXPECT_NE(got.warnings[0].find(path_), std::string::npos) << got.warnings[0];
         EXPECT_NE(got.warnings[0].find(odd.reason), std::string::npos) << got.warnings[0];
+    }
+}
+
+TEST(BattleSettings, TheBattlePlaysByTheRecordsValues) {
+    struct Case {
+        Record settings;
+        bool sound;
+        int players;
+    };
+    // sound, tick, highest level, two players, enemy slots, quota, intro, difficulty, ...
+    const Case cases[] = {
+        {{-1, 30, 7, 0, 3, 20, 1500, 2, 9, 0}, true, 1},
+        {{0, 25, 1, 1, 4, 35, 900, 3, 9, 0}, false, 2},
+        {{5, 25, 12, 1, 1, 1, 900, 1, 9, 0}, true, 2},
+    };
+    for (const Case& c : cases) {
+        platform::FakeClock clock;
+        platform::Pcg32Random random(1);
+        engine::SilentScreen screen;
+        engine::Battle battle(clock, random, screen);
+        context::apply_settings(c.settings, battle);
+        EXPECT_EQ(battle.sound_on, c.sound);
+        EXPECT_EQ(battle.highest_level, c.settings[setting::HighestLevel]);
+        EXPECT_EQ(context::players_of(battle), c.players);
+        EXPECT_EQ(battle.lowest_player_slot(), 1 - c.players);
+        EXPECT_EQ(battle.enemy_slots(), c.settings[setting::EnemySlots]);
+        EXPECT_EQ(battle.quota, c.settings[setting::EnemiesPerLevel]);
+        EXPECT_EQ(battle.difficulty, c.settings[setting::Difficulty]);
+        // The menu's count of players goes back and forth the same way.
+        for (int players : {1, 2}) {
+            context::set_players(battle, players);
+            EXPECT_EQ(context::players_of(battle), players);
+        }
     }
 }
