@@ -114,9 +114,7 @@ std::string action_name(OptionsItem i) {
         return context::shop_key_name(n / context::ShopActionCount,
                                       static_cast<ShopAction>(n % context::ShopActionCount));
     }
-    static const char* const moves[5] = {"left", "right", "up", "down", "shoot"};
-    const int slot = OptionsScreen::key_slot(i);
-    return "player " + std::to_string(slot / 5 + 1) + " " + moves[slot % 5];
+    return context::binding_name(OptionsScreen::key_slot(i));
 }
 
 const std::string IdleLine =

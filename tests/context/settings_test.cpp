@@ -207,6 +207,36 @@ TEST_F(SettingsFile, EverySettingIsHeldBetweenTwoEndsAGameCanUse) {
     }
 }
 
+TEST_F(SettingsFile, AKeyCodeOutsideOneTo254GetsItsDefaultAndTheWarningNamesTheKey) {
+    const char* const names[10] = {
+        "player 1 left", "player 1 right", "player 1 up", "player 1 down", "player 1 shoot",
+        "player 2 left", "player 2 right", "player 2 up", "player 2 down", "player 2 shoot"};
+    const SettingsData defaults = context::default_settings();
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(context::binding_name(k), names[k]);
+        for (const int code : {-1, 0, 1, 254, 255, 32767}) {
+            SCOPED_TRACE(std::string(names[k]) + " = " + std::to_string(code));
+            const bool usable = code >= 1 && code <= 254;
+            EXPECT_EQ(context::is_key_code(code), usable);
+            SettingsData d = sample();
+            d.keys[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(code);
+            put(file_of(d));
+            const auto got = context::read_settings(path_);
+            EXPECT_EQ(got.data.keys[static_cast<std::size_t>(k)],
+                      usable ? code : defaults.keys[static_cast<std::size_t>(k)]);
+            if (usable) {
+                EXPECT_TRUE(got.warnings.empty());
+                continue;
+            }
+            ASSERT_EQ(got.warnings.size(), 1u);
+            EXPECT_NE(
+                got.warnings[0].find(std::string(" for ") + names[k] + " is outside 1 to 254"),
+                std::string::npos)
+                << got.warnings[0];
+        }
+    }
+}
+
 TEST_F(SettingsFile, SoundIsOnForEveryValueButZeroAndTheReservedFieldIsKept) {
     // Stored files hold -1 and 1 for on: no value of these two fields is refused.
     for (const int v : {-32768, -1, 0, 1, 5, 32767}) {
