@@ -7,7 +7,6 @@
 #include "context/battle_settings.h"
 #include "context/screen_layout.h"
 #include "context/settings.h"
-#include "context/version.h"
 #include "platform/core/keycodes.h"
 
 namespace frontend {
@@ -97,10 +96,7 @@ MainMenu::MainMenu(platform::ui::App& app, context::GameContext& ctx, context::S
     // The title at 72 points is wider than its label in the free face; it is set smaller
     // until the whole word fits rather than being cut off.
     context::shrink_to_fit(*title_, app.fonts());
-    version_ =
-        &add_label("version", tw(45, 15), "Bulwark " + context::version::number_and_platform());
-    version_->set_fore_colour(platform::ui::system_colours::HighlightText)
-        .set_font(arial(8.25f, true));
+    version_ = &add_version_label();
 
     for (const Item& it : Items) {
         Label& l = add_label(it.name, it.rect, it.caption);
@@ -148,7 +144,7 @@ void MainMenu::set_up() {
     load_background(2);
     colours_.capture({items_.begin(), items_.end()});
     context::GameScreenPort* game = screens_.game;
-    selected_level_ = game != nullptr ? game->battle().highest_level : 0;
+    selected_level_ = highest_level();
     players_ = game != nullptr ? context::players_of(game->battle()) : 1;
     // Shown through the level display, so that a highest level of 0 reads "Custom" and
     // cannot start a game without a map file.
@@ -215,12 +211,9 @@ void MainMenu::on_item_click(MenuItem i) {
             players_ = players_ == 1 ? 2 : 1;
             players_value_->set_caption(std::to_string(players_));
             break;
-        case MenuItem::Level: {
-            const int clev = screens_.game != nullptr ? screens_.game->battle().highest_level : 0;
-            selected_level_ = selected_level_ + 1 > clev ? 0 : selected_level_ + 1;
-            show_level();
+        case MenuItem::Level:
+            step_level(1);
             break;
-        }
         case MenuItem::Load:
             pick_custom_map();
             break;
@@ -300,8 +293,12 @@ void MainMenu::start_game() {
         game->load_level(true, 0, ctx_.custom_map);
 }
 
+int MainMenu::highest_level() const {
+    return screens_.game != nullptr ? screens_.game->battle().highest_level : 0;
+}
+
 void MainMenu::step_level(int delta) {
-    const int clev = screens_.game != nullptr ? screens_.game->battle().highest_level : 0;
+    const int clev = highest_level();
     int v = selected_level_ + delta;
     if (v < 0) v = clev;
     if (v > clev) v = 0;
@@ -323,12 +320,7 @@ void MainMenu::show_level() {
 
 void MainMenu::quit() {
     if (!save_settings_before(MenuItem::QuitGame)) return;
-    if (screens_.game != nullptr) screens_.game->form().unload();
-    if (screens_.editor != nullptr) screens_.editor->form().unload();
-    if (screens_.level_intro != nullptr) screens_.level_intro->form().unload();
-    if (screens_.map_dialog != nullptr) screens_.map_dialog->form().unload();
-    if (screens_.options != nullptr) screens_.options->unload();
-    unload();
+    screens_.unload_all();
 }
 
 void MainMenu::on_item_press(MenuItem i) {

@@ -82,6 +82,8 @@ class MainMenu : public context::Screen {
     void show_message(const std::string& text);
     void hide_message();
     void start_game();
+    // The highest level reached, as the game screen holds it; 0 without one.
+    int highest_level() const;
     void step_level(int delta);
     void show_level();
     void pick_custom_map();

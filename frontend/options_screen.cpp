@@ -6,7 +6,6 @@
 #include "context/screen_layout.h"
 #include "context/settings.h"
 #include "context/skin_choice.h"
-#include "context/version.h"
 #include "platform/core/keycodes.h"
 
 namespace frontend {
@@ -155,10 +154,7 @@ OptionsScreen::OptionsScreen(platform::ui::App& app, context::GameContext& ctx,
     add_label("title", tw(3360, 600), "Options")
         .set_fore_colour(TitleGrey)
         .set_font(font("Comic Sans MS", 72));
-    version_ =
-        &add_label("version", tw(45, 15), "Bulwark " + context::version::number_and_platform());
-    version_->set_fore_colour(platform::ui::system_colours::HighlightText)
-        .set_font(arial(8.25f, true));
+    version_ = &add_version_label();
     add_label("general heading", tw(960, 2700), "General")
         .set_fore_colour(Heading)
         .set_font(arial(26.25f, false, true));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -94,6 +95,33 @@ TEST_F(ScreenRoutinesTest, MoveAllScreensMovesEveryFullSizeScreenVisibleOrNot) {
         EXPECT_EQ(s->left(), -1200) << s->name();
         EXPECT_EQ(s->top(), -900) << s->name();
     }
+}
+
+TEST_F(ScreenRoutinesTest, UnloadAllUnloadsEveryScreenOfTheTableTheMenuLast) {
+    struct DialogStandIn : MapFileDialogPort {
+        explicit DialogStandIn(App& app) : f(app, "map dialog", 3735, 5310) {}
+        Form& form() override { return f; }
+        void choose(MapDialogMode, std::function<void(const std::string&)>) override {}
+        Form f;
+    } dialog(app);
+    table.map_dialog = &dialog;
+    std::vector<std::string> order;
+    std::vector<Form*> all = screens;
+    all.push_back(&dialog.f);
+    for (Form* f : all) {
+        f->show();
+        f->on_unload = [&order, f] { order.push_back(f->name()); };
+    }
+    table.unload_all();
+    for (Form* f : all) EXPECT_FALSE(f->loaded()) << f->name();
+    EXPECT_EQ(order, (std::vector<std::string>{"game", "editor", "intro", "map dialog", "options",
+                                               "menu"}));
+    // A table with screens missing unloads those it has.
+    Screens partial;
+    partial.options = &options;
+    options.show();
+    partial.unload_all();
+    EXPECT_FALSE(options.loaded());
 }
 
 TEST_F(ScreenRoutinesTest, DragWithTheLeftButtonAloneMovesAllScreensByThePointerOffset) {
