@@ -1,7 +1,12 @@
 #pragma once
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace context {
+
+// A skin "NAME" is the bitmap NAME.bmp in the skins folder, the ending in lower case.
+inline constexpr std::string_view SkinEnding = ".bmp";
 
 // Where the game's files are. Every path the screens use is made here, so that no screen
 // puts a folder name together by hand.
@@ -43,7 +48,9 @@ struct Paths {
     std::string sound(const std::string& name) const { return app_dir + "sound/" + name; }
 
     std::string skins_dir() const { return app_dir + "skins"; }
-    std::string skin(const std::string& name) const { return skins_dir() + "/" + name + ".bmp"; }
+    std::string skin(const std::string& name) const {
+        return skins_dir() + "/" + name + std::string(SkinEnding);
+    }
     std::string skin_choice_file() const {
         return player_file("skin.ini", skins_dir() + "/skin.ini");
     }
@@ -62,6 +69,12 @@ struct Paths {
     std::string display_settings_file() const {
         return config_dir.empty() ? std::string() : config_dir + "display.ini";
     }
+
+    // Every folder the game writes a file in, each once, without a trailing '/': the folders
+    // of the settings and shop keys, of the skin choice, the maps and replays folders, and
+    // the display settings' folder when there is one. The folders where a run killed in the
+    // middle of a save can leave its temporary.
+    std::vector<std::string> written_folders() const;
 
     // The shipped files the player's are first copied from: the game's own.
     std::string shipped_settings_file() const { return data("Settings.ini"); }

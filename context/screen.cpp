@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "context/version.h"
 #include "platform/core/keycodes.h"
 
 namespace context {
@@ -22,6 +23,14 @@ platform::ui::Picture& Screen::add_background(platform::ui::TwipRect r) {
         drag_.mouse_down(e.x, e.y);
     };
     return *background_;
+}
+
+platform::ui::Label& Screen::add_version_label() {
+    platform::ui::Label& l =
+        add_label("version", platform::ui::tw(45, 15), "Bulwark " + version::number_and_platform());
+    l.set_fore_colour(platform::ui::system_colours::HighlightText)
+        .set_font(platform::ui::arial(8.25f, true));
+    return l;
 }
 
 std::string Screen::load_background(int n) {

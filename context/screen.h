@@ -54,6 +54,9 @@ class Screen : public platform::ui::Form {
     platform::ui::Picture& add_background(
         platform::ui::TwipRect r = platform::ui::tw(0, 0, platform::ui::FullWidthTwips,
                                                     platform::ui::FullHeightTwips));
+    // "Bulwark 1.2.1 for Linux" in small bold letters in the top-left corner, as the menu and
+    // the options screen show it.
+    platform::ui::Label& add_version_label();
     // Loads background picture `n` (ctx_.paths.background). When it cannot be read the
     // screen shows its own colour, and the reason goes to stderr and is returned; empty
     // when it was loaded.

@@ -8,11 +8,6 @@
 
 namespace context {
 
-std::string strip_extension(const std::string& name) {
-    if (name.size() < 4) return {};
-    return name.substr(0, name.size() - 4);
-}
-
 // ---- pictures
 
 std::string load_picture(platform::ui::Picture& picture, const std::string& path,
@@ -36,14 +31,38 @@ void draw_edge(platform::Image& img, const EdgeColours& edge) {
 
 // ---- text
 
-void shrink_to_fit(platform::ui::Label& label, platform::TextRenderer& fonts) {
-    platform::FontSpec f = label.font();
-    for (float pt = f.size_pt;
-         pt > 8 && fonts.text_width(label.caption(), label.font()) > label.form_rect().w;
-         pt -= 0.75f) {
-        f.size_pt = pt - 0.75f;
-        label.set_font(f);
+namespace {
+
+// How far the text routines take a font down: 0.75 points a step, to about 8 points.
+constexpr float FontStep = 0.75f;
+constexpr float SmallestFont = 8;
+
+enum class LastStep {
+    MayEndBelow,  // a step is taken from any size above SmallestFont
+    StaysAbove,   // no step ends below SmallestFont
+};
+
+// Sets `font` on the label, then the same font smaller a step at a time until `fits()` says
+// the label holds its text or `last` allows no further step.
+template <class Fits>
+void step_font_down(platform::ui::Label& label, platform::FontSpec font, LastStep last, Fits fits) {
+    for (;;) {
+        label.set_font(font);
+        if (fits()) return;
+        const bool may_step = last == LastStep::MayEndBelow
+                                  ? font.size_pt > SmallestFont
+                                  : font.size_pt - FontStep >= SmallestFont;
+        if (!may_step) return;
+        font.size_pt -= FontStep;
     }
+}
+
+}  // namespace
+
+void shrink_to_fit(platform::ui::Label& label, platform::TextRenderer& fonts) {
+    step_font_down(label, label.font(), LastStep::MayEndBelow, [&] {
+        return fonts.text_width(label.caption(), label.font()) <= label.form_rect().w;
+    });
 }
 
 void widen_to_fit(platform::ui::Label& label, platform::TextRenderer& fonts, int min_width_twips) {
@@ -150,8 +169,8 @@ bool has_word_wider_than(platform::TextRenderer& fonts, const std::string& text,
 void fit_text(platform::ui::Label& label, platform::TextRenderer& fonts, const std::string& text,
               const platform::FontSpec& font) {
     const platform::ui::PixelRect r = label.form_rect();
-    platform::FontSpec f = font;
-    for (;;) {
+    step_font_down(label, font, LastStep::StaysAbove, [&] {
+        const platform::FontSpec& f = label.font();
         // The lines as the label breaks them at spaces, but a word too wide for the label is
         // broken by hand where the line is full.
         std::vector<std::string> lines;
@@ -164,12 +183,9 @@ void fit_text(platform::ui::Label& label, platform::TextRenderer& fonts, const s
             if (wrapped.empty()) wrapped.emplace_back();
             for (std::string& l : wrapped) lines.push_back(std::move(l));
         }
-        label.set_font(f);
         label.set_caption(broken ? join_lines(lines) : text);
-        const int needed = static_cast<int>(lines.size()) * fonts.line_height(f);
-        if (needed <= r.h || f.size_pt - 0.75f < 8) return;
-        f.size_pt -= 0.75f;
-    }
+        return static_cast<int>(lines.size()) * fonts.line_height(f) <= r.h;
+    });
 }
 
 // ---- the drag
@@ -286,6 +302,13 @@ void ItemColours::reset_changed(ItemIndex keep) const {
         if (static_cast<int>(i) == keep.value || items_[i] == nullptr) continue;
         if (items_[i]->fore_colour() != normal_[i]) items_[i]->set_fore_colour(normal_[i]);
     }
+}
+
+void ItemColours::move_highlight(std::optional<ItemIndex> from, std::optional<ItemIndex> to) const {
+    if (from && (!to || to->value != from->value) &&
+        items_.at(static_cast<std::size_t>(from->value))->fore_colour() == hover_colour(*from))
+        restore(*from);
+    if (to) hover(*to);
 }
 
 void glow_if_dark(platform::ui::Label& label) {

@@ -1,5 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -14,10 +17,6 @@
 #include "platform/ui/form.h"
 
 namespace context {
-
-// The name without its last four characters (a dot and a three-letter extension); a name
-// shorter than four characters gives an empty string.
-std::string strip_extension(const std::string& name);
 
 // The place of a screen's named item (an enum whose values are the items' fixed numbers)
 // in its array of items.
@@ -161,6 +160,10 @@ class ItemColours {
     void reset_hovered(ItemIndex first, ItemIndex last) const;
     // Every item whose colour is not its normal colour goes back, except `keep` (-1: none).
     void reset_changed(ItemIndex keep = -1) const;
+    // The keyboard's highlight moves from `from` to `to` (either may be none): the item left
+    // goes back to normal if it still shows its hover colour (a pressed item keeps its
+    // colour), the item reached takes the hover colour.
+    void move_highlight(std::optional<ItemIndex> from, std::optional<ItemIndex> to) const;
 
     std::size_t size() const { return items_.size(); }
 
@@ -169,5 +172,32 @@ class ItemColours {
     std::vector<platform::Colour> normal_;
     std::vector<platform::Colour> hover_;
 };
+
+// Any item can be taken.
+struct EveryItem {
+    template <class Item>
+    constexpr bool operator()(const Item&) const {
+        return true;
+    }
+};
+
+// Where a step of `step` (1 or -1) leads round the ring `order` from `current`, passing over
+// the items `usable` refuses: the next usable item after it, or before it, the last item
+// followed by the first. From a `current` that is not in the ring (nothing highlighted) a
+// step forward reaches the first usable item and one back the last. None when no item is
+// usable.
+template <class Ring, class Current, class Usable = EveryItem>
+auto next_in_ring(const Ring& order, const Current& current, int step, Usable usable = {})
+    -> std::optional<std::decay_t<decltype(*std::begin(order))>> {
+    const auto first = std::begin(order);
+    const int n = static_cast<int>(std::size(order));
+    const auto found = std::find(first, std::end(order), current);
+    int at = found != std::end(order) ? static_cast<int>(found - first) : (step > 0 ? -1 : 0);
+    for (int tries = 0; tries < n; ++tries) {
+        at = (at + step % n + n) % n;
+        if (usable(first[at])) return first[at];
+    }
+    return std::nullopt;
+}
 
 }  // namespace context

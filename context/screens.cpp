@@ -18,6 +18,14 @@ void Screens::move_all(const ScreenPosition& to) const {
     }
 }
 
+void Screens::unload_all() const {
+    for (platform::ui::Form* f :
+         {game != nullptr ? &game->form() : nullptr, editor != nullptr ? &editor->form() : nullptr,
+          level_intro != nullptr ? &level_intro->form() : nullptr,
+          map_dialog != nullptr ? &map_dialog->form() : nullptr, options, menu})
+        if (f != nullptr) f->unload();
+}
+
 void Screens::show_menu() const {
     if (menu != nullptr) menu->show();
 }

@@ -83,6 +83,9 @@ struct Screens {
     std::vector<platform::ui::Form*> full_size() const;
     // Moves every full-size screen, visible or not, to `to`.
     void move_all(const ScreenPosition& to) const;
+    // Unloads every screen there is, as the game ends: the game screen, editor, intro, map
+    // dialog and options, the menu last.
+    void unload_all() const;
     // Shows the main menu, when there is one.
     void show_menu() const;
 };

@@ -19,10 +19,12 @@ const char* const kSettingNames[10] = {"sound",
                                        "level count",
                                        "reserved"};
 
-const char* const kKeyNames[10] = {
-    "player 1 left", "player 1 right", "player 1 up", "player 1 down", "player 1 shoot",
-    "player 2 left", "player 2 right", "player 2 up", "player 2 down", "player 2 shoot"};
 }  // namespace
+
+std::string binding_name(int slot) {
+    static const char* const moves[5] = {"left", "right", "up", "down", "shoot"};
+    return "player " + std::to_string(slot / 5 + 1) + " " + moves[slot % 5];
+}
 
 SettingsData default_settings() {
     namespace vk = platform::vk;
@@ -99,10 +101,11 @@ SettingsLoad read_settings(const std::string& path) {
     }
     for (int k = 0; k < 10; ++k) {
         const int code = out.data.keys[k];
-        if (code < 1 || code > 254) {
-            out.warnings.push_back("settings: key code " + std::to_string(code) + " for " +
-                                   kKeyNames[k] + " is outside 1 to 254; using " +
-                                   std::to_string(defaults.keys[k]));
+        if (!is_key_code(code)) {
+            out.warnings.push_back(
+                "settings: key code " + std::to_string(code) + " for " + binding_name(k) +
+                " is outside " + std::to_string(LowestKeyCode) + " to " +
+                std::to_string(HighestKeyCode) + "; using " + std::to_string(defaults.keys[k]));
             out.data.keys[k] = defaults.keys[k];
         }
     }
@@ -115,16 +118,20 @@ platform::Bytes encode_record(const Record& r) {
     return b;
 }
 
+platform::Bytes encode_settings_file(const SettingsData& data) {
+    platform::Bytes b = encode_record(data.settings);
+    const platform::Bytes k = encode_record(data.keys);
+    b.insert(b.end(), k.begin(), k.end());
+    return b;
+}
+
 bool write_settings_record(const std::string& path, const Record& settings, std::string* error) {
     return platform::files::write_record(path, 1, encode_record(settings), error);
 }
 
 bool write_settings_and_keys(const std::string& path, const SettingsData& data,
                              std::string* error) {
-    platform::Bytes b = encode_record(data.settings);
-    const platform::Bytes k = encode_record(data.keys);
-    b.insert(b.end(), k.begin(), k.end());
-    return platform::files::write_at(path, 0, b, error);
+    return platform::files::write_at(path, 0, encode_settings_file(data), error);
 }
 
 }  // namespace context

@@ -29,6 +29,17 @@ constexpr int P1Left = 0, P1Right = 1, P1Up = 2, P1Down = 3, P1Fire = 4;
 constexpr int P2Left = 5, P2Right = 6, P2Up = 7, P2Down = 8, P2Fire = 9;
 }  // namespace key
 
+// "player 1 left", "player 2 shoot": how a message names slot `slot` (in key::) of the key
+// table.
+std::string binding_name(int slot);
+
+// The key codes the settings file and the shop keys' file keep for a key.
+inline constexpr int LowestKeyCode = 1;
+inline constexpr int HighestKeyCode = 254;
+constexpr bool is_key_code(int code) {
+    return code >= LowestKeyCode && code <= HighestKeyCode;
+}
+
 using Record = std::array<std::int16_t, 10>;
 
 struct SettingsData {
@@ -57,13 +68,15 @@ struct SettingRange {
 const std::vector<SettingRange>& setting_ranges();
 
 // Reads both records. A missing or short file gives the defaults for what is missing; a
-// setting outside its range (setting_ranges()) and a key code outside 1..254 are replaced
+// setting outside its range (setting_ranges()) and a key code is_key_code refuses are replaced
 // by their defaults. Each such case adds a warning naming the field. Bytes after the two
 // records are not read.
 SettingsLoad read_settings(const std::string& path);
 
 // The 20 bytes of one record.
 platform::Bytes encode_record(const Record& r);
+// The 40 bytes of the whole file: the settings' record, then the keys'.
+platform::Bytes encode_settings_file(const SettingsData& data);
 
 // Writes record 1 only (record 2 on disk untouched), or both records. Atomic: a failed
 // write leaves the old file whole. False with `error` set on failure.

@@ -1,5 +1,6 @@
 #include "context/shop_keys.h"
 
+#include "context/settings.h"
 #include "platform/core/files.h"
 #include "platform/core/keycodes.h"
 
@@ -38,7 +39,7 @@ ShopKeysLoad read_shop_keys(const std::string& path) {
             if (offset + 2 > bytes->size()) continue;
             const int code = platform::files::get_i16(*bytes, offset);
             auto& key = out.keys[static_cast<std::size_t>(p)][static_cast<std::size_t>(a)];
-            if (code >= 1 && code <= 254) {
+            if (is_key_code(code)) {
                 key = code;
             } else {
                 out.warnings.push_back("shop keys: " + path + ": " +

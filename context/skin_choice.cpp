@@ -20,6 +20,22 @@ bool is_skin_name(std::string_view name) {
     return name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
+std::vector<std::string> list_skins(const Paths& paths) {
+    const std::string folder = paths.skins_dir();
+    std::string pattern = "*";
+    pattern += SkinEnding;
+    std::vector<std::string> names;
+    // The pattern matches whatever the letter case; only a name that leads back to the very
+    // file it came from is a skin that can be loaded and recorded.
+    for (const std::string& file : platform::files::list(folder, pattern)) {
+        if (file.size() <= SkinEnding.size()) continue;
+        std::string name = file.substr(0, file.size() - SkinEnding.size());
+        if (is_skin_name(name) && paths.skin(name) == folder + "/" + file)
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
 SkinChoice read_skin_choice(const std::string& path) {
     SkinChoice choice;
     // Nothing at all in the file's place: no skin was ever chosen. A link to nowhere, a

@@ -1,6 +1,9 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "context/paths.h"
 
 namespace context {
 
@@ -10,6 +13,12 @@ namespace context {
 // Whether `name` can name a skin: a file name of the skins folder, so no "/" (no way out of
 // the folder), no NUL and neither "." nor "..". The empty name (the default skin) is one.
 bool is_skin_name(std::string_view name);
+
+// The skins there are to choose, by name, in the order platform::files::list gives: each
+// bitmap of the skins folder that Paths::skin() names again from its name. A file whose
+// ending is not ".bmp" exactly ("Foo.BMP") is left out, as is one named ".bmp" alone (its
+// name would be the default skin's).
+std::vector<std::string> list_skins(const Paths& paths);
 
 struct SkinChoice {
     // The chosen skin, or empty for the default skin.

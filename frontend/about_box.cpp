@@ -10,6 +10,11 @@ namespace frontend {
 
 using namespace context::layout;
 
+namespace {
+// OK's place among the box's items, for its colours.
+constexpr int OkItem = 0;
+}  // namespace
+
 AboutBox::AboutBox(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens)
     : Screen(app, ctx, screens, "about box", 3630, 3270) {
     set_caption("Bulwark");
@@ -46,6 +51,7 @@ AboutBox::AboutBox(platform::ui::App& app, context::GameContext& ctx, context::S
     ok_ = &add_label("ok", tw(1680, 2640, 495, 375), "OK");
     ok_->set_fore_colour(ItemBlue).set_font(arial(15.75f));
     ok_->set_alignment(Align::Centre);
+    colours_.capture({ok_});
 
     ok_->on_click = [this] { on_ok_click(); };
     ok_->on_mouse_down = [this](const MouseEvent&) { on_ok_press(); };
@@ -70,11 +76,10 @@ void AboutBox::set_up() {
     // The program's icon, the one the window shows.
     const std::string error = context::load_picture(*icon_, ctx_.paths.icon());
     if (!error.empty()) std::cerr << error << "\n";
-    normal_colour_ = ok_->fore_colour();
 }
 
 void AboutBox::on_move_off_ok(int buttons, float x, float y) {
-    if (ok_->fore_colour() == platform::colours::Green) ok_->set_fore_colour(normal_colour_);
+    colours_.reset_hovered();
     drag_.drag_form(*this, buttons, x, y);
 }
 
@@ -105,15 +110,15 @@ void AboutBox::on_ok_click() {
 }
 
 void AboutBox::on_ok_press() {
-    ok_->set_fore_colour(platform::colours::Red);
+    colours_.press(OkItem, platform::colours::Red);
 }
 
 void AboutBox::on_ok_hover() {
-    ok_->set_fore_colour(platform::colours::Green);
+    colours_.hover(OkItem);
 }
 
 void AboutBox::on_ok_release() {
-    ok_->set_fore_colour(normal_colour_);
+    colours_.restore(OkItem);
 }
 
 }  // namespace frontend

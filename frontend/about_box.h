@@ -2,7 +2,7 @@
 #include <string>
 
 #include "context/screen.h"
-#include "platform/core/colour.h"
+#include "context/screen_routines.h"
 #include "platform/ui/app.h"
 #include "platform/ui/form.h"
 
@@ -40,7 +40,8 @@ class AboutBox : public context::Screen {
     platform::ui::Label* version_ = nullptr;
     platform::ui::Label* credits_ = nullptr;
     platform::ui::Label* ok_ = nullptr;
-    platform::Colour normal_colour_ = 0;
+    // OK's colours: it is the box's one item.
+    context::ItemColours colours_;
 };
 
 }  // namespace frontend

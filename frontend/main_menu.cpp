@@ -4,9 +4,9 @@
 #include <iostream>
 #include <string>
 
+#include "context/battle_settings.h"
 #include "context/screen_layout.h"
 #include "context/settings.h"
-#include "context/version.h"
 #include "platform/core/keycodes.h"
 
 namespace frontend {
@@ -55,10 +55,6 @@ constexpr int RepeatMs = 50;
 // How long the menu shows why the settings were not saved.
 constexpr int MessageMs = 8000;
 
-constexpr Colour MessageText = rgb(128, 0, 0);
-const FontSpec MessageFont = arial(12, true);
-constexpr TwipRect MessageRect = tw(1230, 7860, 9540, 1020);
-
 // The order the arrows and Tab take the items in, top to bottom and left to right.
 constexpr MenuItem KeyOrder[] = {MenuItem::StartGame, MenuItem::MapEditor, MenuItem::Level,
                                  MenuItem::Load,      MenuItem::Players,   MenuItem::Options,
@@ -100,10 +96,7 @@ MainMenu::MainMenu(platform::ui::App& app, context::GameContext& ctx, context::S
     // The title at 72 points is wider than its label in the free face; it is set smaller
     // until the whole word fits rather than being cut off.
     context::shrink_to_fit(*title_, app.fonts());
-    version_ =
-        &add_label("version", tw(45, 15), "Bulwark " + context::version::number_and_platform());
-    version_->set_fore_colour(platform::ui::system_colours::HighlightText)
-        .set_font(arial(8.25f, true));
+    version_ = &add_version_label();
 
     for (const Item& it : Items) {
         Label& l = add_label(it.name, it.rect, it.caption);
@@ -128,16 +121,10 @@ MainMenu::MainMenu(platform::ui::App& app, context::GameContext& ctx, context::S
     players_value_ = &add_label("players value", tw(8160, 5835, 375, 375), "1");
     players_value_->set_fore_colour(ValuePink).set_font(arial(15.75f)).set_alignment(Align::Centre);
 
-    // Below the lowest items, in the editor's colours for a message.
-    message_frame_ = &add_shape("message frame", tw(1170, 7830, 9660, 1080));
-    message_frame_->set_border(MessageText, 2).set_fill(LightYellow);
-    message_frame_->set_visible(false);
-    message_ = &add_label("message", MessageRect);
-    message_->set_fore_colour(MessageText).set_font(MessageFont).set_alignment(Align::Centre);
-    message_->set_visible(false);
-    message_->on_click = [this] { hide_message(); };
-    message_timer_ = &add_timer("message", MessageMs);
-    message_timer_->on_timer = [this] { hide_message(); };
+    // Below the lowest items.
+    message_ = std::make_unique<context::MessageBox>(*this, tw(1170, 7830, 9660, 1080),
+                                                     tw(1230, 7860, 9540, 1020), MessageMs);
+    message_->on_hide = [this] { unsaved_item_.reset(); };
 
     // Everything that is only read is background to the pointer.
     for (Label* l : {title_, version_, level_value_, players_value_}) pass_mouse_to_background(*l);
@@ -157,8 +144,8 @@ void MainMenu::set_up() {
     load_background(2);
     colours_.capture({items_.begin(), items_.end()});
     context::GameScreenPort* game = screens_.game;
-    selected_level_ = game != nullptr ? game->battle().highest_level : 0;
-    players_ = 1 - (game != nullptr ? game->battle().lowest_player_slot() : 0);
+    selected_level_ = highest_level();
+    players_ = game != nullptr ? context::players_of(game->battle()) : 1;
     // Shown through the level display, so that a highest level of 0 reads "Custom" and
     // cannot start a game without a map file.
     show_level();
@@ -208,25 +195,11 @@ bool MainMenu::save_settings_before(MenuItem item) {
 }
 
 void MainMenu::show_message(const std::string& text) {
-    message_->set_bounds(MessageRect);
-    context::fit_text(*message_, app().fonts(), text, MessageFont);
-    // The lines stand in the middle of the box.
-    const int used = platform::ui::twips_from_px(static_cast<int>(message_->lines().size()) *
-                                                 app().fonts().line_height(message_->font()));
-    if (used < MessageRect.height)
-        message_->set_bounds(tw(MessageRect.left, MessageRect.top + (MessageRect.height - used) / 2,
-                                MessageRect.width, used));
-    message_frame_->set_visible(true);
-    message_->set_visible(true);
-    message_timer_->set_enabled(false);
-    message_timer_->set_enabled(true);
+    message_->show(text);
 }
 
 void MainMenu::hide_message() {
-    message_timer_->set_enabled(false);
-    message_frame_->set_visible(false);
-    message_->set_visible(false);
-    unsaved_item_.reset();
+    message_->hide();
 }
 
 void MainMenu::on_item_click(MenuItem i) {
@@ -238,12 +211,9 @@ void MainMenu::on_item_click(MenuItem i) {
             players_ = players_ == 1 ? 2 : 1;
             players_value_->set_caption(std::to_string(players_));
             break;
-        case MenuItem::Level: {
-            const int clev = screens_.game != nullptr ? screens_.game->battle().highest_level : 0;
-            selected_level_ = selected_level_ + 1 > clev ? 0 : selected_level_ + 1;
-            show_level();
+        case MenuItem::Level:
+            step_level(1);
             break;
-        }
         case MenuItem::Load:
             pick_custom_map();
             break;
@@ -315,7 +285,7 @@ void MainMenu::start_game() {
     hide();
     context::GameScreenPort* game = screens_.game;
     if (game == nullptr) return;
-    game->battle().set_lowest_player_slot(1 - players_);
+    context::set_players(game->battle(), players_);
     game->battle().level = selected_level_;
     if (selected_level_ != 0)
         game->load_level(true, selected_level_, "");
@@ -323,8 +293,12 @@ void MainMenu::start_game() {
         game->load_level(true, 0, ctx_.custom_map);
 }
 
+int MainMenu::highest_level() const {
+    return screens_.game != nullptr ? screens_.game->battle().highest_level : 0;
+}
+
 void MainMenu::step_level(int delta) {
-    const int clev = screens_.game != nullptr ? screens_.game->battle().highest_level : 0;
+    const int clev = highest_level();
     int v = selected_level_ + delta;
     if (v < 0) v = clev;
     if (v > clev) v = 0;
@@ -346,12 +320,7 @@ void MainMenu::show_level() {
 
 void MainMenu::quit() {
     if (!save_settings_before(MenuItem::QuitGame)) return;
-    if (screens_.game != nullptr) screens_.game->form().unload();
-    if (screens_.editor != nullptr) screens_.editor->form().unload();
-    if (screens_.level_intro != nullptr) screens_.level_intro->form().unload();
-    if (screens_.map_dialog != nullptr) screens_.map_dialog->form().unload();
-    if (screens_.options != nullptr) screens_.options->unload();
-    unload();
+    screens_.unload_all();
 }
 
 void MainMenu::on_item_press(MenuItem i) {
@@ -430,28 +399,16 @@ void MainMenu::on_key(int key_code, int shift) {
 }
 
 void MainMenu::move_highlight(int step) {
-    const int n = static_cast<int>(std::size(KeyOrder));
-    int at = -1;
-    for (int k = 0; k < n; ++k)
-        if (highlighted_ == KeyOrder[k]) at = k;
-    if (at < 0) at = step > 0 ? -1 : 0;
     // The next item that can be used; an item that is off (Load away from Custom, Start
     // Game without a map) is passed over.
-    for (int tries = 0; tries < n; ++tries) {
-        at = (at + step + n) % n;
-        if (item(KeyOrder[at]).enabled()) {
-            highlight(KeyOrder[at]);
-            return;
-        }
-    }
+    if (const auto next = context::next_in_ring(KeyOrder, highlighted_, step,
+                                                [this](MenuItem i) { return item(i).enabled(); }))
+        highlight(*next);
 }
 
 void MainMenu::highlight(std::optional<MenuItem> i) {
-    if (highlighted_ && highlighted_ != i &&
-        item(*highlighted_).fore_colour() == colours_.hover_colour(*highlighted_))
-        colours_.restore(*highlighted_);
+    colours_.move_highlight(highlighted_, i);
     highlighted_ = i;
-    if (i) colours_.hover(*i);
 }
 
 }  // namespace frontend

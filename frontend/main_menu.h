@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "context/message_box.h"
 #include "context/screen.h"
 #include "context/screens.h"
 #include "frontend/about_box.h"
@@ -45,7 +46,7 @@ class MainMenu : public context::Screen {
     // Steps the level while an arrow is held: first after a short delay, then faster.
     platform::ui::Timer& repeat_timer() const { return *repeat_timer_; }
     // Why the settings were not saved, for a few seconds after Start Game or Quit Game.
-    platform::ui::Label& message() const { return *message_; }
+    platform::ui::Label& message() const { return message_->label(); }
 
     int selected_level() const { return selected_level_; }
     int players() const { return players_; }
@@ -81,6 +82,8 @@ class MainMenu : public context::Screen {
     void show_message(const std::string& text);
     void hide_message();
     void start_game();
+    // The highest level reached, as the game screen holds it; 0 without one.
+    int highest_level() const;
     void step_level(int delta);
     void show_level();
     void pick_custom_map();
@@ -93,9 +96,7 @@ class MainMenu : public context::Screen {
     platform::ui::Label* level_value_ = nullptr;
     platform::ui::Label* players_value_ = nullptr;
     platform::ui::Timer* repeat_timer_ = nullptr;
-    platform::ui::Label* message_ = nullptr;
-    platform::ui::Shape* message_frame_ = nullptr;
-    platform::ui::Timer* message_timer_ = nullptr;
+    std::unique_ptr<context::MessageBox> message_;
 
     int selected_level_ = 0;
     int players_ = 1;

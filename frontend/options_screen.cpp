@@ -6,8 +6,6 @@
 #include "context/screen_layout.h"
 #include "context/settings.h"
 #include "context/skin_choice.h"
-#include "context/version.h"
-#include "platform/core/files.h"
 #include "platform/core/keycodes.h"
 
 namespace frontend {
@@ -115,9 +113,7 @@ std::string action_name(OptionsItem i) {
         return context::shop_key_name(n / context::ShopActionCount,
                                       static_cast<ShopAction>(n % context::ShopActionCount));
     }
-    static const char* const moves[5] = {"left", "right", "up", "down", "shoot"};
-    const int slot = OptionsScreen::key_slot(i);
-    return "player " + std::to_string(slot / 5 + 1) + " " + moves[slot % 5];
+    return context::binding_name(OptionsScreen::key_slot(i));
 }
 
 const std::string IdleLine =
@@ -158,10 +154,7 @@ OptionsScreen::OptionsScreen(platform::ui::App& app, context::GameContext& ctx,
     add_label("title", tw(3360, 600), "Options")
         .set_fore_colour(TitleGrey)
         .set_font(font("Comic Sans MS", 72));
-    version_ =
-        &add_label("version", tw(45, 15), "Bulwark " + context::version::number_and_platform());
-    version_->set_fore_colour(platform::ui::system_colours::HighlightText)
-        .set_font(arial(8.25f, true));
+    version_ = &add_version_label();
     add_label("general heading", tw(960, 2700), "General")
         .set_fore_colour(Heading)
         .set_font(arial(26.25f, false, true));
@@ -278,7 +271,7 @@ void OptionsScreen::activate() {
     say(IdleLine);
     save_error_.clear();
     notice_->set_visible(false);
-    skin_files_ = platform::files::list(ctx_.paths.skins_dir(), "*.bmp");
+    skin_names_ = context::list_skins(ctx_.paths);
     select_skin_in_list();
     show_skin();
     skin_at_open_ = ctx_.skin_name;
@@ -296,8 +289,8 @@ void OptionsScreen::show_key(OptionsItem key_item, int code) {
 
 void OptionsScreen::select_skin_in_list() {
     selected_skin_ = -1;
-    for (std::size_t i = 0; i < skin_files_.size(); ++i)
-        if (skin_files_[i] == ctx_.skin_name + ".bmp") {
+    for (std::size_t i = 0; i < skin_names_.size(); ++i)
+        if (skin_names_[i] == ctx_.skin_name) {
             selected_skin_ = static_cast<int>(i);
             return;
         }
@@ -442,9 +435,8 @@ void OptionsScreen::move_highlight(int key_code, int shift) {
             // One line through the columns, backwards with Shift.
             std::vector<OptionsItem> order;
             for (const auto& c : cols) order.insert(order.end(), c.begin(), c.end());
-            const auto at = std::find(order.begin(), order.end(), *highlighted_) - order.begin();
-            const std::size_t step = (shift & platform::ui::ShiftMask) != 0 ? order.size() - 1 : 1;
-            highlight(order[(static_cast<std::size_t>(at) + step) % order.size()]);
+            highlight(context::next_in_ring(order, *highlighted_,
+                                            (shift & platform::ui::ShiftMask) != 0 ? -1 : 1));
             return;
         }
         default:
@@ -466,10 +458,9 @@ void OptionsScreen::on_item_click(OptionsItem i) {
             difficulty_value_->set_caption(DifficultyNames[difficulty_ - 1]);
             break;
         case OptionsItem::Skin:
-            if (selected_skin_ + 1 < static_cast<int>(skin_files_.size())) {
+            if (selected_skin_ + 1 < static_cast<int>(skin_names_.size())) {
                 ++selected_skin_;
-                ctx_.skin_name =
-                    context::strip_extension(skin_files_[static_cast<std::size_t>(selected_skin_)]);
+                ctx_.skin_name = skin_names_[static_cast<std::size_t>(selected_skin_)];
             } else {
                 selected_skin_ = -1;
                 ctx_.skin_name.clear();

@@ -99,7 +99,8 @@ class OptionsScreen : public context::Screen {
     int difficulty() const { return difficulty_; }
     const std::string& skin_at_open() const { return skin_at_open_; }
     const context::KeyNames& key_names() const { return key_names_; }
-    const std::vector<std::string>& skin_files() const { return skin_files_; }
+    // The skins the Skin item steps through, by name (see context::list_skins).
+    const std::vector<std::string>& skin_names() const { return skin_names_; }
     const context::ItemColours& colours() const { return colours_; }
     // Why the key names or the background are missing, or why OK could not save.
     const std::string& load_error() const { return load_error_; }
@@ -145,7 +146,7 @@ class OptionsScreen : public context::Screen {
     platform::ui::Label* prompt_ = nullptr;
 
     context::KeyNames key_names_;
-    std::vector<std::string> skin_files_;
+    std::vector<std::string> skin_names_;
     int selected_skin_ = -1;
     bool sound_on_ = true;
     int difficulty_ = 1;

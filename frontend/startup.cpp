@@ -1,8 +1,8 @@
 #include "frontend/startup.h"
 
-#include <filesystem>
 #include <ostream>
 
+#include "context/battle_settings.h"
 #include "context/screen.h"
 #include "context/settings.h"
 #include "engine/level_record.h"
@@ -51,11 +51,7 @@ void start_up(FrontEnd& fe, std::ostream& log, std::optional<context::ScreenPosi
     };
 
     // A run killed in the middle of a save leaves its temporary file behind.
-    const auto folder_of = [](const std::string& file) {
-        return std::filesystem::path(file).parent_path().string();
-    };
-    for (const std::string& dir : {folder_of(ctx.paths.settings_file()),
-                                   folder_of(ctx.paths.skin_choice_file()), ctx.paths.maps_dir()})
+    for (const std::string& dir : ctx.paths.written_folders())
         for (const std::string& n : platform::files::remove_stale_temporaries(dir))
             log << dir << "/" << n << " was left by a save that did not finish; removed.\n";
 
@@ -90,16 +86,10 @@ void start_up(FrontEnd& fe, std::ostream& log, std::optional<context::ScreenPosi
     if (fe.map_dialog) fe.map_dialog->form().load();
 
     if (fe.game) {
-        engine::Battle& game = fe.game->battle();
-        game.sound_on = ctx.settings[setting::SoundOn] != 0;
+        context::apply_settings(ctx.settings, fe.game->battle());
         fe.game->tick_timer().set_interval(ctx.settings[setting::TickMs]);
-        game.highest_level = ctx.settings[setting::HighestLevel];
-        game.set_lowest_player_slot(-ctx.settings[setting::TwoPlayers]);
-        game.set_enemy_slots(ctx.settings[setting::EnemySlots]);
-        game.quota = ctx.settings[setting::EnemiesPerLevel];
     }
     fe.intro->intro_timer().set_interval(ctx.settings[setting::IntroMs]);
-    if (fe.game) fe.game->battle().difficulty = ctx.settings[setting::Difficulty];
 
     const std::string levels = ctx.paths.levels_file();
     ctx.level_count = engine::level_count(levels);

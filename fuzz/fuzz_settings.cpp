@@ -23,9 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (k < 1 || k > 254) std::abort();
     // A file of both whole records, all in range, is read as it is, without a warning.
     if (size >= 40 && got.warnings.empty()) {
-        platform::Bytes again = context::encode_record(got.data.settings);
-        const platform::Bytes keys = context::encode_record(got.data.keys);
-        again.insert(again.end(), keys.begin(), keys.end());
+        const platform::Bytes again = context::encode_settings_file(got.data);
         for (std::size_t i = 0; i < again.size(); ++i)
             if (again[i] != data[i]) std::abort();
     }

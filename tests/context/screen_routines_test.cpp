@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "context/game_context.h"
+#include "context/message_box.h"
 #include "context/screen.h"
 #include "context/screen_routines.h"
 #include "context/screens.h"
@@ -25,18 +28,6 @@ using namespace context;
 using platform::ui::App;
 using platform::ui::Form;
 using platform::ui::Label;
-
-TEST(StripExtension, DropsTheLastFourCharacters) {
-    struct Case {
-        const char* name;
-        const char* stripped;
-    };
-    for (const Case c :
-         {Case{"desert.bmp", "desert"}, Case{"my level.map", "my level"}, Case{"a.b.map", "a.b"},
-          Case{"x.ab", ""}, Case{".map", ""}, Case{"abc", ""}, Case{"", ""}}) {
-        EXPECT_EQ(strip_extension(c.name), c.stripped) << '"' << c.name << '"';
-    }
-}
 
 // Five full-size screens in the table as start-up puts them, and the shared position.
 class ScreenRoutinesTest : public testing::Test {
@@ -104,6 +95,33 @@ TEST_F(ScreenRoutinesTest, MoveAllScreensMovesEveryFullSizeScreenVisibleOrNot) {
         EXPECT_EQ(s->left(), -1200) << s->name();
         EXPECT_EQ(s->top(), -900) << s->name();
     }
+}
+
+TEST_F(ScreenRoutinesTest, UnloadAllUnloadsEveryScreenOfTheTableTheMenuLast) {
+    struct DialogStandIn : MapFileDialogPort {
+        explicit DialogStandIn(App& app) : f(app, "map dialog", 3735, 5310) {}
+        Form& form() override { return f; }
+        void choose(MapDialogMode, std::function<void(const std::string&)>) override {}
+        Form f;
+    } dialog(app);
+    table.map_dialog = &dialog;
+    std::vector<std::string> order;
+    std::vector<Form*> all = screens;
+    all.push_back(&dialog.f);
+    for (Form* f : all) {
+        f->show();
+        f->on_unload = [&order, f] { order.push_back(f->name()); };
+    }
+    table.unload_all();
+    for (Form* f : all) EXPECT_FALSE(f->loaded()) << f->name();
+    EXPECT_EQ(order, (std::vector<std::string>{"game", "editor", "intro", "map dialog", "options",
+                                               "menu"}));
+    // A table with screens missing unloads those it has.
+    Screens partial;
+    partial.options = &options;
+    options.show();
+    partial.unload_all();
+    EXPECT_FALSE(options.loaded());
 }
 
 TEST_F(ScreenRoutinesTest, DragWithTheLeftButtonAloneMovesAllScreensByThePointerOffset) {
@@ -269,6 +287,116 @@ TEST_F(ScreenRoutinesTest, ItemColoursHoverPressAndReset) {
     colours.restore(Item::Third);
     EXPECT_EQ(items[2]->fore_colour(), platform::rgb(0, 0, 128));
     EXPECT_EQ(slot(Item::Third), 2u);
+}
+
+TEST_F(ScreenRoutinesTest, TheHighlightLeavesAHoveredItemAndKeepsAPressedOne) {
+    std::vector<Label*> items;
+    for (int i = 0; i < 3; ++i)
+        items.push_back(
+            &menu.add_label("item", platform::ui::tw(3480, 3600 + 720 * i, 2175, 495), "Item"));
+    const platform::Colour normal = platform::rgb(128, 128, 255);
+    for (Label* l : items) l->set_fore_colour(normal);
+    ItemColours colours;
+    colours.capture(items);
+    enum class Item { First = 0, Second = 1, Third = 2 };
+    using Highlight = std::optional<Item>;
+    const platform::Colour hover = colours.hover_colour(0);
+
+    colours.move_highlight(Highlight(), Item::First);
+    EXPECT_EQ(items[0]->fore_colour(), hover);
+    colours.move_highlight(Item::First, Item::Second);
+    EXPECT_EQ(items[0]->fore_colour(), normal);
+    EXPECT_EQ(items[1]->fore_colour(), hover);
+    // Onto the item it is on: it stays lit.
+    colours.move_highlight(Item::Second, Item::Second);
+    EXPECT_EQ(items[1]->fore_colour(), hover);
+    // An item pressed while highlighted keeps its pressed colour when the highlight leaves.
+    colours.press(Item::Second);
+    colours.move_highlight(Item::Second, Item::Third);
+    EXPECT_EQ(items[1]->fore_colour(), platform::colours::Pressed);
+    EXPECT_EQ(items[2]->fore_colour(), hover);
+    colours.move_highlight(Item::Third, Highlight());
+    EXPECT_EQ(items[2]->fore_colour(), normal);
+}
+
+TEST_F(ScreenRoutinesTest, AMessageStandsFramedInTheMiddleOfItsBoxUntilClickedOrTimedOut) {
+    const platform::ui::TwipRect frame = platform::ui::tw(1170, 7830, 9660, 1080);
+    const platform::ui::TwipRect text = platform::ui::tw(1230, 7860, 9540, 1020);
+    MessageBox box(menu, frame, text, 8000);
+    int hidden = 0;
+    box.on_hide = [&] { ++hidden; };
+    menu.show();
+    EXPECT_FALSE(box.visible());
+    EXPECT_FALSE(box.frame().visible());
+    EXPECT_EQ(menu.find("message"), &box.label());
+    EXPECT_EQ(menu.find("message frame"), &box.frame());
+
+    box.show("The settings were not saved.");
+    ASSERT_TRUE(box.visible());
+    EXPECT_TRUE(box.frame().visible());
+    EXPECT_EQ(box.label().fore_colour(), platform::rgb(128, 0, 0));
+    EXPECT_EQ(box.label().font(), platform::ui::arial(12, true));
+    // One line, in the middle of the box from top to bottom.
+    ASSERT_EQ(box.label().lines().size(), 1u);
+    const int middle = text.top + text.height / 2;
+    EXPECT_NEAR(box.label().top() + box.label().height() / 2.0, middle, 1);
+    EXPECT_LT(box.label().height(), text.height);
+
+    // It goes when its time is up; shown again, the time starts afresh.
+    app.advance_time(7);
+    box.show("Again.");
+    app.advance_time(7);
+    EXPECT_TRUE(box.visible());
+    app.advance_time(1.5);
+    EXPECT_FALSE(box.visible());
+    EXPECT_FALSE(box.frame().visible());
+    EXPECT_EQ(hidden, 1);
+
+    // A click on the words takes it away.
+    box.show("Click me.");
+    app.click(box.label());
+    EXPECT_FALSE(box.visible());
+    EXPECT_EQ(hidden, 2);
+
+    // Words more than the box holds at its size: set smaller, filling it.
+    box.show(std::string(2000, 'x'));
+    EXPECT_LT(box.label().font().size_pt, 12);
+    EXPECT_EQ(box.label().height(), text.height);
+}
+
+TEST(NextInRing, StepsRoundTheRingPassingOverWhatCannotBeUsed) {
+    enum class Item { A, B, C, D };
+    const Item ring[] = {Item::A, Item::B, Item::C, Item::D};
+    using At = std::optional<Item>;
+    struct Case {
+        const char* what;
+        At from;
+        int step;
+        bool c_usable;
+        At to;
+    };
+    const Case cases[] = {
+        {"forward", Item::A, 1, true, Item::B},
+        {"back", Item::C, -1, true, Item::B},
+        {"forward past the end", Item::D, 1, true, Item::A},
+        {"back past the start", Item::A, -1, true, Item::D},
+        {"forward from none", At(), 1, true, Item::A},
+        {"back from none", At(), -1, true, Item::D},
+        {"forward over an unusable item", Item::B, 1, false, Item::D},
+        {"back over an unusable item", Item::D, -1, false, Item::B},
+    };
+    for (const Case& c : cases) {
+        const auto usable = [&](Item i) { return i != Item::C || c.c_usable; };
+        EXPECT_EQ(next_in_ring(ring, c.from, c.step, usable), c.to) << c.what;
+    }
+    // Every item taken without a test of use; a ring of items that may be none.
+    EXPECT_EQ(next_in_ring(std::vector<Item>{Item::A, Item::B}, Item::B, 1), Item::A);
+    const std::vector<At> with_none = {At(), Item::A, Item::B};
+    EXPECT_EQ(next_in_ring(with_none, At(), 1), std::optional<At>(Item::A));
+    EXPECT_EQ(next_in_ring(with_none, At(Item::B), 1), std::optional<At>(At()));
+    // Nothing usable: nowhere to go; the only usable item leads back to itself.
+    EXPECT_EQ(next_in_ring(ring, Item::A, 1, [](Item) { return false; }), std::nullopt);
+    EXPECT_EQ(next_in_ring(ring, Item::B, 1, [](Item i) { return i == Item::B; }), Item::B);
 }
 
 // Text ten pixels a letter at 10 points, so that widths are known exactly.

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "context/battle_settings.h"
 #include "context/settings.h"
+#include "platform/core/clock.h"
+#include "platform/core/random.h"
 #include "tests/core/odd_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,12 +24,7 @@ class SettingsFile : public testsupport::TempDirTest {
     void put(const Bytes& b) const { TempDirTest::put("Settings.ini", b); }
     Bytes bytes() const { return bytes_of("Settings.ini"); }
 
-    static Bytes file_of(const SettingsData& d) {
-        Bytes b = context::encode_record(d.settings);
-        const Bytes k = context::encode_record(d.keys);
-        b.insert(b.end(), k.begin(), k.end());
-        return b;
-    }
+    static Bytes file_of(const SettingsData& d) { return context::encode_settings_file(d); }
     static SettingsData sample() {
         SettingsData d;
         d.settings = {5, 25, 3, 1, 2, 12, 900, 3, 31, -1234};
@@ -53,6 +53,18 @@ TEST_F(SettingsFile, ByteLayoutIsTwoRecordsOfLittleEndianFields) {
     const auto back = context::read_settings(path_);
     EXPECT_TRUE(back.warnings.empty());
     EXPECT_EQ(back.data, d);
+}
+
+TEST_F(SettingsFile, TheFileIsTheSettingsRecordThenTheKeysRecord) {
+    const SettingsData d = sample();
+    const Bytes file = context::encode_settings_file(d);
+    ASSERT_EQ(file.size(), 40u);
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(platform::files::get_i16(file, 2 * i), d.settings[i]) << "setting " << i;
+        EXPECT_EQ(platform::files::get_i16(file, 20 + 2 * i), d.keys[i]) << "key " << i;
+    }
+    const Bytes settings = context::encode_record(d.settings);
+    EXPECT_TRUE(std::equal(settings.begin(), settings.end(), file.begin()));
 }
 
 TEST_F(SettingsFile, WritingRecordOneLeavesTheKeyTableAndKeepsTheReservedField) {
@@ -195,6 +207,36 @@ TEST_F(SettingsFile, EverySettingIsHeldBetweenTwoEndsAGameCanUse) {
     }
 }
 
+TEST_F(SettingsFile, AKeyCodeOutsideOneTo254GetsItsDefaultAndTheWarningNamesTheKey) {
+    const char* const names[10] = {
+        "player 1 left", "player 1 right", "player 1 up", "player 1 down", "player 1 shoot",
+        "player 2 left", "player 2 right", "player 2 up", "player 2 down", "player 2 shoot"};
+    const SettingsData defaults = context::default_settings();
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(context::binding_name(k), names[k]);
+        for (const int code : {-1, 0, 1, 254, 255, 32767}) {
+            SCOPED_TRACE(std::string(names[k]) + " = " + std::to_string(code));
+            const bool usable = code >= 1 && code <= 254;
+            EXPECT_EQ(context::is_key_code(code), usable);
+            SettingsData d = sample();
+            d.keys[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(code);
+            put(file_of(d));
+            const auto got = context::read_settings(path_);
+            EXPECT_EQ(got.data.keys[static_cast<std::size_t>(k)],
+                      usable ? code : defaults.keys[static_cast<std::size_t>(k)]);
+            if (usable) {
+                EXPECT_TRUE(got.warnings.empty());
+                continue;
+            }
+            ASSERT_EQ(got.warnings.size(), 1u);
+            EXPECT_NE(
+                got.warnings[0].find(std::string(" for ") + names[k] + " is outside 1 to 254"),
+                std::string::npos)
+                << got.warnings[0];
+        }
+    }
+}
+
 TEST_F(SettingsFile, SoundIsOnForEveryValueButZeroAndTheReservedFieldIsKept) {
     // Stored files hold -1 and 1 for on: no value of these two fields is refused.
     for (const int v : {-32768, -1, 0, 1, 5, 32767}) {
@@ -218,5 +260,38 @@ TEST_F(SettingsFile, WhatIsNotARegularFileGivesTheDefaultsWithALineNamingIt) {
         ASSERT_EQ(got.warnings.size(), 1u);
         EXPECT_NE(got.warnings[0].find(path_), std::string::npos) << got.warnings[0];
         EXPECT_NE(got.warnings[0].find(odd.reason), std::string::npos) << got.warnings[0];
+    }
+}
+
+TEST(BattleSettings, TheBattlePlaysByTheRecordsValues) {
+    struct Case {
+        Record settings;
+        bool sound;
+        int players;
+    };
+    // sound, tick, highest level, two players, enemy slots, quota, intro, difficulty, ...
+    const Case cases[] = {
+        {{-1, 30, 7, 0, 3, 20, 1500, 2, 9, 0}, true, 1},
+        {{0, 25, 1, 1, 4, 35, 900, 3, 9, 0}, false, 2},
+        {{5, 25, 12, 1, 1, 1, 900, 1, 9, 0}, true, 2},
+    };
+    for (const Case& c : cases) {
+        platform::FakeClock clock;
+        platform::Pcg32Random random(1);
+        engine::SilentScreen screen;
+        engine::Battle battle(clock, random, screen);
+        context::apply_settings(c.settings, battle);
+        EXPECT_EQ(battle.sound_on, c.sound);
+        EXPECT_EQ(battle.highest_level, c.settings[setting::HighestLevel]);
+        EXPECT_EQ(context::players_of(battle), c.players);
+        EXPECT_EQ(battle.lowest_player_slot(), 1 - c.players);
+        EXPECT_EQ(battle.enemy_slots(), c.settings[setting::EnemySlots]);
+        EXPECT_EQ(battle.quota, c.settings[setting::EnemiesPerLevel]);
+        EXPECT_EQ(battle.difficulty, c.settings[setting::Difficulty]);
+        // The menu's count of players goes back and forth the same way.
+        for (int players : {1, 2}) {
+            context::set_players(battle, players);
+            EXPECT_EQ(context::players_of(battle), players);
+        }
     }
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "context/skin_choice.h"
 #include "tests/core/odd_files.h"
@@ -151,6 +152,34 @@ TEST(SkinNames, AreFileNamesOfTheSkinsFolder) {
     for (const char* bad : {".", "..", "/", "../x", "x/..", "a/b", "/abs"})
         EXPECT_FALSE(context::is_skin_name(bad)) << '"' << bad << '"';
     EXPECT_FALSE(context::is_skin_name(std::string("a\0b", 3)));
+}
+
+TEST_F(SkinChoiceFile, ListsTheBitmapsThatTheirNamesLeadBackTo) {
+    std::filesystem::create_directories(path("skins"));
+    // Each file, and whether it is offered as a skin (by its name less ".bmp").
+    const struct {
+        const char* file;
+        bool offered;
+    } files[] = {
+        {"bar.bmp", true},   {"Foo.BMP", false}, {"Mixed.Bmp", false},
+        {".bmp", false},     {"v1.2.bmp", true}, {"notes.txt", false},
+        {"skin.ini", false}, {"Zed.bmp", true},  {"a.bmp.bak", false},
+    };
+    for (const auto& f : files) put(std::string("skins/") + f.file, std::string("BM"));
+    // A folder named like a bitmap is no skin either.
+    std::filesystem::create_directories(path("skins/folder.bmp"));
+    context::Paths paths;
+    paths.app_dir = path("");
+    const std::vector<std::string> skins = context::list_skins(paths);
+    EXPECT_EQ(skins, (std::vector<std::string>{"bar", "v1.2", "Zed"}));
+    for (const std::string& name : skins)
+        EXPECT_TRUE(std::filesystem::is_regular_file(paths.skin(name))) << name;
+}
+
+TEST_F(SkinChoiceFile, NoSkinsFolderListsNoSkins) {
+    context::Paths paths;
+    paths.app_dir = path("");
+    EXPECT_TRUE(context::list_skins(paths).empty());
 }
 
 }  // namespace

@@ -187,10 +187,7 @@ class FrontEndTest : public testsupport::TempDirTest {
                 std::string(static_cast<std::size_t>(levels) * 633 + extra_level_bytes, '\0'));
     }
     platform::Bytes settings_bytes() const {
-        platform::Bytes b = context::encode_record(settings);
-        const platform::Bytes k = context::encode_record(keys);
-        b.insert(b.end(), k.begin(), k.end());
-        return b;
+        return context::encode_settings_file({settings, keys});
     }
     std::int16_t stored(std::size_t offset) const {
         return platform::files::get_i16(bytes_of("data/Settings.ini"), offset);

@@ -79,7 +79,7 @@ TEST_F(WithTheGameScreenTest, OptionsOKLoadsTheNewSkinIntoTheSharedTiles) {
     const platform::Image before = ctx.tiles[3];
     menu().hide();
     options().show();
-    ASSERT_FALSE(options().skin_files().empty());
+    ASSERT_FALSE(options().skin_names().empty());
     click(options().item(frontend::OptionsItem::Skin));
     const std::string chosen = ctx.skin_name;
     click(options().item(frontend::OptionsItem::Ok));

@@ -322,6 +322,20 @@ TEST_F(OptionsScreenTest, SkinCyclesThroughTheBitmapsAndBackToTheDefault) {
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "(Default)"}));
 }
 
+TEST_F(OptionsScreenTest, ABitmapWhoseEndingIsNotLowerCaseIsNotOffered) {
+    // The skin is recorded and loaded by its name and ".bmp": "Foo" would find no file.
+    put("skins/Foo.BMP", std::string("BM"));
+    put("skins/.bmp", std::string("BM"));
+    open();
+    EXPECT_EQ(options().skin_names(), (std::vector<std::string>{"a", "b"}));
+    std::vector<std::string> seen;
+    for (int i = 0; i < 3; ++i) {
+        click(item(OptionsItem::Skin));
+        seen.push_back(options().skin_value().caption());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "(Default)"}));
+}
+
 TEST_F(OptionsScreenTest, OKWithAnUnchangedSkinNeitherLoadsNorRecordsIt) {
     open();
     for (int i = 0; i < 3; ++i) click(item(OptionsItem::Skin));  // a, b, back to the default

@@ -166,4 +166,29 @@ TEST_F(StartUpTest, TemporariesOfASaveThatNeverFinishedAreRemoved) {
     EXPECT_TRUE(std::filesystem::exists(path("maps/.not-ours.map")));
 }
 
+TEST_F(StartUpTest, TemporariesAreClearedFromTheReplaysAndDisplaySettingsFoldersOnce) {
+    // The player's files in a folder of their own that holds the display settings as well,
+    // and the replays beside the maps.
+    ctx.paths.user_dir = path("user/");
+    ctx.paths.config_dir = path("user/");
+    for (const char* d : {"user/maps", "user/replays"})
+        std::filesystem::create_directories(path(d));
+    put("user/Settings.ini", settings_bytes());
+    const std::string stale[] = {"user/.display.ini.Xy12Zw", "user/replays/.game.replay.a1B2c3",
+                                 "user/maps/.castle.map.zz0011"};
+    for (const std::string& name : stale) {
+        put(name, std::string("half"));
+        std::filesystem::last_write_time(
+            path(name), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    start();
+    for (const std::string& name : stale) {
+        EXPECT_FALSE(std::filesystem::exists(path(name))) << name;
+        const std::string file = name.substr(name.rfind('/') + 1);
+        const std::size_t said = log.str().find(file);
+        ASSERT_NE(said, std::string::npos) << log.str();
+        EXPECT_EQ(log.str().find(file, said + 1), std::string::npos) << "said twice: " << log.str();
+    }
+}
+
 }  // namespace

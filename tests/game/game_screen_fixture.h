@@ -104,10 +104,7 @@ class GameScreenTest : public testsupport::TempDirTest {
         ASSERT_TRUE(platform::save_jpeg(Image(800, 600, rgb(40, 40, 60)), path("data/back1.jpg")));
         put("skins/skin.ini", std::string("\n"));
         const auto defaults = context::default_settings();
-        auto bytes = context::encode_record(defaults.settings);
-        const auto keys = context::encode_record(defaults.keys);
-        bytes.insert(bytes.end(), keys.begin(), keys.end());
-        put("data/Settings.ini", bytes);
+        put("data/Settings.ini", context::encode_settings_file(defaults));
 
         ctx = context::make_context(dir_.string());
         ctx.settings = defaults.settings;
