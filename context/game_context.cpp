@@ -1,5 +1,7 @@
 #include "context/game_context.h"
 
+#include "platform/core/files.h"
+
 namespace context {
 
 GameContext make_context(const Paths& paths) {
@@ -10,8 +12,7 @@ GameContext make_context(const Paths& paths) {
 
 GameContext make_context(const std::string& app_dir) {
     Paths paths;
-    paths.app_dir = app_dir;
-    if (paths.app_dir.empty() || paths.app_dir.back() != '/') paths.app_dir += '/';
+    paths.app_dir = platform::files::with_slash(app_dir);
     return make_context(paths);
 }
 

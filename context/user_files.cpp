@@ -16,11 +16,7 @@ namespace context {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string with_slash(std::string dir) {
-    if (dir.empty() || dir.back() != '/') dir += '/';
-    return dir;
-}
+using platform::files::with_slash;
 
 std::string without_slash(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
