@@ -437,13 +437,18 @@ void MapFileDialog::on_key(int key_code, int shift) {
             pick_by_key(key_code == vk::PageDown ? visible_rows_ : -visible_rows_);
             break;
         case vk::Tab: {
-            // The name, Cancel, then OK when it can be taken, and round again.
-            std::vector<std::optional<DialogItem>> order = {std::nullopt, DialogItem::Cancel};
-            if (item(DialogItem::Ok).enabled()) order.emplace_back(DialogItem::Ok);
-            const auto at = std::find(order.begin(), order.end(), highlighted_) - order.begin();
-            const auto n = static_cast<std::ptrdiff_t>(order.size());
-            const std::ptrdiff_t step = (shift & platform::ui::ShiftMask) != 0 ? n - 1 : 1;
-            highlight(order[static_cast<std::size_t>((at + step) % n)]);
+            // The name, Cancel, then OK when it can be taken, and round again. An OK lit before
+            // it went off counts as the name: either way Tab goes on to Cancel.
+            const std::optional<DialogItem> order[] = {std::nullopt, DialogItem::Cancel,
+                                                       DialogItem::Ok};
+            const auto usable = [this](std::optional<DialogItem> i) {
+                return i != DialogItem::Ok || item(DialogItem::Ok).enabled();
+            };
+            const std::optional<DialogItem> from =
+                usable(highlighted_) ? highlighted_ : std::nullopt;
+            const int step = (shift & platform::ui::ShiftMask) != 0 ? -1 : 1;
+            // The name is always usable, so the ring always gives an item.
+            highlight(context::next_in_ring(order, from, step, usable).value());
             break;
         }
         default:
@@ -465,11 +470,8 @@ void MapFileDialog::pick_by_key(int step) {
 }
 
 void MapFileDialog::highlight(std::optional<DialogItem> i) {
-    if (highlighted_ && highlighted_ != i &&
-        item(*highlighted_).fore_colour() == colours_.hover_colour(*highlighted_))
-        colours_.restore(*highlighted_);
+    colours_.move_highlight(highlighted_, i);
     highlighted_ = i;
-    if (i) colours_.hover(*i);
 }
 
 void MapFileDialog::on_item_press(DialogItem i) {

@@ -480,6 +480,30 @@ TEST_F(MapFileDialogTest, TheKeyboardAloneDrivesTheDialog) {
     EXPECT_EQ(result, maps_dir() + "/" + stems[11] + ".map");
 }
 
+// OK lit by Tab goes off when the name no longer opens a map: Tab either way goes on to
+// Cancel, and OK is passed over until it can be taken again.
+TEST_F(MapFileDialogTest, TabLeavesAnOkThatWentOffForCancel) {
+    put_maps({"castle.map"});
+    make_dialog();
+    for (const int shift : {0, platform::ui::ShiftMask}) {
+        show_dialog(false);
+        dialog->name_box().set_text("castle");
+        app->press_key(platform::vk::Tab);
+        app->press_key(platform::vk::Tab);
+        ASSERT_EQ(dialog->highlighted(), DialogItem::Ok);
+        dialog->name_box().set_text("nowhere");
+        ASSERT_FALSE(dialog->item(DialogItem::Ok).enabled());
+        app->press_key(platform::vk::Tab, shift);
+        EXPECT_EQ(dialog->highlighted(), DialogItem::Cancel) << shift;
+        app->press_key(platform::vk::Tab, shift);
+        EXPECT_EQ(dialog->highlighted(), std::nullopt) << shift;
+        app->press_key(platform::vk::Tab, shift);
+        EXPECT_EQ(dialog->highlighted(), DialogItem::Cancel) << shift;
+        app->press_key(platform::vk::Escape);
+        EXPECT_TRUE(closed);
+    }
+}
+
 TEST_F(MapFileDialogTest, ADoubleClickOnANameTakesIt) {
     put_maps({"castle.map", "keep.map"});
     make_dialog();
