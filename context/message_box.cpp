@@ -9,8 +9,8 @@ namespace context {
 const platform::FontSpec MessageBox::Font = platform::ui::arial(12, true);
 
 MessageBox::MessageBox(platform::ui::Form& form, platform::ui::TwipRect frame,
-                       platform::ui::TwipRect text, int timeout_ms)
-    : form_(form), text_rect_(text) {
+                       platform::ui::TwipRect text, int timeout_ms, Layout layout)
+    : form_(form), text_rect_(text), layout_(layout) {
     frame_ = &form.add_shape("message frame", frame);
     frame_->set_border(TextColour, 2).set_fill(screen_colours::LightYellow);
     frame_->set_visible(false);
@@ -25,14 +25,20 @@ MessageBox::MessageBox(platform::ui::Form& form, platform::ui::TwipRect frame,
 }
 
 void MessageBox::show(const std::string& text) {
-    const platform::ui::TwipRect& r = text_rect_;
-    label_->set_bounds(r);
     platform::TextRenderer& fonts = form_.app().fonts();
-    fit_text(*label_, fonts, text, Font);
-    const int used = platform::ui::twips_from_px(static_cast<int>(label_->lines().size()) *
-                                                 fonts.line_height(label_->font()));
-    if (used < r.height)
-        label_->set_bounds(platform::ui::tw(r.left, r.top + (r.height - used) / 2, r.width, used));
+    if (layout_ == Layout::Wrapped) {
+        label_->set_caption(join_lines(wrap_text(
+            fonts, text, Font, label_->form_rect().w - 2 * WrapMarginPx, LongWords::Break)));
+    } else {
+        const platform::ui::TwipRect& r = text_rect_;
+        label_->set_bounds(r);
+        fit_text(*label_, fonts, text, Font);
+        const int used = platform::ui::twips_from_px(static_cast<int>(label_->lines().size()) *
+                                                     fonts.line_height(label_->font()));
+        if (used < r.height)
+            label_->set_bounds(
+                platform::ui::tw(r.left, r.top + (r.height - used) / 2, r.width, used));
+    }
     frame_->set_visible(true);
     label_->set_visible(true);
     if (timer_ != nullptr) {

@@ -18,16 +18,26 @@ class MessageBox {
     static constexpr platform::Colour TextColour = platform::rgb(128, 0, 0);
     static const platform::FontSpec Font;
 
+    // How the words stand in the box.
+    enum class Layout {
+        // Fitted to the box (see fit_text), the lines in the middle of it from top to bottom.
+        Fitted,
+        // In Font from the top of the box, broken where a line would come within WrapMarginPx
+        // of either side: at spaces, and letter by letter in a word too long for a line (a
+        // path).
+        Wrapped,
+    };
+    static constexpr int WrapMarginPx = 8;
+
     // Adds the frame at `frame` and the words' label at `text`, both hidden, to `form` (in
     // that order, over what the form has already). With `timeout_ms` above 0 a message goes
     // that long after it was shown.
     MessageBox(platform::ui::Form& form, platform::ui::TwipRect frame, platform::ui::TwipRect text,
-               int timeout_ms = 0);
+               int timeout_ms = 0, Layout layout = Layout::Fitted);
     MessageBox(const MessageBox&) = delete;
     MessageBox& operator=(const MessageBox&) = delete;
 
-    // Shows `text` fitted to the box (see fit_text), its lines standing in the middle of it
-    // from top to bottom; the timer starts afresh.
+    // Shows `text` laid out in the box as the layout says; the timer starts afresh.
     void show(const std::string& text);
     // Takes the message away, then calls on_hide.
     void hide();
@@ -42,6 +52,7 @@ class MessageBox {
   private:
     platform::ui::Form& form_;
     platform::ui::TwipRect text_rect_;
+    Layout layout_;
     platform::ui::Shape* frame_ = nullptr;
     platform::ui::Label* label_ = nullptr;
     platform::ui::Timer* timer_ = nullptr;

@@ -12,8 +12,6 @@ using namespace context::layout;
 
 namespace {
 
-constexpr Colour MessageText = rgb(128, 0, 0);
-const FontSpec MessageFont = arial(12, true);
 const FontSpec CaptionFont = arial(9.75f, true);
 // The frame round the box of the tool in use: a strong yellow a little outside the box, so
 // that it is not taken for one more ring of the box's bevel.
@@ -152,13 +150,11 @@ MapEditor::MapEditor(platform::ui::App& app, context::GameContext& ctx, context:
     // Only words on the panel: the pointer over them is over the background.
     pass_mouse_to_background(*tool_caption_);
 
-    message_frame_ = &add_shape("message frame", tw(570, 3570, 9390, 1260));
-    message_frame_->set_border(MessageText, 2).set_fill(LightYellow);
-    message_frame_->set_visible(false);
-    message_ = &add_label("message", tw(600, 3600, 9330, 1200));
-    message_->set_fore_colour(MessageText).set_font(MessageFont).set_alignment(Align::Centre);
-    message_->set_visible(false);
-    message_->on_click = [this] { hide_error(); };
+    // Over the middle of the map. A long path has no spaces to break at: it is broken where
+    // the line is full.
+    message_ = std::make_unique<context::MessageBox>(*this, tw(570, 3570, 9390, 1260),
+                                                     tw(600, 3600, 9330, 1200), 0,
+                                                     context::MessageBox::Layout::Wrapped);
 
     on_load = [this] { set_up(); };
     on_activate = [this] { activate(); };
@@ -380,17 +376,11 @@ void MapEditor::open_map() {
 
 void MapEditor::show_error(const std::string& text) {
     std::cerr << text << "\n";
-    // Broken into lines by hand: a long path has no spaces to break at.
-    message_->set_caption(context::join_lines(context::wrap_text(app().fonts(), text, MessageFont,
-                                                                 message_->form_rect().w - 16,
-                                                                 context::LongWords::Break)));
-    message_frame_->set_visible(true);
-    message_->set_visible(true);
+    message_->show(text);
 }
 
 void MapEditor::hide_error() {
-    message_frame_->set_visible(false);
-    message_->set_visible(false);
+    message_->hide();
 }
 
 void MapEditor::on_background_move(int buttons, float x, float y) {

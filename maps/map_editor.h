@@ -1,8 +1,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "context/message_box.h"
 #include "context/screen.h"
 #include "context/screens.h"
 #include "engine/level_record.h"
@@ -55,7 +57,7 @@ class MapEditor : public context::Screen, public context::MapEditorPort {
     platform::ui::Shape& tool_frame(Tool t) const { return *tool_frames_[context::slot(t)]; }
     platform::ui::Label& button(EditorButton b) const { return *buttons_[context::slot(b)]; }
     // Says why a map could not be saved or opened; hidden otherwise.
-    platform::ui::Label& message() const { return *message_; }
+    platform::ui::Label& message() const { return message_->label(); }
     // Under the palette: what the box under the pointer paints, else the tool in use.
     platform::ui::Label& tool_caption() const { return *tool_caption_; }
 
@@ -100,8 +102,7 @@ class MapEditor : public context::Screen, public context::MapEditorPort {
     std::array<platform::ui::Picture*, ToolCount> palette_{};
     std::array<platform::ui::Shape*, ToolCount> tool_frames_{};
     std::array<platform::ui::Label*, EditorButtonCount> buttons_{};
-    platform::ui::Label* message_ = nullptr;
-    platform::ui::Shape* message_frame_ = nullptr;
+    std::unique_ptr<context::MessageBox> message_;
     platform::ui::Label* tool_caption_ = nullptr;
 
     engine::LevelRecord record_;

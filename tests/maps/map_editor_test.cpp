@@ -496,6 +496,14 @@ TEST_F(MapEditorTest, AMapThatCannotBeReadSaysSoAndKeepsTheMap) {
             EXPECT_LE(app->fonts().text_width(line, editor->message().font()),
                       editor->message().form_rect().w)
                 << line;
+        // The lines stand from the top of the box, in the message's own font, each at least
+        // 8 pixels clear of either side.
+        EXPECT_EQ(editor->message().bounds(), platform::ui::tw(600, 3600, 9330, 1200));
+        EXPECT_EQ(editor->message().font(), platform::ui::arial(12, true));
+        for (const std::string& line : editor->message().lines())
+            EXPECT_LE(app->fonts().text_width(line, editor->message().font()),
+                      editor->message().form_rect().w - 16)
+                << line;
         EXPECT_NE(err.find(name), std::string::npos) << err;
         EXPECT_EQ(editor->record(), drawn);
         EXPECT_EQ(editor->map().canvas().visible(), shown);
