@@ -18,6 +18,7 @@
 #include "game/skin.h"
 #include "platform/core/files.h"
 #include "platform/core/keycodes.h"
+#include "platform/core/utf8.h"
 
 namespace game {
 
@@ -443,8 +444,9 @@ void GameScreen::show_level_name(int level, const std::string& map_file) {
     const platform::FontSpec& font = level_value_->font();
     std::string name = std::filesystem::path(map_file).stem().string();
     if (fonts.text_width(name, font) > Right - Left) {
+        // Whole characters go, never a part of one.
         while (!name.empty() && fonts.text_width(name + "...", font) > Right - Left)
-            name.pop_back();
+            name.resize(platform::utf8::prev(name, name.size()));
         name += "...";
     }
     level_value_->set_caption(name);

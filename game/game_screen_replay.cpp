@@ -14,6 +14,7 @@
 #include "game/game_screen.h"
 #include "platform/core/files.h"
 #include "platform/core/keycodes.h"
+#include "platform/core/utf8.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ using Kind = engine::ReplayEvent::Kind;
 constexpr int Speeds[] = {1, 2, 4};
 const platform::FontSpec ReplayLineFont = arial(9.75f, true);
 constexpr const char* ReplayEnding = ".replay";
-// A map's name in a replay's name is cut to this many bytes.
+// A map's name in a replay's name is cut to at most this many bytes, between characters.
 constexpr std::size_t MaxMapPart = 60;
 
 std::tm local_now() {
@@ -40,7 +41,7 @@ std::tm local_now() {
 // A level as a replay's name gives it: "level 3", or the map's name.
 std::string level_part(int level, const std::string& map_name) {
     if (map_name.empty()) return "level " + std::to_string(level);
-    return std::filesystem::path(map_name).stem().string().substr(0, MaxMapPart);
+    return platform::utf8::prefix(std::filesystem::path(map_name).stem().string(), MaxMapPart);
 }
 
 // "2026-12-24 11.30 level 3": when it was saved and what was played; a run of levels reads

@@ -1,5 +1,6 @@
 // Level set-up on the game screen: which record is read, what the panel shows afterwards,
 // and a record that cannot be read.
+#include "platform/core/utf8.h"
 #include "tests/game/game_screen_fixture.h"
 
 namespace gamescreentest {
@@ -38,6 +39,28 @@ TEST_F(GameScreenTest, ALevelNumberReadsItsRecordAndAMapFileItsFirstRecord) {
     EXPECT_TRUE(form->level_caption().visible()) << "and a level its number again";
     EXPECT_EQ(form->level_value().caption(), "2");
     EXPECT_EQ(form->level_value().form_rect().x, 768);
+}
+
+// A long map name is cut short by whole characters, however many bytes each takes. The last
+// name was cut inside a letter when the cut went a byte at a time.
+TEST_F(GameScreenTest, ALongMapNameIsCutBetweenCharacters) {
+    start();
+    const auto map = engine::LevelRecord::new_map();
+    for (const std::string name : {"Bärenhöhle über dem Fluss", "Крепость у реки",
+                                   "大きな川の向こうの古い城", "abЖЖЖЖЖЖЖЖ"}) {
+        const std::string file = path("maps/" + name + ".map");
+        ASSERT_TRUE(engine::write_map(file, map));
+        ASSERT_TRUE(form->load_level(true, 0, file));
+        const std::string shown = form->level_value().caption();
+        ASSERT_GT(shown.size(), 3u) << name;
+        EXPECT_EQ(shown.substr(shown.size() - 3), "...") << shown;
+        const std::string kept = shown.substr(0, shown.size() - 3);
+        ASSERT_LT(kept.size(), name.size()) << shown;
+        EXPECT_EQ(name.substr(0, kept.size()), kept) << shown;
+        EXPECT_FALSE(platform::utf8::continues(name[kept.size()]))
+            << "a character split: " << shown;
+        EXPECT_LE(712 + app->fonts().text_width(shown, form->level_value().font()), 798) << shown;
+    }
 }
 
 TEST_F(GameScreenTest, EveryLevelStartResetsThePanel) {

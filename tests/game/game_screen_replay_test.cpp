@@ -298,6 +298,43 @@ TEST_F(ReplayScreenTest, LeavingAGameCanSaveItsReplayByMouseOrKeyboard) {
     EXPECT_EQ(saved().size(), 5u);
 }
 
+// A replay of a map game is named for the map, cut to 60 bytes at most, never inside a
+// character.
+TEST_F(ReplayScreenTest, AReplayOfAMapIsNamedForItCutBetweenCharacters) {
+    // `lead`, then `s` `n` times.
+    const auto repeat = [](const std::string& s, int n, std::string lead = "") {
+        for (int i = 0; i < n; ++i) lead += s;
+        return lead;
+    };
+    struct Case {
+        std::string map;
+        std::string named;  // the map's part of the replay's name
+    };
+    const Case cases[] = {
+        {"Bärenhöhle", "Bärenhöhle"},
+        {repeat("a", 70), repeat("a", 60)},
+        {repeat("ä", 40, "x"), repeat("ä", 29, "x")},  // 60 bytes would end inside an "ä"
+        {repeat("城", 30, "xy"), repeat("城", 19, "xy")},
+    };
+    start_recordable();
+    for (const Case& c : cases) {
+        const std::string file = path("maps/" + c.map + ".map");
+        ASSERT_TRUE(engine::write_map(file, engine::LevelRecord::new_map()));
+        b().set_lowest_player_slot(0);
+        ASSERT_TRUE(form->load_level(true, 0, file));
+        form->show();
+        form->tick_timer().set_enabled(true);
+        run(5);
+        click(item(Item::Exit));
+        click(item(Item::SaveAndLeave));
+        ASSERT_FALSE(form->visible()) << c.map;
+        EXPECT_EQ(form->replay_saved_as(), "2026-12-24 11.30 " + c.named);
+        EXPECT_TRUE(platform::files::exists(replays() + "/" + form->replay_saved_as() + ".replay"))
+            << c.map;
+        menu->hide();
+    }
+}
+
 TEST_F(ReplayScreenTest, AReplaysFolderThatCannotBeMadeIsSaidAndTheQuestionStays) {
     put("replays", std::string("a file where the folder should be"));
     start_recordable();
