@@ -42,22 +42,38 @@ enum class LastStep {
     StaysAbove,   // no step ends below SmallestFont
 };
 
-// Sets `font` on the label, then the same font smaller a step at a time until `fits()` says
-// the label holds its text or `last` allows no further step.
+// `font`, or the same font smaller a step at a time, until `fits(font)` holds or `last`
+// allows no further step.
 template <class Fits>
-void step_font_down(platform::ui::Label& label, platform::FontSpec font, LastStep last, Fits fits) {
+platform::FontSpec step_down(platform::FontSpec font, LastStep last, Fits fits) {
     for (;;) {
-        label.set_font(font);
-        if (fits()) return;
+        if (fits(font)) return font;
         const bool may_step = last == LastStep::MayEndBelow
                                   ? font.size_pt > SmallestFont
                                   : font.size_pt - FontStep >= SmallestFont;
-        if (!may_step) return;
+        if (!may_step) return font;
         font.size_pt -= FontStep;
     }
 }
 
+// Sets `font` on the label, then the same font smaller a step at a time until `fits()` says
+// the label holds its text or `last` allows no further step.
+template <class Fits>
+void step_font_down(platform::ui::Label& label, platform::FontSpec font, LastStep last, Fits fits) {
+    step_down(font, last, [&](const platform::FontSpec& f) {
+        label.set_font(f);
+        return fits();
+    });
+}
+
 }  // namespace
+
+platform::FontSpec font_to_fit(platform::TextRenderer& fonts, const std::string& text,
+                               const platform::FontSpec& font, int width_px) {
+    return step_down(font, LastStep::MayEndBelow, [&](const platform::FontSpec& f) {
+        return fonts.text_width(text, f) <= width_px;
+    });
+}
 
 void shrink_to_fit(platform::ui::Label& label, platform::TextRenderer& fonts) {
     step_font_down(label, label.font(), LastStep::MayEndBelow, [&] {

@@ -59,6 +59,12 @@ void draw_edge(platform::Image& img, const EdgeColours& edge);
 // the one it was laid out in). The family, bold and italic stay.
 void shrink_to_fit(platform::ui::Label& label, platform::TextRenderer& fonts);
 
+// `font`, or the same font smaller 0.75 points at a time, until `text` fits `width_px` or the
+// size has come down to 8 points or less: the font shrink_to_fit would give a label that
+// wide.
+platform::FontSpec font_to_fit(platform::TextRenderer& fonts, const std::string& text,
+                               const platform::FontSpec& font, int width_px);
+
 // Widens a label to the right so that its caption fits with two pixels to spare,
 // and back to `min_width_twips` when it needs no more.
 void widen_to_fit(platform::ui::Label& label, platform::TextRenderer& fonts, int min_width_twips);

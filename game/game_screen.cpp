@@ -930,10 +930,8 @@ void GameScreen::show_paused(bool paused) {
 void GameScreen::set_item_caption(Item which, const std::string& caption) {
     static constexpr const char* Own[] = {"Pause", "Next", "Restart", "Exit"};
     UiLabel& label = item(which);
-    platform::FontSpec font = ItemFont;
-    auto& fonts = app().fonts();
-    while (fonts.text_width(caption, font) > ItemFrameWidth - 4 && font.size_pt > 8)
-        font.size_pt -= 0.75f;
+    const platform::FontSpec font =
+        context::font_to_fit(app().fonts(), caption, ItemFont, ItemFrameWidth - 4);
     const platform::ui::TwipRect before = label.bounds();
     label.set_font(font).set_caption(caption);
     const bool own = caption == Own[static_cast<std::size_t>(which)];
