@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <system_error>
+#include <utility>
 
 #include "context/map_names.h"
 #include "context/screen_layout.h"
@@ -244,11 +245,18 @@ std::string MapFileDialog::name_of(const std::string& file) const {
     return file.size() >= ending_.size() ? file.substr(0, file.size() - ending_.size()) : "";
 }
 
-const std::string& MapFileDialog::note_of(const std::string& file) {
-    auto it = notes_.find(file);
-    if (it != notes_.end()) return it->second;
-    const auto replay = engine::read_replay(folder_ + "/" + file);
-    return notes_[file] = replay ? row_note(engine::summarize(*replay)) : "damaged";
+const MapFileDialog::ReplayLook& MapFileDialog::look_at(const std::string& path) {
+    auto it = looks_.find(path);
+    if (it != looks_.end()) return it->second;
+    ReplayLook look;
+    if (const auto replay = engine::read_replay(path, &look.error))
+        look.summary = engine::summarize(*replay);
+    return looks_[path] = std::move(look);
+}
+
+std::string MapFileDialog::note_of(const std::string& file) {
+    const ReplayLook& look = look_at(folder_ + "/" + file);
+    return look.summary ? row_note(*look.summary) : "damaged";
 }
 
 std::string MapFileDialog::row_note(const engine::ReplaySummary& s) {
@@ -266,15 +274,17 @@ void MapFileDialog::show_summary() {
     if (!replays_) return;
     const std::string& name = name_box_->text();
     const std::string path = path_for(name);
-    std::string text, error;
+    std::string text;
     bool problem = false;
     if (!name.empty() && context::is_map_name(name, folder_, context::MapNameUse::Open) &&
         platform::files::exists(path)) {
-        if (const auto replay = engine::read_replay(path, &error)) {
-            text = summary_line(engine::summarize(*replay));
+        const ReplayLook& look = look_at(path);
+        if (look.summary) {
+            text = summary_line(*look.summary);
         } else {
             // The reason without the folder, which the dialog shows already.
             const std::string prefix = folder_ + "/";
+            const std::string& error = look.error;
             text = error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
             problem = true;
         }
@@ -286,7 +296,7 @@ void MapFileDialog::show_summary() {
 void MapFileDialog::activate() {
     // Back from the key help the dialog goes on where it was.
     if (back_from_key_help()) return;
-    notes_.clear();
+    looks_.clear();
     read_folder();
     top_line_ = 0;
     selected_row_ = -1;
@@ -377,7 +387,7 @@ void MapFileDialog::take_name() {
         return;
     const std::string path = path_for(name);
     // A replay that cannot be read stays unpicked; the line over the name box says why.
-    if (replays_ && !engine::read_replay(path)) {
+    if (replays_ && !look_at(path).summary) {
         show_summary();
         app().beep();
         return;

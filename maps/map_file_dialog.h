@@ -111,8 +111,16 @@ class MapFileDialog : public context::Screen, public context::MapFileDialogPort 
     std::string name_of(const std::string& file) const;
     // The replay's summary, or why it cannot be read, for the line over the name box.
     void show_summary();
-    // What a replay file's row shows beside its name; read once each time the dialog opens.
-    const std::string& note_of(const std::string& file);
+    // What a replay file's row shows beside its name.
+    std::string note_of(const std::string& file);
+    // What the replay file at `path` holds, or why it cannot be read: the row's note, the
+    // line over the name box and OK all go by it. Each file is read once each time the
+    // dialog opens.
+    struct ReplayLook {
+        std::optional<engine::ReplaySummary> summary;
+        std::string error;  // read_replay's reason, when there is no summary
+    };
+    const ReplayLook& look_at(const std::string& path);
 
     platform::ui::Label* title_ = nullptr;
     platform::ui::TextBox* name_box_ = nullptr;
@@ -126,7 +134,7 @@ class MapFileDialog : public context::Screen, public context::MapFileDialogPort 
     bool saving_ = true;
     bool replays_ = false;
     std::string ending_ = ".map";
-    std::map<std::string, std::string> notes_;
+    std::map<std::string, ReplayLook> looks_;
     std::string chosen_path_;
     std::string folder_;
     std::vector<std::string> names_;

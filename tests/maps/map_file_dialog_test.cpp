@@ -720,6 +720,49 @@ TEST_F(MapFileDialogTest, ReplaysAreListedSummedUpAndADamagedOneIsNotTaken) {
     EXPECT_FALSE(dialog->summary().visible());
 }
 
+// A replay is read once each time the list opens: its row, the line over the name box and OK
+// go by that reading, and the next opening reads it afresh.
+TEST_F(MapFileDialogTest, TheReplaysListReadsEachReplayOnceAnOpening) {
+    const std::string replays = ctx.paths.replays_dir();
+    std::filesystem::create_directories(replays);
+    const std::string recorded = std::string(BULWARK_REPLAY_DIR) + "/one-player-easy.replay";
+    const platform::Bytes whole = platform::files::read_all(recorded).value();
+    const auto summary = engine::summarize(engine::read_replay(recorded).value());
+    put("replays/game.replay", whole);
+    make_dialog();
+    const auto open = [this] {
+        closed = false;
+        dialog->choose(context::MapDialogMode::OpenReplay, [this](const std::string& p) {
+            closed = true;
+            result = p;
+        });
+    };
+
+    open();
+    click_row(0);
+    EXPECT_EQ(dialog->summary().caption(), maps::MapFileDialog::summary_line(summary));
+    // Cut short while the list is open: the list goes by what it read.
+    put("replays/game.replay", platform::Bytes(whole.begin(), whole.begin() + 100));
+    dialog->name_box().set_text("gam");
+    dialog->name_box().set_text("game");
+    EXPECT_EQ(dialog->summary().caption(), maps::MapFileDialog::summary_line(summary));
+    EXPECT_EQ(dialog->summary().fore_colour(), platform::colours::White);
+    app->click(dialog->item(DialogItem::Cancel));
+    ASSERT_TRUE(closed);
+
+    // Opened again, it reads the file as it is now.
+    open();
+    click_row(0);
+    EXPECT_NE(dialog->summary().caption().find("game.replay"), std::string::npos)
+        << dialog->summary().caption();
+    EXPECT_EQ(dialog->summary().caption().find(replays), std::string::npos)
+        << "the folder is left out: " << dialog->summary().caption();
+    EXPECT_NE(dialog->summary().fore_colour(), platform::colours::White);
+    app->click(dialog->item(DialogItem::Ok));
+    EXPECT_FALSE(closed) << "a damaged replay is not taken";
+    app->click(dialog->item(DialogItem::Cancel));
+}
+
 // What a replay's row and the line over the name box say of it.
 TEST(ReplayDescription, SaysPlayersWhereAndHowLong) {
     const auto summary = [](int players, int level, const char* map, int starts, double seconds) {
