@@ -307,7 +307,8 @@ void GameScreen::set_up() {
     const context::Paths& paths = ctx_.paths;
     load_background(1);
 
-    // The values start-up later replaces with the settings.
+    // The values start-up later replaces with the settings. The battle outlives an unload of
+    // the screen, so a second load sets them again.
     b.reset_world();
     b.quota = 10;
     b.sound_files = {paths.sound("bomb.wav"), paths.sound("tnkdes.wav"), paths.sound("bonus.wav")};
@@ -318,8 +319,6 @@ void GameScreen::set_up() {
     b.game_over = false;
     b.difficulty = 1;
 
-    b.fort_time = 30;
-    b.freeze_time = 30;
     std::string problem;
     b.upgrades = engine::read_upgrades(paths.upgrades_file(), &problem);
     if (!problem.empty()) std::cerr << problem << "\n";
@@ -718,7 +717,7 @@ bool GameScreen::shop_key(int key_code) {
 // ---- the message area
 
 void GameScreen::post_notice(std::string title, std::string line) {
-    notice_ = {std::move(title), std::move(line), 0};
+    notice_ = {{std::move(title), std::move(line)}};
     show_message();
 }
 

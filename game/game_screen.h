@@ -198,11 +198,14 @@ class GameScreen : public context::Screen,
     GameScreen(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens,
                std::unique_ptr<platform::Random> random);
     static std::size_t at(int player) { return static_cast<std::size_t>(player); }
-    // A problem the player must hear of, shown in the message area for a few seconds once
-    // play starts.
-    struct Notice {
+    // A title and its line in the message area.
+    struct Note {
         std::string title;
         std::string line;
+    };
+    // A problem the player must hear of, shown in the message area for a few seconds once
+    // play starts.
+    struct Notice : Note {
         double until = 0;  // clock time it goes; 0 until play has started
     };
 
@@ -284,7 +287,7 @@ class GameScreen : public context::Screen,
     std::function<std::tm()> local_time_;
     // A title and line of the message area about a replay saved or not, shown over the rest
     // until the level or the screen is left.
-    Notice replay_note_;
+    Note replay_note_;
     std::string note_for_menu_;
     // Playback: the player and how it is shown.
     struct Playback {
@@ -298,10 +301,10 @@ class GameScreen : public context::Screen,
     std::unique_ptr<engine::ReplayPlayer> player_;
     Playback playback_;
     context::ItemColours colours_;
-    // A level is on the field; until then (and after a record could not be read) the tick
-    // does nothing but stop itself.
     // F1 paused the game, which goes on when the key list goes.
     bool paused_for_key_help_ = false;
+    // A level is on the field; until then (and after a record could not be read) the tick
+    // does nothing but stop itself.
     bool level_ready_ = false;
     bool paused_ = false;
     Item highlighted_answer_ = Item::Yes;

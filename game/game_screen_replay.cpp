@@ -153,7 +153,7 @@ std::optional<std::string> GameScreen::save_recorded_replay(std::string* error) 
 }
 
 void GameScreen::show_replay_note(std::string title, std::string line) {
-    replay_note_ = {std::move(title), std::move(line), 0};
+    replay_note_ = {std::move(title), std::move(line)};
     show_message();
 }
 
