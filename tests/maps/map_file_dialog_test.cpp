@@ -31,6 +31,14 @@ class MapFileDialogTest : public mapstest::MapScreensTest {
                 std::string(static_cast<std::size_t>(i % 8 + 1), static_cast<char>('a' + i)));
         return out;
     }
+    // "m<n>.map". Built by appending: GCC 12 at -O3 takes "m" + std::to_string(n) for an
+    // overlapping copy (-Wrestrict).
+    static std::string numbered_map(int n) {
+        std::string name = "m";
+        name += std::to_string(n);
+        name += ".map";
+        return name;
+    }
     void put_stems(int n) {
         for (const std::string& s : stem_names(n)) put_maps({s + ".map"});
     }
@@ -75,7 +83,7 @@ TEST_F(MapFileDialogTest, ScrollStepFollowsTheNumberOfFiles) {
     for (const Case& c : cases) {
         std::filesystem::remove_all(maps_dir());
         std::filesystem::create_directories(maps_dir());
-        for (int i = 0; i < c.files; ++i) put_maps({"m" + std::to_string(10000 + i) + ".map"});
+        for (int i = 0; i < c.files; ++i) put_maps({numbered_map(10000 + i)});
         show_dialog(false);
         EXPECT_EQ(dialog->name_count(), c.files);
         EXPECT_EQ(dialog->greatest_top_line(), c.greatest) << c.files << " files";
@@ -129,7 +137,7 @@ TEST_F(MapFileDialogTest, ThumbAtTheBottomShowsTheLastNames) {
 // With 100 names the step is 22 twips, rounded down from 22.47: the bottom of the track is
 // past the last page, which is as far as the list goes.
 TEST_F(MapFileDialogTest, TheThumbStopsAtTheLastPage) {
-    for (int i = 0; i < 100; ++i) put_maps({"m" + std::to_string(100 + i) + ".map"});
+    for (int i = 0; i < 100; ++i) put_maps({numbered_map(100 + i)});
     make_dialog();
     show_dialog(false);
     drag_thumb(400);
