@@ -42,64 +42,12 @@ class StateWriter {
     bool settings_;
 };
 
-class StateReader {
-    static constexpr int NoIndex = -99;
-
+// Reads the state back, each value held to its range.
+class StateReader : public wire::ValueReader {
   public:
-    explicit StateReader(wire::Decoder& in) : in_(in) {}
+    using ValueReader::ValueReader;
     bool settings() const { return true; }
-    void context(const char* what, int index = NoIndex) {
-        what_ = what;
-        index_ = index;
-    }
-    void flag(bool& v, const char* name) {
-        const std::uint8_t b = in_.byte();
-        if (b > 1) refuse(name, std::to_string(b), "0 or 1");
-        v = b == 1;
-    }
-    void cell(std::int16_t& v) {
-        const std::uint8_t b = in_.byte();
-        if (b > 15) refuse("grid cell", std::to_string(b), "0 to 15");
-        v = static_cast<std::int16_t>(b);
-    }
-    void item(ShopItem& v, const char* name) {
-        const std::uint8_t b = in_.byte();
-        if (b < 1 || b > ShopItemCount) refuse(name, std::to_string(b), "1 to 10");
-        v = in_.ok() ? static_cast<ShopItem>(b) : ShopItem::Armour;
-    }
-    void text(std::string& v, std::size_t max, const char* name) { v = in_.text(max, name); }
-    template <class T, class R>
-    void number(T& v, R lo, R hi, const char* name) {
-        if constexpr (std::is_floating_point_v<T>) {
-            T x{};
-            if constexpr (std::is_same_v<T, float>)
-                x = in_.f32();
-            else
-                x = in_.f64();
-            // Also refuses NaN, for which every comparison is false.
-            if (!(x >= lo && x <= hi)) refuse(name, std::to_string(x), range(lo, hi));
-            v = in_.ok() ? x : T{};
-        } else {
-            const std::int64_t x = in_.signed_varint();
-            if (x < lo || x > hi) refuse(name, std::to_string(x), range(lo, hi));
-            v = in_.ok() ? static_cast<T>(x) : T{};
-        }
-    }
-
-  private:
-    template <class R>
-    static std::string range(R lo, R hi) {
-        return std::to_string(lo) + " to " + std::to_string(hi);
-    }
-    void refuse(const char* name, const std::string& value, const std::string& allowed) {
-        std::string where = what_;
-        if (index_ != NoIndex) where += " " + std::to_string(index_);
-        in_.fail(where + ": " + name + " " + value + " is out of range (" + allowed + ")");
-    }
-
-    wire::Decoder& in_;
-    const char* what_ = "battle";
-    int index_ = NoIndex;
+    void cell(std::int16_t& v) { v = byte(0, 15, "grid cell"); }
 };
 
 template <class Tank, class V>
@@ -153,7 +101,7 @@ void Battle::visit_state(Self& b, V& v) {
         v.number(b.freeze_time, -MaxLength, MaxLength, "freeze time");
         for (auto& upgrade : b.upgrades) {
             v.text(upgrade.name, MaxName, "an upgrade's name");
-            v.number(upgrade.cost, 0, 32767, "price");
+            v.number(upgrade.cost, 0, MaxPrice, "price");
         }
     }
 

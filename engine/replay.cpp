@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -281,26 +282,20 @@ class ReplayReader {
 
     wire::Decoder& in() { return in_; }
 
-    std::int64_t number(std::int64_t lo, std::int64_t hi, const char* what) {
-        const std::int64_t v = in_.signed_varint();
-        if (in_.ok() && (v < lo || v > hi))
-            in_.fail(std::string(what) + " " + std::to_string(v) + " is out of range (" +
-                     std::to_string(lo) + " to " + std::to_string(hi) + ")");
-        return in_.ok() ? v : 0;
+    // The integer and float values, each held to its range.
+    wire::ValueReader& values() { return values_; }
+    int integer(int lo, int hi, const char* what) {
+        int v = 0;
+        values_.number(v, lo, hi, what);
+        return v;
     }
-    int integer(int lo, int hi, const char* what) { return static_cast<int>(number(lo, hi, what)); }
-    int any_int(const char* what) { return integer(INT32_MIN, INT32_MAX, what); }
-    float length(const char* what) {
-        const float v = in_.f32();
-        if (in_.ok() && !(v >= -MaxLength && v <= MaxLength))
-            in_.fail(std::string(what) + " " + std::to_string(v) + " is out of range");
-        return in_.ok() ? v : 0;
+    int any_int(const char* what) {
+        return integer(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), what);
     }
     bool flag(const char* what) {
-        const std::uint8_t b = in_.byte();
-        if (in_.ok() && b > 1)
-            in_.fail(std::string(what) + " " + std::to_string(b) + " is not 0 or 1");
-        return b == 1;
+        bool v = false;
+        values_.flag(v, what);
+        return v;
     }
     platform::Pcg32Random::State generator(const char* what) {
         platform::Pcg32Random::State s;
@@ -343,14 +338,11 @@ class ReplayReader {
         s.enemy_slots = integer(1, MaxEnemies, "enemy slots");
         s.quota = integer(-Big, Big, "quota");
         s.difficulty = integer(-Big, Big, "difficulty");
-        s.fort_time = length("fortify time");
-        s.freeze_time = length("freeze time");
+        values_.number(s.fort_time, -MaxLength, MaxLength, "fortify time");
+        values_.number(s.freeze_time, -MaxLength, MaxLength, "freeze time");
         for (Upgrade& u : s.upgrades) {
             u.name = in_.text(MaxName, "an upgrade's name");
-            const std::uint64_t cost = in_.varint();
-            if (in_.ok() && cost > 32767)
-                in_.fail("price " + std::to_string(cost) + " is out of range (0 to 32767)");
-            u.cost = static_cast<int>(in_.ok() ? cost : 0);
+            values_.count(u.cost, MaxPrice, "price");
         }
         return s;
     }
@@ -378,6 +370,7 @@ class ReplayReader {
 
   private:
     wire::Decoder in_;
+    wire::ValueReader values_{in_};
     Readings readings_;
 };
 
@@ -472,10 +465,9 @@ std::optional<Replay> replay_from_bytes(const platform::Bytes& bytes, const std:
                 break;
             case Kind::SelectItem: {
                 e.slot = reader.integer(FirstSlot, 0, "player slot");
-                const std::uint8_t item = in.byte();
-                if (in.ok() && (item < 1 || item > ShopItemCount))
-                    in.fail("shop item " + std::to_string(item) + " is out of range (1 to 10)");
-                e.value = item;
+                ShopItem item = ShopItem::Armour;
+                reader.values().item(item, "shop item");
+                e.value = static_cast<int>(item);
                 break;
             }
             case Kind::SelectNext:

@@ -2,13 +2,16 @@
 // The byte layer of replay files and of the battle's saved state: little-endian fixed-width
 // numbers, LEB128 varints (zigzag for signed ones), IEEE floats by their bits, and strings
 // with their length first. A writer appends to a byte vector or feeds a hash; a reader
-// refuses what is cut short or overlong, keeping the first problem and where it was.
+// refuses what is cut short or overlong, keeping the first problem and where it was. Above
+// them, a value reader holds each value it reads to its range and names the one that is not.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "engine/shop.h"
 #include "platform/core/files.h"
 
 namespace engine::wire {
@@ -182,6 +185,84 @@ class Decoder {
     std::size_t pos_ = 0;
     std::string error_;
     bool cut_short_ = false;
+};
+
+// Reads values through a Decoder, each held to the range it is given: a value outside it is
+// the problem, told as "NAME VALUE is out of range (LO to HI)", after "WHAT INDEX: " once a
+// context is given. A value read after a problem is zero.
+class ValueReader {
+    static constexpr int NoIndex = -99;
+
+  public:
+    explicit ValueReader(Decoder& in) : in_(in) {}
+
+    // What the next values belong to, named in their problems: "tank 3", "world".
+    void context(const char* what, int index = NoIndex) {
+        what_ = what;
+        index_ = index;
+    }
+
+    void flag(bool& v, const char* name) {
+        const std::uint8_t b = in_.byte();
+        if (b > 1) refuse(name, std::to_string(b), "0 or 1");
+        v = b == 1;
+    }
+    // A byte from lo to hi.
+    std::uint8_t byte(std::uint8_t lo, std::uint8_t hi, const char* name) {
+        const std::uint8_t b = in_.byte();
+        if (b < lo || b > hi) refuse(name, std::to_string(b), range(int{lo}, int{hi}));
+        return in_.ok() ? b : lo;
+    }
+    void item(ShopItem& v, const char* name) {
+        v = static_cast<ShopItem>(byte(1, ShopItemCount, name));
+    }
+    void text(std::string& v, std::size_t max, const char* name) { v = in_.text(max, name); }
+    // An integer as a signed varint, or a float or double as its bits.
+    template <class T, class R>
+    void number(T& v, R lo, R hi, const char* name) {
+        if constexpr (std::is_floating_point_v<T>) {
+            T x{};
+            if constexpr (std::is_same_v<T, float>)
+                x = in_.f32();
+            else
+                x = in_.f64();
+            // Also refuses NaN, for which every comparison is false.
+            if (!(x >= lo && x <= hi)) refuse(name, std::to_string(x), range(lo, hi));
+            v = in_.ok() ? x : T{};
+        } else {
+            const std::int64_t x = in_.signed_varint();
+            if (x < lo || x > hi) refuse(name, std::to_string(x), range(lo, hi));
+            v = in_.ok() ? static_cast<T>(x) : T{};
+        }
+    }
+    // An integer from 0 to hi as a plain varint.
+    template <class T>
+    void count(T& v, T hi, const char* name) {
+        const std::uint64_t x = in_.varint();
+        if (x > static_cast<std::uint64_t>(hi)) refuse(name, std::to_string(x), range(T{0}, hi));
+        v = in_.ok() ? static_cast<T>(x) : T{};
+    }
+
+  private:
+    template <class R>
+    static std::string range(R lo, R hi) {
+        return std::to_string(lo) + " to " + std::to_string(hi);
+    }
+    void refuse(const char* name, const std::string& value, const std::string& allowed) {
+        std::string line;
+        if (what_ != nullptr) {
+            line = what_;
+            if (index_ != NoIndex) line.append(" ").append(std::to_string(index_));
+            line.append(": ");
+        }
+        line.append(name).append(" ").append(value);
+        line.append(" is out of range (").append(allowed).append(")");
+        in_.fail(line);
+    }
+
+    Decoder& in_;
+    const char* what_ = nullptr;
+    int index_ = NoIndex;
 };
 
 }  // namespace engine::wire

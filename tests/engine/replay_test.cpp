@@ -593,6 +593,10 @@ TEST(ReplayFiles, DamagedFilesAreRefusedWithWhatIsWrong) {
              s.fort_time = std::numeric_limits<float>::quiet_NaN();
          }),
          "fortify time nan is out of range"},
+        {"a length too long", settings_with([](ReplaySettings& s) { s.freeze_time = 2e6f; }),
+         "freeze time 2000000.000000 is out of range (-1000000.000000 to 1000000.000000)"},
+        {"a mark that is no flag", resealed(patched(32, 2)),
+         "the bonus generator's mark 2 is out of range (0 or 1)"},
         {"a shop slot", event(event_of(Kind::SelectNext, 1)),
          "player slot 1 is out of range (-1 to 0)"},
         {"a shop item", event(event_of(Kind::SelectItem, 0, 11)),
