@@ -62,6 +62,14 @@ struct Readings {
     }
 };
 
+// A settings event's fields: the settings part of the battle's state, the prices as plain
+// varints.
+template <class S, class V>
+void visit_settings_event(S& s, V& v) {
+    wire::visit_settings(v, s.lowest_player_slot, s.enemy_slots, s.quota, s.difficulty, s.fort_time,
+                         s.freeze_time, s.upgrades);
+}
+
 ReplayEvent mark(Kind kind) {
     ReplayEvent e;
     e.kind = kind;
@@ -92,13 +100,6 @@ void ReplaySettings::apply_to(Battle& battle) const {
     battle.fort_time = fort_time;
     battle.freeze_time = freeze_time;
     battle.upgrades = upgrades;
-}
-
-bool ReplaySettings::matches(const Battle& battle) const {
-    return lowest_player_slot == battle.lowest_player_slot() &&
-           enemy_slots == battle.enemy_slots() && quota == battle.quota &&
-           difficulty == battle.difficulty && same_bits(fort_time, battle.fort_time) &&
-           same_bits(freeze_time, battle.freeze_time) && upgrades == battle.upgrades;
 }
 
 bool ReplaySettings::operator==(const ReplaySettings& o) const {
@@ -166,19 +167,6 @@ std::uint32_t replay_crc(const std::uint8_t* data, std::size_t size) {
 namespace {
 
 using Writer = wire::Encoder<wire::ByteSink>;
-
-void write_settings(Writer& w, const ReplaySettings& s) {
-    w.signed_varint(s.lowest_player_slot);
-    w.signed_varint(s.enemy_slots);
-    w.signed_varint(s.quota);
-    w.signed_varint(s.difficulty);
-    w.f32(s.fort_time);
-    w.f32(s.freeze_time);
-    for (const Upgrade& u : s.upgrades) {
-        w.text(u.name);
-        w.varint(static_cast<std::uint64_t>(u.cost < 0 ? 0 : u.cost));
-    }
-}
 
 }  // namespace
 
@@ -248,11 +236,14 @@ platform::Bytes replay_to_bytes(const Replay& replay) {
             case Kind::Buy:
                 w.signed_varint(e.slot);
                 break;
-            case Kind::Settings:
-                write_settings(w, settings < replay.settings.size() ? replay.settings[settings]
-                                                                    : ReplaySettings{});
+            case Kind::Settings: {
+                wire::ValueWriter<wire::ByteSink> values(sink, true, wire::Prices::Plain);
+                visit_settings_event(settings < replay.settings.size() ? replay.settings[settings]
+                                                                       : ReplaySettings{},
+                                     values);
                 ++settings;
                 break;
+            }
             case Kind::KeyTable: {
                 const KeyTable table =
                     keys < replay.key_tables.size() ? replay.key_tables[keys] : KeyTable{};
@@ -334,16 +325,7 @@ class ReplayReader {
 
     ReplaySettings settings() {
         ReplaySettings s;
-        s.lowest_player_slot = integer(FirstSlot, 0, "lowest player slot");
-        s.enemy_slots = integer(1, MaxEnemies, "enemy slots");
-        s.quota = integer(-Big, Big, "quota");
-        s.difficulty = integer(-Big, Big, "difficulty");
-        values_.number(s.fort_time, -MaxLength, MaxLength, "fortify time");
-        values_.number(s.freeze_time, -MaxLength, MaxLength, "freeze time");
-        for (Upgrade& u : s.upgrades) {
-            u.name = in_.text(MaxName, "an upgrade's name");
-            values_.count(u.cost, MaxPrice, "price");
-        }
+        visit_settings_event(s, values_);
         return s;
     }
 
@@ -370,7 +352,7 @@ class ReplayReader {
 
   private:
     wire::Decoder in_;
-    wire::ValueReader values_{in_};
+    wire::ValueReader values_{in_, wire::Prices::Plain};
     Readings readings_;
 };
 
@@ -601,8 +583,8 @@ void ReplayRecorder::command_done(const Battle& battle, const BattleCommand& com
     if (&battle != battle_) return;
     // Settings are set between commands; only a world reset changes one (the enemy slots, to
     // four), and the settings it leaves are what a replay gives before it too.
-    if (!settings_.matches(battle)) {
-        settings_ = ReplaySettings::of(battle);
+    if (ReplaySettings now = ReplaySettings::of(battle); now != settings_) {
+        settings_ = std::move(now);
         replay_.settings.push_back(settings_);
         replay_.events.push_back(mark(Kind::Settings));
     }

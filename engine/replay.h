@@ -72,8 +72,7 @@ struct ReplaySettings {
 
     static ReplaySettings of(const Battle& battle);
     void apply_to(Battle& battle) const;
-    // The battle's settings are these; the lengths compare by their bits.
-    bool matches(const Battle& battle) const;
+    // The lengths compare by their bits.
     bool operator==(const ReplaySettings& other) const;
 };
 

@@ -2,8 +2,13 @@
 // The byte layer of replay files and of the battle's saved state: little-endian fixed-width
 // numbers, LEB128 varints (zigzag for signed ones), IEEE floats by their bits, and strings
 // with their length first. A writer appends to a byte vector or feeds a hash; a reader
-// refuses what is cut short or overlong, keeping the first problem and where it was. Above
-// them, a value reader holds each value it reads to its range and names the one that is not.
+// refuses what is cut short or overlong, keeping the first problem and where it was.
+//
+// Above them, values are visited: a visit (visit_settings, Battle::visit_state) lists values
+// in a fixed order, each with its range and name, and a ValueWriter writes or hashes them
+// while a ValueReader reads them back, holding each to its range. Integers are zigzag
+// varints, floats and clock readings their IEEE bits, flags, grid cells and shop items one
+// byte each.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +17,8 @@
 #include <type_traits>
 
 #include "engine/shop.h"
+#include "engine/upgrades.h"
+#include "engine/world.h"
 #include "platform/core/files.h"
 
 namespace engine::wire {
@@ -187,14 +194,55 @@ class Decoder {
     bool cut_short_ = false;
 };
 
-// Reads values through a Decoder, each held to the range it is given: a value outside it is
-// the problem, told as "NAME VALUE is out of range (LO to HI)", after "WHAT INDEX: " once a
-// context is given. A value read after a problem is zero.
+// How a visit's prices are written: a zigzag varint in the battle's state, a plain varint
+// in a replay's settings event (a negative price as 0).
+enum class Prices { Zigzag, Plain };
+
+// Writes the values of a visit. `settings` false leaves out the settings (see
+// Battle::visit_state).
+template <class Sink>
+class ValueWriter {
+  public:
+    explicit ValueWriter(Sink& sink, bool settings = true, Prices prices = Prices::Zigzag)
+        : out_(sink), settings_(settings), prices_(prices) {}
+    bool settings() const { return settings_; }
+    void context(const char*, int = 0) {}
+    void flag(bool v, const char*) { out_.byte(v ? 1 : 0); }
+    void cell(std::int16_t v) { out_.byte(static_cast<std::uint8_t>(v)); }
+    void item(ShopItem v, const char*) { out_.byte(static_cast<std::uint8_t>(v)); }
+    void text(const std::string& v, std::size_t, const char*) { out_.text(v); }
+    template <class T, class R>
+    void number(T v, R, R, const char*) {
+        if constexpr (std::is_same_v<T, float>)
+            out_.f32(v);
+        else if constexpr (std::is_same_v<T, double>)
+            out_.f64(v);
+        else
+            out_.signed_varint(v);
+    }
+    void price(int v, const char*) {
+        if (prices_ == Prices::Zigzag)
+            out_.signed_varint(v);
+        else
+            out_.varint(static_cast<std::uint64_t>(v < 0 ? 0 : v));
+    }
+
+  private:
+    Encoder<Sink> out_;
+    bool settings_;
+    Prices prices_;
+};
+
+// Reads the values of a visit back through a Decoder, each held to the range it is given: a
+// value outside it is the problem, told as "NAME VALUE is out of range (LO to HI)", after
+// "WHAT INDEX: " once a context is given. A value read after a problem is zero, or a byte's
+// lowest.
 class ValueReader {
     static constexpr int NoIndex = -99;
 
   public:
-    explicit ValueReader(Decoder& in) : in_(in) {}
+    explicit ValueReader(Decoder& in, Prices prices = Prices::Zigzag) : in_(in), prices_(prices) {}
+    bool settings() const { return true; }
 
     // What the next values belong to, named in their problems: "tank 3", "world".
     void context(const char* what, int index = NoIndex) {
@@ -213,6 +261,7 @@ class ValueReader {
         if (b < lo || b > hi) refuse(name, std::to_string(b), range(int{lo}, int{hi}));
         return in_.ok() ? b : lo;
     }
+    void cell(std::int16_t& v) { v = byte(0, 15, "grid cell"); }
     void item(ShopItem& v, const char* name) {
         v = static_cast<ShopItem>(byte(1, ShopItemCount, name));
     }
@@ -235,12 +284,15 @@ class ValueReader {
             v = in_.ok() ? static_cast<T>(x) : T{};
         }
     }
-    // An integer from 0 to hi as a plain varint.
-    template <class T>
-    void count(T& v, T hi, const char* name) {
+    void price(int& v, const char* name) {
+        if (prices_ == Prices::Zigzag) {
+            number(v, 0, MaxPrice, name);
+            return;
+        }
         const std::uint64_t x = in_.varint();
-        if (x > static_cast<std::uint64_t>(hi)) refuse(name, std::to_string(x), range(T{0}, hi));
-        v = in_.ok() ? static_cast<T>(x) : T{};
+        if (x > static_cast<std::uint64_t>(MaxPrice))
+            refuse(name, std::to_string(x), range(0, MaxPrice));
+        v = in_.ok() ? static_cast<int>(x) : 0;
     }
 
   private:
@@ -261,8 +313,27 @@ class ValueReader {
     }
 
     Decoder& in_;
+    Prices prices_;
     const char* what_ = nullptr;
     int index_ = NoIndex;
 };
+
+// The settings the game gives a battle, in the order a battle's state and a replay's settings
+// event both hold them.
+template <class V, class Int, class Float, class Table>
+void visit_settings(V& v, Int& lowest_player_slot, Int& enemy_slots, Int& quota, Int& difficulty,
+                    Float& fort_time, Float& freeze_time, Table& upgrades) {
+    using namespace limits;
+    v.number(lowest_player_slot, FirstSlot, 0, "lowest player slot");
+    v.number(enemy_slots, 1, MaxEnemies, "enemy slots");
+    v.number(quota, -Big, Big, "quota");
+    v.number(difficulty, -Big, Big, "difficulty");
+    v.number(fort_time, -MaxLength, MaxLength, "fortify time");
+    v.number(freeze_time, -MaxLength, MaxLength, "freeze time");
+    for (auto& upgrade : upgrades) {
+        v.text(upgrade.name, MaxName, "an upgrade's name");
+        v.price(upgrade.cost, "price");
+    }
+}
 
 }  // namespace engine::wire

@@ -84,6 +84,8 @@ TEST(RecordedReplays, TheHarnessRecordsThemAgainAndTheyPlayBackAsTheirTraces) {
         const auto stored = read_replay(path, &error);
         ASSERT_TRUE(stored) << error;
         EXPECT_EQ(*stored, recorder.replay()) << "the harness records another game than " << path;
+        // Written again, it is the same file byte for byte.
+        EXPECT_EQ(platform::files::read_all(path), replay_to_bytes(recorder.replay()));
 
         RecordingScreen screen;
         ReplayPlayer player(*stored, screen);
@@ -672,6 +674,30 @@ TEST(ReplayFiles, EveryReadingIsKeptExactlyWhateverItsForm) {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(back->events[i].time),
                   std::bit_cast<std::uint64_t>(readings[i]))
             << readings[i];
+}
+
+TEST(ReplayFiles, ASettingsEventKeepsEveryValueAndWritesANegativePriceAsNothing) {
+    Replay replay = short_game();
+    ReplaySettings s;
+    s.lowest_player_slot = -1;
+    s.enemy_slots = 2;
+    s.quota = -7;
+    s.difficulty = 1000;
+    s.fort_time = -0.0f;
+    s.freeze_time = 0.1f;
+    s.upgrades[0] = {"", 0};
+    s.upgrades[4] = {std::string(300, 'x'), MaxPrice};
+    s.upgrades[9].cost = -5;
+    replay.settings.push_back(s);
+    replay.events.push_back(event_of(Kind::Settings));
+    std::string error;
+    const auto back = replay_from_bytes(replay_to_bytes(replay), "x", &error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->settings.size(), replay.settings.size());
+    ReplaySettings want = s;
+    want.upgrades[9].cost = 0;
+    EXPECT_EQ(back->settings.back(), want);
+    EXPECT_TRUE(std::signbit(back->settings.back().fort_time));
 }
 
 // ---- the recorder
