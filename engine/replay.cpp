@@ -132,6 +132,17 @@ int Replay::tick_count() const {
     return n;
 }
 
+bool Replay::consistent() const {
+    std::size_t level_starts = 0, settings_events = 0, key_table_events = 0;
+    for (const ReplayEvent& e : events) {
+        level_starts += e.kind == Kind::LevelStart ? 1 : 0;
+        settings_events += e.kind == Kind::Settings ? 1 : 0;
+        key_table_events += e.kind == Kind::KeyTable ? 1 : 0;
+    }
+    return level_starts == levels.size() && settings_events == settings.size() &&
+           key_table_events == key_tables.size();
+}
+
 std::uint32_t replay_checksum(const Battle& battle) {
     wire::HashSink hash;
     hash.hash = battle.checksum();
@@ -612,26 +623,25 @@ void ReplayRecorder::command_done(const Battle& battle, const BattleCommand& com
 
 ReplayPlayer::ReplayPlayer(Replay replay, BattleScreen& screen, platform::DrawSurface* surface,
                            platform::SoundPlayer* sound)
+    : ReplayPlayer(std::move(replay), Checked::No, screen, surface, sound) {}
+
+ReplayPlayer::ReplayPlayer(Replay replay, Checked checked, BattleScreen& screen,
+                           platform::DrawSurface* surface, platform::SoundPlayer* sound)
     : replay_(std::move(replay)), battle_(clock_, random_, screen, surface, sound) {
+    if (checked == Checked::No) {
+        if (!replay_.consistent()) {
+            problem_ = "its events and their records do not agree";
+        } else {
+            // What is played is what a file of the replay gives: every value within its range.
+            std::string why;
+            auto as_read = replay_from_bytes(replay_to_bytes(replay_), "", &why);
+            if (as_read)
+                replay_ = std::move(*as_read);
+            else
+                problem_ = why;
+        }
+    }
     tick_count_ = replay_.tick_count();
-    std::size_t levels = 0, settings = 0, tables = 0;
-    for (const ReplayEvent& e : replay_.events) {
-        levels += e.kind == Kind::LevelStart ? 1 : 0;
-        settings += e.kind == Kind::Settings ? 1 : 0;
-        tables += e.kind == Kind::KeyTable ? 1 : 0;
-    }
-    if (levels != replay_.levels.size() || settings != replay_.settings.size() ||
-        tables != replay_.key_tables.size()) {
-        problem_ = "its events and their records do not agree";
-    } else {
-        // What is played is what a file of the replay gives: every value within its range.
-        std::string why;
-        auto checked = replay_from_bytes(replay_to_bytes(replay_), "", &why);
-        if (checked)
-            replay_ = std::move(*checked);
-        else
-            problem_ = why;
-    }
     if (problem_.empty()) {
         random_.restore(replay_.random);
         if (replay_.bonus_random) bonus_random_.restore(*replay_.bonus_random);
@@ -639,6 +649,24 @@ ReplayPlayer::ReplayPlayer(Replay replay, BattleScreen& screen, platform::DrawSu
     }
     if (replay_.bonus_random) battle_.set_bonus_random(bonus_random_);
     if (!problem_.empty()) next_ = replay_.events.size();
+}
+
+std::unique_ptr<ReplayPlayer> ReplayPlayer::open(const std::string& path, BattleScreen& screen,
+                                                 platform::DrawSurface* surface,
+                                                 platform::SoundPlayer* sound, std::string* error) {
+    auto replay = read_replay(path, error);
+    if (!replay) return nullptr;
+    return std::unique_ptr<ReplayPlayer>(
+        new ReplayPlayer(std::move(*replay), Checked::Yes, screen, surface, sound));
+}
+
+std::unique_ptr<ReplayPlayer> ReplayPlayer::from_start(BattleScreen& screen,
+                                                       platform::DrawSurface* surface,
+                                                       platform::SoundPlayer* sound) const {
+    // A player that refused its replay refuses it again.
+    const Checked checked = problem_.empty() ? Checked::Yes : Checked::No;
+    return std::unique_ptr<ReplayPlayer>(
+        new ReplayPlayer(replay_, checked, screen, surface, sound));
 }
 
 ReplayStep ReplayPlayer::step() {

@@ -48,6 +48,7 @@
 // a minute of play (1200 ticks of 50 ms) is some 6 to 7 KB with two bytes for each key, a
 // level started some 640 bytes, and the start about 2 KB.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -125,6 +126,9 @@ struct Replay {
     std::vector<KeyTable> key_tables;
 
     int tick_count() const;
+    // One record for each level start, settings for each settings event and a table for each
+    // key table event: what every replay recorded or read has.
+    bool consistent() const;
     bool operator==(const Replay&) const = default;
 };
 
@@ -137,6 +141,8 @@ inline constexpr int ReplayVersion = 1;
 // The largest replay read: some ten hours of play.
 inline constexpr std::size_t MaxReplayBytes = std::size_t{4} << 20;
 
+// A replay that is not consistent is written with the new map, the default settings or an
+// empty key table for each record it lacks, and without the records it has to spare.
 platform::Bytes replay_to_bytes(const Replay& replay);
 // Refuses (nullopt, `error` a line that starts with `source` when there is one) bytes that
 // are not a replay or are of a newer version, are cut short or run on, hold a value out of
@@ -210,14 +216,27 @@ struct ReplayStep {
 // times for 2x and 4x, not at all while paused. A pause in the replay takes no time.
 class ReplayPlayer {
   public:
+    // Plays `replay` as a file of it would give it, checked first: see problem().
     ReplayPlayer(Replay replay, BattleScreen& screen, platform::DrawSurface* surface = nullptr,
                  platform::SoundPlayer* sound = nullptr);
     ReplayPlayer(const ReplayPlayer&) = delete;
     ReplayPlayer& operator=(const ReplayPlayer&) = delete;
 
+    // Plays the replay file at `path` as read_replay reads it, which needs no more checking.
+    // Null, with `error` as read_replay gives it, when the file is not a replay.
+    static std::unique_ptr<ReplayPlayer> open(const std::string& path, BattleScreen& screen,
+                                              platform::DrawSurface* surface = nullptr,
+                                              platform::SoundPlayer* sound = nullptr,
+                                              std::string* error = nullptr);
+    // A player of the same replay from its start, on a battle of its own; its replay is not
+    // checked again.
+    std::unique_ptr<ReplayPlayer> from_start(BattleScreen& screen,
+                                             platform::DrawSurface* surface = nullptr,
+                                             platform::SoundPlayer* sound = nullptr) const;
+
     // Empty when the replay can be played; else why not: a replay put together by hand that
-    // a file could not hold (its values out of range, its records short). Such a player
-    // plays nothing.
+    // a file could not hold (not consistent, its values out of range, its records short).
+    // Such a player plays nothing.
     const std::string& problem() const { return problem_; }
 
     Battle& battle() { return battle_; }
@@ -238,6 +257,10 @@ class ReplayPlayer {
     int first_mismatch() const { return first_mismatch_; }
 
   private:
+    // Whether the replay is known to be as a file gives it.
+    enum class Checked { No, Yes };
+    ReplayPlayer(Replay replay, Checked checked, BattleScreen& screen,
+                 platform::DrawSurface* surface, platform::SoundPlayer* sound);
     void play(const ReplayEvent& event);
 
     Replay replay_;

@@ -836,6 +836,9 @@ TEST(ReplayPlayer, PlaysNothingOfAReplayNoFileCouldHold) {
          "its events and their records do not agree"},
         {"a key table too many", [](Replay& r) { r.key_tables.push_back({}); },
          "its events and their records do not agree"},
+        {"a settings event without its settings",
+         [](Replay& r) { r.events.insert(r.events.begin() + 1, event_of(Kind::Settings)); },
+         "its events and their records do not agree"},
         {"a shop item out of range",
          [](Replay& r) {
              r.events.insert(r.events.begin() + 1, event_of(Kind::SelectItem, 0, 300));
@@ -855,6 +858,84 @@ TEST(ReplayPlayer, PlaysNothingOfAReplayNoFileCouldHold) {
         const ReplayStep step = player.step();
         EXPECT_FALSE(step.ticked);
         EXPECT_TRUE(step.events.empty());
+        // Started again, it refuses the replay again.
+        const auto again = player.from_start(screen);
+        EXPECT_EQ(again->problem(), player.problem());
+        EXPECT_TRUE(again->finished());
+    }
+}
+
+TEST(Replays, AreConsistentWithARecordForEachEventThatCallsForOne) {
+    const Replay good = short_game();
+    EXPECT_TRUE(good.consistent());
+    EXPECT_TRUE(Replay{}.consistent());
+    struct Case {
+        const char* what;
+        std::function<void(Replay&)> change;
+        bool consistent;
+    };
+    const Case cases[] = {
+        {"no level records", [](Replay& r) { r.levels.clear(); }, false},
+        {"a level record too many", [](Replay& r) { r.levels.push_back(r.levels.back()); }, false},
+        {"a settings event without its settings",
+         [](Replay& r) { r.events.push_back(event_of(Kind::Settings)); }, false},
+        {"settings without their event", [](Replay& r) { r.settings.emplace_back(); }, false},
+        {"a key table without its event", [](Replay& r) { r.key_tables.push_back({}); }, false},
+        {"an event and its record",
+         [](Replay& r) {
+             r.events.push_back(event_of(Kind::KeyTable));
+             r.key_tables.push_back({});
+         },
+         true},
+        {"events without records", [](Replay& r) { r.events.push_back(event_of(Kind::Tick)); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Replay replay = good;
+        c.change(replay);
+        EXPECT_EQ(replay.consistent(), c.consistent);
+    }
+}
+
+TEST_F(ReplayFile, OpenedFromItsFileItPlaysAsTheReplayItselfAndSoDoesItsRestart) {
+    const Replay replay = short_game();
+    std::string error;
+    ASSERT_TRUE(write_replay(path("a.replay"), replay, &error)) << error;
+    RecordingScreen screen;
+    const auto opened = ReplayPlayer::open(path("a.replay"), screen, nullptr, nullptr, &error);
+    ASSERT_TRUE(opened) << error;
+    EXPECT_EQ(opened->problem(), "");
+    EXPECT_EQ(opened->replay(), replay);
+    EXPECT_EQ(opened->tick_count(), replay.tick_count());
+    ReplayPlayer made(replay, screen);
+    EXPECT_EQ(opened->battle().save_state(), made.battle().save_state());
+    // Half way through, a restart plays from the start again.
+    for (int i = 0; i < 30; ++i) {
+        const ReplayStep a = opened->step(), b = made.step();
+        ASSERT_TRUE(a.ticked && a.matched) << a.tick;
+        EXPECT_EQ(opened->battle().save_state(), made.battle().save_state()) << a.tick;
+        EXPECT_EQ(a.tick, b.tick);
+    }
+    const auto again = opened->from_start(screen);
+    EXPECT_EQ(again->problem(), "");
+    EXPECT_EQ(again->ticks_played(), 0);
+    EXPECT_EQ(again->replay(), replay);
+    const Played played = play_all(*again);
+    EXPECT_EQ(played.first_mismatch, 0);
+    EXPECT_EQ(played.ticks, replay.tick_count());
+    EXPECT_EQ(opened->ticks_played(), 30);
+
+    // What read_replay refuses, open refuses in the same words.
+    const platform::Bytes whole = bytes_of("a.replay");
+    put("cut.replay", platform::Bytes(whole.begin(), whole.end() - 3));
+    for (const std::string name : {"cut.replay", "none.replay"}) {
+        SCOPED_TRACE(name);
+        std::string read_error, open_error;
+        EXPECT_FALSE(read_replay(path(name), &read_error));
+        EXPECT_EQ(ReplayPlayer::open(path(name), screen, nullptr, nullptr, &open_error), nullptr);
+        EXPECT_EQ(open_error, read_error);
+        EXPECT_NE(open_error.find(path(name)), std::string::npos) << open_error;
     }
 }
 
