@@ -202,7 +202,6 @@ class Battle {
     // ---- motion, firing, shots
     void update_tank(int s);
     bool can_advance(int s) const;
-    int shot_cell(int s, int k);
     void resolve_hits();
 
     // ---- enemy decisions
