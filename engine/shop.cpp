@@ -45,7 +45,7 @@ ShopItem Battle::select_previous_item(int slot) {
 
 std::vector<std::string> Battle::item_effects(ShopItem item) const {
     const auto seconds = [](float length) {
-        return std::to_string(static_cast<int>(std::ceil(length))) + " s";
+        return std::to_string(whole_seconds_left(0, length)) + " s";
     };
     switch (item) {
         case ShopItem::Armour:
@@ -94,9 +94,6 @@ Purchase Battle::purchase(int slot) {
     // Bought during a pause, a timed effect starts when play resumes: resume() moves this
     // start on by the paused time, so its whole length is played.
     const Time start = paused_ ? pause_start : now();
-    const auto full_time = [](float length) {
-        return std::to_string(static_cast<int>(std::ceil(length)));
-    };
     t.cash -= cost;
     bool pay_back = false;
     switch (item) {
@@ -130,7 +127,8 @@ Purchase Battle::purchase(int slot) {
             fort_on = true;
             fort_start = start;
             set_base_walls(Armoured);
-            screen_.set_caption(BattleScreen::Caption::Fort, full_time(fort_time));
+            screen_.set_caption(BattleScreen::Caption::Fort,
+                                std::to_string(whole_seconds_left(0, fort_time)));
             break;
         case ShopItem::Crossing:  // crossing deep ground
             if (t.can_cross != 0)
@@ -147,7 +145,8 @@ Purchase Battle::purchase(int slot) {
         case ShopItem::Freeze:  // the enemies stand still for a while
             freeze_start = start;
             freeze_mode = 1;
-            screen_.set_caption(BattleScreen::Caption::Freeze, full_time(freeze_time));
+            screen_.set_caption(BattleScreen::Caption::Freeze,
+                                std::to_string(whole_seconds_left(0, freeze_time)));
             break;
         case ShopItem::Bomb:  // every enemy on the field explodes
             for (int e = 1; e <= enemy_slots(); ++e) {

@@ -11,12 +11,6 @@ namespace {
 constexpr Time SpawnCoolDown = 2.0;  // seconds between two entries at one spawn point
 constexpr int AppearTicks = 12;
 
-// is_whole seconds left of an effect, rounded up: "30" at its start, "0" at its end.
-std::string seconds_left(Time elapsed, float length) {
-    const int left = -static_cast<int>(std::floor(elapsed - static_cast<Time>(length)));
-    return std::to_string(left);
-}
-
 }  // namespace
 
 bool Battle::spawn_blocked(int x, int y) const {
@@ -156,7 +150,8 @@ void Battle::run_tick() {
     // 3. Base fortification.
     if (fort_on) {
         const Time elapsed = now() - fort_start;
-        screen_.set_caption(BattleScreen::Caption::Fort, seconds_left(elapsed, fort_time));
+        screen_.set_caption(BattleScreen::Caption::Fort,
+                            std::to_string(whole_seconds_left(elapsed, fort_time)));
         if (elapsed > fort_time) {
             fort_on = false;
             set_base_walls(Brick);
@@ -174,7 +169,8 @@ void Battle::run_tick() {
     // 5. Enemy freeze.
     if (freeze_mode > 0) {
         const Time elapsed = now() - freeze_start;
-        screen_.set_caption(BattleScreen::Caption::Freeze, seconds_left(elapsed, freeze_time));
+        screen_.set_caption(BattleScreen::Caption::Freeze,
+                            std::to_string(whole_seconds_left(elapsed, freeze_time)));
         if (elapsed > freeze_time) freeze_mode = 0;
     }
 

@@ -45,6 +45,12 @@ inline int round_to_int(float v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
+// Whole seconds left of an effect `length` seconds long, `elapsed` seconds into it, rounded
+// up: "30" at the start of a 30-second effect, "0" at its end.
+inline int whole_seconds_left(Time elapsed, float length) {
+    return -static_cast<int>(std::floor(elapsed - static_cast<Time>(length)));
+}
+
 // An array indexed from Lo to Hi, read and written as a(i).
 template <class T, int Lo, int Hi>
 struct IndexedArray {

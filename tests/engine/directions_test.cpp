@@ -46,6 +46,19 @@ TEST(Directions, StepCellWritesOnlyForRealDirections) {
     EXPECT_EQ(y, 99);
 }
 
+TEST(Countdowns, ShowTheWholeSecondsLeftRoundedUp) {
+    struct Case {
+        Time elapsed;
+        float length;
+        int left;
+    } cases[] = {{0, 30, 30},     {0.001, 30, 30}, {0.999, 30, 30}, {1.0, 30, 29},
+                 {29.999, 30, 1}, {30, 30, 0},     {30.5, 30, 0},   {31.5, 30, -1},
+                 {0, 2.5f, 3},    {0, 0, 0},       {0, -0.0f, 0},   {0, 1e6f, 1000000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(whole_seconds_left(c.elapsed, c.length), c.left)
+            << c.elapsed << " of " << c.length;
+}
+
 TEST(Directions, BumpRaisesACellInPlace) {
     std::int16_t v = Brick3;
     bump(v);
