@@ -1,5 +1,4 @@
 // The shop's commands and the walls round the base that its fortification raises.
-#include <cmath>
 #include <string>
 
 #include "engine/battle.h"
@@ -10,12 +9,8 @@ namespace {
 
 // Moves a coordinate off an odd tenth, so that 0.2-cell steps reach whole cells.
 void to_even_tenth(float& v) {
-    const long tenths = static_cast<long>(std::nearbyint(v * 10.0f));
+    const int tenths = round_to_int(v * 10.0f);
     if (tenths % 2 != 0) v = static_cast<float>(static_cast<double>(tenths + 1) / 10.0);
-}
-
-bool is_whole(float v) {
-    return v == std::floor(v);
 }
 
 constexpr float ShieldLength = 20;  // seconds of a bought shield
@@ -156,7 +151,7 @@ Purchase Battle::purchase(int slot) {
             }
             break;
         case ShopItem::Speed:
-            if (std::nearbyint(t.speed * 10.0f) == 2.0f) {
+            if (round_to_int(t.speed * 10.0f) == 2) {
                 pay_back = true;
             } else {
                 t.speed = 0.2f;
@@ -177,7 +172,7 @@ void Battle::move_to_even_tenths(int s) {
     if (t.x == x && t.y == y) return;
     // A step that this brings onto a whole cell ends there, as a level start ends one: going
     // on, it would cross into the next cell without a wall test.
-    if (is_whole(t.x) && is_whole(t.y)) t.move_dir = 0;
+    t.end_step_on_whole_cell();
     if (!t.alive) return;
     // The next frame erases the square the tank is at now, not the one it was drawn on.
     erase_square(x, y);

@@ -45,6 +45,11 @@ inline int round_to_int(float v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
+// v is a whole number: a coordinate on a cell.
+inline bool is_whole(float v) {
+    return v == std::floor(v);
+}
+
 // Whole seconds left of an effect `length` seconds long, `elapsed` seconds into it, rounded
 // up: "30" at the start of a 30-second effect, "0" at its end.
 inline int whole_seconds_left(Time elapsed, float length) {
@@ -136,6 +141,10 @@ struct Tank {
         y = old_y = cell_y;
         dir = facing;
         move_dir = 0;
+    }
+    // A step that has reached a whole cell ends there.
+    void end_step_on_whole_cell() {
+        if (is_whole(x) && is_whole(y)) move_dir = 0;
     }
     void set_stats(const TankStats& stats) {
         max_shots = stats.max_shots;
