@@ -256,9 +256,8 @@ class Battle {
     Purchase buy(int slot);
 
     // ---- the bonus
-    // The first slot from the lowest player slot up whose live tank overlaps the bonus cell;
-    // NoSlot for none.
-    int tank_on_bonus() const;
+    // The tank on the bonus cell: tank_at(bonus_x, bonus_y).
+    int tank_on_bonus() const { return tank_at(bonus_x, bonus_y); }
     // On an enemy destroyed: the old bonus cell shows its ground again and the bonus lands on
     // a random empty cell of the field; a field without empty ground gets none.
     void place_bonus();
@@ -271,11 +270,14 @@ class Battle {
 
     // ---- the walls round the base
     // True when a live tank of any slot in play overlaps the cell.
-    bool tank_on_cell(int x, int y) const;
+    bool tank_on_cell(int x, int y) const { return tank_at(x, y) != NoSlot; }
     // Puts `code` on the eight cells round the base and draws them. Cells of the solid
     // border ring stay, and so does a cell under a live tank.
     void set_base_walls(int code);
 
+    // The first slot from the lowest player slot up whose live tank overlaps the cell;
+    // NoSlot for none.
+    int tank_at(int x, int y) const;
     // A grid cell; outside the ring it reads as Solid, so nothing leaves the grid.
     int cell_at(int x, int y) const {
         return engine::Grid::inside(x, y) ? grid(x, y) : static_cast<int>(Solid);

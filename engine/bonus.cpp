@@ -12,12 +12,6 @@ constexpr int BonusCash = 10;
 
 }  // namespace
 
-int Battle::tank_on_bonus() const {
-    for (int s = lowest_player_slot(); s <= enemy_slots(); ++s)
-        if (tanks(s).alive && tanks(s).overlaps(bonus_x, bonus_y)) return s;
-    return NoSlot;
-}
-
 void Battle::place_bonus() {
     // The old bonus cell as its ground now is, so a stale position never paints a wall over.
     draw_cell(bonus_x, bonus_y);

@@ -182,12 +182,6 @@ void Battle::move_to_even_tenths(int s) {
     if (t.spawn_delay == 0) move_tank_sprite(s);
 }
 
-bool Battle::tank_on_cell(int x, int y) const {
-    for (int s = lowest_player_slot(); s <= enemy_slots(); ++s)
-        if (tanks(s).alive && tanks(s).overlaps(x, y)) return true;
-    return false;
-}
-
 void Battle::set_base_walls(int code) {
     static constexpr int Ring[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0},
                                        {1, 1},   {0, 1},  {-1, 1}, {-1, 0}};
