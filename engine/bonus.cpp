@@ -1,7 +1,5 @@
 // The bonus: a cash box left where chance puts it when an enemy is destroyed, taken by the
 // first player to drive onto it.
-#include <algorithm>
-
 #include "engine/battle.h"
 
 namespace engine {
@@ -25,10 +23,8 @@ void Battle::place_bonus() {
     }
     bonus_on = true;
     do {
-        bonus_x =
-            std::min(floor_to_int(bonus_random_->next() * static_cast<float>(FieldW)), FieldW - 1);
-        bonus_y =
-            std::min(floor_to_int(bonus_random_->next() * static_cast<float>(FieldH)), FieldH - 1);
+        bonus_x = draw_index(bonus_random_->next(), FieldW);
+        bonus_y = draw_index(bonus_random_->next(), FieldH);
     } while (grid(bonus_x, bonus_y) != Empty);
 }
 

@@ -136,8 +136,7 @@ void Battle::run_tick() {
             t.fire = decide_fire(e);
             update_tank(e);
         } else if (spawned < quota) {
-            int k = floor_to_int(random_.next() * 3.0f) + 1;
-            if (k > 3) k = 3;
+            const int k = draw_index(random_.next(), 3) + 1;
             const SpawnPoint& sp = spawn_points(k);
             if (t.explosion_stage == 0 && now() - sp.last_spawn > SpawnCoolDown &&
                 !spawn_blocked(sp.x, sp.y)) {

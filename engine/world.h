@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cmath>
@@ -43,6 +44,12 @@ inline int ceil_to_int(float v) {
 }
 inline int round_to_int(float v) {
     return static_cast<int>(std::nearbyint(v));
+}
+
+// A random draw in [0, 1] as an index from 0 to count - 1: a draw whose product rounds up to
+// `count` gives the last.
+inline int draw_index(float draw, int count) {
+    return std::min(floor_to_int(draw * static_cast<float>(count)), count - 1);
 }
 
 // v is a whole number: a coordinate on a cell.

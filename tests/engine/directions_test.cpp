@@ -59,6 +59,18 @@ TEST(Countdowns, ShowTheWholeSecondsLeftRoundedUp) {
             << c.elapsed << " of " << c.length;
 }
 
+TEST(RandomDraws, BecomeIndicesBelowTheCount) {
+    struct Case {
+        float draw;
+        int count, index;
+    } cases[] = {{0, 25, 0},      {0.039f, 25, 0},       {0.04f, 25, 1},
+                 {0.5f, 21, 10},  {0.99999994f, 25, 24}, {1.0f, 25, 24},
+                 {0.3333f, 3, 0}, {0.3334f, 3, 1},       {0.99f, 3, 2},
+                 {1.0f, 3, 2},    {1.0f, 1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(draw_index(c.draw, c.count), c.index) << c.draw << " of " << c.count;
+}
+
 TEST(Directions, BumpRaisesACellInPlace) {
     std::int16_t v = Brick3;
     bump(v);
