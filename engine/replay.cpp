@@ -1,6 +1,5 @@
 #include "engine/replay.h"
 
-#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -8,6 +7,7 @@
 #include <utility>
 
 #include "engine/replay_bytes.h"
+#include "platform/core/crc32.h"
 
 namespace engine {
 
@@ -159,18 +159,7 @@ std::uint32_t replay_checksum(const Battle& battle) {
 }
 
 std::uint32_t replay_crc(const std::uint8_t* data, std::size_t size) {
-    static constexpr auto table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return platform::crc32(data, size);
 }
 
 // ---- writing

@@ -481,6 +481,17 @@ platform::Bytes with_event_bytes(platform::Bytes b, std::initializer_list<std::u
     return resealed(b);
 }
 
+TEST(ReplayFiles, TheCheckValueIsTheZipCrc32) {
+    struct Case {
+        std::string bytes;
+        std::uint32_t crc;
+    } cases[] = {{"", 0}, {"a", 0xE8B7BE43u}, {"123456789", 0xCBF43926u}};
+    for (const Case& c : cases) {
+        const auto* data = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
+        EXPECT_EQ(replay_crc(data, c.bytes.size()), c.crc) << c.bytes;
+    }
+}
+
 TEST(ReplayFiles, DamagedFilesAreRefusedWithWhatIsWrong) {
     const Replay good = short_game();
     const platform::Bytes bytes = replay_to_bytes(good);
