@@ -345,7 +345,11 @@ class Battle {
     // A player's update, with the keys tapped since the last tick.
     void update_player(int s);
     void print_game_over();
+    // Both players' spare lives on the screen, or one player's.
     void show_spare_lives();
+    void show_spare_lives(int slot);
+    // Armour selected in the shop for both players.
+    void select_armour() { selected_items_.items.fill(ShopItem::Armour); }
     // Speed: the tank moves onto even tenths, so that 0.2-cell steps reach whole cells.
     void move_to_even_tenths(int s);
 
@@ -353,6 +357,8 @@ class Battle {
     void fill_box(float x1, float y1, float x2, float y2, platform::Colour c);
     void outline_box(float x1, float y1, float x2, float y2, platform::Colour c);
     void draw_picture(const platform::Image& picture, float x, float y);
+    // Sound is on and there is a player to play it.
+    bool sound_wanted() const { return sound_on && sound_player_ != nullptr; }
     bool sound_playing() const;
     void play_sound(int which);
 

@@ -33,7 +33,7 @@ void Battle::check_bonus() {
     const int s = tank_on_bonus();
     if (s == -1 || s == 0) {
         bonus_on = false;
-        if (sound_on && sound_player_ != nullptr) play_sound(2);
+        if (sound_wanted()) play_sound(2);
         draw_cell(bonus_x, bonus_y);
         tanks(s).cash += BonusCash;
         screen_.cash_changed(s);

@@ -69,9 +69,14 @@ bool Battle::can_afford(int slot) const {
 }
 
 void Battle::show_spare_lives() {
-    const auto spare = [](int lives) { return std::to_string(lives - 1 < 0 ? 0 : lives - 1); };
-    screen_.set_caption(BattleScreen::Caption::Lives1, spare(tanks(0).lives));
-    screen_.set_caption(BattleScreen::Caption::Lives2, spare(tanks(-1).lives));
+    show_spare_lives(0);
+    show_spare_lives(-1);
+}
+
+void Battle::show_spare_lives(int slot) {
+    const int spare = tanks(slot).lives - 1;
+    screen_.set_caption(slot == 0 ? BattleScreen::Caption::Lives1 : BattleScreen::Caption::Lives2,
+                        std::to_string(spare < 0 ? 0 : spare));
 }
 
 Purchase Battle::buy(int slot) {

@@ -110,9 +110,7 @@ void Battle::run_tick() {
                 shield_on(s) = true;
                 shield_start(s) = now();
                 apply_tank_stats(t, difficulty, false);
-                screen_.set_caption(
-                    s == 0 ? BattleScreen::Caption::Lives1 : BattleScreen::Caption::Lives2,
-                    std::to_string(t.lives - 1));
+                show_spare_lives(s);
             } else if (tanks(0).lives < 1 && tanks(-1).lives < 1) {
                 game_over = true;
                 screen_.stop_timer();

@@ -142,12 +142,16 @@ struct Tank {
                (floor_to_int(y) == cy || ceil_to_int(y) == cy);
     }
 
-    // Stands the tank on the whole cell (x, y), facing `facing`, with no step under way.
-    void stand_on(float cell_x, float cell_y, int facing) {
+    // Stands the tank on the whole cell (x, y) with no step under way, facing as it faced or
+    // `facing`.
+    void stand_on(float cell_x, float cell_y) {
         x = old_x = cell_x;
         y = old_y = cell_y;
-        dir = facing;
         move_dir = 0;
+    }
+    void stand_on(float cell_x, float cell_y, int facing) {
+        stand_on(cell_x, cell_y);
+        dir = facing;
     }
     // A step that has reached a whole cell ends there.
     void end_step_on_whole_cell() {
