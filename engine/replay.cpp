@@ -600,7 +600,7 @@ void ReplayRecorder::command_done(const Battle& battle, const BattleCommand& com
     e.new_game = command.new_game;
     e.slot = command.slot;
     e.value = command.value;
-    e.time = e.has_time() ? command.time : 0;
+    e.time = command.time;
     if (e.kind == Kind::LevelStart && command.record != nullptr)
         replay_.levels.push_back(
             {*command.record, std::string(command.map_name.substr(0, MaxMapName))});
