@@ -514,9 +514,11 @@ ReplaySummary summarize(const Replay& replay) {
                 ++settings;
                 break;
             case Kind::LevelStart:
+                s.last_level = e.value;
+                s.last_map = level < replay.levels.size() ? replay.levels[level].map_name : "";
                 if (s.level_starts == 0) {
-                    s.first_level = e.value;
-                    if (level < replay.levels.size()) s.first_map = replay.levels[level].map_name;
+                    s.first_level = s.last_level;
+                    s.first_map = s.last_map;
                 }
                 ++s.level_starts;
                 ++level;
@@ -684,6 +686,11 @@ ReplayStep ReplayPlayer::play_to_next_tick() {
     result.events = std::span<const ReplayEvent>(replay_.events.data() + first, next_ - first);
     result.tick = ticks_;
     return result;
+}
+
+const std::string& ReplayPlayer::level_map_name() const {
+    static const std::string none;
+    return next_level_ == 0 ? none : replay_.levels[next_level_ - 1].map_name;
 }
 
 void ReplayPlayer::play(const ReplayEvent& e) {

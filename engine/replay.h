@@ -137,6 +137,8 @@ std::uint32_t replay_checksum(const Battle& battle);
 
 // Replay files.
 inline constexpr char ReplayMagic[] = "Bulwark replay\n";
+// How a replay file's name ends.
+inline constexpr char ReplayEnding[] = ".replay";
 inline constexpr int ReplayVersion = 1;
 // The largest replay read: some ten hours of play.
 inline constexpr std::size_t MaxReplayBytes = std::size_t{4} << 20;
@@ -164,7 +166,9 @@ struct ReplaySummary {
     int difficulty = 1;
     int first_level = 0;    // the level of the first level start; 0 for a map file
     std::string first_map;  // the map file's name of the first level start, when a map
-    int level_starts = 0;   // levels started, restarts included
+    int last_level = 0;     // the same of the last level start
+    std::string last_map;
+    int level_starts = 0;  // levels started, restarts included
     int ticks = 0;
     // Seconds of play: the time between ticks, without the gaps of a second or more (the
     // pauses, the intros between levels, the question before leaving).
@@ -255,6 +259,9 @@ class ReplayPlayer {
     // The first tick (counted from 1) after which the world was not the recorded one; 0
     // while every tick matched.
     int first_mismatch() const { return first_mismatch_; }
+    // The map file's name of the level last started in playback: empty for a level of the
+    // set, and before the first level start.
+    const std::string& level_map_name() const;
 
   private:
     // Whether the replay is known to be as a file gives it.

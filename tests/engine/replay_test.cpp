@@ -968,12 +968,87 @@ TEST(ReplaySummary, GivesThePlayersTheLevelsAndTheTimePlayed) {
     EXPECT_LE(s.seconds, 0.053 * s.ticks);
     EXPECT_GE(s.seconds, 0.047 * (s.ticks - 1 - gaps));
 
+    // The last level started is the one the game ended on, a level of the set.
+    ASSERT_GT(s.level_starts, 1);
+    EXPECT_EQ(s.last_level, g.b.level);
+    EXPECT_EQ(s.last_map, "");
+
     const ReplaySummary one = summarize(short_game());
     EXPECT_EQ(one.players, 2);
     EXPECT_EQ(one.first_level, 0);
     EXPECT_EQ(one.first_map, "");
+    EXPECT_EQ(one.last_level, 0);
+    EXPECT_EQ(one.last_map, "");
     EXPECT_EQ(one.level_starts, 1);
     EXPECT_NEAR(one.seconds, 59 * 0.05, 1e-9);
+}
+
+TEST(ReplaySummary, GivesTheFirstAndTheLastLevelStarted) {
+    struct Start {
+        int level;
+        const char* map;  // null: a level start without its record
+    };
+    struct Case {
+        const char* what;
+        std::vector<Start> starts;
+        int first_level;
+        std::string first_map;
+        int last_level;
+        std::string last_map;
+    };
+    const Case cases[] = {
+        {"no level", {}, 0, "", 0, ""},
+        {"one level", {{3, ""}}, 3, "", 3, ""},
+        {"a run of levels", {{1, ""}, {2, ""}, {2, ""}, {3, ""}}, 1, "", 3, ""},
+        {"two maps", {{0, "a.map"}, {0, "b.map"}}, 0, "a.map", 0, "b.map"},
+        {"a map, then a level", {{0, "a.map"}, {4, ""}}, 0, "a.map", 4, ""},
+        {"a last start without its record", {{0, "a.map"}, {5, nullptr}}, 0, "a.map", 5, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Replay replay;
+        for (const Start& start : c.starts) {
+            ReplayEvent e = event_of(Kind::LevelStart, 0, start.level);
+            replay.events.push_back(e);
+            replay.events.push_back(event_of(Kind::Tick));
+            if (start.map != nullptr) replay.levels.push_back({LevelRecord::new_map(), start.map});
+        }
+        const ReplaySummary s = summarize(replay);
+        EXPECT_EQ(s.level_starts, static_cast<int>(c.starts.size()));
+        EXPECT_EQ(s.first_level, c.first_level);
+        EXPECT_EQ(s.first_map, c.first_map);
+        EXPECT_EQ(s.last_level, c.last_level);
+        EXPECT_EQ(s.last_map, c.last_map);
+    }
+}
+
+TEST(ReplayPlayer, NamesTheMapOfTheLevelLastStarted) {
+    ReplayRecorder recorder;
+    enginetest::WholeGame g(77, 1, 1, &recorder);
+    const char* const maps[] = {"a.map", "", "b.map"};
+    g.b.tick();
+    for (const char* map : maps) {
+        g.clock.advance(0.05);
+        g.b.load_level(false, LevelRecord::new_map(), map);
+        g.b.tick();
+    }
+    recorder.stop();
+    EXPECT_STREQ(ReplayEnding, ".replay");
+
+    RecordingScreen screen;
+    ReplayPlayer player(recorder.replay(), screen);
+    ASSERT_EQ(player.problem(), "");
+    EXPECT_EQ(player.level_map_name(), "") << "before any level";
+    ASSERT_TRUE(player.step().ticked);
+    EXPECT_EQ(player.level_map_name(), "") << "a level of the set";
+    for (const char* map : maps) {
+        const ReplayStep step = player.step();
+        ASSERT_TRUE(step.ticked);
+        EXPECT_EQ(step.events.front().kind, Kind::LevelStart);
+        EXPECT_EQ(player.level_map_name(), map);
+    }
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(player.from_start(screen)->level_map_name(), "");
 }
 
 }  // namespace
