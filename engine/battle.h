@@ -202,7 +202,6 @@ class Battle {
     // ---- motion, firing, shots
     void update_tank(int s);
     bool can_advance(int s) const;
-    int shot_cell(int s, int k);
     void resolve_hits();
 
     // ---- enemy decisions
@@ -257,9 +256,8 @@ class Battle {
     Purchase buy(int slot);
 
     // ---- the bonus
-    // The first slot from the lowest player slot up whose live tank overlaps the bonus cell;
-    // NoSlot for none.
-    int tank_on_bonus() const;
+    // The tank on the bonus cell: tank_at(bonus_x, bonus_y).
+    int tank_on_bonus() const { return tank_at(bonus_x, bonus_y); }
     // On an enemy destroyed: the old bonus cell shows its ground again and the bonus lands on
     // a random empty cell of the field; a field without empty ground gets none.
     void place_bonus();
@@ -272,11 +270,14 @@ class Battle {
 
     // ---- the walls round the base
     // True when a live tank of any slot in play overlaps the cell.
-    bool tank_on_cell(int x, int y) const;
+    bool tank_on_cell(int x, int y) const { return tank_at(x, y) != NoSlot; }
     // Puts `code` on the eight cells round the base and draws them. Cells of the solid
     // border ring stay, and so does a cell under a live tank.
     void set_base_walls(int code);
 
+    // The first slot from the lowest player slot up whose live tank overlaps the cell;
+    // NoSlot for none.
+    int tank_at(int x, int y) const;
     // A grid cell; outside the ring it reads as Solid, so nothing leaves the grid.
     int cell_at(int x, int y) const {
         return engine::Grid::inside(x, y) ? grid(x, y) : static_cast<int>(Solid);
@@ -344,7 +345,11 @@ class Battle {
     // A player's update, with the keys tapped since the last tick.
     void update_player(int s);
     void print_game_over();
+    // Both players' spare lives on the screen, or one player's.
     void show_spare_lives();
+    void show_spare_lives(int slot);
+    // Armour selected in the shop for both players.
+    void select_armour() { selected_items_.items.fill(ShopItem::Armour); }
     // Speed: the tank moves onto even tenths, so that 0.2-cell steps reach whole cells.
     void move_to_even_tenths(int s);
 
@@ -352,6 +357,8 @@ class Battle {
     void fill_box(float x1, float y1, float x2, float y2, platform::Colour c);
     void outline_box(float x1, float y1, float x2, float y2, platform::Colour c);
     void draw_picture(const platform::Image& picture, float x, float y);
+    // Sound is on and there is a player to play it.
+    bool sound_wanted() const { return sound_on && sound_player_ != nullptr; }
     bool sound_playing() const;
     void play_sound(int which);
 

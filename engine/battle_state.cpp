@@ -2,11 +2,8 @@
 // of one, and read back, each value checked against what the battle can hold.
 //
 // One visit lists every value in a fixed order with its range; writing, hashing and reading
-// all go through it, so they can never disagree. Integers are zigzag varints, floats and
-// clock readings their IEEE bits, flags and grid cells one byte each.
-#include <cmath>
+// all go through it (with the visitors of replay_bytes.h), so they can never disagree.
 #include <string>
-#include <type_traits>
 
 #include "engine/battle.h"
 #include "engine/replay_bytes.h"
@@ -16,91 +13,6 @@ namespace engine {
 namespace {
 
 using namespace wire::limits;
-
-template <class Sink>
-class StateWriter {
-  public:
-    StateWriter(Sink& sink, bool settings) : out_(sink), settings_(settings) {}
-    bool settings() const { return settings_; }
-    void context(const char*, int = 0) {}
-    void flag(bool v, const char*) { out_.byte(v ? 1 : 0); }
-    void cell(std::int16_t v) { out_.byte(static_cast<std::uint8_t>(v)); }
-    void item(ShopItem v, const char*) { out_.byte(static_cast<std::uint8_t>(v)); }
-    void text(const std::string& v, std::size_t, const char*) { out_.text(v); }
-    template <class T, class R>
-    void number(T v, R, R, const char*) {
-        if constexpr (std::is_same_v<T, float>)
-            out_.f32(v);
-        else if constexpr (std::is_same_v<T, double>)
-            out_.f64(v);
-        else
-            out_.signed_varint(v);
-    }
-
-  private:
-    wire::Encoder<Sink> out_;
-    bool settings_;
-};
-
-class StateReader {
-    static constexpr int NoIndex = -99;
-
-  public:
-    explicit StateReader(wire::Decoder& in) : in_(in) {}
-    bool settings() const { return true; }
-    void context(const char* what, int index = NoIndex) {
-        what_ = what;
-        index_ = index;
-    }
-    void flag(bool& v, const char* name) {
-        const std::uint8_t b = in_.byte();
-        if (b > 1) refuse(name, std::to_string(b), "0 or 1");
-        v = b == 1;
-    }
-    void cell(std::int16_t& v) {
-        const std::uint8_t b = in_.byte();
-        if (b > 15) refuse("grid cell", std::to_string(b), "0 to 15");
-        v = static_cast<std::int16_t>(b);
-    }
-    void item(ShopItem& v, const char* name) {
-        const std::uint8_t b = in_.byte();
-        if (b < 1 || b > ShopItemCount) refuse(name, std::to_string(b), "1 to 10");
-        v = in_.ok() ? static_cast<ShopItem>(b) : ShopItem::Armour;
-    }
-    void text(std::string& v, std::size_t max, const char* name) { v = in_.text(max, name); }
-    template <class T, class R>
-    void number(T& v, R lo, R hi, const char* name) {
-        if constexpr (std::is_floating_point_v<T>) {
-            T x{};
-            if constexpr (std::is_same_v<T, float>)
-                x = in_.f32();
-            else
-                x = in_.f64();
-            // Also refuses NaN, for which every comparison is false.
-            if (!(x >= lo && x <= hi)) refuse(name, std::to_string(x), range(lo, hi));
-            v = in_.ok() ? x : T{};
-        } else {
-            const std::int64_t x = in_.signed_varint();
-            if (x < lo || x > hi) refuse(name, std::to_string(x), range(lo, hi));
-            v = in_.ok() ? static_cast<T>(x) : T{};
-        }
-    }
-
-  private:
-    template <class R>
-    static std::string range(R lo, R hi) {
-        return std::to_string(lo) + " to " + std::to_string(hi);
-    }
-    void refuse(const char* name, const std::string& value, const std::string& allowed) {
-        std::string where = what_;
-        if (index_ != NoIndex) where += " " + std::to_string(index_);
-        in_.fail(where + ": " + name + " " + value + " is out of range (" + allowed + ")");
-    }
-
-    wire::Decoder& in_;
-    const char* what_ = "battle";
-    int index_ = NoIndex;
-};
 
 template <class Tank, class V>
 void visit_tank(Tank& t, V& v) {
@@ -145,16 +57,8 @@ template <class Self, class V>
 void Battle::visit_state(Self& b, V& v) {
     if (v.settings()) {
         v.context("settings");
-        v.number(b.lowest_player_slot_, FirstSlot, 0, "lowest player slot");
-        v.number(b.enemy_slots_, 1, MaxEnemies, "enemy slots");
-        v.number(b.quota, -Big, Big, "quota");
-        v.number(b.difficulty, -Big, Big, "difficulty");
-        v.number(b.fort_time, -MaxLength, MaxLength, "fortify time");
-        v.number(b.freeze_time, -MaxLength, MaxLength, "freeze time");
-        for (auto& upgrade : b.upgrades) {
-            v.text(upgrade.name, MaxName, "an upgrade's name");
-            v.number(upgrade.cost, 0, 32767, "price");
-        }
+        wire::visit_settings(v, b.lowest_player_slot_, b.enemy_slots_, b.quota, b.difficulty,
+                             b.fort_time, b.freeze_time, b.upgrades);
     }
 
     v.context("world");
@@ -207,14 +111,14 @@ void Battle::visit_state(Self& b, V& v) {
 platform::Bytes Battle::save_state() const {
     platform::Bytes out;
     wire::ByteSink sink{out};
-    StateWriter<wire::ByteSink> writer(sink, true);
+    wire::ValueWriter<wire::ByteSink> writer(sink);
     visit_state(*this, writer);
     return out;
 }
 
 std::uint32_t Battle::checksum() const {
     wire::HashSink sink;
-    StateWriter<wire::HashSink> writer(sink, false);
+    wire::ValueWriter<wire::HashSink> writer(sink, false);
     visit_state(*this, writer);
     return sink.hash;
 }
@@ -224,7 +128,7 @@ bool Battle::load_state(const platform::Bytes& bytes, std::string* error) {
     const platform::Bytes before = save_state();
     const auto read = [this](const platform::Bytes& from, std::string* why) {
         wire::Decoder in(from.data(), from.size());
-        StateReader reader(in);
+        wire::ValueReader reader(in);
         visit_state(*this, reader);
         if (in.ok() && !in.at_end())
             in.fail("the battle's state runs on for " + std::to_string(in.remaining()) +

@@ -1,7 +1,5 @@
 // The bonus: a cash box left where chance puts it when an enemy is destroyed, taken by the
 // first player to drive onto it.
-#include <algorithm>
-
 #include "engine/battle.h"
 
 namespace engine {
@@ -11,12 +9,6 @@ namespace {
 constexpr int BonusCash = 10;
 
 }  // namespace
-
-int Battle::tank_on_bonus() const {
-    for (int s = lowest_player_slot(); s <= enemy_slots(); ++s)
-        if (tanks(s).alive && tanks(s).overlaps(bonus_x, bonus_y)) return s;
-    return NoSlot;
-}
 
 void Battle::place_bonus() {
     // The old bonus cell as its ground now is, so a stale position never paints a wall over.
@@ -31,10 +23,8 @@ void Battle::place_bonus() {
     }
     bonus_on = true;
     do {
-        bonus_x =
-            std::min(floor_to_int(bonus_random_->next() * static_cast<float>(FieldW)), FieldW - 1);
-        bonus_y =
-            std::min(floor_to_int(bonus_random_->next() * static_cast<float>(FieldH)), FieldH - 1);
+        bonus_x = draw_index(bonus_random_->next(), FieldW);
+        bonus_y = draw_index(bonus_random_->next(), FieldH);
     } while (grid(bonus_x, bonus_y) != Empty);
 }
 
@@ -43,7 +33,7 @@ void Battle::check_bonus() {
     const int s = tank_on_bonus();
     if (s == -1 || s == 0) {
         bonus_on = false;
-        if (sound_on && sound_player_ != nullptr) play_sound(2);
+        if (sound_wanted()) play_sound(2);
         draw_cell(bonus_x, bonus_y);
         tanks(s).cash += BonusCash;
         screen_.cash_changed(s);

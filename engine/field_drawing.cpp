@@ -83,9 +83,8 @@ void Battle::draw_tanks() {
         } else if (t.explosion_stage > 1) {
             // The tank-destroyed sound starts with the first frame, is not restarted while it
             // plays and cuts off any other sound.
-            if (sound_on && sound_player_ != nullptr &&
-                !(sound_player_->file_name() == sound_files[1] &&
-                  sound_player_->length() > sound_player_->position()))
+            if (sound_wanted() && !(sound_player_->file_name() == sound_files[1] &&
+                                    sound_player_->length() > sound_player_->position()))
                 play_sound(1);
             if (t.explosion_stage <= 6)
                 draw_picture(
@@ -208,9 +207,7 @@ void Battle::draw_shots() {
                 draw_shot(s, k);
             if (!shot.burst) continue;
             // An impact never interrupts another sound, nor sounds during an explosion.
-            if (s <= 0 && !explosion_sound && sound_on && sound_player_ != nullptr &&
-                !sound_playing())
-                play_sound(0);
+            if (s <= 0 && !explosion_sound && sound_wanted() && !sound_playing()) play_sound(0);
             const float cx = static_cast<float>(shot.cell_x);
             const float cy = static_cast<float>(shot.cell_y);
             switch (shot.dir) {

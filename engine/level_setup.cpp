@@ -18,7 +18,7 @@ void Battle::reset_world() {
     shield_start = {};
     shield_time = {};
     grid = {};
-    for (int s = FirstSlot; s <= 0; ++s) selected_items_(s) = ShopItem::Armour;
+    select_armour();
     report(BattleCommand::Kind::ResetWorld);
 }
 
@@ -92,14 +92,10 @@ void Battle::load_level(bool new_game, const LevelRecord& record, std::string_vi
     // left unfinished would go on from there without a wall test, into a wall. It is drawn
     // from there too: the first erase of a tank still appearing would otherwise clear the
     // square where it stood on the last level, over the new field.
-    for (int s = -1; s <= 0; ++s) {
-        Tank& t = tanks(s);
-        t.x = t.old_x = static_cast<float>(start_x(s));
-        t.y = t.old_y = static_cast<float>(start_y(s));
-        t.move_dir = 0;
-    }
+    for (int s = -1; s <= 0; ++s)
+        tanks(s).stand_on(static_cast<float>(start_x(s)), static_cast<float>(start_y(s)));
     bonus_on = false;
-    for (int s = FirstSlot; s <= 0; ++s) selected_items_(s) = ShopItem::Armour;
+    select_armour();
     BattleCommand started;
     started.kind = BattleCommand::Kind::LevelStart;
     started.time = command.time();

@@ -14,10 +14,6 @@ float round_tenth(float v) {
     return static_cast<float>(std::nearbyint(static_cast<double>(v) * 10.0) / 10.0);
 }
 
-bool is_whole(float v) {
-    return v == std::floor(v);
-}
-
 }  // namespace
 
 bool Battle::can_advance(int s) const {
@@ -63,7 +59,7 @@ void Battle::move_tank(int s) {
     move_by(t.x, t.y, t.move_dir, t.speed);
     t.x = round_tenth(t.x);
     t.y = round_tenth(t.y);
-    if (is_whole(t.x) && is_whole(t.y)) t.move_dir = 0;
+    t.end_step_on_whole_cell();
 }
 
 }  // namespace engine

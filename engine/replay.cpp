@@ -1,12 +1,13 @@
 #include "engine/replay.h"
 
-#include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <utility>
 
 #include "engine/replay_bytes.h"
+#include "platform/core/crc32.h"
 
 namespace engine {
 
@@ -61,6 +62,14 @@ struct Readings {
     }
 };
 
+// A settings event's fields: the settings part of the battle's state, the prices as plain
+// varints.
+template <class S, class V>
+void visit_settings_event(S& s, V& v) {
+    wire::visit_settings(v, s.lowest_player_slot, s.enemy_slots, s.quota, s.difficulty, s.fort_time,
+                         s.freeze_time, s.upgrades);
+}
+
 ReplayEvent mark(Kind kind) {
     ReplayEvent e;
     e.kind = kind;
@@ -93,13 +102,6 @@ void ReplaySettings::apply_to(Battle& battle) const {
     battle.upgrades = upgrades;
 }
 
-bool ReplaySettings::matches(const Battle& battle) const {
-    return lowest_player_slot == battle.lowest_player_slot() &&
-           enemy_slots == battle.enemy_slots() && quota == battle.quota &&
-           difficulty == battle.difficulty && same_bits(fort_time, battle.fort_time) &&
-           same_bits(freeze_time, battle.freeze_time) && upgrades == battle.upgrades;
-}
-
 bool ReplaySettings::operator==(const ReplaySettings& o) const {
     return lowest_player_slot == o.lowest_player_slot && enemy_slots == o.enemy_slots &&
            quota == o.quota && difficulty == o.difficulty && same_bits(fort_time, o.fort_time) &&
@@ -130,6 +132,17 @@ int Replay::tick_count() const {
     return n;
 }
 
+bool Replay::consistent() const {
+    std::size_t level_starts = 0, settings_events = 0, key_table_events = 0;
+    for (const ReplayEvent& e : events) {
+        level_starts += e.kind == Kind::LevelStart ? 1 : 0;
+        settings_events += e.kind == Kind::Settings ? 1 : 0;
+        key_table_events += e.kind == Kind::KeyTable ? 1 : 0;
+    }
+    return level_starts == levels.size() && settings_events == settings.size() &&
+           key_table_events == key_tables.size();
+}
+
 std::uint32_t replay_checksum(const Battle& battle) {
     wire::HashSink hash;
     hash.hash = battle.checksum();
@@ -146,18 +159,7 @@ std::uint32_t replay_checksum(const Battle& battle) {
 }
 
 std::uint32_t replay_crc(const std::uint8_t* data, std::size_t size) {
-    static constexpr auto table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return platform::crc32(data, size);
 }
 
 // ---- writing
@@ -165,19 +167,6 @@ std::uint32_t replay_crc(const std::uint8_t* data, std::size_t size) {
 namespace {
 
 using Writer = wire::Encoder<wire::ByteSink>;
-
-void write_settings(Writer& w, const ReplaySettings& s) {
-    w.signed_varint(s.lowest_player_slot);
-    w.signed_varint(s.enemy_slots);
-    w.signed_varint(s.quota);
-    w.signed_varint(s.difficulty);
-    w.f32(s.fort_time);
-    w.f32(s.freeze_time);
-    for (const Upgrade& u : s.upgrades) {
-        w.text(u.name);
-        w.varint(static_cast<std::uint64_t>(u.cost < 0 ? 0 : u.cost));
-    }
-}
 
 }  // namespace
 
@@ -247,11 +236,14 @@ platform::Bytes replay_to_bytes(const Replay& replay) {
             case Kind::Buy:
                 w.signed_varint(e.slot);
                 break;
-            case Kind::Settings:
-                write_settings(w, settings < replay.settings.size() ? replay.settings[settings]
-                                                                    : ReplaySettings{});
+            case Kind::Settings: {
+                wire::ValueWriter<wire::ByteSink> values(sink, true, wire::Prices::Plain);
+                visit_settings_event(settings < replay.settings.size() ? replay.settings[settings]
+                                                                       : ReplaySettings{},
+                                     values);
                 ++settings;
                 break;
+            }
             case Kind::KeyTable: {
                 const KeyTable table =
                     keys < replay.key_tables.size() ? replay.key_tables[keys] : KeyTable{};
@@ -281,26 +273,20 @@ class ReplayReader {
 
     wire::Decoder& in() { return in_; }
 
-    std::int64_t number(std::int64_t lo, std::int64_t hi, const char* what) {
-        const std::int64_t v = in_.signed_varint();
-        if (in_.ok() && (v < lo || v > hi))
-            in_.fail(std::string(what) + " " + std::to_string(v) + " is out of range (" +
-                     std::to_string(lo) + " to " + std::to_string(hi) + ")");
-        return in_.ok() ? v : 0;
+    // The integer and float values, each held to its range.
+    wire::ValueReader& values() { return values_; }
+    int integer(int lo, int hi, const char* what) {
+        int v = 0;
+        values_.number(v, lo, hi, what);
+        return v;
     }
-    int integer(int lo, int hi, const char* what) { return static_cast<int>(number(lo, hi, what)); }
-    int any_int(const char* what) { return integer(INT32_MIN, INT32_MAX, what); }
-    float length(const char* what) {
-        const float v = in_.f32();
-        if (in_.ok() && !(v >= -MaxLength && v <= MaxLength))
-            in_.fail(std::string(what) + " " + std::to_string(v) + " is out of range");
-        return in_.ok() ? v : 0;
+    int any_int(const char* what) {
+        return integer(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), what);
     }
     bool flag(const char* what) {
-        const std::uint8_t b = in_.byte();
-        if (in_.ok() && b > 1)
-            in_.fail(std::string(what) + " " + std::to_string(b) + " is not 0 or 1");
-        return b == 1;
+        bool v = false;
+        values_.flag(v, what);
+        return v;
     }
     platform::Pcg32Random::State generator(const char* what) {
         platform::Pcg32Random::State s;
@@ -339,19 +325,7 @@ class ReplayReader {
 
     ReplaySettings settings() {
         ReplaySettings s;
-        s.lowest_player_slot = integer(FirstSlot, 0, "lowest player slot");
-        s.enemy_slots = integer(1, MaxEnemies, "enemy slots");
-        s.quota = integer(-Big, Big, "quota");
-        s.difficulty = integer(-Big, Big, "difficulty");
-        s.fort_time = length("fortify time");
-        s.freeze_time = length("freeze time");
-        for (Upgrade& u : s.upgrades) {
-            u.name = in_.text(MaxName, "an upgrade's name");
-            const std::uint64_t cost = in_.varint();
-            if (in_.ok() && cost > 32767)
-                in_.fail("price " + std::to_string(cost) + " is out of range (0 to 32767)");
-            u.cost = static_cast<int>(in_.ok() ? cost : 0);
-        }
+        visit_settings_event(s, values_);
         return s;
     }
 
@@ -378,6 +352,7 @@ class ReplayReader {
 
   private:
     wire::Decoder in_;
+    wire::ValueReader values_{in_, wire::Prices::Plain};
     Readings readings_;
 };
 
@@ -472,10 +447,9 @@ std::optional<Replay> replay_from_bytes(const platform::Bytes& bytes, const std:
                 break;
             case Kind::SelectItem: {
                 e.slot = reader.integer(FirstSlot, 0, "player slot");
-                const std::uint8_t item = in.byte();
-                if (in.ok() && (item < 1 || item > ShopItemCount))
-                    in.fail("shop item " + std::to_string(item) + " is out of range (1 to 10)");
-                e.value = item;
+                ShopItem item = ShopItem::Armour;
+                reader.values().item(item, "shop item");
+                e.value = static_cast<int>(item);
                 break;
             }
             case Kind::SelectNext:
@@ -540,9 +514,11 @@ ReplaySummary summarize(const Replay& replay) {
                 ++settings;
                 break;
             case Kind::LevelStart:
+                s.last_level = e.value;
+                s.last_map = level < replay.levels.size() ? replay.levels[level].map_name : "";
                 if (s.level_starts == 0) {
-                    s.first_level = e.value;
-                    if (level < replay.levels.size()) s.first_map = replay.levels[level].map_name;
+                    s.first_level = s.last_level;
+                    s.first_map = s.last_map;
                 }
                 ++s.level_starts;
                 ++level;
@@ -609,8 +585,8 @@ void ReplayRecorder::command_done(const Battle& battle, const BattleCommand& com
     if (&battle != battle_) return;
     // Settings are set between commands; only a world reset changes one (the enemy slots, to
     // four), and the settings it leaves are what a replay gives before it too.
-    if (!settings_.matches(battle)) {
-        settings_ = ReplaySettings::of(battle);
+    if (ReplaySettings now = ReplaySettings::of(battle); now != settings_) {
+        settings_ = std::move(now);
         replay_.settings.push_back(settings_);
         replay_.events.push_back(mark(Kind::Settings));
     }
@@ -626,7 +602,7 @@ void ReplayRecorder::command_done(const Battle& battle, const BattleCommand& com
     e.new_game = command.new_game;
     e.slot = command.slot;
     e.value = command.value;
-    e.time = e.has_time() ? command.time : 0;
+    e.time = command.time;
     if (e.kind == Kind::LevelStart && command.record != nullptr)
         replay_.levels.push_back(
             {*command.record, std::string(command.map_name.substr(0, MaxMapName))});
@@ -638,26 +614,25 @@ void ReplayRecorder::command_done(const Battle& battle, const BattleCommand& com
 
 ReplayPlayer::ReplayPlayer(Replay replay, BattleScreen& screen, platform::DrawSurface* surface,
                            platform::SoundPlayer* sound)
+    : ReplayPlayer(std::move(replay), Checked::No, screen, surface, sound) {}
+
+ReplayPlayer::ReplayPlayer(Replay replay, Checked checked, BattleScreen& screen,
+                           platform::DrawSurface* surface, platform::SoundPlayer* sound)
     : replay_(std::move(replay)), battle_(clock_, random_, screen, surface, sound) {
+    if (checked == Checked::No) {
+        if (!replay_.consistent()) {
+            problem_ = "its events and their records do not agree";
+        } else {
+            // What is played is what a file of the replay gives: every value within its range.
+            std::string why;
+            auto as_read = replay_from_bytes(replay_to_bytes(replay_), "", &why);
+            if (as_read)
+                replay_ = std::move(*as_read);
+            else
+                problem_ = why;
+        }
+    }
     tick_count_ = replay_.tick_count();
-    std::size_t levels = 0, settings = 0, tables = 0;
-    for (const ReplayEvent& e : replay_.events) {
-        levels += e.kind == Kind::LevelStart ? 1 : 0;
-        settings += e.kind == Kind::Settings ? 1 : 0;
-        tables += e.kind == Kind::KeyTable ? 1 : 0;
-    }
-    if (levels != replay_.levels.size() || settings != replay_.settings.size() ||
-        tables != replay_.key_tables.size()) {
-        problem_ = "its events and their records do not agree";
-    } else {
-        // What is played is what a file of the replay gives: every value within its range.
-        std::string why;
-        auto checked = replay_from_bytes(replay_to_bytes(replay_), "", &why);
-        if (checked)
-            replay_ = std::move(*checked);
-        else
-            problem_ = why;
-    }
     if (problem_.empty()) {
         random_.restore(replay_.random);
         if (replay_.bonus_random) bonus_random_.restore(*replay_.bonus_random);
@@ -665,6 +640,24 @@ ReplayPlayer::ReplayPlayer(Replay replay, BattleScreen& screen, platform::DrawSu
     }
     if (replay_.bonus_random) battle_.set_bonus_random(bonus_random_);
     if (!problem_.empty()) next_ = replay_.events.size();
+}
+
+std::unique_ptr<ReplayPlayer> ReplayPlayer::open(const std::string& path, BattleScreen& screen,
+                                                 platform::DrawSurface* surface,
+                                                 platform::SoundPlayer* sound, std::string* error) {
+    auto replay = read_replay(path, error);
+    if (!replay) return nullptr;
+    return std::unique_ptr<ReplayPlayer>(
+        new ReplayPlayer(std::move(*replay), Checked::Yes, screen, surface, sound));
+}
+
+std::unique_ptr<ReplayPlayer> ReplayPlayer::from_start(BattleScreen& screen,
+                                                       platform::DrawSurface* surface,
+                                                       platform::SoundPlayer* sound) const {
+    // A player that refused its replay refuses it again.
+    const Checked checked = problem_.empty() ? Checked::Yes : Checked::No;
+    return std::unique_ptr<ReplayPlayer>(
+        new ReplayPlayer(replay_, checked, screen, surface, sound));
 }
 
 ReplayStep ReplayPlayer::step() {
@@ -693,6 +686,11 @@ ReplayStep ReplayPlayer::play_to_next_tick() {
     result.events = std::span<const ReplayEvent>(replay_.events.data() + first, next_ - first);
     result.tick = ticks_;
     return result;
+}
+
+const std::string& ReplayPlayer::level_map_name() const {
+    static const std::string none;
+    return next_level_ == 0 ? none : replay_.levels[next_level_ - 1].map_name;
 }
 
 void ReplayPlayer::play(const ReplayEvent& e) {

@@ -48,6 +48,7 @@
 // a minute of play (1200 ticks of 50 ms) is some 6 to 7 KB with two bytes for each key, a
 // level started some 640 bytes, and the start about 2 KB.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -72,8 +73,7 @@ struct ReplaySettings {
 
     static ReplaySettings of(const Battle& battle);
     void apply_to(Battle& battle) const;
-    // The battle's settings are these; the lengths compare by their bits.
-    bool matches(const Battle& battle) const;
+    // The lengths compare by their bits.
     bool operator==(const ReplaySettings& other) const;
 };
 
@@ -126,6 +126,9 @@ struct Replay {
     std::vector<KeyTable> key_tables;
 
     int tick_count() const;
+    // One record for each level start, settings for each settings event and a table for each
+    // key table event: what every replay recorded or read has.
+    bool consistent() const;
     bool operator==(const Replay&) const = default;
 };
 
@@ -134,10 +137,14 @@ std::uint32_t replay_checksum(const Battle& battle);
 
 // Replay files.
 inline constexpr char ReplayMagic[] = "Bulwark replay\n";
+// How a replay file's name ends.
+inline constexpr char ReplayEnding[] = ".replay";
 inline constexpr int ReplayVersion = 1;
 // The largest replay read: some ten hours of play.
 inline constexpr std::size_t MaxReplayBytes = std::size_t{4} << 20;
 
+// A replay that is not consistent is written with the new map, the default settings or an
+// empty key table for each record it lacks, and without the records it has to spare.
 platform::Bytes replay_to_bytes(const Replay& replay);
 // Refuses (nullopt, `error` a line that starts with `source` when there is one) bytes that
 // are not a replay or are of a newer version, are cut short or run on, hold a value out of
@@ -159,7 +166,9 @@ struct ReplaySummary {
     int difficulty = 1;
     int first_level = 0;    // the level of the first level start; 0 for a map file
     std::string first_map;  // the map file's name of the first level start, when a map
-    int level_starts = 0;   // levels started, restarts included
+    int last_level = 0;     // the same of the last level start
+    std::string last_map;
+    int level_starts = 0;  // levels started, restarts included
     int ticks = 0;
     // Seconds of play: the time between ticks, without the gaps of a second or more (the
     // pauses, the intros between levels, the question before leaving).
@@ -211,14 +220,27 @@ struct ReplayStep {
 // times for 2x and 4x, not at all while paused. A pause in the replay takes no time.
 class ReplayPlayer {
   public:
+    // Plays `replay` as a file of it would give it, checked first: see problem().
     ReplayPlayer(Replay replay, BattleScreen& screen, platform::DrawSurface* surface = nullptr,
                  platform::SoundPlayer* sound = nullptr);
     ReplayPlayer(const ReplayPlayer&) = delete;
     ReplayPlayer& operator=(const ReplayPlayer&) = delete;
 
+    // Plays the replay file at `path` as read_replay reads it, which needs no more checking.
+    // Null, with `error` as read_replay gives it, when the file is not a replay.
+    static std::unique_ptr<ReplayPlayer> open(const std::string& path, BattleScreen& screen,
+                                              platform::DrawSurface* surface = nullptr,
+                                              platform::SoundPlayer* sound = nullptr,
+                                              std::string* error = nullptr);
+    // A player of the same replay from its start, on a battle of its own; its replay is not
+    // checked again.
+    std::unique_ptr<ReplayPlayer> from_start(BattleScreen& screen,
+                                             platform::DrawSurface* surface = nullptr,
+                                             platform::SoundPlayer* sound = nullptr) const;
+
     // Empty when the replay can be played; else why not: a replay put together by hand that
-    // a file could not hold (its values out of range, its records short). Such a player
-    // plays nothing.
+    // a file could not hold (not consistent, its values out of range, its records short).
+    // Such a player plays nothing.
     const std::string& problem() const { return problem_; }
 
     Battle& battle() { return battle_; }
@@ -237,8 +259,15 @@ class ReplayPlayer {
     // The first tick (counted from 1) after which the world was not the recorded one; 0
     // while every tick matched.
     int first_mismatch() const { return first_mismatch_; }
+    // The map file's name of the level last started in playback: empty for a level of the
+    // set, and before the first level start.
+    const std::string& level_map_name() const;
 
   private:
+    // Whether the replay is known to be as a file gives it.
+    enum class Checked { No, Yes };
+    ReplayPlayer(Replay replay, Checked checked, BattleScreen& screen,
+                 platform::DrawSurface* surface, platform::SoundPlayer* sound);
     void play(const ReplayEvent& event);
 
     Replay replay_;

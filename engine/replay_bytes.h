@@ -3,12 +3,22 @@
 // numbers, LEB128 varints (zigzag for signed ones), IEEE floats by their bits, and strings
 // with their length first. A writer appends to a byte vector or feeds a hash; a reader
 // refuses what is cut short or overlong, keeping the first problem and where it was.
+//
+// Above them, values are visited: a visit (visit_settings, Battle::visit_state) lists values
+// in a fixed order, each with its range and name, and a ValueWriter writes or hashes them
+// while a ValueReader reads them back, holding each to its range. Integers are zigzag
+// varints, floats and clock readings their IEEE bits, flags, grid cells and shop items one
+// byte each.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "engine/shop.h"
+#include "engine/upgrades.h"
+#include "engine/world.h"
 #include "platform/core/files.h"
 
 namespace engine::wire {
@@ -183,5 +193,147 @@ class Decoder {
     std::string error_;
     bool cut_short_ = false;
 };
+
+// How a visit's prices are written: a zigzag varint in the battle's state, a plain varint
+// in a replay's settings event (a negative price as 0).
+enum class Prices { Zigzag, Plain };
+
+// Writes the values of a visit. `settings` false leaves out the settings (see
+// Battle::visit_state).
+template <class Sink>
+class ValueWriter {
+  public:
+    explicit ValueWriter(Sink& sink, bool settings = true, Prices prices = Prices::Zigzag)
+        : out_(sink), settings_(settings), prices_(prices) {}
+    bool settings() const { return settings_; }
+    void context(const char*, int = 0) {}
+    void flag(bool v, const char*) { out_.byte(v ? 1 : 0); }
+    void cell(std::int16_t v) { out_.byte(static_cast<std::uint8_t>(v)); }
+    void item(ShopItem v, const char*) { out_.byte(static_cast<std::uint8_t>(v)); }
+    void text(const std::string& v, std::size_t, const char*) { out_.text(v); }
+    template <class T, class R>
+    void number(T v, R, R, const char*) {
+        if constexpr (std::is_same_v<T, float>)
+            out_.f32(v);
+        else if constexpr (std::is_same_v<T, double>)
+            out_.f64(v);
+        else
+            out_.signed_varint(v);
+    }
+    void price(int v, const char*) {
+        if (prices_ == Prices::Zigzag)
+            out_.signed_varint(v);
+        else
+            out_.varint(static_cast<std::uint64_t>(v < 0 ? 0 : v));
+    }
+
+  private:
+    Encoder<Sink> out_;
+    bool settings_;
+    Prices prices_;
+};
+
+// Reads the values of a visit back through a Decoder, each held to the range it is given: a
+// value outside it is the problem, told as "NAME VALUE is out of range (LO to HI)", after
+// "WHAT INDEX: " once a context is given. A value read after a problem is zero, or a byte's
+// lowest.
+class ValueReader {
+    static constexpr int NoIndex = -99;
+
+  public:
+    explicit ValueReader(Decoder& in, Prices prices = Prices::Zigzag) : in_(in), prices_(prices) {}
+    bool settings() const { return true; }
+
+    // What the next values belong to, named in their problems: "tank 3", "world".
+    void context(const char* what, int index = NoIndex) {
+        what_ = what;
+        index_ = index;
+    }
+
+    void flag(bool& v, const char* name) {
+        const std::uint8_t b = in_.byte();
+        if (b > 1) refuse(name, std::to_string(b), "0 or 1");
+        v = b == 1;
+    }
+    // A byte from lo to hi.
+    std::uint8_t byte(std::uint8_t lo, std::uint8_t hi, const char* name) {
+        const std::uint8_t b = in_.byte();
+        if (b < lo || b > hi) refuse(name, std::to_string(b), range(int{lo}, int{hi}));
+        return in_.ok() ? b : lo;
+    }
+    void cell(std::int16_t& v) { v = byte(0, 15, "grid cell"); }
+    void item(ShopItem& v, const char* name) {
+        v = static_cast<ShopItem>(byte(1, ShopItemCount, name));
+    }
+    void text(std::string& v, std::size_t max, const char* name) { v = in_.text(max, name); }
+    // An integer as a signed varint, or a float or double as its bits.
+    template <class T, class R>
+    void number(T& v, R lo, R hi, const char* name) {
+        if constexpr (std::is_floating_point_v<T>) {
+            T x{};
+            if constexpr (std::is_same_v<T, float>)
+                x = in_.f32();
+            else
+                x = in_.f64();
+            // Also refuses NaN, for which every comparison is false.
+            if (!(x >= lo && x <= hi)) refuse(name, std::to_string(x), range(lo, hi));
+            v = in_.ok() ? x : T{};
+        } else {
+            const std::int64_t x = in_.signed_varint();
+            if (x < lo || x > hi) refuse(name, std::to_string(x), range(lo, hi));
+            v = in_.ok() ? static_cast<T>(x) : T{};
+        }
+    }
+    void price(int& v, const char* name) {
+        if (prices_ == Prices::Zigzag) {
+            number(v, 0, MaxPrice, name);
+            return;
+        }
+        const std::uint64_t x = in_.varint();
+        if (x > static_cast<std::uint64_t>(MaxPrice))
+            refuse(name, std::to_string(x), range(0, MaxPrice));
+        v = in_.ok() ? static_cast<int>(x) : 0;
+    }
+
+  private:
+    template <class R>
+    static std::string range(R lo, R hi) {
+        return std::to_string(lo) + " to " + std::to_string(hi);
+    }
+    void refuse(const char* name, const std::string& value, const std::string& allowed) {
+        std::string line;
+        if (what_ != nullptr) {
+            line = what_;
+            if (index_ != NoIndex) line.append(" ").append(std::to_string(index_));
+            line.append(": ");
+        }
+        line.append(name).append(" ").append(value);
+        line.append(" is out of range (").append(allowed).append(")");
+        in_.fail(line);
+    }
+
+    Decoder& in_;
+    Prices prices_;
+    const char* what_ = nullptr;
+    int index_ = NoIndex;
+};
+
+// The settings the game gives a battle, in the order a battle's state and a replay's settings
+// event both hold them.
+template <class V, class Int, class Float, class Table>
+void visit_settings(V& v, Int& lowest_player_slot, Int& enemy_slots, Int& quota, Int& difficulty,
+                    Float& fort_time, Float& freeze_time, Table& upgrades) {
+    using namespace limits;
+    v.number(lowest_player_slot, FirstSlot, 0, "lowest player slot");
+    v.number(enemy_slots, 1, MaxEnemies, "enemy slots");
+    v.number(quota, -Big, Big, "quota");
+    v.number(difficulty, -Big, Big, "difficulty");
+    v.number(fort_time, -MaxLength, MaxLength, "fortify time");
+    v.number(freeze_time, -MaxLength, MaxLength, "freeze time");
+    for (auto& upgrade : upgrades) {
+        v.text(upgrade.name, MaxName, "an upgrade's name");
+        v.price(upgrade.cost, "price");
+    }
+}
 
 }  // namespace engine::wire

@@ -1,5 +1,4 @@
 // The shop's commands and the walls round the base that its fortification raises.
-#include <cmath>
 #include <string>
 
 #include "engine/battle.h"
@@ -10,12 +9,8 @@ namespace {
 
 // Moves a coordinate off an odd tenth, so that 0.2-cell steps reach whole cells.
 void to_even_tenth(float& v) {
-    const long tenths = static_cast<long>(std::nearbyint(v * 10.0f));
+    const int tenths = round_to_int(v * 10.0f);
     if (tenths % 2 != 0) v = static_cast<float>(static_cast<double>(tenths + 1) / 10.0);
-}
-
-bool is_whole(float v) {
-    return v == std::floor(v);
 }
 
 constexpr float ShieldLength = 20;  // seconds of a bought shield
@@ -45,7 +40,7 @@ ShopItem Battle::select_previous_item(int slot) {
 
 std::vector<std::string> Battle::item_effects(ShopItem item) const {
     const auto seconds = [](float length) {
-        return std::to_string(static_cast<int>(std::ceil(length))) + " s";
+        return std::to_string(whole_seconds_left(0, length)) + " s";
     };
     switch (item) {
         case ShopItem::Armour:
@@ -74,9 +69,14 @@ bool Battle::can_afford(int slot) const {
 }
 
 void Battle::show_spare_lives() {
-    const auto spare = [](int lives) { return std::to_string(lives - 1 < 0 ? 0 : lives - 1); };
-    screen_.set_caption(BattleScreen::Caption::Lives1, spare(tanks(0).lives));
-    screen_.set_caption(BattleScreen::Caption::Lives2, spare(tanks(-1).lives));
+    show_spare_lives(0);
+    show_spare_lives(-1);
+}
+
+void Battle::show_spare_lives(int slot) {
+    const int spare = tanks(slot).lives - 1;
+    screen_.set_caption(slot == 0 ? BattleScreen::Caption::Lives1 : BattleScreen::Caption::Lives2,
+                        std::to_string(spare < 0 ? 0 : spare));
 }
 
 Purchase Battle::buy(int slot) {
@@ -94,9 +94,6 @@ Purchase Battle::purchase(int slot) {
     // Bought during a pause, a timed effect starts when play resumes: resume() moves this
     // start on by the paused time, so its whole length is played.
     const Time start = paused_ ? pause_start : now();
-    const auto full_time = [](float length) {
-        return std::to_string(static_cast<int>(std::ceil(length)));
-    };
     t.cash -= cost;
     bool pay_back = false;
     switch (item) {
@@ -130,7 +127,8 @@ Purchase Battle::purchase(int slot) {
             fort_on = true;
             fort_start = start;
             set_base_walls(Armoured);
-            screen_.set_caption(BattleScreen::Caption::Fort, full_time(fort_time));
+            screen_.set_caption(BattleScreen::Caption::Fort,
+                                std::to_string(whole_seconds_left(0, fort_time)));
             break;
         case ShopItem::Crossing:  // crossing deep ground
             if (t.can_cross != 0)
@@ -147,7 +145,8 @@ Purchase Battle::purchase(int slot) {
         case ShopItem::Freeze:  // the enemies stand still for a while
             freeze_start = start;
             freeze_mode = 1;
-            screen_.set_caption(BattleScreen::Caption::Freeze, full_time(freeze_time));
+            screen_.set_caption(BattleScreen::Caption::Freeze,
+                                std::to_string(whole_seconds_left(0, freeze_time)));
             break;
         case ShopItem::Bomb:  // every enemy on the field explodes
             for (int e = 1; e <= enemy_slots(); ++e) {
@@ -157,7 +156,7 @@ Purchase Battle::purchase(int slot) {
             }
             break;
         case ShopItem::Speed:
-            if (std::nearbyint(t.speed * 10.0f) == 2.0f) {
+            if (round_to_int(t.speed * 10.0f) == 2) {
                 pay_back = true;
             } else {
                 t.speed = 0.2f;
@@ -178,7 +177,7 @@ void Battle::move_to_even_tenths(int s) {
     if (t.x == x && t.y == y) return;
     // A step that this brings onto a whole cell ends there, as a level start ends one: going
     // on, it would cross into the next cell without a wall test.
-    if (is_whole(t.x) && is_whole(t.y)) t.move_dir = 0;
+    t.end_step_on_whole_cell();
     if (!t.alive) return;
     // The next frame erases the square the tank is at now, not the one it was drawn on.
     erase_square(x, y);
@@ -186,12 +185,6 @@ void Battle::move_to_even_tenths(int s) {
     t.old_y = t.y;
     // An appearing tank is drawn by the next tick, which counts its frames.
     if (t.spawn_delay == 0) move_tank_sprite(s);
-}
-
-bool Battle::tank_on_cell(int x, int y) const {
-    for (int s = lowest_player_slot(); s <= enemy_slots(); ++s)
-        if (tanks(s).alive && tanks(s).overlaps(x, y)) return true;
-    return false;
 }
 
 void Battle::set_base_walls(int code) {

@@ -11,29 +11,6 @@ constexpr Time FireInterval = 0.2;  // seconds between two shots of one tank
 
 }  // namespace
 
-int Battle::shot_cell(int s, int k) {
-    Shot& shot = tanks(s).shots(k);
-    int cx = floor_to_int(shot.x);
-    int cy = floor_to_int(shot.y);
-    if (cx < -1) {
-        shot.x = -1;
-        cx = -1;
-    }
-    if (cx > FieldW) {
-        shot.x = static_cast<float>(FieldW);
-        cx = FieldW;
-    }
-    if (cy < -1) {
-        shot.y = -1;
-        cy = -1;
-    }
-    if (cy > FieldH) {
-        shot.y = static_cast<float>(FieldH);
-        cy = FieldH;
-    }
-    return grid(cx, cy);
-}
-
 void Battle::fire_and_fly(int s) {
     Tank& t = tanks(s);
     const int slots = t.shot_slots();
@@ -61,16 +38,16 @@ void Battle::fire_and_fly(int s) {
         if (!shot.active) continue;
 
         move_by(shot.x, shot.y, shot.dir, t.shot_speed);
-        // The cell is taken before shot_cell pulls the shot back into the ring. Beyond the
-        // ring (reachable only through a ring that is not solid) lies solid ground, so such
-        // a shot ends at the ring instead of hanging there for ever.
+        // A shot past the ring is pulled back onto it. Beyond the ring (reachable only
+        // through a ring that is not solid) lies solid ground, so such a shot ends at the
+        // ring instead of hanging there for ever.
         const int rx = floor_to_int(shot.x);
         const int ry = floor_to_int(shot.y);
-        const bool beyond = !engine::Grid::inside(rx, ry);
         const int cx = std::clamp(rx, -1, FieldW);
         const int cy = std::clamp(ry, -1, FieldH);
-        int code = shot_cell(s, k);
-        if (beyond) code = Solid;
+        if (cx != rx) shot.x = static_cast<float>(cx);
+        if (cy != ry) shot.y = static_cast<float>(cy);
+        const int code = engine::Grid::inside(rx, ry) ? grid(cx, cy) : static_cast<int>(Solid);
         const int power = t.power;
 
         auto stop = [&shot] {

@@ -11,12 +11,6 @@ namespace {
 constexpr Time SpawnCoolDown = 2.0;  // seconds between two entries at one spawn point
 constexpr int AppearTicks = 12;
 
-// is_whole seconds left of an effect, rounded up: "30" at its start, "0" at its end.
-std::string seconds_left(Time elapsed, float length) {
-    const int left = -static_cast<int>(std::floor(elapsed - static_cast<Time>(length)));
-    return std::to_string(left);
-}
-
 }  // namespace
 
 bool Battle::spawn_blocked(int x, int y) const {
@@ -116,9 +110,7 @@ void Battle::run_tick() {
                 shield_on(s) = true;
                 shield_start(s) = now();
                 apply_tank_stats(t, difficulty, false);
-                screen_.set_caption(
-                    s == 0 ? BattleScreen::Caption::Lives1 : BattleScreen::Caption::Lives2,
-                    std::to_string(t.lives - 1));
+                show_spare_lives(s);
             } else if (tanks(0).lives < 1 && tanks(-1).lives < 1) {
                 game_over = true;
                 screen_.stop_timer();
@@ -142,8 +134,7 @@ void Battle::run_tick() {
             t.fire = decide_fire(e);
             update_tank(e);
         } else if (spawned < quota) {
-            int k = floor_to_int(random_.next() * 3.0f) + 1;
-            if (k > 3) k = 3;
+            const int k = draw_index(random_.next(), 3) + 1;
             const SpawnPoint& sp = spawn_points(k);
             if (t.explosion_stage == 0 && now() - sp.last_spawn > SpawnCoolDown &&
                 !spawn_blocked(sp.x, sp.y)) {
@@ -156,7 +147,8 @@ void Battle::run_tick() {
     // 3. Base fortification.
     if (fort_on) {
         const Time elapsed = now() - fort_start;
-        screen_.set_caption(BattleScreen::Caption::Fort, seconds_left(elapsed, fort_time));
+        screen_.set_caption(BattleScreen::Caption::Fort,
+                            std::to_string(whole_seconds_left(elapsed, fort_time)));
         if (elapsed > fort_time) {
             fort_on = false;
             set_base_walls(Brick);
@@ -174,7 +166,8 @@ void Battle::run_tick() {
     // 5. Enemy freeze.
     if (freeze_mode > 0) {
         const Time elapsed = now() - freeze_start;
-        screen_.set_caption(BattleScreen::Caption::Freeze, seconds_left(elapsed, freeze_time));
+        screen_.set_caption(BattleScreen::Caption::Freeze,
+                            std::to_string(whole_seconds_left(elapsed, freeze_time)));
         if (elapsed > freeze_time) freeze_mode = 0;
     }
 

@@ -40,9 +40,9 @@ UpgradeTable read_upgrades(const std::string& path, std::string* problem) {
         if (!in->next_field(item.name)) return short_file(2 * i);
         if (in->at_end()) return short_file(2 * i + 1);
         int cost = 0;
-        if (!in->next_int(cost) || cost < 0 || cost > 32767)
+        if (!in->next_int(cost) || cost < 0 || cost > MaxPrice)
             return fail("the price of item " + std::to_string(i + 1) +
-                        " is not a whole number from 0 to 32767");
+                        " is not a whole number from 0 to " + std::to_string(MaxPrice));
         item.cost = cost;
     }
     if (problem != nullptr) problem->clear();

@@ -14,6 +14,9 @@ struct Upgrade {
     bool operator==(const Upgrade&) const = default;
 };
 
+// The highest price an item can have.
+inline constexpr int MaxPrice = 32767;
+
 // The ten items, element 0 being item 1 (see item_index).
 using UpgradeTable = std::array<Upgrade, ShopItemCount>;
 

@@ -91,4 +91,10 @@ void Battle::set_lowest_player_slot(int slot) {
     lowest_player_slot_ = std::clamp(slot, FirstSlot, 0);
 }
 
+int Battle::tank_at(int x, int y) const {
+    for (int s = lowest_player_slot(); s <= enemy_slots(); ++s)
+        if (tanks(s).alive && tanks(s).overlaps(x, y)) return s;
+    return NoSlot;
+}
+
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cmath>
@@ -43,6 +44,23 @@ inline int ceil_to_int(float v) {
 }
 inline int round_to_int(float v) {
     return static_cast<int>(std::nearbyint(v));
+}
+
+// A random draw in [0, 1] as an index from 0 to count - 1: a draw whose product rounds up to
+// `count` gives the last.
+inline int draw_index(float draw, int count) {
+    return std::min(floor_to_int(draw * static_cast<float>(count)), count - 1);
+}
+
+// v is a whole number: a coordinate on a cell.
+inline bool is_whole(float v) {
+    return v == std::floor(v);
+}
+
+// Whole seconds left of an effect `length` seconds long, `elapsed` seconds into it, rounded
+// up: "30" at the start of a 30-second effect, "0" at its end.
+inline int whole_seconds_left(Time elapsed, float length) {
+    return -static_cast<int>(std::floor(elapsed - static_cast<Time>(length)));
 }
 
 // An array indexed from Lo to Hi, read and written as a(i).
@@ -124,12 +142,20 @@ struct Tank {
                (floor_to_int(y) == cy || ceil_to_int(y) == cy);
     }
 
-    // Stands the tank on the whole cell (x, y), facing `facing`, with no step under way.
-    void stand_on(float cell_x, float cell_y, int facing) {
+    // Stands the tank on the whole cell (x, y) with no step under way, facing as it faced or
+    // `facing`.
+    void stand_on(float cell_x, float cell_y) {
         x = old_x = cell_x;
         y = old_y = cell_y;
-        dir = facing;
         move_dir = 0;
+    }
+    void stand_on(float cell_x, float cell_y, int facing) {
+        stand_on(cell_x, cell_y);
+        dir = facing;
+    }
+    // A step that has reached a whole cell ends there.
+    void end_step_on_whole_cell() {
+        if (is_whole(x) && is_whole(y)) move_dir = 0;
     }
     void set_stats(const TankStats& stats) {
         max_shots = stats.max_shots;

@@ -35,6 +35,11 @@ void try_replay(const platform::Bytes& bytes) {
         const engine::ReplayStep step = player.step();
         if (step.tick != player.ticks_played()) std::abort();
     }
+    // Started again, it plays the same replay from its start.
+    const auto restarted = player.from_start(screen, &surface);
+    if (!restarted->problem().empty() || restarted->ticks_played() != 0 ||
+        !(restarted->replay() == player.replay()))
+        std::abort();
 }
 
 }  // namespace

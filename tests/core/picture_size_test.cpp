@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/crc32.h"
 #include "platform/core/files.h"
 #include "platform/sdl/image_io.h"
 #include "tests/core/odd_files.h"
@@ -51,15 +52,6 @@ Bytes bmp_claiming(std::int32_t w, std::int32_t h, std::uint32_t info_size = 40,
         put_le(b, 28, 24, 2);
     }
     return b;
-}
-
-std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < n; ++i) {
-        c ^= p[i];
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    return ~c;
 }
 
 // Segments as a JPEG holds them: a marker and its payload with the length in front.
@@ -111,7 +103,7 @@ class PictureFiles : public Pictures {
         Bytes b = saved(Image(4, 4, platform::rgb(1, 2, 3)), PictureFormat::Png);
         put_be(b, 16, w, 4);
         put_be(b, 20, h, 4);
-        put_be(b, 29, crc32(b.data() + 12, 17), 4);
+        put_be(b, 29, platform::crc32(b.data() + 12, 17), 4);
         return b;
     }
 };
@@ -271,7 +263,7 @@ TEST_F(PictureFiles, APngCutAfterAWholeChunkIsRefusedNotReadForEver) {
     chunk.push_back(0);
     for (const char c : std::string("Bulwark")) chunk.push_back(static_cast<std::uint8_t>(c));
     chunk.resize(chunk.size() + 4);
-    put_be(chunk, chunk.size() - 4, crc32(chunk.data() + 4, 17), 4);
+    put_be(chunk, chunk.size() - 4, platform::crc32(chunk.data() + 4, 17), 4);
     cut.insert(cut.end(), chunk.begin(), chunk.end());
     cut.push_back(0);
     cut.push_back(0);

@@ -64,6 +64,36 @@ TEST(Bonus, AnEnemyOnItNeitherTakesNorHidesIt) {
     EXPECT_EQ(a.b.tank_on_bonus(), NoSlot);
 }
 
+// The bonus and the walls round the base find tanks the same way: live ones of the slots
+// in play, players first.
+TEST(TankAt, FindsTheFirstLiveTankOfTheSlotsInPlayOnTheCell) {
+    struct Case {
+        const char* what;
+        int enemies, lowest;
+        int slot;  // the one tank placed on (8, 8), besides player 1 far away
+        bool alive;
+        int found;
+    } cases[] = {
+        {"an enemy", 2, 0, 2, true, 2},
+        {"an enemy of a slot not in play", 1, 0, 2, true, NoSlot},
+        {"a dead enemy", 2, 0, 1, false, NoSlot},
+        {"player 2 in a two-player game", 1, -1, -1, true, -1},
+        {"player 2 in a one-player game", 1, 0, -1, true, NoSlot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Arena a(c.enemies, c.lowest);
+        a.place(c.slot, 7.5f, 8).alive = c.alive;
+        EXPECT_EQ(a.b.tank_at(8, 8), c.found);
+        EXPECT_EQ(a.b.tank_at(7, 8), c.found);
+        EXPECT_EQ(a.b.tank_at(9, 8), NoSlot);
+        EXPECT_EQ(a.b.tank_on_cell(8, 8), c.found != NoSlot);
+        put_bonus(a, 8, 8);
+        EXPECT_EQ(a.b.tank_on_bonus(), c.found);
+        EXPECT_EQ(a.b.tank_at(22, 19), 0);
+    }
+}
+
 TEST(Bonus, WithBothPlayersOnItPlayerTwoTakesItWithTheSoundWhenSoundIsOn) {
     for (bool sound : {true, false}) {
         SCOPED_TRACE(sound);

@@ -46,6 +46,31 @@ TEST(Directions, StepCellWritesOnlyForRealDirections) {
     EXPECT_EQ(y, 99);
 }
 
+TEST(Countdowns, ShowTheWholeSecondsLeftRoundedUp) {
+    struct Case {
+        Time elapsed;
+        float length;
+        int left;
+    } cases[] = {{0, 30, 30},     {0.001, 30, 30}, {0.999, 30, 30}, {1.0, 30, 29},
+                 {29.999, 30, 1}, {30, 30, 0},     {30.5, 30, 0},   {31.5, 30, -1},
+                 {0, 2.5f, 3},    {0, 0, 0},       {0, -0.0f, 0},   {0, 1e6f, 1000000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(whole_seconds_left(c.elapsed, c.length), c.left)
+            << c.elapsed << " of " << c.length;
+}
+
+TEST(RandomDraws, BecomeIndicesBelowTheCount) {
+    struct Case {
+        float draw;
+        int count, index;
+    } cases[] = {{0, 25, 0},      {0.039f, 25, 0},       {0.04f, 25, 1},
+                 {0.5f, 21, 10},  {0.99999994f, 25, 24}, {1.0f, 25, 24},
+                 {0.3333f, 3, 0}, {0.3334f, 3, 1},       {0.99f, 3, 2},
+                 {1.0f, 3, 2},    {1.0f, 1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(draw_index(c.draw, c.count), c.index) << c.draw << " of " << c.count;
+}
+
 TEST(Directions, BumpRaisesACellInPlace) {
     std::int16_t v = Brick3;
     bump(v);

@@ -16,6 +16,23 @@ int updates_until_standing(Arena& a, int slot, int limit = 50) {
     return -1;
 }
 
+TEST(Motion, AStepEndsOnlyOnAWholeCell) {
+    struct Case {
+        float x, y;
+        bool ends;
+    } cases[] = {{5, 5, true},     {0, -1, true},     {5.1f, 5, false},
+                 {5, 4.9f, false}, {-0.5f, 3, false}, {25, 21, true}};
+    for (const auto& c : cases) {
+        Tank t;
+        t.x = c.x;
+        t.y = c.y;
+        t.move_dir = DirDown;
+        t.end_step_on_whole_cell();
+        EXPECT_EQ(t.move_dir, c.ends ? 0 : DirDown) << c.x << ", " << c.y;
+        EXPECT_EQ(is_whole(c.x) && is_whole(c.y), c.ends);
+    }
+}
+
 TEST(Motion, TurningCostsOneTickThenTheStepStarts) {
     for (float speed : {0.1f, 0.2f}) {
         Arena a;

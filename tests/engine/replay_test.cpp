@@ -84,6 +84,8 @@ TEST(RecordedReplays, TheHarnessRecordsThemAgainAndTheyPlayBackAsTheirTraces) {
         const auto stored = read_replay(path, &error);
         ASSERT_TRUE(stored) << error;
         EXPECT_EQ(*stored, recorder.replay()) << "the harness records another game than " << path;
+        // Written again, it is the same file byte for byte.
+        EXPECT_EQ(platform::files::read_all(path), replay_to_bytes(recorder.replay()));
 
         RecordingScreen screen;
         ReplayPlayer player(*stored, screen);
@@ -479,6 +481,17 @@ platform::Bytes with_event_bytes(platform::Bytes b, std::initializer_list<std::u
     return resealed(b);
 }
 
+TEST(ReplayFiles, TheCheckValueIsTheZipCrc32) {
+    struct Case {
+        std::string bytes;
+        std::uint32_t crc;
+    } cases[] = {{"", 0}, {"a", 0xE8B7BE43u}, {"123456789", 0xCBF43926u}};
+    for (const Case& c : cases) {
+        const auto* data = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
+        EXPECT_EQ(replay_crc(data, c.bytes.size()), c.crc) << c.bytes;
+    }
+}
+
 TEST(ReplayFiles, DamagedFilesAreRefusedWithWhatIsWrong) {
     const Replay good = short_game();
     const platform::Bytes bytes = replay_to_bytes(good);
@@ -593,6 +606,10 @@ TEST(ReplayFiles, DamagedFilesAreRefusedWithWhatIsWrong) {
              s.fort_time = std::numeric_limits<float>::quiet_NaN();
          }),
          "fortify time nan is out of range"},
+        {"a length too long", settings_with([](ReplaySettings& s) { s.freeze_time = 2e6f; }),
+         "freeze time 2000000.000000 is out of range (-1000000.000000 to 1000000.000000)"},
+        {"a mark that is no flag", resealed(patched(32, 2)),
+         "the bonus generator's mark 2 is out of range (0 or 1)"},
         {"a shop slot", event(event_of(Kind::SelectNext, 1)),
          "player slot 1 is out of range (-1 to 0)"},
         {"a shop item", event(event_of(Kind::SelectItem, 0, 11)),
@@ -668,6 +685,30 @@ TEST(ReplayFiles, EveryReadingIsKeptExactlyWhateverItsForm) {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(back->events[i].time),
                   std::bit_cast<std::uint64_t>(readings[i]))
             << readings[i];
+}
+
+TEST(ReplayFiles, ASettingsEventKeepsEveryValueAndWritesANegativePriceAsNothing) {
+    Replay replay = short_game();
+    ReplaySettings s;
+    s.lowest_player_slot = -1;
+    s.enemy_slots = 2;
+    s.quota = -7;
+    s.difficulty = 1000;
+    s.fort_time = -0.0f;
+    s.freeze_time = 0.1f;
+    s.upgrades[0] = {"", 0};
+    s.upgrades[4] = {std::string(300, 'x'), MaxPrice};
+    s.upgrades[9].cost = -5;
+    replay.settings.push_back(s);
+    replay.events.push_back(event_of(Kind::Settings));
+    std::string error;
+    const auto back = replay_from_bytes(replay_to_bytes(replay), "x", &error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->settings.size(), replay.settings.size());
+    ReplaySettings want = s;
+    want.upgrades[9].cost = 0;
+    EXPECT_EQ(back->settings.back(), want);
+    EXPECT_TRUE(std::signbit(back->settings.back().fort_time));
 }
 
 // ---- the recorder
@@ -806,6 +847,9 @@ TEST(ReplayPlayer, PlaysNothingOfAReplayNoFileCouldHold) {
          "its events and their records do not agree"},
         {"a key table too many", [](Replay& r) { r.key_tables.push_back({}); },
          "its events and their records do not agree"},
+        {"a settings event without its settings",
+         [](Replay& r) { r.events.insert(r.events.begin() + 1, event_of(Kind::Settings)); },
+         "its events and their records do not agree"},
         {"a shop item out of range",
          [](Replay& r) {
              r.events.insert(r.events.begin() + 1, event_of(Kind::SelectItem, 0, 300));
@@ -825,6 +869,84 @@ TEST(ReplayPlayer, PlaysNothingOfAReplayNoFileCouldHold) {
         const ReplayStep step = player.step();
         EXPECT_FALSE(step.ticked);
         EXPECT_TRUE(step.events.empty());
+        // Started again, it refuses the replay again.
+        const auto again = player.from_start(screen);
+        EXPECT_EQ(again->problem(), player.problem());
+        EXPECT_TRUE(again->finished());
+    }
+}
+
+TEST(Replays, AreConsistentWithARecordForEachEventThatCallsForOne) {
+    const Replay good = short_game();
+    EXPECT_TRUE(good.consistent());
+    EXPECT_TRUE(Replay{}.consistent());
+    struct Case {
+        const char* what;
+        std::function<void(Replay&)> change;
+        bool consistent;
+    };
+    const Case cases[] = {
+        {"no level records", [](Replay& r) { r.levels.clear(); }, false},
+        {"a level record too many", [](Replay& r) { r.levels.push_back(r.levels.back()); }, false},
+        {"a settings event without its settings",
+         [](Replay& r) { r.events.push_back(event_of(Kind::Settings)); }, false},
+        {"settings without their event", [](Replay& r) { r.settings.emplace_back(); }, false},
+        {"a key table without its event", [](Replay& r) { r.key_tables.push_back({}); }, false},
+        {"an event and its record",
+         [](Replay& r) {
+             r.events.push_back(event_of(Kind::KeyTable));
+             r.key_tables.push_back({});
+         },
+         true},
+        {"events without records", [](Replay& r) { r.events.push_back(event_of(Kind::Tick)); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Replay replay = good;
+        c.change(replay);
+        EXPECT_EQ(replay.consistent(), c.consistent);
+    }
+}
+
+TEST_F(ReplayFile, OpenedFromItsFileItPlaysAsTheReplayItselfAndSoDoesItsRestart) {
+    const Replay replay = short_game();
+    std::string error;
+    ASSERT_TRUE(write_replay(path("a.replay"), replay, &error)) << error;
+    RecordingScreen screen;
+    const auto opened = ReplayPlayer::open(path("a.replay"), screen, nullptr, nullptr, &error);
+    ASSERT_TRUE(opened) << error;
+    EXPECT_EQ(opened->problem(), "");
+    EXPECT_EQ(opened->replay(), replay);
+    EXPECT_EQ(opened->tick_count(), replay.tick_count());
+    ReplayPlayer made(replay, screen);
+    EXPECT_EQ(opened->battle().save_state(), made.battle().save_state());
+    // Half way through, a restart plays from the start again.
+    for (int i = 0; i < 30; ++i) {
+        const ReplayStep a = opened->step(), b = made.step();
+        ASSERT_TRUE(a.ticked && a.matched) << a.tick;
+        EXPECT_EQ(opened->battle().save_state(), made.battle().save_state()) << a.tick;
+        EXPECT_EQ(a.tick, b.tick);
+    }
+    const auto again = opened->from_start(screen);
+    EXPECT_EQ(again->problem(), "");
+    EXPECT_EQ(again->ticks_played(), 0);
+    EXPECT_EQ(again->replay(), replay);
+    const Played played = play_all(*again);
+    EXPECT_EQ(played.first_mismatch, 0);
+    EXPECT_EQ(played.ticks, replay.tick_count());
+    EXPECT_EQ(opened->ticks_played(), 30);
+
+    // What read_replay refuses, open refuses in the same words.
+    const platform::Bytes whole = bytes_of("a.replay");
+    put("cut.replay", platform::Bytes(whole.begin(), whole.end() - 3));
+    for (const std::string name : {"cut.replay", "none.replay"}) {
+        SCOPED_TRACE(name);
+        std::string read_error, open_error;
+        EXPECT_FALSE(read_replay(path(name), &read_error));
+        EXPECT_EQ(ReplayPlayer::open(path(name), screen, nullptr, nullptr, &open_error), nullptr);
+        EXPECT_EQ(open_error, read_error);
+        EXPECT_NE(open_error.find(path(name)), std::string::npos) << open_error;
     }
 }
 
@@ -846,12 +968,87 @@ TEST(ReplaySummary, GivesThePlayersTheLevelsAndTheTimePlayed) {
     EXPECT_LE(s.seconds, 0.053 * s.ticks);
     EXPECT_GE(s.seconds, 0.047 * (s.ticks - 1 - gaps));
 
+    // The last level started is the one the game ended on, a level of the set.
+    ASSERT_GT(s.level_starts, 1);
+    EXPECT_EQ(s.last_level, g.b.level);
+    EXPECT_EQ(s.last_map, "");
+
     const ReplaySummary one = summarize(short_game());
     EXPECT_EQ(one.players, 2);
     EXPECT_EQ(one.first_level, 0);
     EXPECT_EQ(one.first_map, "");
+    EXPECT_EQ(one.last_level, 0);
+    EXPECT_EQ(one.last_map, "");
     EXPECT_EQ(one.level_starts, 1);
     EXPECT_NEAR(one.seconds, 59 * 0.05, 1e-9);
+}
+
+TEST(ReplaySummary, GivesTheFirstAndTheLastLevelStarted) {
+    struct Start {
+        int level;
+        const char* map;  // null: a level start without its record
+    };
+    struct Case {
+        const char* what;
+        std::vector<Start> starts;
+        int first_level;
+        std::string first_map;
+        int last_level;
+        std::string last_map;
+    };
+    const Case cases[] = {
+        {"no level", {}, 0, "", 0, ""},
+        {"one level", {{3, ""}}, 3, "", 3, ""},
+        {"a run of levels", {{1, ""}, {2, ""}, {2, ""}, {3, ""}}, 1, "", 3, ""},
+        {"two maps", {{0, "a.map"}, {0, "b.map"}}, 0, "a.map", 0, "b.map"},
+        {"a map, then a level", {{0, "a.map"}, {4, ""}}, 0, "a.map", 4, ""},
+        {"a last start without its record", {{0, "a.map"}, {5, nullptr}}, 0, "a.map", 5, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Replay replay;
+        for (const Start& start : c.starts) {
+            ReplayEvent e = event_of(Kind::LevelStart, 0, start.level);
+            replay.events.push_back(e);
+            replay.events.push_back(event_of(Kind::Tick));
+            if (start.map != nullptr) replay.levels.push_back({LevelRecord::new_map(), start.map});
+        }
+        const ReplaySummary s = summarize(replay);
+        EXPECT_EQ(s.level_starts, static_cast<int>(c.starts.size()));
+        EXPECT_EQ(s.first_level, c.first_level);
+        EXPECT_EQ(s.first_map, c.first_map);
+        EXPECT_EQ(s.last_level, c.last_level);
+        EXPECT_EQ(s.last_map, c.last_map);
+    }
+}
+
+TEST(ReplayPlayer, NamesTheMapOfTheLevelLastStarted) {
+    ReplayRecorder recorder;
+    enginetest::WholeGame g(77, 1, 1, &recorder);
+    const char* const maps[] = {"a.map", "", "b.map"};
+    g.b.tick();
+    for (const char* map : maps) {
+        g.clock.advance(0.05);
+        g.b.load_level(false, LevelRecord::new_map(), map);
+        g.b.tick();
+    }
+    recorder.stop();
+    EXPECT_STREQ(ReplayEnding, ".replay");
+
+    RecordingScreen screen;
+    ReplayPlayer player(recorder.replay(), screen);
+    ASSERT_EQ(player.problem(), "");
+    EXPECT_EQ(player.level_map_name(), "") << "before any level";
+    ASSERT_TRUE(player.step().ticked);
+    EXPECT_EQ(player.level_map_name(), "") << "a level of the set";
+    for (const char* map : maps) {
+        const ReplayStep step = player.step();
+        ASSERT_TRUE(step.ticked);
+        EXPECT_EQ(step.events.front().kind, Kind::LevelStart);
+        EXPECT_EQ(player.level_map_name(), map);
+    }
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(player.from_start(screen)->level_map_name(), "");
 }
 
 }  // namespace

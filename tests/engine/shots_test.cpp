@@ -356,4 +356,38 @@ TEST(OpenBorder, ShotsEndAtTheRingAndTanksStayInIt) {
     EXPECT_EQ(a.b.grid(-1, 5), Empty);
 }
 
+// On every side a shot that flies past an open ring cell is pulled back onto it and bursts
+// there; the ring cell stays open.
+TEST(OpenBorder, AShotPastTheRingOnAnySideEndsOnIt) {
+    const float w = static_cast<float>(FieldW), h = static_cast<float>(FieldH);
+    struct Case {
+        const char* side;
+        int ring_x, ring_y;
+        float x, y;
+        int dir;
+        float end_x, end_y;
+    };
+    const Case cases[] = {
+        {"left", -1, 5, -0.8f, 5.5f, DirLeft, -1.0f, 5.5f},
+        {"right", FieldW, 5, w + 0.8f, 5.5f, DirRight, w, 5.5f},
+        {"top", 7, -1, 7.5f, -0.8f, DirUp, 7.5f, -1.0f},
+        {"bottom", 7, FieldH, 7.5f, h + 0.8f, DirDown, 7.5f, h},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        Arena a;
+        a.b.grid(c.ring_x, c.ring_y) = Empty;
+        a.place(0, 10, 10, DirUp);
+        Shot& s = a.fly(0, 1, c.x, c.y, c.dir);
+        a.b.update_tank(0);
+        EXPECT_FALSE(s.active);
+        EXPECT_TRUE(s.burst);
+        EXPECT_EQ(s.cell_x, c.ring_x);
+        EXPECT_EQ(s.cell_y, c.ring_y);
+        EXPECT_EQ(s.x, c.end_x);
+        EXPECT_EQ(s.y, c.end_y);
+        EXPECT_EQ(a.b.grid(c.ring_x, c.ring_y), Empty);
+    }
+}
+
 }  // namespace
