@@ -151,7 +151,7 @@ class GameScreen : public context::Screen,
     bool playback_paused() const { return playback_.paused; }
     bool playback_ended() const { return playback_.ended; }
     // The first tick after which the world shown is not the recorded one; 0 while all match.
-    int playback_parted_at() const { return playback_.parted_at; }
+    int playback_parted_at() const { return player_ ? player_->first_mismatch() : 0; }
     // The line over the field's top left corner saying that a replay is shown, at what speed.
     platform::ui::Label& replay_line() const { return *replay_line_; }
 
@@ -263,7 +263,7 @@ class GameScreen : public context::Screen,
     // Saves it and keeps its name; when it cannot be saved the field says why: false.
     bool save_replay_or_say_why();
     void show_replay_note(std::string title, std::string line);
-    bool start_playback(engine::Replay replay, std::string* error);
+    bool start_playback(std::unique_ptr<engine::ReplayPlayer> player, std::string* error);
     void leave_playback();
     void carry_out_in_playback(Item which);
     void playback_tick();
@@ -294,9 +294,7 @@ class GameScreen : public context::Screen,
         int speed = 1;
         bool paused = false;
         bool ended = false;
-        int parted_at = 0;
-        bool level_won = false;        // what the game's Next would be
-        std::size_t levels_shown = 0;  // level starts played, to name each from the replay
+        bool level_won = false;  // what the game's Next would be
     };
     std::unique_ptr<engine::ReplayPlayer> player_;
     Playback playback_;

@@ -27,7 +27,6 @@ using Kind = engine::ReplayEvent::Kind;
 
 constexpr int Speeds[] = {1, 2, 4};
 const platform::FontSpec ReplayLineFont = arial(9.75f, true);
-constexpr const char* ReplayEnding = ".replay";
 // A map's name in a replay's name is cut to at most this many bytes, between characters.
 constexpr std::size_t MaxMapPart = 60;
 
@@ -47,23 +46,16 @@ std::string level_part(int level, const std::string& map_name) {
 // "2026-12-24 11.30 level 3": when it was saved and what was played; a run of levels reads
 // "levels 1-3".
 std::string replay_name(const std::tm& when, const engine::Replay& replay) {
-    std::vector<std::pair<int, std::string>> starts;
-    std::size_t k = 0;
-    for (const engine::ReplayEvent& e : replay.events) {
-        if (e.kind != Kind::LevelStart) continue;
-        starts.emplace_back(e.value, k < replay.levels.size() ? replay.levels[k].map_name : "");
-        ++k;
-    }
+    const engine::ReplaySummary s = engine::summarize(replay);
     std::string what = "game";
-    if (!starts.empty()) {
-        const auto& [first_level, first_map] = starts.front();
-        const auto& [last_level, last_map] = starts.back();
-        if (starts.front() == starts.back())
-            what = level_part(first_level, first_map);
-        else if (first_map.empty() && last_map.empty())
-            what = "levels " + std::to_string(first_level) + "-" + std::to_string(last_level);
+    if (s.level_starts > 0) {
+        if (s.first_level == s.last_level && s.first_map == s.last_map)
+            what = level_part(s.first_level, s.first_map);
+        else if (s.first_map.empty() && s.last_map.empty())
+            what = "levels " + std::to_string(s.first_level) + "-" + std::to_string(s.last_level);
         else
-            what = level_part(first_level, first_map) + " to " + level_part(last_level, last_map);
+            what = level_part(s.first_level, s.first_map) + " to " +
+                   level_part(s.last_level, s.last_map);
     }
     char date[40];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d %02d.%02d", when.tm_year + 1900,
@@ -144,10 +136,10 @@ std::optional<std::string> GameScreen::save_recorded_replay(std::string* error) 
         replay_name(local_time_ ? local_time_() : local_now(), recorder_.replay());
     // Never over another replay: a second one in the same minute is numbered.
     std::string name = base;
-    for (int n = 2; platform::files::exists(folder + "/" + name + ReplayEnding); ++n)
+    for (int n = 2; platform::files::exists(folder + "/" + name + engine::ReplayEnding); ++n)
         name = base + " (" + std::to_string(n) + ")";
     std::string why;
-    if (!engine::write_replay(folder + "/" + name + ReplayEnding, recorder_.replay(), &why))
+    if (!engine::write_replay(folder + "/" + name + engine::ReplayEnding, recorder_.replay(), &why))
         return fail("The replay could not be written: " + why);
     return name;
 }
@@ -161,15 +153,14 @@ void GameScreen::show_replay_note(std::string title, std::string line) {
 
 bool GameScreen::play_replay(const std::string& path, std::string* error) {
     std::string why;
-    auto replay = engine::read_replay(path, &why);
-    if (replay && start_playback(std::move(*replay), &why)) return true;
-    if (error != nullptr) *error = replay ? path + ": " + why : why;
+    auto player = engine::ReplayPlayer::open(path, *this, &field_->canvas(), &app().sound(), &why);
+    const bool opened = player != nullptr;
+    if (opened && start_playback(std::move(player), &why)) return true;
+    if (error != nullptr) *error = opened ? path + ": " + why : why;
     return false;
 }
 
-bool GameScreen::start_playback(engine::Replay replay, std::string* error) {
-    auto player = std::make_unique<engine::ReplayPlayer>(std::move(replay), *this,
-                                                         &field_->canvas(), &app().sound());
+bool GameScreen::start_playback(std::unique_ptr<engine::ReplayPlayer> player, std::string* error) {
     if (!player->problem().empty()) {
         *error = "the replay cannot be played: " + player->problem();
         return false;
@@ -232,9 +223,8 @@ void GameScreen::carry_out_in_playback(Item which) {
             break;
         }
         case Item::Restart: {
-            engine::Replay again = player_->replay();
             std::string error;
-            start_playback(std::move(again), &error);
+            start_playback(player_->from_start(*this, &field_->canvas(), &app().sound()), &error);
             break;
         }
         case Item::Exit:
@@ -309,13 +299,11 @@ void GameScreen::play_one_tick() {
 void GameScreen::show_playback_events(const engine::ReplayStep& step) {
     for (const engine::ReplayEvent& e : step.events) {
         switch (e.kind) {
-            case Kind::LevelStart: {
-                const auto& levels = player_->replay().levels;
-                const std::size_t k = playback_.levels_shown++;
+            case Kind::LevelStart:
+                // After the whole step: the map of the last level it started.
                 playback_.level_won = false;
-                show_level_start(e.value, k < levels.size() ? levels[k].map_name : "");
+                show_level_start(e.value, player_->level_map_name());
                 break;
-            }
             case Kind::SelectItem:
             case Kind::SelectNext:
             case Kind::SelectPrevious:
@@ -330,8 +318,8 @@ void GameScreen::show_playback_events(const engine::ReplayStep& step) {
     // Nothing is sold after the end, as in the game.
     if (battle().game_over)
         for (int p = 0; p < 2; ++p) show_selected_item(p);
-    if (!step.matched && playback_.parted_at == 0) {
-        playback_.parted_at = step.tick;
+    // Said once, at the first tick that differs.
+    if (!step.matched && step.tick == player_->first_mismatch()) {
         std::cerr << "The replay parts from the game at tick " << step.tick << ".\n";
         show_message();
     }
@@ -361,17 +349,17 @@ void GameScreen::show_playback_state() {
 }
 
 bool GameScreen::playback_message(std::string& title, std::string& line) const {
+    const int parted_at = playback_parted_at();
     const std::string parted =
-        "The replay parts from the game at tick " + std::to_string(playback_.parted_at);
+        "The replay parts from the game at tick " + std::to_string(parted_at);
     if (playback_.paused) {
         title = "Paused";
         line = "Press P or Space to watch on";
     } else if (playback_.ended) {
         title = "End of the replay";
-        line = playback_.parted_at != 0
-                   ? parted + "."
-                   : "Click Restart to watch it again, or Exit to go back to the menu";
-    } else if (playback_.parted_at != 0) {
+        line = parted_at != 0 ? parted + "."
+                              : "Click Restart to watch it again, or Exit to go back to the menu";
+    } else if (parted_at != 0) {
         title = "Out of step";
         line = parted + ": what follows is not what was played.";
     } else if (playback_.level_won && !battle().game_over) {

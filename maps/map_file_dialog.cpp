@@ -40,8 +40,6 @@ constexpr Colour SummaryColour = platform::colours::White;
 constexpr Colour ProblemColour = LightYellow;
 constexpr int NoteGap = 8;  // pixels at least between a name and its note
 
-constexpr std::string_view ReplayEnding = ".replay";
-
 // "4:05": minutes and seconds of play.
 std::string play_time(double seconds) {
     const long s = std::lround(std::max(0.0, seconds));
@@ -201,7 +199,7 @@ void MapFileDialog::choose(context::MapDialogMode mode,
     title_->set_caption(replays_ ? "Replays" : save ? "Save Map" : "Open Map");
     saving_ = save;
     folder_ = replays_ ? ctx_.paths.replays_dir() : ctx_.paths.maps_dir();
-    ending_ = std::string(replays_ ? ReplayEnding : context::MapEnding);
+    ending_ = std::string(replays_ ? std::string_view(engine::ReplayEnding) : context::MapEnding);
     summary_->set_visible(replays_);
     // Wherever it was left, it opens where it can be seen and taken hold of.
     context::keep_in_window(*this);
