@@ -147,11 +147,9 @@ std::string format_display_settings(const DisplaySettings& s) {
 }
 
 bool write_display_settings(const std::string& path, const DisplaySettings& s, std::string* error) {
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        if (error != nullptr) *error = "cannot make " + folder.string() + ": " + ec.message();
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (std::string why; !folder.empty() && !platform::files::make_folder(folder, &why)) {
+        if (error != nullptr) *error = "cannot make " + folder + ": " + why;
         return false;
     }
     const std::string text = format_display_settings(s);

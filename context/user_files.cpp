@@ -110,12 +110,10 @@ Paths game_paths(const std::string& exe_dir, const std::string& data_from_bin,
 
 void set_up_user_files(const Paths& paths, std::ostream& log) {
     if (!paths.in_user_folder()) return;
-    std::error_code ec;
-    const bool first_run = !fs::is_directory(paths.user_dir, ec);
-    fs::create_directories(paths.user_dir, ec);
-    if (ec) {
+    const bool first_run = !platform::files::is_directory(paths.user_dir);
+    if (std::string why; !platform::files::make_folder(paths.user_dir, &why)) {
         log << "Your settings and maps cannot be kept: " << paths.user_dir
-            << " cannot be made: " << ec.message() << "\n";
+            << " cannot be made: " << why << "\n";
         return;
     }
     if (first_run) log << "Your settings and maps are kept in " << paths.user_dir << "\n";
@@ -126,10 +124,9 @@ void set_up_user_files(const Paths& paths, std::ostream& log) {
         copy_if_missing(from, to, log);
 
     const std::string maps = paths.maps_dir();
-    if (fs::is_directory(maps, ec)) return;
-    fs::create_directories(maps, ec);
-    if (ec) {
-        log << "Your maps cannot be saved: " << maps << " cannot be made: " << ec.message() << "\n";
+    if (platform::files::is_directory(maps)) return;
+    if (std::string why; !platform::files::make_folder(maps, &why)) {
+        log << "Your maps cannot be saved: " << maps << " cannot be made: " << why << "\n";
         return;
     }
     const std::string shipped = paths.shipped_maps_dir();

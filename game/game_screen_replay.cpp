@@ -124,14 +124,8 @@ std::optional<std::string> GameScreen::save_recorded_replay(std::string* error) 
         *error = std::move(why);
         return std::nullopt;
     };
-    if (!platform::files::is_directory(folder)) {
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        if (ec || !platform::files::is_directory(folder))
-            return fail("The replays folder " + folder + " cannot be made: " +
-                        (ec ? ec.message() : std::string("a file of that name is in the way")) +
-                        ".");
-    }
+    if (std::string why; !platform::files::make_folder(folder, &why))
+        return fail("The replays folder " + folder + " cannot be made: " + why + ".");
     const std::string base =
         replay_name(local_time_ ? local_time_() : local_now(), recorder_.replay());
     // Never over another replay: a second one in the same minute is numbered.

@@ -176,13 +176,9 @@ MapFileDialog::MapFileDialog(platform::ui::App& app, context::GameContext& ctx,
     // What the dialog does once, when it is made.
     colours_.capture({items_.begin(), items_.end()});
     folder_ = ctx_.paths.maps_dir();
-    if (!platform::files::is_directory(folder_)) {
-        std::error_code ec;
-        std::filesystem::create_directories(folder_, ec);
-        if (ec)
-            std::cerr << "The maps folder " << folder_
-                      << " is missing and cannot be made: " << ec.message() << "\n";
-    }
+    if (std::string why; !platform::files::make_folder(folder_, &why))
+        std::cerr << "The maps folder " << folder_ << " is missing and cannot be made: " << why
+                  << "\n";
     load_background(3);
     const int line = app.fonts().line_height(ListFont);
     visible_rows_ = std::max(1, list_->canvas().height_px() / std::max(line, 1));

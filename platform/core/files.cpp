@@ -70,6 +70,15 @@ bool is_directory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool make_folder(const std::string& path, std::string* why) {
+    if (is_directory(path)) return true;
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (!ec && is_directory(path)) return true;
+    if (why != nullptr) *why = ec ? ec.message() : "a file of that name is in the way";
+    return false;
+}
+
 bool matches_pattern(std::string_view name, std::string_view pattern) {
     // Iterative wildcard match with one back-track point for the last '*'.
     std::size_t n = 0, p = 0, star = std::string_view::npos, mark = 0;

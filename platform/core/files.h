@@ -25,6 +25,10 @@ std::string with_slash(std::string folder);
 std::int64_t length(const std::string& path);
 bool exists(const std::string& path);
 bool is_directory(const std::string& path);
+// Makes the folder and the folders above it where they are missing. True when it is a folder
+// now; else false, with `why` saying what stops it ("a file of that name is in the way", or
+// the system's reason).
+bool make_folder(const std::string& path, std::string* why = nullptr);
 
 // Names (without the folder) of the regular files in `folder` whose names match `pattern`
 // ('*' and '?' wildcards, letter case ignored as on the original platform), in

@@ -36,6 +36,32 @@ TEST(FileNames, AFolderGetsOneSlashAtItsEnd) {
         EXPECT_EQ(files::with_slash(c.folder), c.with_slash) << c.folder;
 }
 
+// A folder is made with the folders above it; one that is there is taken as it is; a file in
+// the way or a folder that cannot be written stops it, saying why.
+TEST_F(Files, MakeFolderMakesWhatIsMissingOrSaysWhatStopsIt) {
+    std::string why;
+    EXPECT_TRUE(files::make_folder(path("a/b/c"), &why)) << why;
+    EXPECT_TRUE(files::is_directory(path("a/b/c")));
+    EXPECT_TRUE(files::make_folder(path("a/b"), &why)) << why;
+
+    put("file", "x");
+    for (const char* blocked : {"file", "file/below"}) {
+        why.clear();
+        EXPECT_FALSE(files::make_folder(path(blocked), &why)) << blocked;
+        EXPECT_FALSE(why.empty()) << blocked;
+        EXPECT_FALSE(files::is_directory(path(blocked))) << blocked;
+    }
+
+    if (::geteuid() != 0) {
+        fs::create_directories(path("locked"));
+        fs::permissions(path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+        why.clear();
+        EXPECT_FALSE(files::make_folder(path("locked/new"), &why));
+        EXPECT_NE(why.find("ermission"), std::string::npos) << why;
+        fs::permissions(path("locked"), fs::perms::owner_all);
+    }
+}
+
 TEST_F(Files, PatternsMatchWildcards) {
     struct Case {
         const char* name;
