@@ -406,6 +406,13 @@ Outcome play(const Options& o, int difficulty, std::uint64_t seed, bool with_bot
             out.end = Outcome::End::TimeUp;
             break;
     }
+    // A recorded win goes on for two seconds, so that the replay shows the last explosion end
+    // and the count reach the quota.
+    if (recorder != nullptr && game.end() == datatest::LevelGame::End::Won)
+        for (int t = game.ticks_in(2); t > 0 && !b.game_over; --t) {
+            bot.act();
+            game.tick();
+        }
     return out;
 }
 

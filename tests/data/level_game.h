@@ -32,6 +32,7 @@ class LevelGame {
         battle_.set_enemy_slots(s[context::setting::EnemySlots]);
         battle_.quota = s[context::setting::EnemiesPerLevel];
         battle_.difficulty = difficulty;
+        battle_.level = level;
         battle_.highest_level = level;
         if (recorder_ != nullptr && !recorder_->start(battle_, error)) return;
         ok_ = battle_.load_level(true, level, "", levels_file, error);
