@@ -84,6 +84,13 @@ Image thumb_picture() {
 
 }  // namespace
 
+std::vector<std::optional<DialogItem>> dialog_tab_order() {
+    std::vector<std::optional<DialogItem>> ring{std::nullopt};
+    for (const DialogItemRow& row : DialogItems)
+        if (row.in_tab_order) ring.emplace_back(row.item);
+    return ring;
+}
+
 MapFileDialog::MapFileDialog(platform::ui::App& app, context::GameContext& ctx,
                              context::Screens& screens)
     : Screen(app, ctx, screens, "map file dialog", 3735, 5310) {
@@ -548,11 +555,11 @@ void MapFileDialog::on_key(int key_code, int shift) {
             const auto usable = [this](std::optional<DialogItem> i) {
                 return i != DialogItem::Ok || item(DialogItem::Ok).enabled();
             };
-            const std::optional<DialogItem> from =
-                usable(highlighted_) ? highlighted_ : std::nullopt;
+            std::optional<DialogItem> from;
+            if (usable(highlighted_)) from = highlighted_;
             const int step = (shift & platform::ui::ShiftMask) != 0 ? -1 : 1;
             // The name is always usable, so the ring always gives an item.
-            highlight(context::next_in_ring(TabOrder, from, step, usable).value());
+            highlight(context::next_in_ring(dialog_tab_order(), from, step, usable).value());
             break;
         }
         default:

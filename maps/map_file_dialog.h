@@ -26,36 +26,61 @@ enum class DialogItemKind {
     Answer,  // Yes and No, inside the question before a map is replaced
 };
 
-// One item of the dialog: the control's name and caption, where it stands (an answer inside
-// the question) and the rounded frame it stands on. Each caption is centred on what it
-// stands on: a label is as wide as puts its centre on its frame's (the free face draws
-// "Cancel" wider than the frame's left part), an arrow on the scroll column.
+// One row of the dialog's table: the control's name and caption, where it stands (an answer
+// inside the question), the rounded frame it stands on, and whether Tab stops on it. Each
+// caption is centred on what it stands on: a label is as wide as puts its centre on its
+// frame's (the free face draws "Cancel" wider than the frame's left part), an arrow on the
+// scroll column.
 struct DialogItemRow {
     DialogItem item;
     const char* name;
     const char* caption;
     platform::ui::TwipRect rect;
     DialogItemKind kind;
-    platform::ui::TwipRect frame{};  // none for the arrows and the answers
+    platform::ui::TwipRect frame;  // none (all 0) for the arrows and the answers
+    bool in_tab_order;
 };
 
 // The dialog's items, in the order of their numbers: the one table the dialog is made from.
 inline constexpr DialogItemRow DialogItems[DialogItemCount] = {
-    {DialogItem::Up, "up", "p", platform::ui::tw(3285, 1320, 255, 375), DialogItemKind::Arrow},
-    {DialogItem::Down, "down", "q", platform::ui::tw(3285, 4110, 255, 255), DialogItemKind::Arrow},
+    {DialogItem::Up,
+     "up",
+     "p",
+     platform::ui::tw(3285, 1320, 255, 375),
+     DialogItemKind::Arrow,
+     {},
+     false},
+    {DialogItem::Down,
+     "down",
+     "q",
+     platform::ui::tw(3285, 4110, 255, 255),
+     DialogItemKind::Arrow,
+     {},
+     false},
     {DialogItem::Cancel, "cancel", "Cancel", platform::ui::tw(240, 4620, 1215, 495),
-     DialogItemKind::Button, platform::ui::tw(120, 4620, 1455, 495)},
+     DialogItemKind::Button, platform::ui::tw(120, 4620, 1455, 495), true},
     {DialogItem::Ok, "ok", "OK", platform::ui::tw(2080, 4620, 654, 495), DialogItemKind::Button,
-     platform::ui::tw(1680, 4620, 1455, 495)},
-    {DialogItem::Yes, "yes", "Yes", platform::ui::px(22, 54, 60, 30), DialogItemKind::Answer},
-    {DialogItem::No, "no", "No", platform::ui::px(101, 54, 60, 30), DialogItemKind::Answer},
+     platform::ui::tw(1680, 4620, 1455, 495), true},
+    {DialogItem::Yes,
+     "yes",
+     "Yes",
+     platform::ui::px(22, 54, 60, 30),
+     DialogItemKind::Answer,
+     {},
+     false},
+    {DialogItem::No,
+     "no",
+     "No",
+     platform::ui::px(101, 54, 60, 30),
+     DialogItemKind::Answer,
+     {},
+     false},
 };
 
-// The order Tab lights the dialog's parts in, Shift+Tab the other way: the name (nothing
-// lit), Cancel, OK when it can be taken, and round again. Enter takes what is lit, else the
-// name; Esc cancels. In the question Enter says Yes and Esc No.
-inline constexpr std::optional<DialogItem> TabOrder[] = {std::nullopt, DialogItem::Cancel,
-                                                         DialogItem::Ok};
+// The ring Tab lights the dialog's parts in, Shift+Tab the other way: the name (nothing lit),
+// then the rows Tab stops on, in the table's order (OK only when it can be taken). Enter takes
+// what is lit, else the name; Esc cancels. In the question Enter says Yes and Esc No.
+std::vector<std::optional<DialogItem>> dialog_tab_order();
 
 // The map file dialog: lists the maps folder, lets the user pick or type a name, and
 // returns a full path (or nothing after Cancel). Saving over a map that is there asks first;

@@ -568,8 +568,9 @@ TEST_F(MapFileDialogTest, TheKeyboardAloneDrivesTheDialog) {
     EXPECT_TRUE(dialog->item(DialogItem::Ok).enabled());
 
     // Tab goes round the ring of the table, lighting one button at a time; Shift+Tab back.
-    const auto& ring = maps::TabOrder;
-    const std::size_t n = std::size(ring);
+    const auto ring = maps::dialog_tab_order();
+    const std::size_t n = ring.size();
+    ASSERT_GE(n, 3u) << "the name, Cancel and OK";
     const auto expect_lit = [&](std::optional<DialogItem> lit) {
         EXPECT_EQ(dialog->highlighted(), lit);
         for (const maps::DialogItemRow& row : maps::DialogItems) {
