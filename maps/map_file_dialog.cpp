@@ -185,8 +185,8 @@ MapFileDialog::MapFileDialog(platform::ui::App& app, context::GameContext& ctx,
     reason_ = &add_label("reason", ReasonArea);
     reason_->set_fore_colour(ProblemColour).set_font(ReasonFont).set_visible(false);
     reason_->on_click = [this] {
-        reason_dismissed_ = reason_->tag;
-        show_reason(reason_->tag);
+        reason_dismissed_ = reason_text_;
+        show_reason(reason_text_);
     };
 
     on_activate = [this] { activate(); };
@@ -327,7 +327,7 @@ void MapFileDialog::on_name_change() {
 }
 
 void MapFileDialog::show_reason(const std::string& text) {
-    reason_->tag = text;
+    reason_text_ = text;
     if (text.empty() || text == reason_dismissed_) {
         if (text.empty()) reason_dismissed_.clear();
         reason_frame_->set_visible(false);

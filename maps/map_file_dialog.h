@@ -215,7 +215,9 @@ class MapFileDialog : public context::Screen, public context::MapFileDialogPort 
     std::string picked_name_text_;
     platform::ui::Shape* reason_frame_ = nullptr;
     platform::ui::Label* reason_ = nullptr;
-    // The reason a click took away; it comes back when the reason changes.
+    // The reason given, and the one a click took away (it comes back when the reason
+    // changes).
+    std::string reason_text_;
     std::string reason_dismissed_;
 
     bool saving_ = true;
