@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "context/map_names.h"
+#include "context/user_files.h"
 #include "engine/replay.h"
 #include "platform/core/keycodes.h"
 #include "tests/maps/maps_fixture.h"
@@ -438,6 +439,12 @@ TEST_F(MapFileDialogTest, AnInstalledGameListsThePlayersMapsWithTheShippedOnes) 
     app->click(dialog->item(DialogItem::Ok));
     EXPECT_FALSE(dialog->question().visible());
     EXPECT_EQ(result, path("home/maps/castle.map"));
+
+    // A shipped map the player was given and has deleted is listed no more.
+    put(context::given_maps_file(ctx.paths), std::string("castle.map\n"));
+    show_dialog(false);
+    EXPECT_EQ(dialog->names(), (std::vector<std::string>{"mine.map", "shared.map"}));
+    app->click(dialog->item(DialogItem::Cancel));
 }
 
 TEST_F(MapFileDialogTest, AnEndingInCapitalsIsListedAndOpened) {
