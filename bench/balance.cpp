@@ -331,7 +331,8 @@ struct Options {
 };
 
 struct Outcome {
-    enum class End { Won, BaseDestroyed, NoLives, TimeUp } end = End::TimeUp;
+    using End = datatest::LevelGame::End;
+    End end = End::Playing;  // still going when the time ran out
     double seconds = 0;
     int kills = 0;
     int lives_lost = 0;
@@ -345,7 +346,7 @@ const char* end_name(Outcome::End end) {
             return "base destroyed";
         case Outcome::End::NoLives:
             return "no lives left";
-        case Outcome::End::TimeUp:
+        case Outcome::End::Playing:
             return "still going";
     }
     return "";
@@ -392,20 +393,7 @@ Outcome play(const Options& o, int difficulty, std::uint64_t seed, bool with_bot
     }
     out.seconds = game.seconds();
     out.kills = b.destroyed;
-    switch (game.end()) {
-        case datatest::LevelGame::End::Won:
-            out.end = Outcome::End::Won;
-            break;
-        case datatest::LevelGame::End::BaseDestroyed:
-            out.end = Outcome::End::BaseDestroyed;
-            break;
-        case datatest::LevelGame::End::NoLives:
-            out.end = Outcome::End::NoLives;
-            break;
-        case datatest::LevelGame::End::Playing:
-            out.end = Outcome::End::TimeUp;
-            break;
-    }
+    out.end = game.end();
     // A recorded win goes on for two seconds, so that the replay shows the last explosion end
     // and the count reach the quota.
     if (recorder != nullptr && game.end() == datatest::LevelGame::End::Won)
