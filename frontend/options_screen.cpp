@@ -260,8 +260,9 @@ void OptionsScreen::activate() {
             show_key(shop_binding(p, static_cast<ShopAction>(a)),
                      ctx_.shop_keys[static_cast<std::size_t>(p)][static_cast<std::size_t>(a)]);
     context::GameScreenPort* game = screens_.game;
-    sound_on_ = game != nullptr ? game->battle().sound_on : ctx_.settings[setting::SoundOn] != 0;
-    difficulty_ = game != nullptr ? game->battle().difficulty : ctx_.settings[setting::Difficulty];
+    sound_on_ = game != nullptr ? game->battle().sound_on() : ctx_.settings[setting::SoundOn] != 0;
+    difficulty_ =
+        game != nullptr ? game->battle().difficulty() : ctx_.settings[setting::Difficulty];
     sound_value_->set_caption(sound_on_ ? "a" : "");
     difficulty_value_->set_caption(
         difficulty_ >= 1 && difficulty_ <= 3 ? DifficultyNames[difficulty_ - 1] : "");
@@ -512,8 +513,8 @@ void OptionsScreen::apply_and_save() {
     ctx_.settings = settings;
     context::GameScreenPort* game = screens_.game;
     if (game != nullptr) {
-        game->battle().sound_on = sound_on_;
-        game->battle().difficulty = difficulty_;
+        game->battle().set_sound_on(sound_on_);
+        game->battle().set_difficulty(difficulty_);
     }
     if (shop_keys != ctx_.shop_keys) {
         if (!context::write_shop_keys(ctx_.paths.shop_keys_file(), shop_keys, &error)) {
