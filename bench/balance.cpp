@@ -64,7 +64,7 @@ class Bot {
     // Before each tick: looks, then presses and lets go of keys as the tick should see them.
     void act() {
         remember();
-        const Tank& me = b_.tanks(0);
+        const Tank& me = b_.world().tanks(0);
         if (!me.alive || me.spawn_delay > 0) {
             hold(engine::DirNone);
             fire(false);
@@ -128,7 +128,7 @@ class Bot {
     void remember() {
         Frame now;
         for (int e = 1; e <= b_.enemy_slots(); ++e) {
-            const Tank& t = b_.tanks(e);
+            const Tank& t = b_.world().tanks(e);
             if (t.alive && t.spawn_delay == 0) now.enemies.push_back({t.x, t.y, t.dir});
             for (int k = 1; k <= t.shot_slots(); ++k)
                 if (t.shots(k).active)
@@ -201,7 +201,7 @@ class Bot {
     }
 
     bool near_base(int x, int y) const {
-        return std::abs(x - b_.base_x) <= 1 && std::abs(y - b_.base_y) <= 1;
+        return std::abs(x - b_.world().base_x) <= 1 && std::abs(y - b_.world().base_y) <= 1;
     }
     // A shot from cell (x, y) going `dir` stops short of the base and its walls, or hits an
     // enemy `enemy` cells away first.
@@ -256,7 +256,8 @@ class Bot {
         for (int d = engine::DirLeft; d <= engine::DirDown; ++d) {
             const int nx = x + Dx[d], ny = y + Dy[d];
             if (!passable(nx, ny, can_cross) || harm(nx, ny)) continue;
-            const int home = std::abs(nx - b_.start_x(0)) + std::abs(ny - b_.start_y(0));
+            const int home =
+                std::abs(nx - b_.world().start_x(0)) + std::abs(ny - b_.world().start_y(0));
             if (home < best_home) best = d, best_home = home;
         }
         return best;
@@ -264,7 +265,9 @@ class Bot {
     // From cell (x, y), near the base and out of harm's way, some enemy would be in a clear,
     // safe line of fire.
     bool firing_place(int x, int y) const {
-        if (std::abs(x - b_.base_x) + std::abs(y - b_.base_y) > guard_ || harm(x, y)) return false;
+        if (std::abs(x - b_.world().base_x) + std::abs(y - b_.world().base_y) > guard_ ||
+            harm(x, y))
+            return false;
         for (const Seen& e : seen().enemies) {
             const int ex = cell_of(e.x), ey = cell_of(e.y);
             int dir = engine::DirNone;
@@ -281,7 +284,7 @@ class Bot {
     // to the start cell; none when the tank stands there or cannot get there.
     int first_step(int x, int y, int can_cross) const {
         if (firing_place(x, y)) return engine::DirNone;
-        const int home_x = b_.start_x(0), home_y = b_.start_y(0);
+        const int home_x = b_.world().start_x(0), home_y = b_.world().start_y(0);
         int way_home = engine::DirNone;
         std::array<int, W * H> first{};
         first.fill(-1);
@@ -355,18 +358,18 @@ const char* end_name(Outcome::End end) {
 // One line of a tick for --trace: the player and every enemy (place, facing) and the first
 // shot of each in flight.
 void trace(int tick, const Battle& b) {
-    const Tank& me = b.tanks(0);
+    const Tank& me = b.world().tanks(0);
     std::fprintf(stderr, "tick %d: player %s (%.1f, %.1f) facing %d, wants %d, fire %d |", tick,
                  me.alive ? "at" : "dead", static_cast<double>(me.x), static_cast<double>(me.y),
                  me.dir, me.wanted_dir, me.fire ? 1 : 0);
     for (int e = 1; e <= b.enemy_slots(); ++e) {
-        const Tank& t = b.tanks(e);
+        const Tank& t = b.world().tanks(e);
         if (t.alive)
             std::fprintf(stderr, " enemy %d (%.1f, %.1f) facing %d", e, static_cast<double>(t.x),
                          static_cast<double>(t.y), t.dir);
     }
     for (int s = 0; s <= b.enemy_slots(); ++s) {
-        const engine::Shot& shot = b.tanks(s).shots(1);
+        const engine::Shot& shot = b.world().tanks(s).shots(1);
         if (shot.active)
             std::fprintf(stderr, " shot of %d (%.1f, %.1f) going %d", s,
                          static_cast<double>(shot.x), static_cast<double>(shot.y), shot.dir);
@@ -386,18 +389,18 @@ Outcome play(const Options& o, int difficulty, std::uint64_t seed, bool with_bot
     Outcome out;
     for (int t = 1; t <= ticks && game.end() == datatest::LevelGame::End::Playing; ++t) {
         if (with_bot) bot.act();
-        const int lives = b.tanks(0).lives;
+        const int lives = b.world().tanks(0).lives;
         game.tick();
         if (o.trace) trace(t, b);
-        out.lives_lost += lives - b.tanks(0).lives;
+        out.lives_lost += lives - b.world().tanks(0).lives;
     }
     out.seconds = game.seconds();
-    out.kills = b.destroyed;
+    out.kills = b.world().destroyed;
     out.end = game.end();
     // A recorded win goes on for two seconds, so that the replay shows the last explosion end
     // and the count reach the quota.
     if (recorder != nullptr && game.end() == datatest::LevelGame::End::Won)
-        for (int t = game.ticks_in(2); t > 0 && !b.game_over; --t) {
+        for (int t = game.ticks_in(2); t > 0 && !b.world().game_over; --t) {
             bot.act();
             game.tick();
         }

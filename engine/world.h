@@ -209,4 +209,33 @@ inline constexpr int NoSlot = -2;
 
 using KeyTable = std::array<int, 10>;
 
+// The world model: everything the rules change as the battle runs. The battle holds it and
+// changes it only through its commands; the screens read it through Battle::world().
+struct World {
+    engine::Grid grid;
+    IndexedArray<Tank, FirstSlot, MaxEnemies> tanks;
+    IndexedArray<SpawnPoint, 1, 3> spawn_points;
+    IndexedArray<int, -1, 0> start_x;
+    IndexedArray<int, -1, 0> start_y;
+    int base_x = 0;
+    int base_y = 0;
+    int destroyed = 0;
+    int spawned = 0;
+    bool game_over = false;
+    IndexedArray<bool, FirstSlot, MaxEnemies> shield_on;  // a shield's timer runs
+    IndexedArray<Time, FirstSlot, MaxEnemies> shield_start;
+    IndexedArray<float, FirstSlot, MaxEnemies> shield_time;
+    int freeze_mode = 0;
+    Time freeze_start = 0;
+    bool fort_on = false;
+    Time fort_start = 0;
+    bool bonus_on = false;
+    int bonus_x = 0;
+    int bonus_y = 0;
+    bool explosion_sound = false;
+    Time pause_start = 0;
+    int level = 0;  // the level in play, 0 for a map file
+    int highest_level = 0;
+};
+
 }  // namespace engine

@@ -271,7 +271,7 @@ bool MainMenu::save_settings_before(MenuItem item) {
     namespace setting = context::setting;
     if (context::GameScreenPort* game = screens_.game)
         ctx_.settings[setting::HighestLevel] =
-            static_cast<std::int16_t>(game->battle().highest_level);
+            static_cast<std::int16_t>(game->battle().world().highest_level);
     ctx_.settings[setting::TwoPlayers] = static_cast<std::int16_t>(players_ - 1);
     ctx_.settings[setting::LevelCount] = static_cast<std::int16_t>(ctx_.level_count);
     std::string error;
@@ -379,7 +379,6 @@ void MainMenu::start_game() {
     context::GameScreenPort* game = screens_.game;
     if (game == nullptr) return;
     context::set_players(game->battle(), players_);
-    game->battle().level = selected_level_;
     if (selected_level_ != 0)
         game->load_level(true, selected_level_, "");
     else
@@ -387,7 +386,7 @@ void MainMenu::start_game() {
 }
 
 int MainMenu::highest_level() const {
-    return screens_.game != nullptr ? screens_.game->battle().highest_level : 0;
+    return screens_.game != nullptr ? screens_.game->battle().world().highest_level : 0;
 }
 
 void MainMenu::step_level(int delta) {

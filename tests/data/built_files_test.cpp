@@ -9,6 +9,7 @@
 #include "context/settings.h"
 #include "context/shop_keys.h"
 #include "engine/level_record.h"
+#include "engine/upgrades.h"
 #include "platform/core/files.h"
 #include "platform/core/keycodes.h"
 #include "platform/sdl/image_io.h"
@@ -152,7 +153,7 @@ TEST(LevelSet, TheFirstLevelHoldsAMinuteWithNoInputOnEasy) {
         std::string error;
         datatest::LevelGame game(Levels, 1, 1, seed, nullptr, &error);
         ASSERT_TRUE(game.ok()) << error;
-        for (int t = game.ticks_in(60); t > 0 && !game.battle().game_over; --t) game.tick();
+        for (int t = game.ticks_in(60); t > 0 && !game.battle().world().game_over; --t) game.tick();
         EXPECT_EQ(game.end(), datatest::LevelGame::End::Playing)
             << "seed " << seed << ": the game ended after " << game.seconds() << " s";
     }
@@ -166,16 +167,19 @@ TEST(LevelSet, TheExampleMapIsTheFirstLevel) {
     EXPECT_TRUE(std::equal(map.begin(), map.end(), all.begin()));
 }
 
-TEST(Tables, UpgradeTableHoldsTenNamedItemsWithPrices) {
+TEST(Tables, UpgradeTableHoldsTheShopTablesNamedItemsWithPrices) {
     const auto bytes = file("data/upgrades.dat");
     platform::ListInput in(std::string(bytes.begin(), bytes.end()));
     int fields = 0;
-    for (int item = 1; item <= 10; ++item) {
+    for (const engine::ShopItemRow& row : engine::shop_items()) {
+        const int item = static_cast<int>(row.item);
         std::string name;
         int cost = 0;
         ASSERT_TRUE(in.next_field(name)) << "item " << item;
         ASSERT_TRUE(in.next_int(cost)) << "item " << item;
         fields += 2;
+        EXPECT_EQ(name, row.name);
+        EXPECT_EQ(cost, row.price) << name;
         EXPECT_FALSE(name.empty()) << "item " << item;
         // The shop label shows name + ". Cost:" + price in two short lines.
         EXPECT_LE(name.size(), 8u) << name;
@@ -185,8 +189,8 @@ TEST(Tables, UpgradeTableHoldsTenNamedItemsWithPrices) {
         EXPECT_LE(cost, 60) << name;
     }
     std::string extra;
-    EXPECT_FALSE(in.next_field(extra)) << "more than 20 fields, next: " << extra;
-    EXPECT_EQ(fields, 20);
+    EXPECT_FALSE(in.next_field(extra)) << "more fields than the shop has items, next: " << extra;
+    EXPECT_EQ(fields, engine::UpgradeFields);
 }
 
 TEST(Tables, KeyNameTableNamesEveryKeyByItsCode) {

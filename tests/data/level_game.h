@@ -30,10 +30,9 @@ class LevelGame {
         battle_.reset_world();
         battle_.set_lowest_player_slot(0);
         battle_.set_enemy_slots(s[context::setting::EnemySlots]);
-        battle_.quota = s[context::setting::EnemiesPerLevel];
-        battle_.difficulty = difficulty;
-        battle_.level = level;
-        battle_.highest_level = level;
+        battle_.set_quota(s[context::setting::EnemiesPerLevel]);
+        battle_.set_difficulty(difficulty);
+        battle_.set_highest_level(level);
         if (recorder_ != nullptr && !recorder_->start(battle_, error)) return;
         ok_ = battle_.load_level(true, level, "", levels_file, error);
         ms_ += s[context::setting::IntroMs];
@@ -62,8 +61,9 @@ class LevelGame {
     int ticks_in(double seconds) const { return static_cast<int>(seconds * 1000.0 / tick_ms_); }
 
     End end() const {
-        if (battle_.game_over)
-            return battle_.grid(battle_.base_x, battle_.base_y) == engine::BaseRuin
+        if (battle_.world().game_over)
+            return battle_.world().grid(battle_.world().base_x, battle_.world().base_y) ==
+                           engine::BaseRuin
                        ? End::BaseDestroyed
                        : End::NoLives;
         return screen_.won ? End::Won : End::Playing;
