@@ -357,7 +357,8 @@ class Battle : private World {
 
     // ---- the bonus
     // On an enemy destroyed: the old bonus cell shows its ground again and the bonus lands on
-    // a random empty cell of the field; a field without empty ground gets none.
+    // a random empty cell that a player can get to from a start; a field without one gets
+    // none.
     void place_bonus();
     // In the tick: a player on the bonus takes it (10 cash, the bonus sound); an enemy on it
     // neither takes nor hides it. A bonus still there is drawn.
