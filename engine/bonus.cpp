@@ -42,6 +42,7 @@ void Battle::check_bonus() {
         if (sound_wanted()) play_sound(2);
         draw_cell(bonus_x, bonus_y);
         tanks(s).cash += BonusCash;
+        tally(s, {.cash_earned = BonusCash});
         screen_.cash_changed(s);
     }
     // An enemy on the bonus neither takes it nor hides it.

@@ -103,6 +103,7 @@ void Battle::fire_and_fly(int s) {
                 shot.hit = true;
                 screen_.stop_timer();
                 game_over = true;
+                outcome = Outcome::BaseDestroyed;
                 break;
             case Brick4:
                 grid(cx, cy) = Empty;
@@ -131,8 +132,10 @@ void Battle::resolve_hits() {
             Tank& player = tanks(p);
             for (int k = 1; k <= player.shot_slots(); ++k) {
                 Shot& shot = player.shots(k);
-                if (shot.active && enemy.alive && in_square(shot, enemy))
+                if (shot.active && enemy.alive && in_square(shot, enemy)) {
                     apply_hit(player, enemy, shot, true);
+                    if (!enemy.alive) tally(p, {.destroyed = 1});
+                }
             }
             for (int k = 1; k <= enemy.shot_slots(); ++k) {
                 Shot& shot = enemy.shots(k);
