@@ -79,6 +79,52 @@ inline void out_of_lives(engine::Battle& b) {
     world_of(b).tanks(-1).lives = 0;
 }
 
+// What stands over the field as a player reads it: the message's title and line, the
+// results, the question, and "Game Over" where the battle prints it (from the field's (3, 8),
+// as wide as its text and down to the foot of its letters). Each with its rectangle on the
+// form.
+struct FieldText {
+    std::string what;
+    platform::ui::PixelRect rect;
+};
+inline std::vector<FieldText> texts_over_the_field(game::GameScreen& form, platform::ui::App& app) {
+    std::vector<FieldText> shown;
+    const platform::ui::Control* controls[] = {&form.message_title(), &form.message_line(),
+                                               &form.results_frame(), &form.confirm_box()};
+    for (const platform::ui::Control* c : controls)
+        if (c->shown()) shown.push_back({c->name(), c->form_rect()});
+    if (world_of(form.battle()).game_over && form.load_problem().empty()) {
+        const platform::FontSpec font = platform::ui::arial(72);
+        const platform::Image text =
+            app.fonts().render("Game Over", font, platform::colours::White);
+        int rows = text.height();
+        const auto blank = [&text](int y) {
+            for (int x = 0; x < text.width(); ++x)
+                if ((text.raw(x, y) >> 24) != 0) return false;
+            return true;
+        };
+        while (rows > 1 && blank(rows - 1)) --rows;
+        shown.push_back({"Game Over", {1 + 3 * 28, 6 + 8 * 28, text.width(), rows}});
+    }
+    return shown;
+}
+// Every two of them lie apart, and each inside the field.
+inline void expect_apart(const std::vector<FieldText>& shown) {
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto& a = shown[i].rect;
+        EXPECT_TRUE(a.x >= 1 && a.y >= 6 && a.x + a.w <= 701 && a.y + a.h <= 594)
+            << shown[i].what << " leaves the field";
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const auto& b = shown[j].rect;
+            const bool apart =
+                a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+            EXPECT_TRUE(apart) << shown[i].what << " (" << a.x << ", " << a.y << ", " << a.w
+                               << " x " << a.h << ") and " << shown[j].what << " (" << b.x << ", "
+                               << b.y << ", " << b.w << " x " << b.h << ")";
+        }
+    }
+}
+
 // A level intro that notes the levels it is asked to show.
 class IntroStandIn : public context::LevelIntroPort {
   public:
