@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "arena.h"
 
@@ -48,21 +50,37 @@ TEST(Pause, TimedEffectsKeepTheTimeTheyHadLeft) {
     EXPECT_EQ(a.w.grid(1, 19), Brick) << "the walls turned to brick 30 s of play after";
 }
 
+// Resuming moves every start on by the time since the pause began; a pause asked for again
+// while paused keeps the first start.
 TEST(Pause, ResumingShiftsEveryStartTimeBySlotsInPlay) {
-    for (int players : {1, 2}) {
-        SCOPED_TRACE(players);
-        Arena a(2, 1 - players);
-        a.w.fort_start = 100;
-        a.w.freeze_start = 200;
-        for (int s = -1; s <= 2; ++s) a.w.shield_start(s) = 300 + s;
-        a.b.pause();
-        EXPECT_EQ(a.w.pause_start, a.clock.now());
-        a.clock.advance(7.5);
-        a.b.resume();
-        EXPECT_EQ(a.w.fort_start, 107.5);
-        EXPECT_EQ(a.w.freeze_start, 207.5);
-        EXPECT_EQ(a.w.shield_start(-1), players == 2 ? 306.5 : 299) << "slot -1 out of play";
-        for (int s = 0; s <= 2; ++s) EXPECT_EQ(a.w.shield_start(s), 307.5 + s) << s;
+    struct Case {
+        const char* what;
+        std::vector<double> gaps;  // seconds between the pauses asked for, then to the resume
+        double paused;             // what the starts move on by
+    } cases[] = {
+        {"one pause", {7.5}, 7.5},
+        {"paused again 5 s in, resumed 5 s later", {5, 5}, 10},
+    };
+    for (const Case& c : cases) {
+        for (int players : {1, 2}) {
+            SCOPED_TRACE(std::string(c.what) + ", players " + std::to_string(players));
+            Arena a(2, 1 - players);
+            a.w.fort_start = 100;
+            a.w.freeze_start = 200;
+            for (int s = -1; s <= 2; ++s) a.w.shield_start(s) = 300 + s;
+            const Time began = a.clock.now();
+            for (std::size_t i = 0; i < c.gaps.size(); ++i) {
+                a.b.pause();
+                EXPECT_EQ(a.w.pause_start, began);
+                a.clock.advance(c.gaps[i]);
+            }
+            a.b.resume();
+            EXPECT_EQ(a.w.fort_start, 100 + c.paused);
+            EXPECT_EQ(a.w.freeze_start, 200 + c.paused);
+            EXPECT_EQ(a.w.shield_start(-1), players == 2 ? 299 + c.paused : 299)
+                << "slot -1 out of play";
+            for (int s = 0; s <= 2; ++s) EXPECT_EQ(a.w.shield_start(s), 300 + s + c.paused) << s;
+        }
     }
 }
 
