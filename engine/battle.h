@@ -365,8 +365,10 @@ class Battle : private World {
 
     // ---- the walls round the base
     // Puts `code` on the eight cells round the base and draws them. Cells of the solid
-    // border ring stay, and so does a cell under a live tank.
+    // border ring stay, and so do a cell under a live tank and the cells where tanks enter.
     void set_base_walls(int code);
+    // A start cell of a player in play or a spawn point.
+    bool tanks_enter_at(int x, int y) const;
 
     // ---- field drawing
     // One tick's drawing of the tanks: moves, appearances and explosions.

@@ -248,13 +248,24 @@ void Battle::move_to_even_tenths(int s) {
     if (t.spawn_delay == 0) move_tank_sprite(s);
 }
 
+bool Battle::tanks_enter_at(int x, int y) const {
+    for (int s = lowest_player_slot(); s <= 0; ++s)
+        if (start_x(s) == x && start_y(s) == y) return true;
+    for (const SpawnPoint& p : spawn_points.items)
+        if (p.x == x && p.y == y) return true;
+    return false;
+}
+
 void Battle::set_base_walls(int code) {
     static constexpr int Ring[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0},
                                        {1, 1},   {0, 1},  {-1, 1}, {-1, 0}};
     for (const auto& d : Ring) {
         const int x = base_x + d[0], y = base_y + d[1];
-        // The border ring stays, and so does a cell under a tank.
-        if (!engine::Grid::inside(x, y) || grid(x, y) == Solid || tank_on_cell(x, y)) continue;
+        // The border ring stays, and so does a cell under a tank. So does a cell where tanks
+        // enter: walled, a tank entering there would stand inside the wall for good.
+        if (!engine::Grid::inside(x, y) || grid(x, y) == Solid || tank_on_cell(x, y) ||
+            tanks_enter_at(x, y))
+            continue;
         grid(x, y) = static_cast<std::int16_t>(code);
         draw_cell(x, y);
     }
