@@ -232,6 +232,9 @@ Purchase Battle::purchase(int slot) {
 
 void Battle::move_to_even_tenths(int s) {
     Tank& t = tanks(s);
+    // A tank off the field enters on a whole cell; an exploding one stays where it explodes,
+    // so that its end clears the cells it was drawn on.
+    if (!t.alive) return;
     const float x = t.x, y = t.y;
     to_even_tenth(t.x);
     to_even_tenth(t.y);
@@ -239,7 +242,6 @@ void Battle::move_to_even_tenths(int s) {
     // A step that this brings onto a whole cell ends there, as a level start ends one: going
     // on, it would cross into the next cell without a wall test.
     t.end_step_on_whole_cell();
-    if (!t.alive) return;
     // The next frame erases the square the tank is at now, not the one it was drawn on.
     erase_square(x, y);
     t.old_x = t.x;
@@ -259,6 +261,7 @@ bool Battle::tanks_enter_at(int x, int y) const {
 void Battle::set_base_walls(int code) {
     static constexpr int Ring[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0},
                                        {1, 1},   {0, 1},  {-1, 1}, {-1, 0}};
+    bool bonus_walled = false;
     for (const auto& d : Ring) {
         const int x = base_x + d[0], y = base_y + d[1];
         // The border ring stays, and so does a cell under a tank. So does a cell where tanks
@@ -268,7 +271,10 @@ void Battle::set_base_walls(int code) {
             continue;
         grid(x, y) = static_cast<std::int16_t>(code);
         draw_cell(x, y);
+        bonus_walled = bonus_walled || (bonus_on && x == bonus_x && y == bonus_y);
     }
+    // A bonus inside a wall could be neither seen nor taken: it moves to other empty ground.
+    if (bonus_walled) place_bonus();
 }
 
 }  // namespace engine
