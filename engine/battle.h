@@ -229,7 +229,8 @@ class Battle : private World {
 
     // "Next": one level on, held to the `level_count` levels of the set, 15 cash to each
     // player in play (the screen is told), and the highest level reached raised to it. The
-    // screen then loads the level.
+    // screen then loads the level. Once the game is over there is no next level: nothing
+    // changes, and the level in play is given back.
     LevelAdvance next_level(int level_count);
 
     // ---- the tick

@@ -125,16 +125,20 @@ TEST(Pause, AnEffectBoughtDuringAPauseStartsWhenPlayResumes) {
     }
 }
 
+// Once the game is over there is no next level: a game lost by lives would be over again at
+// the next level's first tick.
 TEST(NextLevel, AddsFifteenCashToThePlayersInPlayAndRaisesTheHighestLevel) {
     struct Case {
         const char* what;
+        bool game_over;
         int players, level, highest, cash1, cash2;
         int level_after, highest_after, cash1_after, cash2_after;
     } cases[] = {
-        {"level 3 of 5, two players", 2, 3, 3, 10, 0, 4, 4, 25, 15},
-        {"one player: only player 1 is paid", 1, 2, 5, 10, 0, 3, 5, 25, 0},
-        {"the last level again", 2, 5, 5, 1, 2, 5, 5, 16, 17},
-        {"after a map file: level 1", 1, 0, 2, 0, 0, 1, 2, 15, 0},
+        {"level 3 of 5, two players", false, 2, 3, 3, 10, 0, 4, 4, 25, 15},
+        {"one player: only player 1 is paid", false, 1, 2, 5, 10, 0, 3, 5, 25, 0},
+        {"the last level again", false, 2, 5, 5, 1, 2, 5, 5, 16, 17},
+        {"after a map file: level 1", false, 1, 0, 2, 0, 0, 1, 2, 15, 0},
+        {"after game over: nothing", true, 2, 3, 3, 10, 0, 3, 3, 10, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,6 +150,7 @@ TEST(NextLevel, AddsFifteenCashToThePlayersInPlayAndRaisesTheHighestLevel) {
         a.b.set_highest_level(c.highest);
         a.w.tanks(0).cash = c.cash1;
         a.w.tanks(-1).cash = c.cash2;
+        a.w.game_over = c.game_over;
         const engine::Grid before = a.w.grid;
 
         const LevelAdvance next = a.b.next_level(5);
@@ -156,8 +161,8 @@ TEST(NextLevel, AddsFifteenCashToThePlayersInPlayAndRaisesTheHighestLevel) {
         EXPECT_EQ(a.w.tanks(0).cash, c.cash1_after);
         EXPECT_EQ(a.w.tanks(-1).cash, c.cash2_after);
         std::vector<CashChange> told;
-        if (c.players == 2) told.push_back({-1, c.cash2_after});
-        told.push_back({0, c.cash1_after});
+        if (!c.game_over && c.players == 2) told.push_back({-1, c.cash2_after});
+        if (!c.game_over) told.push_back({0, c.cash1_after});
         EXPECT_EQ(a.screen.cash_changes, told);
         // The level itself is the screen's to load: the battle is as it was.
         EXPECT_EQ(p.lives, 2);
