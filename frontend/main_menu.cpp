@@ -248,10 +248,13 @@ void MainMenu::set_up() {
 void MainMenu::activate() {
     move_to_screen_position();
     // Back from a dialog over the menu the highlight stays where it was; back from another
-    // screen the menu starts afresh.
+    // screen the menu starts afresh, lit on its first item (Start Game), so that the first
+    // key already moves on from it or picks it.
     if (!dialog_over_menu_ && !back_from_key_help()) {
         highlighted_.reset();
+        resume_from_.reset();
         colours_.reset_hovered();
+        move_highlight(1);
         hide_message();
     }
     dialog_over_menu_ = false;
@@ -440,6 +443,7 @@ void MainMenu::on_item_release(MenuItem i) {
 }
 
 void MainMenu::on_background_move(int buttons, float x, float y) {
+    if (highlighted_) resume_from_ = highlighted_;
     highlighted_.reset();
     colours_.reset_hovered();
     drag_.drag_all(buttons, x, y);
@@ -483,6 +487,8 @@ void MainMenu::on_key(int key_code, int shift) {
         case platform::vk::Return:
             if (highlighted_ && item(*highlighted_).enabled())
                 on_item_click(*highlighted_);
+            else if (!highlighted_ && resume_from_ && item(*resume_from_).enabled())
+                highlight(resume_from_);  // lit again where the pointer took it away
             else
                 move_highlight(1);
             break;
@@ -494,8 +500,10 @@ void MainMenu::on_key(int key_code, int shift) {
 void MainMenu::move_highlight(int step) {
     // The next item that can be used; an item that is off (Load away from Custom, Start
     // Game without a map) is passed over.
+    // Once the pointer has taken the highlight away the keys go on from where it was.
     static const std::vector<MenuItem> order = menu_key_order();
-    if (const auto next = context::next_in_ring(order, highlighted_, step,
+    const std::optional<MenuItem> from = highlighted_ ? highlighted_ : resume_from_;
+    if (const auto next = context::next_in_ring(order, from, step,
                                                 [this](MenuItem i) { return item(i).enabled(); }))
         highlight(*next);
 }

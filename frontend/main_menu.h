@@ -136,6 +136,8 @@ class MainMenu : public context::Screen {
     int players_ = 1;
     std::optional<MenuItem> pressed_item_;
     std::optional<MenuItem> highlighted_;
+    // Where the highlight was when the pointer took it away: the keys go on from there.
+    std::optional<MenuItem> resume_from_;
     // The item whose action goes ahead without saving when pressed again while the message
     // about the failed save shows.
     std::optional<MenuItem> unsaved_item_;

@@ -242,6 +242,17 @@ class FrontEndTest : public testsupport::TempDirTest {
         app.mouse_move(x, y);
     }
     void click(const platform::ui::Control& c) { app.click(c); }
+    // How many presses of Down take the menu's highlight from Start Game to `to`, over the
+    // items that are on now, as the menu's table orders them.
+    int downs_to(frontend::MenuItem to) {
+        int n = 0;
+        for (const frontend::MenuItem i : frontend::menu_key_order()) {
+            if (i == to) return n;
+            if (menu().item(i).enabled()) ++n;
+        }
+        ADD_FAILURE() << "not in the keys' order";
+        return 0;
+    }
 
     context::Record settings{};
     context::Record keys{};

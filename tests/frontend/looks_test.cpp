@@ -48,10 +48,13 @@ TEST_F(LooksTest, MenuItemsInTheirColoursWithLoadGreyedAndTheTitleWhole) {
     settings[context::setting::HighestLevel] = 3;
     start();
     const Image img = shot("menu");
-    for (MenuItem i : {MenuItem::StartGame, MenuItem::Players, MenuItem::Level, MenuItem::QuitGame,
-                       MenuItem::MapEditor, MenuItem::Options, MenuItem::About}) {
-        const auto& l = menu().item(i);
-        EXPECT_GT(count(img, l.form_rect(), rgb(128, 128, 255)), 20) << l.caption();
+    // Start Game lit for the keys, the other large items in their own colour.
+    ASSERT_EQ(menu().highlighted(), MenuItem::StartGame);
+    for (const frontend::MenuRow& row : frontend::menu_rows()) {
+        if (row.look != frontend::MenuLook::Large) continue;
+        const auto& l = menu().item(row.item);
+        const Colour want = row.item == MenuItem::StartGame ? rgb(0, 255, 0) : rgb(128, 128, 255);
+        EXPECT_GT(count(img, l.form_rect(), want), 20) << l.caption();
     }
     EXPECT_EQ(count(img, menu().item(MenuItem::Load).form_rect(), rgb(0, 0, 64)), 0);
     EXPECT_GT(count(img, menu().level_value().form_rect(), rgb(255, 192, 255)), 10);

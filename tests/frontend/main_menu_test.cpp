@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "front_fixture.h"
 #include "platform/core/keycodes.h"
@@ -292,7 +293,8 @@ TEST_F(MainMenuTest, ASaveThatFailsIsShownOnTheMenuBeforeStartOrQuitGoAhead) {
 }
 
 // The menu with the keyboard alone: arrows and Tab move a highlight in the hover colour over
-// the items that can be used, Left and Right step the level, Enter picks, Esc does nothing.
+// the items that can be used, starting on Start Game, Left and Right step the level, Enter
+// picks, Esc does nothing.
 TEST_F(MainMenuTest, TheKeyboardAloneDrivesTheMenu) {
     settings[setting::HighestLevel] = 3;
     start();
@@ -301,9 +303,7 @@ TEST_F(MainMenuTest, TheKeyboardAloneDrivesTheMenu) {
         EXPECT_EQ(menu().highlighted(), i);
         EXPECT_EQ(item(i).fore_colour(), lit) << item(i).caption();
     };
-    EXPECT_EQ(menu().highlighted(), std::nullopt);
-    app.press_key(platform::vk::Down);
-    on(MenuItem::StartGame);
+    on(MenuItem::StartGame);  // lit from the start: the first key moves on from it
     app.press_key(platform::vk::Down);
     on(MenuItem::MapEditor);
     EXPECT_EQ(item(MenuItem::StartGame).fore_colour(),
@@ -356,6 +356,81 @@ TEST_F(MainMenuTest, TheKeyboardAloneDrivesTheMenu) {
     app.press_key(platform::vk::Return);
     EXPECT_EQ(game->levels, (std::vector<LevelCall>{{true, 3, ""}}));
     EXPECT_FALSE(menu().visible());
+}
+
+// Counted presses land where they are counted: the menu opens lit on Start Game, so n
+// presses of Down and Enter pick the n-th item after it, and Enter alone starts the game.
+TEST_F(MainMenuTest, CountedPressesFromTheStartPickTheItemCounted) {
+    settings[setting::HighestLevel] = 2;
+    struct Case {
+        MenuItem item;
+        std::function<bool()> picked;
+    };
+    const Case cases[] = {
+        {MenuItem::StartGame, [&] { return game->levels.size() == 1; }},
+        {MenuItem::MapEditor, [&] { return editor->inits.size() == 1; }},
+        {MenuItem::Players, [&] { return menu().players() == 2; }},
+        {MenuItem::Options, [&] { return options().visible(); }},
+        {MenuItem::Replays, [&] { return dialog->form().visible(); }},
+        {MenuItem::About, [&] { return menu().about_box() != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(frontend::menu_row(c.item).caption);
+        start();
+        EXPECT_EQ(menu().highlighted(), MenuItem::StartGame);
+        const int downs = downs_to(c.item);
+        for (int k = 0; k < downs; ++k) app.press_key(platform::vk::Down);
+        app.press_key(platform::vk::Return);
+        EXPECT_TRUE(c.picked());
+        fe.reset();
+    }
+}
+
+// Each time the menu comes back from another screen it is lit on Start Game again (on the
+// first item that can be used when Start Game is off); back from a dialog over it, it stays
+// where it was.
+TEST_F(MainMenuTest, TheHighlightStartsOnStartGameEachTimeTheMenuComesBack) {
+    settings[setting::HighestLevel] = 2;
+    start();
+    for (int k = 0; k < downs_to(MenuItem::Options); ++k) app.press_key(platform::vk::Down);
+    app.press_key(platform::vk::Return);
+    ASSERT_TRUE(options().visible());
+    app.press_key(platform::vk::Escape);
+    ASSERT_TRUE(menu().visible());
+    EXPECT_EQ(menu().highlighted(), MenuItem::StartGame);
+    EXPECT_EQ(item(MenuItem::Options).fore_colour(),
+              menu().colours().normal_colour(MenuItem::Options));
+
+    for (int k = 0; k < downs_to(MenuItem::About); ++k) app.press_key(platform::vk::Down);
+    app.press_key(platform::vk::Return);
+    ASSERT_NE(menu().about_box(), nullptr);
+    app.press_key(platform::vk::Return);
+    EXPECT_EQ(menu().highlighted(), MenuItem::About);
+
+    // No level reached: "Custom" without a map, so Start Game is off.
+    fe.reset();
+    settings[setting::HighestLevel] = 0;
+    levels = 0;
+    start();
+    ASSERT_FALSE(item(MenuItem::StartGame).enabled());
+    EXPECT_EQ(menu().highlighted(), frontend::menu_key_order()[1]);
+}
+
+// Once the pointer has taken the highlight away, the keys go on from where it was: Down
+// moves to the next item, Enter only shows it again.
+TEST_F(MainMenuTest, AfterThePointerTheKeysGoOnFromWhereTheHighlightWas) {
+    start();
+    hover(item(MenuItem::Options));
+    app.mouse_move(20, 580);
+    ASSERT_EQ(menu().highlighted(), std::nullopt);
+    app.press_key(platform::vk::Down);
+    EXPECT_EQ(menu().highlighted(), MenuItem::Replays);
+    app.mouse_move(20, 580);
+    app.press_key(platform::vk::Return);
+    EXPECT_EQ(menu().highlighted(), MenuItem::Replays);
+    EXPECT_FALSE(dialog->form().visible());
+    app.press_key(platform::vk::Return);
+    EXPECT_TRUE(dialog->form().visible());
 }
 
 // The pointer and the keyboard share one highlight: the keys go on from where the pointer

@@ -26,11 +26,10 @@ class PadNavigationTest : public FrontEndTest {
 TEST_F(PadNavigationTest, EitherPadDrivesTheMenuAsTheArrowsEnterAndEscDo) {
     settings[setting::HighestLevel] = 3;
     start();
-    press(PadButton::Down);
     on(MenuItem::StartGame);
-    press(PadButton::Down, 1);  // the second pad too
-    on(MenuItem::MapEditor);
     press(PadButton::Down);
+    on(MenuItem::MapEditor);
+    press(PadButton::Down, 1);  // the second pad too
     on(MenuItem::Level);
     press(PadButton::Right);  // 3 -> Custom
     EXPECT_EQ(menu().level_value().caption(), "Custom");
@@ -62,11 +61,10 @@ TEST_F(PadNavigationTest, EitherPadDrivesTheMenuAsTheArrowsEnterAndEscDo) {
 
 TEST_F(PadNavigationTest, TheOptionsScreenIsDrivenAndLeftWithThePad) {
     start();
-    for (int k = 0; k < 5; ++k) press(PadButton::Down);  // Load is off: passed over
+    for (int k = 0; k < downs_to(MenuItem::Options); ++k) press(PadButton::Down);
     on(MenuItem::Options);
     press(PadButton::South);
     ASSERT_TRUE(options().visible());
-    press(PadButton::Down);
     EXPECT_EQ(options().highlighted(), OptionsItem::Sound);
     press(PadButton::South);  // sound off
     EXPECT_EQ(options().sound_value().caption(), "");
@@ -111,7 +109,7 @@ TEST_F(PadNavigationTest, APadPluggedInOverTheMenuIsToldAndTheMenuGoesOn) {
     EXPECT_FALSE(shown.sub_image(r.x, r.y, r.w, r.h) == before.sub_image(r.x, r.y, r.w, r.h));
     // The menu still has the keys and the highlight.
     press(PadButton::Down);
-    on(MenuItem::MapEditor);
+    on(frontend::menu_key_order()[2]);
     app.advance_time(platform::ui::App::NoticeSeconds + 0.1);
     EXPECT_EQ(app.notice(), "");
     const platform::Image after = app.compose();
