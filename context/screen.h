@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -76,6 +77,32 @@ class Screen : public platform::ui::Form {
 
   private:
     std::unique_ptr<KeyHelp> key_help_;
+};
+
+// The opener of a dialog `D`, a Screen made from the App, the run's values and the table: it
+// makes the dialog each time it opens and lets it go once it has closed. Start-up owns one
+// for each such dialog and puts it in the table.
+template <class D>
+class FreshDialog : public DialogPort {
+  public:
+    FreshDialog(platform::ui::App& app, GameContext& ctx, Screens& screens)
+        : app_(app), ctx_(ctx), screens_(screens) {}
+    void open(std::function<void()> closed) override {
+        if (dialog_) return;
+        dialog_ = std::make_unique<D>(app_, ctx_, screens_);
+        dialog_->show_modal([this, closed = std::move(closed)] {
+            dialog_.reset();
+            if (closed) closed();
+        });
+    }
+    platform::ui::Form* shown() const override { return dialog_.get(); }
+    D* dialog() const { return dialog_.get(); }
+
+  private:
+    platform::ui::App& app_;
+    GameContext& ctx_;
+    Screens& screens_;
+    std::unique_ptr<D> dialog_;
 };
 
 }  // namespace context

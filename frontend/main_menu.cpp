@@ -20,17 +20,25 @@ constexpr MenuRow Rows[] = {
      3480, 2175, 0, true},
     {MenuItem::MapEditor, "map editor", "Map Editor", MenuLook::Large, MenuFrame::Outline, true,
      3480, 2055, 0, true},
-    // "Level" sits in a frame as wide as "Players".
-    {MenuItem::Level, "level", "Level", MenuLook::Large, MenuFrame::Outline, true, 3480, 975, 1455,
+    {MenuItem::HighScores, "high scores", "High scores", MenuLook::Large, MenuFrame::Outline, false,
+     7560, 2175, 0, true},
+    // "Level" sits in a frame as wide as "Practice".
+    {MenuItem::Level, "level", "Level", MenuLook::Large, MenuFrame::Outline, true, 3480, 975, 1575,
      true},
     {MenuItem::PreviousLevel, "previous level", "t", MenuLook::Arrow, MenuFrame::None, false, 5640,
      255, 0, false},
     {MenuItem::NextLevel, "next level", "u", MenuLook::Arrow, MenuFrame::None, false, 7200, 375, 0,
      false},
     {MenuItem::Load, "load", "Load", MenuLook::Small, MenuFrame::Value, false, 7800, 735, 0, true},
-    {MenuItem::Players, "players", "Players", MenuLook::Large, MenuFrame::Outline, true, 3480, 1455,
+    {MenuItem::Practice, "practice", "Practice", MenuLook::Large, MenuFrame::Outline, true, 3480,
+     1575, 0, true},
+    {MenuItem::PreviousPracticeLevel, "previous practice level", "t", MenuLook::Arrow,
+     MenuFrame::None, false, 5640, 255, 0, false},
+    {MenuItem::NextPracticeLevel, "next practice level", "u", MenuLook::Arrow, MenuFrame::None,
+     false, 7200, 375, 0, false},
+    {MenuItem::Players, "players", "Players", MenuLook::Large, MenuFrame::Outline, true, 3480, 1575,
      0, true},
-    {MenuItem::Options, "options", "Options", MenuLook::Large, MenuFrame::Outline, true, 3480, 1455,
+    {MenuItem::Options, "options", "Options", MenuLook::Large, MenuFrame::Outline, true, 3480, 1575,
      0, true},
     // Right of Options, as About is right of Quit Game.
     {MenuItem::Replays, "replays", "Replays", MenuLook::Large, MenuFrame::Outline, false, 7560,
@@ -53,6 +61,7 @@ struct ValueRow {
 };
 constexpr ValueRow Values[] = {
     {"level value", MenuItem::Level, 6000, 1095, 5640, 7575},
+    {"practice value", MenuItem::Practice, 6000, 1095, 5640, 7575},
     {"players value", MenuItem::Players, 8160, 375, 8160, 8535},
 };
 
@@ -193,7 +202,7 @@ MainMenu::MainMenu(platform::ui::App& app, context::GameContext& ctx, context::S
             case MenuLook::Arrow:
                 l.set_fore_colour(Navy).set_font(font("Wingdings 3", 14.25f));
                 // A quick second click on an arrow steps once more.
-                l.on_dbl_click = [this, i] { step_level(i == MenuItem::NextLevel ? 1 : -1); };
+                l.on_dbl_click = [this, i] { step_arrow(i); };
                 break;
             case MenuLook::Small:
                 l.set_fore_colour(DarkNavy).set_font(arial(15.75f));
@@ -211,7 +220,9 @@ MainMenu::MainMenu(platform::ui::App& app, context::GameContext& ctx, context::S
     for (const ValueRow& v : Values) {
         Label& l = add_label(v.name, value_rect(v), "1");
         l.set_fore_colour(ValuePink).set_font(arial(15.75f)).set_alignment(Align::Centre);
-        (v.beside == MenuItem::Level ? level_value_ : players_value_) = &l;
+        (v.beside == MenuItem::Level      ? level_value_
+         : v.beside == MenuItem::Practice ? practice_value_
+                                          : players_value_) = &l;
     }
 
     // Below the lowest items.
@@ -243,6 +254,9 @@ void MainMenu::set_up() {
     // cannot start a game without a map file.
     show_level();
     players_value_->set_caption(std::to_string(players_));
+    // Practice offers first the level after the highest reached: the one not yet played.
+    practice_level_ = std::clamp(highest_level() + 1, 1, std::max(ctx_.level_count, 1));
+    show_practice_level();
 }
 
 void MainMenu::activate() {
@@ -283,8 +297,8 @@ bool MainMenu::save_settings_before(MenuItem item) {
     std::cerr << "The settings were not saved: " << error << "\n";
     // Told once: the same item again goes ahead without them.
     if (unsaved_item_ == item && message_->visible()) return true;
-    const char* again =
-        item == MenuItem::QuitGame ? "Quit Game again to leave" : "Start Game again to play";
+    const std::string again = std::string(menu_row(item).caption) + " again to " +
+                              (item == MenuItem::QuitGame ? "leave" : "play");
     show_message("The settings were not saved: " + error + ". " + again + " without saving them.");
     unsaved_item_ = item;
     return false;
@@ -331,12 +345,18 @@ void MainMenu::on_item_click(MenuItem i) {
             choose_replay();
             break;
         case MenuItem::About:
-            about_ = std::make_unique<AboutBox>(app(), ctx_, screens_);
-            dialog_over_menu_ = true;
-            about_->show_modal([this] { about_.reset(); });
+            open_dialog<AboutBox>();
+            break;
+        case MenuItem::HighScores:
+            show_high_scores();
+            break;
+        case MenuItem::Practice:
+            start_practice();
             break;
         case MenuItem::PreviousLevel:
-        case MenuItem::NextLevel:  // the arrows step while held, on the timer
+        case MenuItem::NextLevel:
+        case MenuItem::PreviousPracticeLevel:
+        case MenuItem::NextPracticeLevel:  // the arrows step as they are pressed and held
             break;
     }
 }
@@ -376,6 +396,7 @@ bool MainMenu::play_replay(const std::string& path, std::string* error) {
 
 void MainMenu::start_game() {
     if (!save_settings_before(MenuItem::StartGame)) return;
+    ctx_.practice = false;
     if (screens_.level_intro != nullptr) screens_.level_intro->show_level(selected_level_);
     colours_.restore(MenuItem::StartGame);
     hide();
@@ -414,6 +435,55 @@ void MainMenu::show_level() {
     }
 }
 
+void MainMenu::step_practice_level(int delta) {
+    const int count = ctx_.level_count;
+    if (count < 1) return;
+    practice_level_ = (practice_level_ - 1 + delta % count + count) % count + 1;
+    show_practice_level();
+}
+
+void MainMenu::show_practice_level() {
+    const bool any = ctx_.level_count > 0;
+    practice_value_->set_caption(any ? std::to_string(practice_level_) : "-");
+    item(MenuItem::Practice).set_enabled(any);
+}
+
+void MainMenu::step_arrow(MenuItem arrow) {
+    switch (arrow) {
+        case MenuItem::PreviousLevel:
+        case MenuItem::NextLevel:
+            step_level(arrow == MenuItem::NextLevel ? 1 : -1);
+            break;
+        case MenuItem::PreviousPracticeLevel:
+        case MenuItem::NextPracticeLevel:
+            step_practice_level(arrow == MenuItem::NextPracticeLevel ? 1 : -1);
+            break;
+        default:
+            break;
+    }
+}
+
+void MainMenu::start_practice() {
+    if (ctx_.level_count < 1 || !save_settings_before(MenuItem::Practice)) return;
+    ctx_.practice = true;
+    if (screens_.level_intro != nullptr) screens_.level_intro->show_level(practice_level_);
+    colours_.restore(MenuItem::Practice);
+    hide();
+    context::GameScreenPort* game = screens_.game;
+    if (game == nullptr) return;
+    context::set_players(game->battle(), players_);
+    game->battle().level = practice_level_;
+    game->load_level(true, practice_level_, "");
+}
+
+void MainMenu::show_high_scores() {
+    if (screens_.high_scores == nullptr) return;
+    dialog_over_menu_ = true;
+    const int difficulty = screens_.game != nullptr ? screens_.game->battle().difficulty
+                                                    : ctx_.settings[context::setting::Difficulty];
+    screens_.high_scores->show_tables(difficulty, {});
+}
+
 void MainMenu::quit() {
     if (!save_settings_before(MenuItem::QuitGame)) return;
     screens_.unload_all();
@@ -422,8 +492,8 @@ void MainMenu::quit() {
 void MainMenu::on_item_press(MenuItem i) {
     colours_.press(i);
     pressed_item_ = i;
-    if (i == MenuItem::PreviousLevel || i == MenuItem::NextLevel) {
-        step_level(i == MenuItem::NextLevel ? 1 : -1);
+    if (menu_row(i).look == MenuLook::Arrow) {
+        step_arrow(i);
         repeat_timer_->set_enabled(false);
         repeat_timer_->set_interval(RepeatDelayMs);
         repeat_timer_->set_enabled(true);
@@ -450,11 +520,11 @@ void MainMenu::on_background_move(int buttons, float x, float y) {
 }
 
 void MainMenu::on_repeat_tick() {
-    if (pressed_item_ != MenuItem::PreviousLevel && pressed_item_ != MenuItem::NextLevel) {
+    if (!pressed_item_ || menu_row(*pressed_item_).look != MenuLook::Arrow) {
         repeat_timer_->set_enabled(false);
         return;
     }
-    step_level(pressed_item_ == MenuItem::NextLevel ? 1 : -1);
+    step_arrow(*pressed_item_);
     if (repeat_timer_->interval() != RepeatMs) repeat_timer_->set_interval(RepeatMs);
 }
 
@@ -478,6 +548,8 @@ void MainMenu::on_key(int key_code, int shift) {
             const int step = key_code == platform::vk::Right ? 1 : -1;
             if (highlighted_ == MenuItem::Level)
                 step_level(step);
+            else if (highlighted_ == MenuItem::Practice)
+                step_practice_level(step);
             else if (highlighted_ == MenuItem::Players)
                 on_item_click(MenuItem::Players);
             else

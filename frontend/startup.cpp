@@ -17,6 +17,10 @@ namespace frontend {
 FrontEnd::~FrontEnd() {
     // The menu and the options screen reach the others through the table: they go first.
     menu.reset();
+    high_scores.reset();
+    name_entry.reset();
+    dialogs.clear();
+    more_screens.clear();
     options.reset();
     intro.reset();
     screens = context::Screens{};
@@ -99,6 +103,12 @@ void start_up(FrontEnd& fe, std::ostream& log, std::optional<context::ScreenPosi
     // would offer levels that do not exist.
     if (fe.game && fe.game->battle().highest_level > ctx.level_count)
         fe.game->battle().highest_level = ctx.level_count;
+
+    add_dialog<AboutBox>(fe);
+    fe.name_entry = std::make_unique<NameEntry>(app, ctx, screens);
+    screens.name_entry = fe.name_entry.get();
+    fe.high_scores = std::make_unique<HighScores>(app, ctx, screens, log);
+    screens.high_scores = fe.high_scores.get();
 
     status("Main menu");
     fe.menu = std::make_unique<MainMenu>(app, ctx, screens);

@@ -28,18 +28,20 @@ TEST_F(PadNavigationTest, EitherPadDrivesTheMenuAsTheArrowsEnterAndEscDo) {
     start();
     on(MenuItem::StartGame);
     press(PadButton::Down);
-    on(MenuItem::MapEditor);
+    on(menu_item_after(MenuItem::StartGame, 1));
     press(PadButton::Down, 1);  // the second pad too
+    on(menu_item_after(MenuItem::StartGame, 2));
+    for (int k = 2; k < downs_to(MenuItem::Level); ++k) press(PadButton::Down);
     on(MenuItem::Level);
     press(PadButton::Right);  // 3 -> Custom
     EXPECT_EQ(menu().level_value().caption(), "Custom");
     press(PadButton::Left);
     EXPECT_EQ(menu().level_value().caption(), "3");
-    press(PadButton::Up);
-    press(PadButton::Up);
+    for (int k = 0; k < downs_to(MenuItem::Level); ++k) press(PadButton::Up);
     on(MenuItem::StartGame);
     press(PadButton::Up);  // round to the bottom
-    on(MenuItem::About);
+    on(frontend::menu_key_order().back());
+    ASSERT_EQ(menu().highlighted(), MenuItem::About);
 
     // The buttons that stand for no key do nothing here.
     for (PadButton b : {PadButton::West, PadButton::North, PadButton::Start,
