@@ -7,6 +7,7 @@
 #include "context/battle_settings.h"
 #include "context/screen_layout.h"
 #include "context/settings.h"
+#include "frontend/first_game_box.h"
 #include "platform/core/keycodes.h"
 
 namespace frontend {
@@ -382,6 +383,7 @@ void MainMenu::choose_replay() {
 
 bool MainMenu::play_replay(const std::string& path, std::string* error) {
     std::string why = "the game screen is missing";
+    ctx_.practice = false;
     if (screens_.game != nullptr && screens_.game->play_replay(path, &why)) {
         colours_.reset_changed();
         hide();
@@ -395,6 +397,15 @@ bool MainMenu::play_replay(const std::string& path, std::string* error) {
 }
 
 void MainMenu::start_game() {
+    // A newcomer's first game of the run from level 1 is offered on Easy first.
+    const int difficulty = screens_.game != nullptr ? screens_.game->battle().difficulty
+                                                    : ctx_.settings[context::setting::Difficulty];
+    if (!easy_offered_ && selected_level_ == 1 && is_first_time(highest_level(), difficulty) &&
+        screens_.find_dialog<FirstGameBox>() != nullptr) {
+        easy_offered_ = true;
+        open_dialog<FirstGameBox>([this] { start_game(); });
+        return;
+    }
     if (!save_settings_before(MenuItem::StartGame)) return;
     ctx_.practice = false;
     if (screens_.level_intro != nullptr) screens_.level_intro->show_level(selected_level_);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -138,12 +139,13 @@ class MainMenu : public context::Screen {
     void step_arrow(MenuItem arrow);
     void start_practice();
     void show_high_scores();
-    // Opens the dialog of type D over the menu, which keeps its highlight.
+    // Opens the dialog of type D over the menu, which keeps its highlight; `closed` runs once
+    // it has gone.
     template <class D>
-    void open_dialog() {
+    void open_dialog(std::function<void()> closed = {}) {
         if (auto* d = screens_.find_dialog<D>()) {
             dialog_over_menu_ = true;
-            d->open({});
+            d->open(std::move(closed));
         }
     }
     void pick_custom_map();
@@ -172,6 +174,8 @@ class MainMenu : public context::Screen {
     // A dialog (the About box, the map dialog) is shown over the menu, which keeps its
     // highlight when it is active again.
     bool dialog_over_menu_ = false;
+    // A newcomer has been offered Easy this run (once is enough).
+    bool easy_offered_ = false;
     context::ItemColours colours_;
 };
 

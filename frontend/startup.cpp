@@ -6,6 +6,7 @@
 #include "context/screen.h"
 #include "context/settings.h"
 #include "engine/level_record.h"
+#include "frontend/first_game_box.h"
 #include "frontend/loading_screen.h"
 #include "game/game_screen.h"
 #include "maps/map_editor.h"
@@ -105,6 +106,7 @@ void start_up(FrontEnd& fe, std::ostream& log, std::optional<context::ScreenPosi
         fe.game->battle().highest_level = ctx.level_count;
 
     add_dialog<AboutBox>(fe);
+    add_dialog<FirstGameBox>(fe);
     fe.name_entry = std::make_unique<NameEntry>(app, ctx, screens);
     screens.name_entry = fe.name_entry.get();
     fe.high_scores = std::make_unique<HighScores>(app, ctx, screens, log);
