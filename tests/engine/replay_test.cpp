@@ -582,7 +582,8 @@ TEST(ReplayFiles, DamagedFilesAreRefusedWithWhatIsWrong) {
          }(),
          "a level record of 632 bytes (a level is 633)"},
         {"a record that is no level", resealed(patched(record_at, 16)),
-         "a level record: cell (-1, -1) holds code 16"},
+         "a level record cannot be used: the wall round the field holds an unknown kind of "
+         "ground (code 16)"},
         {"a generator that is none", resealed(patched(24, bytes[24] ^ 1)),
          "the battle's generator has an even increment"},
         {"a state cut short", edited([](Replay& r) { r.start_state.pop_back(); }),
