@@ -62,6 +62,13 @@ class Screen : public platform::ui::Form {
     // screen shows its own colour, and the reason goes to stderr and is returned; empty
     // when it was loaded.
     std::string load_background(int n);
+    // The face of a small dialog: dark navy inside a light frame 3 pixels wide.
+    void add_dialog_face();
+    // A clickable item of a dialog: its caption centred in a rounded light frame `frame`
+    // ("NAME frame"), two pixels in from it.
+    platform::ui::Label& add_framed_item(const std::string& name, platform::ui::TwipRect frame,
+                                         const std::string& caption,
+                                         const platform::FontSpec& font);
     // Moves to where every full-size screen stands (each does so when it is activated).
     void move_to_screen_position();
     // A control that is only there to be read (a value, a title, a caption) acts as the

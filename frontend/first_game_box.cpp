@@ -33,8 +33,7 @@ FirstGameBox::FirstGameBox(platform::ui::App& app, context::GameContext& ctx,
     : Screen(app, ctx, screens, "first game", platform::ui::twips_from_px(WidthPx),
              platform::ui::twips_from_px(HeightPx)) {
     set_caption("Bulwark");
-    set_back_colour(DarkNavy);
-    add_shape("frame", px(0, 0, WidthPx, HeightPx)).set_border(Lavender, 3);
+    add_dialog_face();
     heading_ = &add_label("heading", px(24, 14), "Your first game?");
     heading_->set_fore_colour(LightYellow).set_font(arial(15.75f, true));
     const std::string kept = context::difficulty_name(difficulty_in_use(ctx, screens));
@@ -55,11 +54,7 @@ FirstGameBox::FirstGameBox(platform::ui::App& app, context::GameContext& ctx,
     } answers[] = {{Answer::Easy, "easy", "Play on Easy", 40},
                    {Answer::Keep, "keep", "Keep " + kept, 256}};
     for (const auto& a : answers) {
-        add_shape(std::string(a.name) + " frame", px(a.left, 140, 184, 40),
-                  ShapeKind::RoundedRectangle)
-            .set_border(Lavender, 2);
-        Label& l = add_label(a.name, px(a.left + 4, 146, 176, 28), a.caption);
-        l.set_fore_colour(ItemBlue).set_font(arial(14.25f)).set_alignment(Align::Centre);
+        Label& l = add_framed_item(a.name, px(a.left, 140, 184, 36), a.caption, arial(14.25f));
         const Answer which = a.answer;
         l.on_click = [this, which] { take(which); };
         l.on_mouse_move = [this, which](const MouseEvent&) { light(which); };

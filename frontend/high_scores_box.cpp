@@ -36,8 +36,7 @@ HighScoresBox::HighScoresBox(platform::ui::App& app, context::GameContext& ctx,
       lit_difficulty_(difficulty_),
       lit_row_(lit_row) {
     set_caption("Bulwark");
-    set_back_colour(DarkNavy);
-    add_shape("frame", px(0, 0, WidthPx, HeightPx)).set_border(Lavender, 3);
+    add_dialog_face();
     title_ = &add_label("title", px(24, 14), "High scores");
     title_->set_fore_colour(LightYellow).set_font(arial(15.75f, true));
 
@@ -93,10 +92,7 @@ HighScoresBox::HighScoresBox(platform::ui::App& app, context::GameContext& ctx,
     add_label("hint", px(24, HeightPx - 36, 360, 22), "Left, Right: another difficulty")
         .set_fore_colour(LightYellow)
         .set_font(arial(9.75f, false, true));
-    add_shape("ok frame", px(WidthPx - 96, HeightPx - 44, 72, 32), ShapeKind::RoundedRectangle)
-        .set_border(Lavender, 2);
-    ok_ = &add_label("ok", px(WidthPx - 96, HeightPx - 42, 72, 28), "OK");
-    ok_->set_fore_colour(ItemBlue).set_font(arial(15.75f)).set_alignment(Align::Centre);
+    ok_ = &add_framed_item("ok", px(WidthPx - 96, HeightPx - 44, 72, 32), "OK", arial(15.75f));
 
     colours_.capture({previous_, next_, ok_});
     auto wire = [this](Label& l, BoxItem i, std::function<void()> act) {

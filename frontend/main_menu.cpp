@@ -408,17 +408,18 @@ void MainMenu::start_game() {
     }
     if (!save_settings_before(MenuItem::StartGame)) return;
     ctx_.practice = false;
-    if (screens_.level_intro != nullptr) screens_.level_intro->show_level(selected_level_);
-    colours_.restore(MenuItem::StartGame);
+    launch(MenuItem::StartGame, selected_level_, selected_level_ != 0 ? "" : ctx_.custom_map);
+}
+
+void MainMenu::launch(MenuItem from, int level, const std::string& map_file) {
+    if (screens_.level_intro != nullptr) screens_.level_intro->show_level(level);
+    colours_.restore(from);
     hide();
     context::GameScreenPort* game = screens_.game;
     if (game == nullptr) return;
     context::set_players(game->battle(), players_);
-    game->battle().level = selected_level_;
-    if (selected_level_ != 0)
-        game->load_level(true, selected_level_, "");
-    else
-        game->load_level(true, 0, ctx_.custom_map);
+    game->battle().level = level;
+    game->load_level(true, level, map_file);
 }
 
 int MainMenu::highest_level() const {
@@ -477,14 +478,7 @@ void MainMenu::step_arrow(MenuItem arrow) {
 void MainMenu::start_practice() {
     if (ctx_.level_count < 1 || !save_settings_before(MenuItem::Practice)) return;
     ctx_.practice = true;
-    if (screens_.level_intro != nullptr) screens_.level_intro->show_level(practice_level_);
-    colours_.restore(MenuItem::Practice);
-    hide();
-    context::GameScreenPort* game = screens_.game;
-    if (game == nullptr) return;
-    context::set_players(game->battle(), players_);
-    game->battle().level = practice_level_;
-    game->load_level(true, practice_level_, "");
+    launch(MenuItem::Practice, practice_level_, "");
 }
 
 void MainMenu::show_high_scores() {

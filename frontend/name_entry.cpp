@@ -35,8 +35,7 @@ NameEntryBox::NameEntryBox(platform::ui::App& app, context::GameContext& ctx,
              platform::ui::twips_from_px(HeightPx)),
       opened_with_(context::clean_name(name).empty() ? "Player" : context::clean_name(name)) {
     set_caption("Bulwark");
-    set_back_colour(DarkNavy);
-    add_shape("frame", px(0, 0, WidthPx, HeightPx)).set_border(Lavender, 3);
+    add_dialog_face();
     heading_ = &add_label("heading", px(24, 14, WidthPx - 48, 44));
     heading_->set_fore_colour(LightYellow);
     context::fit_text(*heading_, app.fonts(), heading, arial(12, true));
@@ -53,10 +52,7 @@ NameEntryBox::NameEntryBox(platform::ui::App& app, context::GameContext& ctx,
               "Right adds one, Left takes one away, South is done.")
         .set_fore_colour(LightYellow)
         .set_font(arial(9.75f, false, true));
-    add_shape("ok frame", px(WidthPx - 96, HeightPx - 44, 72, 32), ShapeKind::RoundedRectangle)
-        .set_border(Lavender, 2);
-    ok_ = &add_label("ok", px(WidthPx - 96, HeightPx - 42, 72, 28), "OK");
-    ok_->set_fore_colour(ItemBlue).set_font(arial(15.75f)).set_alignment(Align::Centre);
+    ok_ = &add_framed_item("ok", px(WidthPx - 96, HeightPx - 44, 72, 32), "OK", arial(15.75f));
     colours_.capture({ok_});
     ok_->on_click = [this] { take(); };
     ok_->on_mouse_down = [this](const MouseEvent&) {
