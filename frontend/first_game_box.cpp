@@ -18,7 +18,7 @@ constexpr int HeightPx = 200;
 constexpr int Easy = 1;
 
 int difficulty_in_use(const context::GameContext& ctx, const context::Screens& screens) {
-    return screens.game != nullptr ? screens.game->battle().difficulty
+    return screens.game != nullptr ? screens.game->battle().difficulty()
                                    : ctx.settings[context::setting::Difficulty];
 }
 
@@ -103,7 +103,7 @@ void FirstGameBox::on_key(int key_code) {
 void FirstGameBox::take(Answer a) {
     if (a == Answer::Easy) {
         ctx_.settings[context::setting::Difficulty] = Easy;
-        if (screens_.game != nullptr) screens_.game->battle().difficulty = Easy;
+        if (screens_.game != nullptr) screens_.game->battle().set_difficulty(Easy);
     }
     unload();
 }

@@ -68,7 +68,7 @@ std::string LevelIntro::how_to_play() const {
     if (ctx_.settings[setting::TwoPlayers] != 0)
         out +=
             "; player 2: " + keys(key::P2Left, key::P2Right, key::P2Up, key::P2Down, key::P2Fire);
-    const int quota = screens_.game != nullptr ? screens_.game->battle().quota
+    const int quota = screens_.game != nullptr ? screens_.game->battle().quota()
                                                : ctx_.settings[setting::EnemiesPerLevel];
     out += ".\nGuard your base by your start: one hit on it ends the game.\nDestroy " +
            std::to_string(quota) +

@@ -289,7 +289,7 @@ bool MainMenu::save_settings_before(MenuItem item) {
     namespace setting = context::setting;
     if (context::GameScreenPort* game = screens_.game)
         ctx_.settings[setting::HighestLevel] =
-            static_cast<std::int16_t>(game->battle().highest_level);
+            static_cast<std::int16_t>(game->battle().world().highest_level);
     ctx_.settings[setting::TwoPlayers] = static_cast<std::int16_t>(players_ - 1);
     ctx_.settings[setting::LevelCount] = static_cast<std::int16_t>(ctx_.level_count);
     std::string error;
@@ -398,7 +398,7 @@ bool MainMenu::play_replay(const std::string& path, std::string* error) {
 
 void MainMenu::start_game() {
     // A newcomer's first game of the run from level 1 is offered on Easy first.
-    const int difficulty = screens_.game != nullptr ? screens_.game->battle().difficulty
+    const int difficulty = screens_.game != nullptr ? screens_.game->battle().difficulty()
                                                     : ctx_.settings[context::setting::Difficulty];
     if (!easy_offered_ && selected_level_ == 1 && is_first_time(highest_level(), difficulty) &&
         screens_.find_dialog<FirstGameBox>() != nullptr) {
@@ -418,12 +418,11 @@ void MainMenu::launch(MenuItem from, int level, const std::string& map_file) {
     context::GameScreenPort* game = screens_.game;
     if (game == nullptr) return;
     context::set_players(game->battle(), players_);
-    game->battle().level = level;
     game->load_level(true, level, map_file);
 }
 
 int MainMenu::highest_level() const {
-    return screens_.game != nullptr ? screens_.game->battle().highest_level : 0;
+    return screens_.game != nullptr ? screens_.game->battle().world().highest_level : 0;
 }
 
 void MainMenu::step_level(int delta) {
@@ -484,7 +483,7 @@ void MainMenu::start_practice() {
 void MainMenu::show_high_scores() {
     if (screens_.high_scores == nullptr) return;
     dialog_over_menu_ = true;
-    const int difficulty = screens_.game != nullptr ? screens_.game->battle().difficulty
+    const int difficulty = screens_.game != nullptr ? screens_.game->battle().difficulty()
                                                     : ctx_.settings[context::setting::Difficulty];
     screens_.high_scores->show_tables(difficulty, {});
 }

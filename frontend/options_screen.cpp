@@ -337,8 +337,9 @@ void OptionsScreen::activate() {
             show_key(r.item, ctx_.shop_keys[static_cast<std::size_t>(player_of(r.column))][slot]);
     }
     context::GameScreenPort* game = screens_.game;
-    sound_on_ = game != nullptr ? game->battle().sound_on : ctx_.settings[setting::SoundOn] != 0;
-    difficulty_ = game != nullptr ? game->battle().difficulty : ctx_.settings[setting::Difficulty];
+    sound_on_ = game != nullptr ? game->battle().sound_on() : ctx_.settings[setting::SoundOn] != 0;
+    difficulty_ =
+        game != nullptr ? game->battle().difficulty() : ctx_.settings[setting::Difficulty];
     sound_value_->set_caption(sound_on_ ? "a" : "");
     difficulty_value_->set_caption(
         difficulty_ >= 1 && difficulty_ <= 3 ? DifficultyNames[difficulty_ - 1] : "");
@@ -597,8 +598,8 @@ void OptionsScreen::apply_and_save() {
     ctx_.settings = settings;
     context::GameScreenPort* game = screens_.game;
     if (game != nullptr) {
-        game->battle().sound_on = sound_on_;
-        game->battle().difficulty = difficulty_;
+        game->battle().set_sound_on(sound_on_);
+        game->battle().set_difficulty(difficulty_);
     }
     if (shop_keys != ctx_.shop_keys) {
         if (!context::write_shop_keys(ctx_.paths.shop_keys_file(), shop_keys, &error)) {

@@ -52,7 +52,7 @@ TEST_F(FirstGameTest, TheFirstStartGameOfANewcomerOffersEasy) {
         app.do_events();
         EXPECT_EQ(offer(), nullptr);
         EXPECT_EQ(game->levels, (std::vector<LevelCall>{{true, 1, ""}}));
-        EXPECT_EQ(game->battle().difficulty, c.difficulty);
+        EXPECT_EQ(game->battle().difficulty(), c.difficulty);
         EXPECT_EQ(stored(14), c.difficulty);
         EXPECT_TRUE(intro().visible());
 
