@@ -287,9 +287,6 @@ void MainMenu::deactivate() {
 
 bool MainMenu::save_settings_before(MenuItem item) {
     namespace setting = context::setting;
-    if (context::GameScreenPort* game = screens_.game)
-        ctx_.settings[setting::HighestLevel] =
-            static_cast<std::int16_t>(game->battle().world().highest_level);
     ctx_.settings[setting::TwoPlayers] = static_cast<std::int16_t>(players_ - 1);
     ctx_.settings[setting::LevelCount] = static_cast<std::int16_t>(ctx_.level_count);
     std::string error;
@@ -418,11 +415,14 @@ void MainMenu::launch(MenuItem from, int level, const std::string& map_file) {
     context::GameScreenPort* game = screens_.game;
     if (game == nullptr) return;
     context::set_players(game->battle(), players_);
+    // Each game starts from the level reached, whatever a practice before it went on to.
+    game->battle().set_highest_level(highest_level());
     game->load_level(true, level, map_file);
 }
 
 int MainMenu::highest_level() const {
-    return screens_.game != nullptr ? screens_.game->battle().world().highest_level : 0;
+    // As the settings hold it: the game screen raises it there on Next, but not in a practice.
+    return ctx_.settings[context::setting::HighestLevel];
 }
 
 void MainMenu::step_level(int delta) {

@@ -132,7 +132,7 @@ class MainMenu : public context::Screen {
     // Shows the intro of `level` (of the level set, or 0 for `map_file`) and has the game
     // screen build it as a new game with the menu's players, in place of the menu.
     void launch(MenuItem from, int level, const std::string& map_file);
-    // The highest level reached, as the game screen holds it; 0 without one.
+    // The highest level reached, as the settings hold it.
     int highest_level() const;
     void step_level(int delta);
     void show_level();
