@@ -170,8 +170,12 @@ void Battle::draw_tank_sprite(int s) {
         return;
     }
     const int pic = (t.armour - 1) * 4 + t.dir - 1;
-    if (pic >= 0 && pic < 16)
-        draw_picture(pictures_.tank_pictures[static_cast<std::size_t>(pic)], t.x, t.y);
+    if (pic >= 0 && pic < 16) {
+        const auto k = static_cast<std::size_t>(pic);
+        const platform::Image* own =
+            s <= 0 ? &pictures_.player_tank_pictures[s == 0 ? 0 : 1][k] : nullptr;
+        draw_picture(own != nullptr && !own->empty() ? *own : pictures_.tank_pictures[k], t.x, t.y);
+    }
     if (t.can_cross != 0) outline_box(t.x, t.y, t.x + BoxSize, t.y + BoxSize, CrossingOutline);
     if (t.shielded) outline_box(t.x + 0.02f, t.y + 0.02f, t.x + 0.92f, t.y + 0.92f, ShieldOutline);
     // A player's tank carries pips in its four corners, the same whatever way it faces, so

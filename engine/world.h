@@ -177,6 +177,9 @@ struct SpawnPoint {
 struct FieldPictures {
     std::array<platform::Image, 15> tiles;  // element code - 1
     std::array<platform::Image, 16> tank_pictures;
+    // Each player's own tanks (player 1 first), in the order of tank_pictures. A skin drawn
+    // without them leaves them empty, and the players then drive the enemies' tanks.
+    std::array<std::array<platform::Image, 16>, 2> player_tank_pictures;
     std::array<platform::Image, 6> spawn_pictures;
     std::array<platform::Image, 5> explosion_pictures;
     std::array<platform::Image, 16> shot_pictures;

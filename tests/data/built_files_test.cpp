@@ -13,6 +13,7 @@
 #include "platform/core/files.h"
 #include "platform/core/keycodes.h"
 #include "platform/sdl/image_io.h"
+#include "tests/data/level_game.h"
 #include "tools/level_check.h"
 #include "tools/level_text.h"
 
@@ -101,15 +102,32 @@ TEST(LevelSet, RecordBytesSitWhereTheFormatPutsThem) {
 }
 
 TEST(LevelSet, TheFirstLevelIsGentleAndTheBaseSitsByThePlayers) {
-    // Level 1 teaches driving and shooting: no water, steel or woods in the way.
+    // Level 1 teaches driving and shooting: no water or woods in the way, only brick and
+    // steel.
     const auto first = engine::read_level(Levels, 1);
     ASSERT_TRUE(first);
     for (int x = 0; x < 25; ++x)
         for (int y = 0; y < 21; ++y) {
             const int c = first->grid(x, y);
-            EXPECT_TRUE(c == engine::Empty || c == engine::Brick || c == engine::Base)
+            EXPECT_TRUE(c == engine::Empty || c == engine::Brick || c == engine::Armoured ||
+                        c == engine::Base)
                 << x << "," << y;
         }
+    // Enemies fire whenever they stand in the base's row or column, so on level 1 steel stops
+    // every such shot before it reaches the base: the base falls only to an enemy that has
+    // shot its way in.
+    const int bx = first->base.x, by = first->base.y;
+    const struct {
+        int dx, dy;
+        const char* side;
+    } lines[] = {{-1, 0, "left"}, {1, 0, "right"}, {0, -1, "above"}, {0, 1, "below"}};
+    for (const auto& line : lines) {
+        int x = bx + line.dx, y = by + line.dy;
+        while (engine::Grid::visible(x, y) && first->grid(x, y) == engine::Brick)
+            x += line.dx, y += line.dy;
+        EXPECT_TRUE(!engine::Grid::visible(x, y) || first->grid(x, y) == engine::Armoured)
+            << "the base's line " << line.side << " is open at " << x << "," << y;
+    }
     // In every level the base is near both starts and has brick (or armour) beside it.
     for (int n = 1; n <= engine::level_count(Levels); ++n) {
         const auto level = engine::read_level(Levels, n);
@@ -124,6 +142,20 @@ TEST(LevelSet, TheFirstLevelIsGentleAndTheBaseSitsByThePlayers) {
                 if ((c >= engine::Armoured && c <= engine::Brick3) || c == engine::Brick4) ++walls;
             }
         EXPECT_GE(walls, 3) << "level " << n;
+    }
+}
+
+// A newcomer who has not yet found the keys still has a game a minute later: on Easy, with no
+// key pressed, level 1's base stands and the player has lives left after 60 seconds of play,
+// whatever the enemies draw.
+TEST(LevelSet, TheFirstLevelHoldsAMinuteWithNoInputOnEasy) {
+    for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+        std::string error;
+        datatest::LevelGame game(Levels, 1, 1, seed, nullptr, &error);
+        ASSERT_TRUE(game.ok()) << error;
+        for (int t = game.ticks_in(60); t > 0 && !game.battle().world().game_over; --t) game.tick();
+        EXPECT_EQ(game.end(), datatest::LevelGame::End::Playing)
+            << "seed " << seed << ": the game ended after " << game.seconds() << " s";
     }
 }
 

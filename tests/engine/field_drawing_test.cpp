@@ -313,6 +313,40 @@ TEST(FieldDrawing, PlayersTanksCarryTheirOwnPipsAndNoEnemyHasAny) {
     EXPECT_NE(player_colour(0), player_colour(-1));
 }
 
+// With a skin that holds them, each player drives its own tank, of its own armour grade and
+// facing, while the enemies keep the skin's tanks; a skin without them gives the players the
+// enemies' tanks.
+TEST(FieldDrawing, PlayersDriveTheirOwnTanksWhenTheSkinHoldsThem) {
+    auto own_colour = [](int slot, int k) { return rgb(slot == 0 ? 220 : 30, 180 + k, 40); };
+    struct Case {
+        int slot, armour, dir;
+        bool own_pictures;
+    };
+    const Case cases[] = {{0, 1, DirUp, true},     {0, 4, DirLeft, true},  {-1, 2, DirDown, true},
+                          {-1, 3, DirRight, true}, {1, 3, DirRight, true}, {0, 2, DirDown, false},
+                          {-1, 1, DirUp, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slot " << c.slot << " armour " << c.armour << " dir "
+                                        << c.dir << (c.own_pictures ? "" : ", classic skin"));
+        DrawArena a(1, -1);
+        if (c.own_pictures)
+            for (int player = 0; player < 2; ++player)
+                for (int k = 0; k < 16; ++k)
+                    a.inner.pictures().player_tank_pictures[static_cast<std::size_t>(player)]
+                                                           [static_cast<std::size_t>(k)] =
+                        Image(27, 27, own_colour(player == 0 ? 0 : -1, k));
+        a.w.freeze_mode = 1;
+        a.w.freeze_start = a.clock.now();
+        Tank& t = a.place(c.slot, 5, 5, c.dir);
+        t.armour = c.armour;
+        a.rnd.push(0.0f);  // an enemy's fire decision
+        a.tick();
+        const int k = (c.armour - 1) * 4 + c.dir - 1;
+        const bool own = c.own_pictures && c.slot <= 0;
+        EXPECT_EQ(a.seen(5.5f, 5.5f), own ? own_colour(c.slot, k) : tank_colour(k));
+    }
+}
+
 TEST(FieldDrawing, GameOverDrawsOnlyTheRuinedBase) {
     DrawArena a;
     Tank& p = a.place(0, 0, 17, DirDown);

@@ -28,7 +28,7 @@ const std::map<std::string, std::set<std::string>>& allowed() {
         {"maps", {"context", "engine", "platform/core", "platform/ui"}},
         {"frontend", {"game", "maps", "context", "engine", "platform/core", "platform/ui"}},
         {"tools", {"engine", "context", "platform/core", "platform/sdl"}},
-        {"bench", {"engine", "platform/core", "platform/ui", "platform/sdl", "tests"}},
+        {"bench", {"engine", "context", "platform/core", "platform/ui", "platform/sdl", "tests"}},
         {"fuzz", {"engine", "context", "game", "maps", "platform/core", "platform/sdl"}},
     };
     return table;
