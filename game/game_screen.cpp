@@ -515,7 +515,9 @@ void GameScreen::run_tick() {
         // The replay ends with the game.
         recorder_.stop();
         // Nothing is sold after the end: both Buy items go off, and the messages give way
-        // to "Game Over".
+        // to "Game Over". Next goes off too, even after the quota was met: a game lost has no
+        // next level.
+        item(Item::Next).set_enabled(false);
         for (int p = 0; p < 2; ++p) show_selected_item(p);
         offer_replay_save();
         show_message();

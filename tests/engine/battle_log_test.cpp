@@ -77,7 +77,9 @@ TEST(BattleCommands, EachReportsItselfInOrderWithWhatItTookFromOutside) {
          false, ""},
         {[&] { a.b.select_item(0, ShopItem::Bomb); }, Kind::SelectItem, false, 0, 9, false, false,
          false, ""},
-        {[&] { a.b.buy(-1); }, Kind::Buy, true, -1, 0, false, false, false, ""},
+        // The world reset took player 2's cash: the log hears of a refused purchase too.
+        {[&] { EXPECT_EQ(a.b.buy(-1), Purchase::Refused); }, Kind::Buy, true, -1, 0, false, false,
+         false, ""},
         {[&] { a.b.pause(); }, Kind::Pause, true, 0, 0, false, false, false, ""},
         {[&] { a.b.pause(); }, Kind::Pause, true, 0, 0, false, false, false, ""},
         {[&] { a.b.resume(); }, Kind::Resume, true, 0, 0, false, false, false, ""},
@@ -102,8 +104,6 @@ TEST(BattleCommands, EachReportsItselfInOrderWithWhatItTookFromOutside) {
         EXPECT_EQ(got.has_record, want.record);
         EXPECT_EQ(got.map_name, want.map_name);
     }
-    // The world reset took player 2's cash: the log hears of a refused purchase too.
-    EXPECT_FALSE(a.b.can_afford(-1));
 
     // Unhooked, nothing more is told.
     a.b.set_replay_log(nullptr);
