@@ -943,7 +943,8 @@ void GameScreen::go_to_next_level() {
     const engine::LevelAdvance next = battle().next_level(ctx_.level_count);
     ctx_.settings[context::setting::HighestLevel] = static_cast<std::int16_t>(next.highest_level);
     std::string error;
-    if (!context::write_settings_record(ctx_.paths.settings_file(), ctx_.settings, &error)) {
+    if (!context::write_settings_and_keys(ctx_.paths.settings_file(), {ctx_.settings, ctx_.keys},
+                                          &error)) {
         std::cerr << "The level reached was not saved: " << error << "\n";
         post_notice("Progress not saved",
                     "The settings file could not be written, so the game will not remember "

@@ -64,7 +64,11 @@ std::optional<Bytes> read_at(const std::string& path, std::int64_t offset, std::
 // Replaces the whole file: written to a temporary file ".NAME.XXXXXX" in the same folder,
 // flushed, renamed over the old one, folder synced. On failure the old file is untouched. A
 // symbolic link at `path` is replaced by the new file; what it pointed to is left alone.
-bool write_atomic(const std::string& path, const Bytes& bytes, std::string* error = nullptr);
+// `permissions` (the mode bits, 0644 say) are given to the new file; by default it keeps the
+// old file's, or is rw-r--r-- when there was none or a link stood there.
+inline constexpr int KeepPermissions = -1;
+bool write_atomic(const std::string& path, const Bytes& bytes, std::string* error = nullptr,
+                  int permissions = KeepPermissions);
 // Writes `bytes` at `offset` in place, keeping every other byte of the old file (a longer
 // file keeps its tail; a shorter one is padded with zeros up to `offset`), atomically. A
 // symbolic link counts as no old file: nothing is copied from where it points.
