@@ -18,6 +18,7 @@
 #include "game/skin.h"
 #include "platform/core/files.h"
 #include "platform/core/keycodes.h"
+#include "platform/core/printable.h"
 #include "platform/core/utf8.h"
 
 namespace game {
@@ -334,18 +335,17 @@ void GameScreen::choose_skin() {
     const context::SkinChoice choice = context::read_skin_choice(paths.skin_choice_file());
     if (!choice.problem.empty()) std::cerr << choice.problem << "\n";
     const std::string& name = choice.name;
-    std::string path = paths.default_skin();
-    ctx_.skin_name.clear();
-    if (!name.empty() && platform::files::exists(paths.skin(name))) {
-        ctx_.skin_name = name;
-        path = paths.skin(name);
-    }
+    // A chosen skin whose picture is missing, a folder or a named pipe is told as a damaged
+    // one is: load_skin names the file and the reason.
+    const std::string path = name.empty() ? paths.default_skin() : paths.skin(name);
+    ctx_.skin_name = name;
     if (load_skin(path)) return;
     if (path != paths.default_skin()) {
-        std::cerr << "The skin \"" << name << "\" cannot be used; the default skin is loaded.\n";
+        const std::string shown = platform::printable(name);
+        std::cerr << "The skin \"" << shown << "\" cannot be used; the default skin is loaded.\n";
         ctx_.skin_name.clear();
         if (load_skin(paths.default_skin())) {
-            post_notice("The skin \"" + name + "\" could not be read",
+            post_notice("The skin \"" + shown + "\" could not be read",
                         "Playing with the standard pictures. Choose another skin in Options.");
             return;
         }

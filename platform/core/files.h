@@ -42,6 +42,9 @@ bool matches_pattern(std::string_view name, std::string_view pattern);
 
 // The most read_all takes unless told otherwise: far more than any file the game reads.
 inline constexpr std::size_t MaxReadBytes = std::size_t{64} << 20;
+// The most of a small text file (a list such as the key names or the upgrade table, the
+// display settings) that is read: each is a few kilobytes at most.
+inline constexpr std::size_t MaxSmallFileBytes = std::size_t{64} << 10;
 
 // Opens `path` for reading when it is a regular file (a symbolic link is followed). A named
 // pipe or a device is never waited on: it is refused at once, as is a folder. The open
@@ -106,7 +109,7 @@ void put_i16(Bytes& b, std::size_t offset, std::int16_t v);
 class ListInput {
   public:
     // The most of a file that open() reads: every list the game reads is a few kilobytes.
-    static constexpr std::size_t MaxFileBytes = std::size_t{1} << 20;
+    static constexpr std::size_t MaxFileBytes = files::MaxSmallFileBytes;
 
     explicit ListInput(std::string text);
     // Reads a text file; nullopt (with `error`) when it cannot be read. Of a file longer than
