@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     }
     try {
         context::GameContext ctx = context::make_context(context::game_paths(
-            platform::app_dir(), BULWARK_DATA_FROM_BIN, context::process_environment()));
+            platform::executable_dir(), BULWARK_DATA_FROM_BIN, context::process_environment()));
         context::set_up_user_files(ctx.paths, std::cerr);
         const context::DisplaySettings display = read_display(ctx.paths);
 

@@ -16,8 +16,6 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
-std::string g_app_dir;
-
 void set_error(std::string* error, const std::string& text) {
     if (error != nullptr) *error = text;
 }
@@ -35,17 +33,10 @@ std::string sys_error() {
 }
 }  // namespace
 
-std::string app_dir() {
-    if (g_app_dir.empty()) {
-        std::error_code ec;
-        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-        g_app_dir = ec ? std::string("./") : files::with_slash(exe.parent_path().string());
-    }
-    return g_app_dir;
-}
-
-void set_app_dir(const std::string& dir) {
-    g_app_dir = files::with_slash(dir);
+std::string executable_dir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("./") : files::with_slash(exe.parent_path().string());
 }
 
 namespace files {

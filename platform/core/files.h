@@ -10,11 +10,10 @@ namespace platform {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The folder of the running executable, with a trailing '/'. Every data path is this
-// folder plus a relative path written with '/'.
-std::string app_dir();
-// Overrides app_dir() (tests point it at a folder of their own).
-void set_app_dir(const std::string& dir);
+// The folder of the running executable, with a trailing '/' ("./" when the system does not
+// tell it), asked of the system each time. Start-up finds the game's folders from it and
+// hands them on (context::Paths); nothing keeps it.
+std::string executable_dir();
 
 namespace files {
 
