@@ -10,11 +10,7 @@
 #include <iostream>
 #include <string>
 
-#include "context/game_context.h"
-#include "frontend/startup.h"
-#include "platform/core/clock.h"
-#include "platform/sdl/window_backend.h"
-#include "platform/ui/app.h"
+#include "tests/frontend/runnable_game.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -27,12 +23,9 @@ int main(int argc, char** argv) {
     // there (D-Bus looks for its session through it); the dummy driver opens none.
     setenv("DISPLAY", ":65000", 1);
     try {
-        context::GameContext ctx = context::make_context(std::string(argv[1]));
-        platform::SystemClock clock;
-        platform::ui::App app(clock, platform::sdl::window_backend());
-        frontend::FrontEnd screens(app, ctx);
-        frontend::add_game_screens(screens);
-        frontend::start_up(screens, std::cerr);
+        fronttest::RunnableGame game(argv[1]);
+        platform::ui::App& app = game.app;
+        const context::Screens& screens = game.screens.screens;
 
         // Half a second of the menu, then the window is closed.
         platform::ui::Form closer(app, "closer", 15, 15);

@@ -251,7 +251,7 @@ TEST_F(MainMenuTest, QuitKeepsTheValuesTheGameCouldNotUseAsTheFileHeldThem) {
         start();
         EXPECT_EQ(intro().intro_timer().interval(),
                   context::default_settings().settings[setting::IntroMs]);
-        EXPECT_EQ(game->battle().highest_level, highest == 0 ? 1 : 5);
+        EXPECT_EQ(game->battle().world().highest_level, highest == 0 ? 1 : 5);
         click(item(MenuItem::QuitGame));
         EXPECT_EQ(bytes_of("data/Settings.ini"), settings_bytes());
         fe.reset();

@@ -513,7 +513,7 @@ TEST_F(GameScreenTest, AChosenSkinWhosePictureIsNotThereIsToldOnTheField) {
         EXPECT_NE(err.find(c.reason), std::string::npos) << err;
         EXPECT_NE(err.find("The skin \"winter\" cannot be used"), std::string::npos) << err;
         EXPECT_EQ(form->message_title().caption(), "The skin \"winter\" could not be read");
-        EXPECT_EQ(b().pictures.back_colour, FieldColour) << "the standard pictures are in use";
+        EXPECT_EQ(b().pictures().back_colour, FieldColour) << "the standard pictures are in use";
         EXPECT_EQ(ctx.skin_name, "");
         form.reset();
         app.reset();
