@@ -940,6 +940,11 @@ void GameScreen::set_item_caption(Item which, const std::string& caption) {
 
 void GameScreen::go_to_next_level() {
     const engine::LevelAdvance next = battle().next_level(ctx_.level_count);
+    // A practice reaches no level: the settings keep the highest the player has reached.
+    if (ctx_.practice) {
+        go_to_level(false, next.level, "");
+        return;
+    }
     ctx_.settings[context::setting::HighestLevel] = static_cast<std::int16_t>(next.highest_level);
     std::string error;
     if (!context::write_settings_and_keys(ctx_.paths.settings_file(), {ctx_.settings, ctx_.keys},
