@@ -397,7 +397,10 @@ bool GameScreen::load_level(bool new_game, int level, const std::string& map_fil
         replay_saved_ticks_ = 0;
     }
     // A new game starts with nothing to rise; the money of a won level rises on the next.
-    if (new_game) cash_gains_.clear();
+    if (new_game) {
+        cash_gains_.clear();
+        score_ = {};
+    }
     if (!b.load_level(new_game, level, map_file, ctx_.paths.levels_file(), &error)) {
         show_load_error(error, level, map_file);
         return false;
@@ -534,6 +537,8 @@ void GameScreen::run_tick() {
         for (int p = 0; p < 2; ++p) show_selected_item(p);
         offer_replay_save();
         show_message();
+        score_.level_ended(b.world().level, destroyed_on_level());
+        offer_high_score();
     }
 }
 
@@ -960,6 +965,7 @@ void GameScreen::set_item_caption(Item which, const std::string& caption) {
 }
 
 void GameScreen::go_to_next_level() {
+    score_.level_ended(battle_->world().level, destroyed_on_level());
     const engine::LevelAdvance next = battle().next_level(ctx_.level_count);
     // A practice reaches no level: the settings keep the highest the player has reached.
     if (ctx_.practice) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "context/high_scores.h"
 #include "context/screen.h"
 #include "context/screens.h"
 #include "engine/battle.h"
@@ -303,6 +304,13 @@ class GameScreen : public context::Screen,
     // Exit and Esc after Game Over: straight to the menu, or the question while the replay
     // is not saved.
     void leave_after_game_over();
+
+    // ---- the high scores
+    // The enemies the players destroyed on the level in play.
+    int destroyed_on_level() const;
+    // The game is over: its score goes to the high scores, which ask for a name when it
+    // earns a place (never for a practice).
+    void offer_high_score();
     void save_replay_and_leave();
     // Writes the recorded replay into the replays folder: the name it was given, or nullopt
     // and `error`.
@@ -364,6 +372,8 @@ class GameScreen : public context::Screen,
         float x = 0, y = 0;  // the tank's cell when it was first drawn
     };
     std::vector<CashGain> cash_gains_;
+    // The game's score as its levels end: left with Next, or lost.
+    context::GameScore score_;
     bool gains_drawn_ = false;  // the last frame drew some
     std::array<int, 2> shown_cash_{};
     // A player's buy key is down: held, it buys once.

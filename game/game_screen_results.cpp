@@ -1,6 +1,6 @@
 // The results over the field after Game Over and on a won level, the keys that act while
 // they show, and the place of everything the field says: one message under another, never
-// one over another.
+// one over another. A game over goes to the high scores.
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -264,6 +264,21 @@ bool GameScreen::results_key(int key_code) {
         default:
             return false;
     }
+}
+
+int GameScreen::destroyed_on_level() const {
+    int destroyed = 0;
+    for (int s = battle_->lowest_player_slot(); s <= 0; ++s)
+        destroyed += battle_->world().level_tally(s).destroyed;
+    return destroyed;
+}
+
+void GameScreen::offer_high_score() {
+    if (screens_.high_scores == nullptr) return;
+    score_.difficulty = battle_->difficulty();
+    score_.practice = ctx_.practice;
+    // The results wait under the name entry and the table; the keys come back to the field.
+    screens_.high_scores->after_game(score_, [this] { field_->set_focus(); });
 }
 
 void GameScreen::show_time_played() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "context/game_context.h"
+#include "context/high_scores.h"
 #include "context/screens.h"
 #include "context/settings.h"
 #include "engine/level_record.h"
@@ -124,6 +125,20 @@ inline void expect_apart(const std::vector<FieldText>& shown) {
         }
     }
 }
+
+// The high scores as the game screen sees them: each game handed over after Game Over.
+class ScoresStandIn : public context::HighScoresPort {
+  public:
+    void after_game(const context::GameScore& game, std::function<void()> done) override {
+        games.push_back(game);
+        if (done) done();
+    }
+    void show_tables(int, std::function<void()> closed) override {
+        if (closed) closed();
+    }
+    platform::ui::Form* shown() const override { return nullptr; }
+    std::vector<context::GameScore> games;
+};
 
 // A level intro that notes the levels it is asked to show.
 class IntroStandIn : public context::LevelIntroPort {

@@ -220,7 +220,10 @@ TEST_F(ReplayScreenTest, AGamePlayedByHandIsSavedAndWatchedBackTickForTick) {
     const Image end_field = canvas();
     const Panel end_panel = panel();
 
-    // A fresh screen, on other draws of its own, shows the same game.
+    // A fresh screen, on other draws of its own, shows the same game; its Game Over is no
+    // game of the player's, for the high scores.
+    ScoresStandIn scores;
+    screens.high_scores = &scores;
     watch(file);
     EXPECT_TRUE(form->visible());
     EXPECT_TRUE(form->playing());
@@ -244,6 +247,8 @@ TEST_F(ReplayScreenTest, AGamePlayedByHandIsSavedAndWatchedBackTickForTick) {
     EXPECT_EQ(panel(), end_panel);
     EXPECT_EQ(form->message_title().caption(), "End of the replay");
     EXPECT_EQ(form->replay_line().caption(), "Replay ended");
+    EXPECT_TRUE(scores.games.empty());
+    screens.high_scores = nullptr;
 }
 
 TEST_F(ReplayScreenTest, LeavingAGameCanSaveItsReplayByMouseOrKeyboard) {

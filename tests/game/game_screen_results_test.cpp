@@ -2,9 +2,12 @@
 // the place of everything the field says, the time played, cash rising from the tank and the
 // shop row of a player who can pay for nothing.
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "context/high_scores.h"
 #include "platform/core/keycodes.h"
 #include "tests/game/game_screen_fixture.h"
 
@@ -353,6 +356,52 @@ TEST_F(GameScreenTest, TheShopRowSaysHowToGetCashWhenNothingCanBeBought) {
     play(1, 1);
     EXPECT_EQ(form->shop_item(0).caption(), "Armour +1 $30\nCollect $ to buy");
     EXPECT_EQ(form->shop_item(1).caption(), "Armour +1\nCost:30");
+}
+
+// A game's score is the enemies the players destroyed on each level it ended, left with Next
+// or lost, handed to the high scores after Game Over with the difficulty and whether it was a
+// practice; a Restart starts a score of its own, and a game left before its end has none.
+TEST_F(GameScreenTest, AfterGameOverTheGamesScoreGoesToTheHighScores) {
+    ScoresStandIn scores;
+    screens.high_scores = &scores;
+    using Levels = std::vector<std::pair<int, int>>;
+    play(2, 2);
+    add_menu();
+    b().set_difficulty(3);
+    w().level_tally(0).destroyed = 7;
+    w().level_tally(-1).destroyed = 5;
+    form->enable_next();
+    click(item(Item::Next));
+    ASSERT_EQ(w().level, 3);
+    w().level_tally(0).destroyed = 2;
+    EXPECT_TRUE(scores.games.empty()) << "the game goes on";
+    out_of_lives(b());
+    ticks(1);
+    ASSERT_TRUE(w().game_over);
+    ASSERT_EQ(scores.games.size(), 1u);
+    EXPECT_EQ(scores.games[0].levels, (Levels{{2, 12}, {3, 2}}));
+    EXPECT_EQ(scores.games[0].difficulty, 3);
+    EXPECT_FALSE(scores.games[0].practice);
+    EXPECT_TRUE(form->field().has_focus()) << "the keys come back to the results";
+
+    // Restart: a new game, a score of its own; a practice says so.
+    ctx.practice = true;
+    click(item(Item::Restart));
+    w().level_tally(-1).destroyed = 4;
+    out_of_lives(b());
+    ticks(1);
+    ASSERT_EQ(scores.games.size(), 2u);
+    EXPECT_EQ(scores.games[1].levels, (Levels{{3, 4}}));
+    EXPECT_TRUE(scores.games[1].practice);
+    EXPECT_FALSE(scores.games[1].counts());
+
+    // A game left by Exit has ended before Game Over: nothing.
+    ctx.practice = false;
+    click(item(Item::Restart));
+    ticks(2);
+    click(item(Item::Exit));
+    click(item(Item::Yes));
+    EXPECT_EQ(scores.games.size(), 2u);
 }
 
 }  // namespace
