@@ -364,12 +364,13 @@ class GameScreen : public context::Screen,
     Item highlighted_answer_ = Item::Yes;
     Notice notice_;
     std::vector<std::string> load_problem_;
-    // Cash a player took ("+$10") rising from the tank; `frame` counts the frames drawn.
+    // Cash a player took ("+$10") rising from the tank for a second of play.
     struct CashGain {
         int player = 0;
         int amount = 0;
-        int frame = 0;
-        float x = 0, y = 0;  // the tank's cell when it was first drawn
+        bool placed = false;  // drawn once: where and when it started are known
+        float x = 0, y = 0;   // where the tank was then
+        double since = 0;     // the level's time played then
     };
     std::vector<CashGain> cash_gains_;
     // The game's score as its levels end: left with Next, or lost.

@@ -1,6 +1,6 @@
 // The shop rows: the arrows and Buy become the battle's shop commands, and each row shows the
 // battle's selected item, the player's cash and whether Buy is on; a player who can pay for
-// nothing is told how to get cash. Cash taken rises from the tank as "+$N" for a second.
+// nothing is told how to get cash. Cash taken rises from the tank as "+$N" for a second of play.
 // While a replay plays the rows show its battle and take no clicks.
 #include <algorithm>
 #include <string>
@@ -14,9 +14,9 @@ using namespace context::layout;
 
 namespace {
 
-// A cash gain rises this many cells over this many frames, then goes.
-constexpr int GainFrames = 20;
-constexpr float GainRise = 0.04f;
+// A cash gain rises this many cells in this many seconds of play, then goes.
+constexpr double GainSeconds = 1.0;
+constexpr float GainRise = 0.8f;
 const platform::FontSpec GainFont = arial(12, true);
 // Above the middle of the tank.
 constexpr float GainAbove = 0.55f;
@@ -118,6 +118,10 @@ void GameScreen::draw_cash_gains() {
     }
     const engine::World& w = battle().world();
     if (w.game_over) cash_gains_.clear();
+    // Those that have risen their time away go.
+    std::erase_if(cash_gains_, [&w](const CashGain& g) {
+        return g.placed && w.level_time - g.since >= GainSeconds;
+    });
     if (cash_gains_.empty()) return;
 
     const platform::FontSpec font = canvas.font();
@@ -128,18 +132,21 @@ void GameScreen::draw_cash_gains() {
     const float height = static_cast<float>(fonts.line_height(GainFont)) * OnePixel;
     for (CashGain& g : cash_gains_) {
         const int slot = -g.player;
-        if (g.frame == 0) {
+        if (!g.placed) {
             // It rises from where the tank is when it is first drawn: after a won level, the
             // new start.
             const engine::Tank& t = w.tanks(slot);
             g.x = t.alive ? t.x : static_cast<float>(w.start_x(slot));
             g.y = t.alive ? t.y : static_cast<float>(w.start_y(slot));
+            g.since = w.level_time;
+            g.placed = true;
         }
+        const float rise = GainRise * static_cast<float>((w.level_time - g.since) / GainSeconds);
         const std::string text = "+$" + std::to_string(g.amount);
         const float width = static_cast<float>(fonts.text_width(text, GainFont)) * OnePixel;
         const float x = std::clamp(g.x + 0.5f - width / 2, 0.0f, engine::FieldW - width);
-        const float y = std::clamp(g.y + 0.5f - GainAbove - height - GainRise * g.frame, 0.0f,
-                                   engine::FieldH - height);
+        const float y =
+            std::clamp(g.y + 0.5f - GainAbove - height - rise, 0.0f, engine::FieldH - height);
         // A dark shadow a pixel down and right, so that it reads on every ground.
         const auto print = [&canvas, &text](float at_x, float at_y, platform::Colour colour) {
             canvas.set_fore_colour(colour);
@@ -148,9 +155,7 @@ void GameScreen::draw_cash_gains() {
         };
         print(x + OnePixel, y + OnePixel, engine::PipRim);
         print(x, y, engine::player_colour(slot));
-        ++g.frame;
     }
-    std::erase_if(cash_gains_, [](const CashGain& g) { return g.frame >= GainFrames; });
     gains_drawn_ = true;
     canvas.set_layer(platform::DrawSurface::Layer::Persistent);
     canvas.set_font(font);

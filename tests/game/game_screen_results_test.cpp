@@ -300,6 +300,12 @@ TEST_F(GameScreenTest, CashTakenRisesFromTheTankForASecond) {
     ticks(10);
     EXPECT_LT(top_row(), start);
     EXPECT_GT(top_row(), 0);
+    // A pause stops it where it is.
+    app->press_key(vk::P);
+    app->advance_time(5);
+    app->press_key(vk::P);
+    ticks(1);
+    EXPECT_GT(top_row(), 0) << "still there";
     ticks(10);
     EXPECT_EQ(player_pixels_above(canvas.visible(), -1, 6, 12 * 28), 0) << "gone after a second";
 
