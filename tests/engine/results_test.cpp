@@ -33,6 +33,12 @@ TEST(Results, EachPlayersTallyCountsItsKillsItsTakingsAndItsSpending) {
         a.rnd.push(0.5f);
         a.inner.resolve_hits();
     };
+    // The player buys `item` with 60 cash.
+    const auto buy = [](Arena& a, int s, ShopItem item, Purchase result) {
+        a.w.tanks(s).cash = 60;
+        a.b.select_item(s, item);
+        EXPECT_EQ(a.b.buy(s), result);
+    };
     const Case cases[] = {
         {"a shot destroys an enemy", -1, [&](Arena& a, int s) { shoot(a, s, 1); },
          tally_of(1, 0, 0)},
@@ -58,22 +64,15 @@ TEST(Results, EachPlayersTallyCountsItsKillsItsTakingsAndItsSpending) {
          tally_of(0, 10, 0)},
         {"a won level's money", 0, [](Arena& a, int) { a.b.next_level(5); }, tally_of(0, 15, 0), 0},
         {"an item bought", -1,
-         [](Arena& a, int s) {
-             a.w.tanks(s).cash = 60;
-             a.b.select_item(s, ShopItem::Life);
-             ASSERT_EQ(a.b.buy(s), Purchase::Bought);
-         },
-         tally_of(0, 0, 50)},
+         [&](Arena& a, int s) { buy(a, s, ShopItem::Life, Purchase::Bought); }, tally_of(0, 0, 50)},
         {"an item paid back", 0,
-         [](Arena& a, int s) {
-             a.w.tanks(s).cash = 60;
+         [&](Arena& a, int s) {
              a.w.tanks(s).armour = 4;
-             a.b.select_item(s, ShopItem::Armour);
-             ASSERT_EQ(a.b.buy(s), Purchase::PaidBack);
+             buy(a, s, ShopItem::Armour, Purchase::PaidBack);
          },
          tally_of(0, 0, 0)},
         {"an item refused", 0,
-         [](Arena& a, int s) {
+         [&](Arena& a, int s) {
              a.w.tanks(s).cash = 10;
              a.b.select_item(s, ShopItem::Life);
              ASSERT_EQ(a.b.buy(s), Purchase::Refused);

@@ -3,6 +3,7 @@
 // a skin whose every pixel tells where it came from, the shipped shop prices and settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -81,32 +82,31 @@ inline void out_of_lives(engine::Battle& b) {
 }
 
 // What stands over the field as a player reads it: the message's title and line, the
-// results, the question, and "Game Over" where the battle prints it (from the field's (3, 8),
-// as wide as its text and down to the foot of its letters). Each with its rectangle on the
-// form.
+// results, the question, and "Game Over" where the battle printed it: on the fixture's dark
+// field it is the only white, and its rectangle the box round the white pixels. Each with
+// its rectangle on the form.
 struct FieldText {
     std::string what;
     platform::ui::PixelRect rect;
 };
-inline std::vector<FieldText> texts_over_the_field(game::GameScreen& form, platform::ui::App& app) {
+inline std::vector<FieldText> texts_over_the_field(game::GameScreen& form) {
     std::vector<FieldText> shown;
     const platform::ui::Control* controls[] = {&form.message_title(), &form.message_line(),
                                                &form.results_frame(), &form.confirm_box()};
     for (const platform::ui::Control* c : controls)
         if (c->shown()) shown.push_back({c->name(), c->form_rect()});
-    if (world_of(form.battle()).game_over && form.load_problem().empty()) {
-        const platform::FontSpec font = platform::ui::arial(72);
-        const platform::Image text =
-            app.fonts().render("Game Over", font, platform::colours::White);
-        int rows = text.height();
-        const auto blank = [&text](int y) {
-            for (int x = 0; x < text.width(); ++x)
-                if ((text.raw(x, y) >> 24) != 0) return false;
-            return true;
-        };
-        while (rows > 1 && blank(rows - 1)) --rows;
-        shown.push_back({"Game Over", {1 + 3 * 28, 6 + 8 * 28, text.width(), rows}});
-    }
+    const platform::Image& field = form.field().canvas().persistent();
+    int left = field.width(), top = field.height(), right = -1, bottom = -1;
+    for (int y = 0; y < field.height(); ++y)
+        for (int x = 0; x < field.width(); ++x)
+            if (field.pixel(x, y) == platform::colours::White) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right >= 0)
+        shown.push_back({"Game Over", {1 + left, 6 + top, right - left + 1, bottom - top + 1}});
     return shown;
 }
 // Every two of them lie apart, and each inside the field.

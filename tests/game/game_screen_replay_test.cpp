@@ -332,7 +332,7 @@ TEST_F(ReplayScreenTest, AfterGameOverSSavesTheReplayAndLeavingAsksOnlyWhileItIs
         ASSERT_TRUE(form->confirm_box().visible());
         EXPECT_TRUE(item(Item::SaveAndLeave).shown());
         EXPECT_FALSE(form->results_shown());
-        expect_apart(texts_over_the_field(*form, *app));
+        expect_apart(texts_over_the_field(*form));
         press(vk::letter('N'));
         EXPECT_FALSE(form->confirm_box().visible());
         EXPECT_TRUE(form->results_shown());
@@ -349,7 +349,7 @@ TEST_F(ReplayScreenTest, AfterGameOverSSavesTheReplayAndLeavingAsksOnlyWhileItIs
         EXPECT_EQ(*read, form->recorder().replay());
         EXPECT_EQ(form->message_title().caption(), "Replay saved");
         EXPECT_TRUE(form->results_shown());
-        expect_apart(texts_over_the_field(*form, *app));
+        expect_apart(texts_over_the_field(*form));
         press(vk::letter('S'));
         EXPECT_EQ(saved().size(), before + 1) << "said again, not saved twice";
 
@@ -386,7 +386,7 @@ TEST_F(ReplayScreenTest, OnAWonLevelSSavesTheReplayWhileNoPlayerDrivesWithIt) {
         ASSERT_EQ(saved().size(), 1u);
         EXPECT_EQ(form->message_title().caption(), "Replay saved");
         EXPECT_TRUE(form->tick_timer().enabled()) << "the level runs on";
-        expect_apart(texts_over_the_field(*form, *app));
+        expect_apart(texts_over_the_field(*form));
         EXPECT_FALSE(form->replay_unsaved());
         run(10);
         EXPECT_TRUE(form->replay_unsaved()) << "played on since";

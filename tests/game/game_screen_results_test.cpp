@@ -90,7 +90,7 @@ TEST_F(GameScreenTest, AfterGameOverTheResultsSayWhyAndWhatEachPlayerDidInTheGam
         // No replay in this fixture: nothing to save.
         EXPECT_EQ(form->results_keys().caption(), "Enter: Restart      Esc: menu");
         expect_inside_the_frame(*form);
-        expect_apart(texts_over_the_field(*form, *app));
+        expect_apart(texts_over_the_field(*form));
         ticks(3);
         EXPECT_EQ(form->results_time().caption(), "Time played 2:31") << "the field is frozen";
     }
@@ -116,7 +116,7 @@ TEST_F(GameScreenTest, AWonLevelsResultsShowTheLevelsFiguresAndThePlayersKeepThe
     EXPECT_EQ(form->results_keys().caption(), "Enter: Next      Esc: menu");
     EXPECT_EQ(form->message_title().caption(), "Level complete") << "the message stays";
     expect_inside_the_frame(*form);
-    expect_apart(texts_over_the_field(*form, *app));
+    expect_apart(texts_over_the_field(*form));
 
     // The battle goes on under them: the player drives with its own keys.
     EXPECT_TRUE(form->tick_timer().enabled());
@@ -203,7 +203,7 @@ TEST_F(GameScreenTest, TheFieldsMessagesNeverStandOverEachOther) {
             ASSERT_TRUE(w().game_over);
         }
         for (int key : c.keys) app->press_key(key);
-        const auto shown = texts_over_the_field(*form, *app);
+        const auto shown = texts_over_the_field(*form);
         expect_apart(shown);
         // The question takes the results' place.
         EXPECT_EQ(form->results_shown(), (c.won || c.over) && !form->confirm_box().visible());
