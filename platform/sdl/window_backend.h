@@ -54,8 +54,8 @@ class WindowBackend : public MediaBackend {
     void set_scale_mode(ui::ScaleMode mode) override;
     ui::ScreenSize screen_size() const override;
 
-    bool wait_event(ui::InputSink& input, double timeout_seconds) override;
-    bool poll_event(ui::InputSink& input) override;
+    bool wait_events(ui::InputSink& input, double timeout_seconds) override;
+    bool poll_events(ui::InputSink& input) override;
     void present(const Image& frame, std::span<const ui::PixelRect> changed) override;
     // The SDL window (tests read back what it shows), nullptr before open_window.
     SDL_Window* sdl_window() const { return window_; }
@@ -66,6 +66,8 @@ class WindowBackend : public MediaBackend {
 
   private:
     void handle_event(const SDL_Event& e, ui::InputSink& input);
+    // Waits for the next event, reading the pads when they are due; false at the timeout.
+    bool wait_for_event(SDL_Event& e, double timeout_seconds);
     bool reading_pads() const;
     // Milliseconds between two readings of the pads.
     std::uint64_t pad_interval() const;

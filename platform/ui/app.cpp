@@ -597,7 +597,8 @@ void App::press_key(int key_code, int shift) {
 
 // ----------------------------------------------------------------------------------- frames
 
-bool App::frame_pending() const {
+bool App::frame_pending() {
+    settle_looks();
     if (full_ || !damage_.empty()) return true;
     std::uint64_t v = 0;
     for (const Form* f : forms_)
@@ -607,6 +608,10 @@ bool App::frame_pending() const {
 
 void App::damage(const PixelRect& r) {
     damage_.add(intersection(r, WholeFrame));
+}
+
+void App::settle_looks() {
+    for (Form* f : forms_) f->settle_looks();
 }
 
 void App::collect_surface_changes() {
@@ -667,6 +672,7 @@ const Image& App::compose() {
     seen_version_ = v;
     ++frames_;
 
+    settle_looks();
     collect_surface_changes();
     last_composed_.clear();
     if (full_) {
@@ -735,8 +741,11 @@ void App::present() {
 }
 
 // One line a frame: wall-clock seconds, how many rectangles went to the window, how many
-// pixels they hold and the name of the front screen.
+// pixels they hold and the name of the front screen. The lines go to the file when the front
+// screen changes and otherwise a few times a second, so that keeping the log costs the game
+// little of what it measures.
 void App::log_frame(std::span<const PixelRect> changed) {
+    constexpr double FlushSeconds = 0.25;
     const double now =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     long long area = 0;
@@ -744,9 +753,13 @@ void App::log_frame(std::span<const PixelRect> changed) {
     const Form* front = nullptr;
     for (const Form* f : forms_)
         if (f->visible_) front = f;
-    std::fprintf(frame_log_, "%.6f %zu %lld %s\n", now, changed.size(), area,
-                 front != nullptr ? front->name().c_str() : "-");
-    std::fflush(frame_log_);
+    const std::string& name = front != nullptr ? front->name() : "-";
+    std::fprintf(frame_log_, "%.6f %zu %lld %s\n", now, changed.size(), area, name.c_str());
+    if (name != logged_front_ || now - log_flushed_at_ >= FlushSeconds) {
+        std::fflush(frame_log_);
+        logged_front_ = name;
+        log_flushed_at_ = now;
+    }
 }
 
 void App::update_window() {
@@ -815,8 +828,7 @@ void App::set_scale_mode(ScaleMode mode) {
 // ------------------------------------------------------------------------------------- loop
 
 void App::do_events() {
-    while (backend_->poll_event(*this)) {
-    }
+    backend_->poll_events(*this);
     run_due_timers();
     run_posted();
     update_window();
@@ -825,6 +837,7 @@ void App::do_events() {
 void App::run() {
     if (headless_) return;
     running_ = !quit_requested_;  // the window may have been closed during start-up
+    in_loop_ = true;
     InputSink& input = *this;
     for (;;) {
         run_posted();
@@ -832,13 +845,11 @@ void App::run() {
             std::any_of(forms_.begin(), forms_.end(), [](const Form* f) { return f->loaded(); });
         if (!running_ || !any_loaded) break;
         update_window();
-        if (backend_->wait_event(input, next_timer_wait())) {
-            while (running_ && backend_->poll_event(input)) {
-            }
-        }
+        backend_->wait_events(input, next_timer_wait());
         run_due_timers();
     }
     running_ = false;
+    in_loop_ = false;
 }
 
 }  // namespace platform::ui

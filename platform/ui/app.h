@@ -67,9 +67,10 @@ class App : private InputSink {
     // a picture read for a hidden screen with the next frame. On unless turned off.
     void set_release_hidden(bool on) { release_hidden_ = on; }
 
-    // The event loop: waits for the next event or the next timer due, never spins, and
-    // composes a frame only when something changed. Returns when the window is closed,
-    // quit() is called or no form is loaded any more.
+    // The event loop: waits once for the next events or the next timer due, handles every
+    // event that came, runs the timers due and composes a frame only when something changed;
+    // it never spins. Returns when the window is closed, quit() is called or no form is
+    // loaded any more.
     void run();
     void quit() { running_ = false; }
     bool quit_requested() const { return quit_requested_; }
@@ -88,7 +89,7 @@ class App : private InputSink {
     // painting order); showing, hiding or moving a screen draws the whole frame.
     const Image& compose();
     // Something changed since the last composed frame.
-    bool frame_pending() const;
+    bool frame_pending();
     // Composes and shows the frame now.
     void paint_now();
     // What refresh() does: paints now, unless a frame went to the window less than a
@@ -134,6 +135,7 @@ class App : private InputSink {
     void key_up(int key_code, int shift = 0) override;
     void text_input(const std::string& utf8) override;
     int buttons_held() const override { return buttons_; }
+    bool closing() const override { return in_loop_ && !running_; }
 
     // Game pads (pad.h), from the backend or a test. A button goes to the key form's on_pad
     // handler when it has one; otherwise the directions stand for the arrow keys, South for
@@ -210,6 +212,8 @@ class App : private InputSink {
     void hide_notice();
     void draw_notice(Image& target) const;
 
+    // Reports the rectangles of the controls whose look changed since the last frame.
+    void settle_looks();
     // Collects the changes of the drawing surfaces (those of hidden forms are dropped).
     void collect_surface_changes();
     // Paints `r` of `target` as the frame shows it; the whole frame when `r` is.
@@ -228,6 +232,8 @@ class App : private InputSink {
     // BULWARK_FRAME_LOG names a file that gets a line for every frame presented (see
     // scripts/measure.sh); null when the variable is not set.
     std::FILE* frame_log_ = nullptr;
+    std::string logged_front_;   // the front screen of the last line written out
+    double log_flushed_at_ = 0;  // wall-clock seconds
 
     Clock& clock_;
     std::unique_ptr<Backend> backend_;
@@ -275,6 +281,7 @@ class App : private InputSink {
     double notice_until_ = 0;  // clock time it goes
     std::uint64_t frames_ = 0;
     bool running_ = false;
+    bool in_loop_ = false;  // run() is running
     bool quit_requested_ = false;
     bool fullscreen_ = false;
     PixelRect windowed_;  // the window's place and size when it last went full screen

@@ -107,6 +107,12 @@ void Control::changed() {
     if (shown()) form_.damage(drawn_rect());
 }
 
+void Control::look_changed() {
+    if (look_pending_) return;
+    look_pending_ = true;
+    form_.restyled_.push_back(this);
+}
+
 void Control::damage_all() {
     form_.damage(drawn_rect());
     for (Control* c : children_) c->damage_all();
@@ -115,13 +121,27 @@ void Control::damage_all() {
 // ------------------------------------------------------------------------------------ Label
 
 Label::Label(Form& form, std::string name, TwipRect bounds, std::string caption, Control* parent)
-    : Control(form, std::move(name), bounds, parent), caption_(std::move(caption)) {
+    : Control(form, std::move(name), bounds, parent) {
+    look_.caption = std::move(caption);
+    shown_ = look_;
     auto_size_ = bounds.width == 0 || bounds.height == 0;
     if (auto_size_) fit_to_caption();
 }
 
-void Label::invalidate() {
+bool Label::Look::operator==(const Look& o) const {
+    return caption == o.caption && fore == o.fore && back == o.back && opaque == o.opaque &&
+           font == o.font && align == o.align && halo_on == o.halo_on &&
+           (!halo_on || halo == o.halo);
+}
+
+void Label::resized() {
     cached_ = false;
+    changed();
+}
+
+void Label::settle_look() {
+    if (look_ == shown_) return;
+    shown_ = look_;
     changed();
 }
 
@@ -131,90 +151,79 @@ void Label::release_memory() {
 }
 
 Label& Label::set_caption(std::string c) {
-    if (c == caption_) return *this;
-    caption_ = std::move(c);
+    if (c == look_.caption) return *this;
+    look_.caption = std::move(c);
     if (auto_size_) fit_to_caption();
-    invalidate();
+    look_changed();
     return *this;
 }
 
 Label& Label::set_fore_colour(Colour c) {
-    if (c != fore_) {
-        fore_ = c;
-        invalidate();
-    }
+    look_.fore = c;
+    look_changed();
     return *this;
 }
 
 Label& Label::set_back_colour(Colour c) {
-    if (c != back_) {
-        back_ = c;
-        invalidate();
-    }
+    look_.back = c;
+    look_changed();
     return *this;
 }
 
 Label& Label::set_halo(Colour c) {
-    if (!halo_on_ || halo_ != c) {
-        halo_on_ = true;
-        halo_ = c;
-        invalidate();
-    }
+    look_.halo_on = true;
+    look_.halo = c;
+    look_changed();
     return *this;
 }
 
 Label& Label::clear_halo() {
-    if (halo_on_) {
-        halo_on_ = false;
-        invalidate();
-    }
+    look_.halo_on = false;
+    look_changed();
     return *this;
 }
 
 Label& Label::set_opaque(bool o) {
-    if (o != opaque_) {
-        opaque_ = o;
-        invalidate();
-    }
+    look_.opaque = o;
+    look_changed();
     return *this;
 }
 
 Label& Label::set_font(const FontSpec& f) {
-    if (!(f == font_)) {
-        font_ = f;
-        if (auto_size_) fit_to_caption();
-        invalidate();
-    }
+    if (f == look_.font) return *this;
+    look_.font = f;
+    if (auto_size_) fit_to_caption();
+    look_changed();
     return *this;
 }
 
 Label& Label::set_alignment(Align a) {
-    if (a != align_) {
-        align_ = a;
-        invalidate();
-    }
+    look_.align = a;
+    look_changed();
     return *this;
 }
 
 Label& Label::set_auto_size(bool a) {
     auto_size_ = a;
     if (a) fit_to_caption();
-    invalidate();
+    cached_ = false;
+    changed();
     return *this;
 }
 
 void Label::fit_to_caption() {
     FontLibrary& f = app().fonts();
+    const std::string& caption = look_.caption;
     int w = 0, n = 0;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t nl = caption_.find('\n', start);
-        w = std::max(w, f.text_width(caption_.substr(start, nl - start), font_));
+        const std::size_t nl = caption.find('\n', start);
+        w = std::max(w, f.text_width(caption.substr(start, nl - start), look_.font));
         ++n;
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
-    const int h = f.line_height(font_) * n;
+    const int h = f.line_height(look_.font) * n;
     TwipRect r = bounds();
     r.width = twips_from_px(w);
     r.height = twips_from_px(h);
@@ -223,17 +232,18 @@ void Label::fit_to_caption() {
 
 std::vector<std::string> Label::lines() {
     FontLibrary& f = app().fonts();
+    const std::string& caption = look_.caption;
     const int width = form_rect().w;
     std::vector<std::string> out;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t nl = caption_.find('\n', start);
-        std::string para = caption_.substr(start, nl - start);
+        const std::size_t nl = caption.find('\n', start);
+        std::string para = caption.substr(start, nl - start);
         if (!para.empty() && para.back() == '\r') para.pop_back();
         if (auto_size_) {
             out.push_back(std::move(para));
         } else {
-            for (std::string& line : wrap_words(f, para, font_, width))
+            for (std::string& line : wrap_words(f, para, look_.font, width))
                 out.push_back(std::move(line));
         }
         if (nl == std::string::npos) break;
@@ -249,35 +259,37 @@ Colour disabled_colour(Colour fore) {
 
 void Label::draw(Image& target, int x, int y) {
     const PixelRect r = form_rect();
-    if (!cached_ || cached_enabled_ != enabled() || cache_.width() != r.w ||
+    if (!cached_ || cached_enabled_ != enabled() || !(drawn_ == look_) || cache_.width() != r.w ||
         cache_.height() != r.h) {
         FontLibrary& f = app().fonts();
+        const FontSpec& font = look_.font;
         cache_ = transparent(r.w, r.h);
-        if (opaque_) cache_.fill(back_);
-        const int lh = f.line_height(font_);
+        if (look_.opaque) cache_.fill(look_.back);
+        const int lh = f.line_height(font);
         int ty = 0;
         for (const std::string& line : lines()) {
             if (!line.empty()) {
-                const int w = f.text_width(line, font_);
+                const int w = f.text_width(line, font);
                 int tx = 0;
-                if (align_ == Align::Centre) tx = (r.w - w) / 2;
-                if (align_ == Align::Right) tx = r.w - w;
+                if (look_.align == Align::Centre) tx = (r.w - w) / 2;
+                if (look_.align == Align::Right) tx = r.w - w;
                 if (enabled()) {
-                    if (halo_on_) {
-                        const Image glow = f.render(line, font_, halo_);
+                    if (look_.halo_on) {
+                        const Image glow = f.render(line, font, look_.halo);
                         for (int dy = -1; dy <= 1; ++dy)
                             for (int dx = -1; dx <= 1; ++dx)
                                 if (dx != 0 || dy != 0) cache_.blend(glow, tx + dx, ty + dy, 150);
                     }
-                    cache_.blend(f.render(line, font_, fore_), tx, ty);
+                    cache_.blend(f.render(line, font, look_.fore), tx, ty);
                 } else {
-                    cache_.blend(f.render(line, font_, disabled_colour(fore_)), tx, ty);
+                    cache_.blend(f.render(line, font, disabled_colour(look_.fore)), tx, ty);
                 }
             }
             ty += lh;
         }
         cached_ = true;
         cached_enabled_ = enabled();
+        drawn_ = look_;
     }
     target.blend(cache_, x, y);
 }

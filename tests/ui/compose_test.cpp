@@ -46,6 +46,24 @@ bool covers(std::span<const PixelRect> rects, const PixelRect& r) {
     return false;
 }
 
+// The backend's fonts, counting the texts drawn.
+class CountingFonts final : public platform::TextRenderer {
+  public:
+    explicit CountingFonts(platform::TextRenderer& fonts) : fonts_(fonts) {}
+    Image render(const std::string& utf8, const platform::FontSpec& font, Colour c) override {
+        ++rendered;
+        return fonts_.render(utf8, font, c);
+    }
+    int text_width(const std::string& utf8, const platform::FontSpec& font) override {
+        return fonts_.text_width(utf8, font);
+    }
+    int line_height(const platform::FontSpec& font) override { return fonts_.line_height(font); }
+    int rendered = 0;
+
+  private:
+    platform::TextRenderer& fonts_;
+};
+
 // The window as a list of what it was sent.
 class RecordingWindow : public platform::sdl::HeadlessBackend {
   public:
@@ -57,8 +75,10 @@ class RecordingWindow : public platform::sdl::HeadlessBackend {
         ++decoded;
         return HeadlessBackend::load_picture(path, error);
     }
+    FontLibrary& fonts() override { return counting; }
     std::vector<std::vector<PixelRect>> presents;
     int decoded = 0;
+    CountingFonts counting{HeadlessBackend::fonts()};
 };
 
 // A screen laid out like the game screen: a background picture under everything, the
@@ -225,6 +245,44 @@ TEST_F(PartialFrames, EachChangeIsDrawnInItsOwnRectanglesAndMatchesAWholeRedraw)
     const Image partial = app.compose();
     app.invalidate();
     EXPECT_TRUE(partial == app.compose());
+}
+
+TEST_F(PartialFrames, ALabelSetToHowItLooksDrawsNothingAndATrueChangeStillShows) {
+    // Each step ends with the label as the frame shows it, however it got there: a value set
+    // again every tick, a font set to the table's size and shrunk back to fit, a highlight
+    // moved off and back between two frames.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> back_as_it_was = {
+        {"the same caption", [&] { lives->set_caption("2"); }},
+        {"a font set and set back", [&] { level->set_font(arial(14)).set_font(arial(12)); }},
+        {"a colour and back",
+         [&] { level->set_fore_colour(rgb(0, 255, 0)).set_fore_colour(rgb(255, 255, 128)); }},
+        {"a glow on and off", [&] { level->set_halo(rgb(200, 200, 255)).clear_halo(); }},
+        {"the back made clear and opaque again",
+         [&] { level->set_opaque(false).set_opaque(true); }},
+        {"centred and back to the left",
+         [&] { level->set_alignment(Align::Centre).set_alignment(Align::Left); }},
+    };
+    for (const Step& s : back_as_it_was) {
+        const int rendered = window.counting.rendered;
+        s.change();
+        EXPECT_FALSE(app.frame_pending()) << s.what;
+        app.compose();
+        EXPECT_TRUE(app.last_composed().empty()) << s.what;
+        EXPECT_EQ(window.counting.rendered, rendered) << s.what;
+    }
+
+    // A change that stays is drawn, and so is going back once the frame has shown it.
+    level->set_font(arial(14)).set_fore_colour(rgb(0, 255, 0));
+    app.compose();
+    EXPECT_TRUE(covers(app.last_composed(), level->form_rect()));
+    level->set_font(arial(12)).set_fore_colour(rgb(255, 255, 128));
+    app.compose();
+    EXPECT_TRUE(covers(app.last_composed(), level->form_rect()));
+    EXPECT_EQ(app.frame_check_mismatches(), 0u);
 }
 
 TEST_F(PartialFrames, DialogsAndScreenSwitchesDrawTheWholeFrameTheirOwnChangesOnlyTheirs) {
