@@ -613,7 +613,7 @@ void Surface::draw(Image& target, int x, int y) {
         const PixelRect r = form_rect();
         target.outline_rect(x, y, r.w, r.h, border_colour_);
     }
-    target.blit(canvas_->visible(), x + b, y + b);
+    canvas_->draw_visible(target, x + b, y + b);
 }
 
 float Surface::units_x(int px) const {
