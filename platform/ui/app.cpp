@@ -665,6 +665,38 @@ void App::compose_rect(Image& target, const PixelRect& r) {
     target.clear_clip();
 }
 
+void App::compose_changes(const PixelRect& r) {
+    // A large rectangle (a screen's dialog, a whole panel) is taken as it stands: comparing
+    // pays off for the many small ones of play, where a sprite drawn again where it stood, or
+    // a box around a thin change, would send pixels that did not change.
+    constexpr long long MostCompared = 1 << 15;
+    if (r.area() > MostCompared) {
+        compose_rect(frame_, r);
+        last_changed_.add(r);
+        return;
+    }
+    before_.resize(static_cast<std::size_t>(r.area()));
+    auto row = [&](int y) { return frame_.data() + static_cast<std::ptrdiff_t>(y) * LogicalWidth; };
+    for (int y = 0; y < r.h; ++y)
+        std::copy_n(row(r.y + y) + r.x, r.w, before_.data() + static_cast<std::ptrdiff_t>(y) * r.w);
+    compose_rect(frame_, r);
+    int x0 = r.right(), x1 = r.x, y0 = r.bottom(), y1 = r.y;
+    for (int y = 0; y < r.h; ++y) {
+        const std::uint32_t* now = row(r.y + y) + r.x;
+        const std::uint32_t* was = before_.data() + static_cast<std::ptrdiff_t>(y) * r.w;
+        int first = 0;
+        while (first < r.w && now[first] == was[first]) ++first;
+        if (first == r.w) continue;
+        int last = r.w - 1;
+        while (now[last] == was[last]) --last;
+        x0 = std::min(x0, r.x + first);
+        x1 = std::max(x1, r.x + last + 1);
+        y0 = std::min(y0, r.y + y);
+        y1 = r.y + y + 1;
+    }
+    if (x1 > x0) last_changed_.add({x0, y0, x1 - x0, y1 - y0});
+}
+
 const Image& App::compose() {
     std::uint64_t v = 0;
     for (const Form* f : forms_)
@@ -675,15 +707,17 @@ const Image& App::compose() {
     settle_looks();
     collect_surface_changes();
     last_composed_.clear();
+    last_changed_.clear();
     if (full_) {
         compose_rect(frame_, WholeFrame);
         last_composed_.add(WholeFrame);
+        last_changed_.add(WholeFrame);
     } else {
-        for (const PixelRect& r : damage_.rects()) compose_rect(frame_, r);
+        for (const PixelRect& r : damage_.rects()) compose_changes(r);
         last_composed_.add_all(damage_);
         if (frame_check_) check_frame();
     }
-    unpresented_.add_all(last_composed_);
+    unpresented_.add_all(last_changed_);
     damage_.clear();
     full_ = false;
     // The screen now shown has taken what it shares with the hidden ones.
@@ -725,8 +759,9 @@ void App::check_frame() {
                  "at %d, %d\n",
                  static_cast<unsigned long long>(frames_), static_cast<unsigned long long>(differ),
                  first_x, first_y);
-    // Go on from the right picture, so that one miss is reported once.
+    // Go on from the right picture, so that one miss is reported once, and show it.
     frame_ = check_frame_;
+    last_changed_.add(WholeFrame);
 }
 
 void App::present() {

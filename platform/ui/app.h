@@ -104,6 +104,10 @@ class App : private InputSink {
     std::uint64_t frames_composed() const { return frames_; }
     // The rectangles the last compose drew (the whole frame when it drew everything).
     std::span<const PixelRect> last_composed() const { return last_composed_.rects(); }
+    // Where the pixels of the last compose differ from the frame before: in each rectangle
+    // drawn, the box round the pixels that changed. Only these go to the window; a compose
+    // that changed no pixel sends nothing.
+    std::span<const PixelRect> last_changed() const { return last_changed_.rects(); }
 
     // The frame check: each compose that draws only what changed also composes the whole
     // frame and compares every pixel; a difference is counted and written to stderr. Off
@@ -218,6 +222,9 @@ class App : private InputSink {
     void collect_surface_changes();
     // Paints `r` of `target` as the frame shows it; the whole frame when `r` is.
     void compose_rect(Image& target, const PixelRect& r);
+    // Paints `r` of the frame and adds the box round the pixels that changed to
+    // last_changed_.
+    void compose_changes(const PixelRect& r);
     void check_frame();
     void release_hidden_forms();
     // Shows what changed since the frame was last shown (all of it after an expose).
@@ -262,9 +269,11 @@ class App : private InputSink {
     bool full_ = true;         // the next compose draws the whole frame
     ChangedRects damage_{48};  // what the next compose draws
     ChangedRects last_composed_{48};
-    ChangedRects unpresented_{48};  // composed, not shown in the window yet
-    bool present_whole_ = false;    // the window needs the whole frame (uncovered, resized)
-    double last_present_ = -1e9;    // clock time of the last present
+    ChangedRects last_changed_{48};
+    std::vector<std::uint32_t> before_;  // a rectangle of the frame as it was, to compare
+    ChangedRects unpresented_{48};       // composed, not shown in the window yet
+    bool present_whole_ = false;         // the window needs the whole frame (uncovered, resized)
+    double last_present_ = -1e9;         // clock time of the last present
     bool frame_check_ = false;
     bool release_hidden_ = true;
     bool release_pending_ = false;  // a full-size form was shown: release the hidden ones

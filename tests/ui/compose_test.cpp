@@ -46,6 +46,23 @@ bool covers(std::span<const PixelRect> rects, const PixelRect& r) {
     return false;
 }
 
+// Every pixel where two frames differ lies in one of the rectangles.
+bool covers_changes(std::span<const PixelRect> rects, const Image& a, const Image& b) {
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.raw(x, y) != b.raw(x, y) && !covers(rects, {x, y, 1, 1})) return false;
+    return true;
+}
+
+// The box round the pixels where two frames differ.
+PixelRect difference(const Image& a, const Image& b) {
+    PixelRect box;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.raw(x, y) != b.raw(x, y)) box = platform::bounding(box, {x, y, 1, 1});
+    return box;
+}
+
 // The backend's fonts, counting the texts drawn.
 class CountingFonts final : public platform::TextRenderer {
   public:
@@ -333,21 +350,46 @@ TEST_F(PartialFrames, TheWindowIsSentWhatChangedAndTheWholeFrameWhenUncovered) {
     app.do_events();
     EXPECT_EQ(window.presents.size(), 1u);  // nothing changed: nothing is sent
 
+    // The window gets the box round the pixels that changed in each rectangle drawn.
+    Image before = app.compose();
     lives->set_caption("3");
     field->canvas().set_point(20, 20, rgb(1, 2, 3));
     app.do_events();
     ASSERT_EQ(window.presents.size(), 2u);
-    EXPECT_TRUE(covers(window.presents.back(), lives->form_rect()));
+    EXPECT_TRUE(covers_changes(window.presents.back(), before, app.compose()));
     EXPECT_TRUE(covers(window.presents.back(), {1 + 560, 6 + 560, 1, 1}));
-    EXPECT_LT(area(window.presents.back()), 2000);
+    EXPECT_LT(area(window.presents.back()), lives->form_rect().area() + 1);
 
     // Composed twice before the window is painted: it gets both changes.
+    before = app.compose();
     lives->set_caption("4");
     app.compose();
     level->set_caption("Level: 2");
     app.paint_now();
-    EXPECT_TRUE(covers(window.presents.back(), lives->form_rect()));
-    EXPECT_TRUE(covers(window.presents.back(), level->form_rect()));
+    EXPECT_TRUE(covers_changes(window.presents.back(), before, app.compose()));
+
+    // Drawing that leaves every pixel as it was (a tank drawn again where it stands) is
+    // composed but sends nothing; a box drawn over a small change sends that change alone.
+    auto& canvas = field->canvas();
+    const std::size_t sent = window.presents.size();
+    canvas.fill_box(4, 4, 4.98f, 4.98f, rgb(20, 40, 20));
+    app.do_events();
+    EXPECT_FALSE(app.last_composed().empty());
+    EXPECT_TRUE(app.last_changed().empty());
+    EXPECT_EQ(window.presents.size(), sent);
+    canvas.fill_box(4, 4, 4.2f, 4.2f, rgb(200, 0, 0));
+    app.compose();
+    canvas.fill_box(4, 4, 4.98f, 4.98f, rgb(0, 0, 200));
+    app.do_events();
+    ASSERT_EQ(window.presents.size(), sent + 1);
+    EXPECT_EQ(window.presents.back(), (std::vector<PixelRect>{{1 + 112, 6 + 112, 28, 28}}));
+    before = app.compose();
+    canvas.fill_box(4, 4, 4.98f, 4.98f, rgb(0, 0, 200));  // the same again
+    canvas.fill_box(4.5f, 4.5f, 4.7f, 4.6f, rgb(0, 200, 0));
+    app.do_events();
+    ASSERT_EQ(window.presents.size(), sent + 2);
+    EXPECT_EQ(window.presents.back(), (std::vector<PixelRect>{difference(before, app.compose())}));
+    EXPECT_EQ(app.frame_check_mismatches(), 0u);
 
     app.toggle_fullscreen();
     app.do_events();
