@@ -106,12 +106,14 @@ bool WindowBackend::open_window(const std::string& title) {
         throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     whole_next_ = true;
     SDL_StartTextInput();
+    display_wait_.emplace(window_);
     pads_ = std::make_unique<GamePads>();
     return true;
 }
 
 void WindowBackend::close_window() {
     pads_.reset();
+    display_wait_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     window_ = nullptr;
@@ -264,14 +266,28 @@ bool next_queued(SDL_Event& e) {
     return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 
-// Waits up to `ms` milliseconds (without end when negative) for the display's next event.
-bool wait_for(SDL_Event& e, std::int64_t ms) {
-    if (ms < 0) return SDL_WaitEvent(&e) != 0;
-    if (ms == 0) return SDL_PollEvent(&e) != 0;
-    return SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::int64_t>(ms, INT32_MAX))) != 0;
-}
-
 }  // namespace
+
+bool WindowBackend::wait_for(SDL_Event& e, std::int64_t ms) {
+    if (!display_wait_ || !display_wait_->available()) {
+        if (ms < 0) return SDL_WaitEvent(&e) != 0;
+        if (ms == 0) return SDL_PollEvent(&e) != 0;
+        return SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::int64_t>(ms, INT32_MAX))) !=
+               0;
+    }
+    // SDL is left to read the display at least this often, for the work it does then (keeping
+    // the screen saver away, a signal turned into a quit).
+    constexpr std::int64_t PumpMs = 1000;
+    if (next_queued(e)) return true;
+    const std::uint64_t now = SDL_GetTicks64();
+    const auto pump_in =
+        static_cast<std::int64_t>(pumped_at_ + PumpMs > now ? pumped_at_ + PumpMs - now : 0);
+    const bool came = display_wait_->wait(ms < 0 ? pump_in : std::min(ms, pump_in));
+    if (!came && (ms >= 0 && ms <= pump_in)) return false;
+    SDL_PumpEvents();
+    pumped_at_ = SDL_GetTicks64();
+    return next_queued(e);
+}
 
 bool WindowBackend::wait_for_event(SDL_Event& e, double timeout_seconds) {
     const std::int64_t timeout_ms =

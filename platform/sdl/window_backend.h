@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "platform/sdl/display_wait.h"
 #include "platform/sdl/media_backend.h"
 
 struct SDL_Window;
@@ -68,6 +70,9 @@ class WindowBackend : public MediaBackend {
     void handle_event(const SDL_Event& e, ui::InputSink& input);
     // Waits for the next event, reading the pads when they are due; false at the timeout.
     bool wait_for_event(SDL_Event& e, double timeout_seconds);
+    // Waits up to `ms` milliseconds (without end when negative) for the display's next
+    // event.
+    bool wait_for(SDL_Event& e, std::int64_t ms);
     bool reading_pads() const;
     // Milliseconds between two readings of the pads.
     std::uint64_t pad_interval() const;
@@ -79,6 +84,8 @@ class WindowBackend : public MediaBackend {
     std::unique_ptr<GamePads> pads_;  // with the window
     std::uint64_t pads_read_at_ = 0;  // SDL ticks
     SDL_Window* window_ = nullptr;
+    std::optional<DisplayWait> display_wait_;  // with the window
+    std::uint64_t pumped_at_ = 0;              // SDL ticks when SDL last read the display
     bool video_ = false;
     // The window surface last presented to and its size: another one (the window was
     // resized) gets the whole frame and its bars.
