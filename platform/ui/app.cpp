@@ -705,6 +705,9 @@ const Image& App::compose() {
     ++frames_;
 
     settle_looks();
+    // A full-size screen was shown: what the hidden ones hold goes before the screen now in
+    // front reads its own pictures, so that two screens' pictures are never held at once.
+    if (release_pending_) release_hidden_forms();
     collect_surface_changes();
     last_composed_.clear();
     last_changed_.clear();
@@ -720,17 +723,30 @@ const Image& App::compose() {
     unpresented_.add_all(last_changed_);
     damage_.clear();
     full_ = false;
-    // The screen now shown has taken what it shares with the hidden ones.
-    if (release_pending_) release_hidden_forms();
     return frame_;
 }
 
 void App::release_hidden_forms() {
     release_pending_ = false;
     if (!release_hidden_) return;
+    // A picture file that a shown screen shows too is kept, to be shared rather than read
+    // again.
+    std::vector<const std::string*> shown_files;
+    for (const Form* f : forms_)
+        if (f->visible_)
+            for (const auto& c : f->controls_)
+                if (const auto* p = dynamic_cast<const Picture*>(c.get()); p && !p->file().empty())
+                    shown_files.push_back(&p->file());
+    auto shown = [&](const Control& c) {
+        const auto* p = dynamic_cast<const Picture*>(&c);
+        return p != nullptr && !p->file().empty() &&
+               std::any_of(shown_files.begin(), shown_files.end(),
+                           [&](const std::string* file) { return *file == p->file(); });
+    };
     for (Form* f : forms_)
         if (!f->visible_)
-            for (const auto& c : f->controls_) c->release_memory();
+            for (const auto& c : f->controls_)
+                if (!shown(*c)) c->release_memory();
 }
 
 void App::check_frame() {

@@ -63,8 +63,9 @@ class App : private InputSink {
                                                 std::string* error = nullptr);
 
     // What hidden screens hold and can make again (their text, stretched pictures and
-    // pictures read from files) is let go once another full-size screen has been drawn, and
-    // a picture read for a hidden screen with the next frame. On unless turned off.
+    // pictures read from files) is let go when another full-size screen is shown, before it
+    // reads its own pictures (a file it shows too is kept, to be shared), and a picture read
+    // for a hidden screen with the next frame. On unless turned off.
     void set_release_hidden(bool on) { release_hidden_ = on; }
 
     // The event loop: waits once for the next events or the next timer due, handles every
