@@ -413,6 +413,14 @@ void WindowBackend::beep() {
     if (audio_) audio_->beep();
 }
 
+void WindowBackend::give_back_memory() {
+#ifdef __GLIBC__
+    // The C library keeps freed memory inside its heap for the next allocation; the pages
+    // of the holes that start-up and a screen's pictures left go back to the system.
+    malloc_trim(0);
+#endif
+}
+
 std::unique_ptr<ui::Backend> window_backend(WindowOptions options) {
     return std::make_unique<WindowBackend>(options);
 }

@@ -65,6 +65,7 @@ class WindowBackend : public MediaBackend {
     std::unique_ptr<SoundPlayer> open_sound(const Clock& clock) override;
     bool audio_available() const override;
     void beep() override;
+    void give_back_memory() override;
 
   private:
     void handle_event(const SDL_Event& e, ui::InputSink& input);

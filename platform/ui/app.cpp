@@ -707,7 +707,8 @@ const Image& App::compose() {
     settle_looks();
     // A full-size screen was shown: what the hidden ones hold goes before the screen now in
     // front reads its own pictures, so that two screens' pictures are never held at once.
-    if (release_pending_) release_hidden_forms();
+    const bool releasing = release_pending_;
+    if (releasing) release_hidden_forms();
     collect_surface_changes();
     last_composed_.clear();
     last_changed_.clear();
@@ -723,6 +724,9 @@ const Image& App::compose() {
     unpresented_.add_all(last_changed_);
     damage_.clear();
     full_ = false;
+    // What the hidden screens held, and what reading the new one's pictures took for a
+    // while, is free now.
+    if (releasing && release_hidden_) backend_->give_back_memory();
     return frame_;
 }
 

@@ -107,6 +107,9 @@ class Backend {
     virtual bool audio_available() const = 0;
     // The system beep.
     virtual void beep() = 0;
+    // The App has let go of much (the pictures of the screens it hid): memory freed since
+    // may go back to the system.
+    virtual void give_back_memory() {}
     // Decodes a BMP, JPEG or PNG file (chosen by its ending). On failure `error` names the
     // file and the problem.
     virtual std::optional<Image> load_picture(const std::string& path, std::string* error) = 0;

@@ -21,6 +21,22 @@ Image transparent(int w, int h) {
     return img;
 }
 
+// The box round the pixels of `img` that are not fully transparent.
+PixelRect ink_box(const Image& img) {
+    int x0 = img.width(), x1 = 0, y0 = img.height(), y1 = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const std::uint32_t* row = img.data() + static_cast<std::ptrdiff_t>(y) * img.width();
+        for (int x = 0; x < img.width(); ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x + 1);
+            y0 = std::min(y0, y);
+            y1 = y + 1;
+        }
+    }
+    return x1 > x0 ? PixelRect{x0, y0, x1 - x0, y1 - y0} : PixelRect{};
+}
+
 // Inside a rounded rectangle of size w x h and corner radius r (pixel centres).
 bool in_round_rect(double x, double y, double w, double h, double r) {
     if (x < 0 || y < 0 || x > w || y > h) return false;
@@ -259,8 +275,8 @@ Colour disabled_colour(Colour fore) {
 
 void Label::draw(Image& target, int x, int y) {
     const PixelRect r = form_rect();
-    if (!cached_ || cached_enabled_ != enabled() || !(drawn_ == look_) || cache_.width() != r.w ||
-        cache_.height() != r.h) {
+    if (!cached_ || cached_enabled_ != enabled() || !(drawn_ == look_) || cached_w_ != r.w ||
+        cached_h_ != r.h) {
         FontLibrary& f = app().fonts();
         const FontSpec& font = look_.font;
         cache_ = transparent(r.w, r.h);
@@ -287,11 +303,18 @@ void Label::draw(Image& target, int x, int y) {
             }
             ty += lh;
         }
+        // A clear label keeps only the box round its letters: the rest draws nothing.
+        const PixelRect ink = look_.opaque ? cache_.bounds() : ink_box(cache_);
+        if (!(ink == cache_.bounds())) cache_ = cache_.sub_image(ink.x, ink.y, ink.w, ink.h);
+        cache_x_ = ink.x;
+        cache_y_ = ink.y;
+        cached_w_ = r.w;
+        cached_h_ = r.h;
         cached_ = true;
         cached_enabled_ = enabled();
         drawn_ = look_;
     }
-    target.blend(cache_, x, y);
+    target.blend(cache_, x + cache_x_, y + cache_y_);
 }
 
 // ---------------------------------------------------------------------------------- Picture

@@ -225,7 +225,9 @@ class Label : public Control {
     bool auto_size_ = false;
     bool cached_ = false;
     bool cached_enabled_ = true;
-    Image cache_;
+    int cached_w_ = 0, cached_h_ = 0;  // the label's size when cache_ was made
+    Image cache_;                      // what it draws, from (cache_x_, cache_y_) of the label
+    int cache_x_ = 0, cache_y_ = 0;
 };
 
 // A picture stretched to the control (or drawn at its natural size when stretch is off).
