@@ -3,6 +3,8 @@
 // screen and the map screens that record what the front end asks of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,10 +25,12 @@
 #include "platform/core/sound.h"
 #include "platform/sdl/headless_backend.h"
 #include "platform/ui/app.h"
+#include "tests/engine/tank_setup.h"
 #include "tests/support/temp_dir.h"
 
 namespace fronttest {
 
+using enginetest::world_of;
 using platform::ui::App;
 using platform::ui::Form;
 
@@ -48,14 +52,15 @@ class FakeGame : public context::GameScreenPort {
         tick_ = &form_.add_timer("tick", 50);
         form_.on_load = [this] { ++loads; };
         // As the game screen's own load sets them, before start-up hands over the settings.
-        battle_.sound_on = true;
-        battle_.quota = 10;
-        battle_.level = 1;
+        battle_.set_sound_on(true);
+        battle_.set_quota(10);
     }
     Form& form() override { return form_; }
     engine::Battle& battle() override { return battle_; }
     bool load_level(bool new_game, int level, const std::string& map_file) override {
         levels.push_back({new_game, level, map_file});
+        // The battle starts the level as it does in the game: a new map for every record.
+        battle_.load_level(new_game, level, engine::LevelRecord::new_map(), map_file);
         // The level is built while the intro shows and before its timer can run.
         intro_visible_at_load.push_back(screens_.level_intro != nullptr &&
                                         screens_.level_intro->form().visible());
@@ -242,6 +247,37 @@ class FrontEndTest : public testsupport::TempDirTest {
         app.mouse_move(x, y);
     }
     void click(const platform::ui::Control& c) { app.click(c); }
+    // How many presses of Down take the menu's highlight from Start Game to `to`, over the
+    // items that are on now, as the menu's table orders them.
+    int downs_to(frontend::MenuItem to) {
+        int n = 0;
+        for (const frontend::MenuItem i : frontend::menu_key_order()) {
+            if (i == to) return n;
+            if (menu().item(i).enabled()) ++n;
+        }
+        ADD_FAILURE() << "not in the keys' order";
+        return 0;
+    }
+    // The item `steps` presses of Down (of Up when negative) take the highlight to from
+    // `from`, over the items that are on now, as the menu's table orders them.
+    frontend::MenuItem menu_item_after(frontend::MenuItem from, int steps) {
+        const std::vector<frontend::MenuItem> order = frontend::menu_key_order();
+        const int n = static_cast<int>(order.size());
+        int at = static_cast<int>(std::find(order.begin(), order.end(), from) - order.begin());
+        for (int left = std::abs(steps); left > 0;) {
+            at = (at + (steps > 0 ? 1 : n - 1)) % n;
+            if (menu().item(order[static_cast<std::size_t>(at)]).enabled()) --left;
+        }
+        return order[static_cast<std::size_t>(at)];
+    }
+    // Presses `key` until the menu's highlight is on `to`, at most once round the menu.
+    void press_until(frontend::MenuItem to, int key) {
+        for (std::size_t k = 0; k <= frontend::menu_key_order().size(); ++k) {
+            if (menu().highlighted() == to) return;
+            app.press_key(key);
+        }
+        ADD_FAILURE() << frontend::menu_row(to).caption << " never lit";
+    }
 
     context::Record settings{};
     context::Record keys{};
