@@ -290,7 +290,8 @@ bool MainMenu::save_settings_before(MenuItem item) {
     ctx_.settings[setting::TwoPlayers] = static_cast<std::int16_t>(players_ - 1);
     ctx_.settings[setting::LevelCount] = static_cast<std::int16_t>(ctx_.level_count);
     std::string error;
-    if (context::write_settings_record(ctx_.paths.settings_file(), ctx_.settings, &error))
+    if (context::write_settings_and_keys(ctx_.paths.settings_file(), {ctx_.settings, ctx_.keys},
+                                         &error))
         return true;
     std::cerr << "The settings were not saved: " << error << "\n";
     // Told once: the same item again goes ahead without them.

@@ -298,6 +298,26 @@ TEST_F(MainMenuTest, QuitWritesTheSettingsEvenUnchangedAndUnloadsEveryScreen) {
         EXPECT_FALSE(f->loaded()) << f->name();
 }
 
+// Values the game cannot use are played as their defaults, and Quit writes the file back as
+// it was read but for the level count: a highest level above the level set too.
+TEST_F(MainMenuTest, QuitKeepsTheValuesTheGameCouldNotUseAsTheFileHeldThem) {
+    for (const std::int16_t highest : {0, 9}) {
+        SCOPED_TRACE("highest level " + std::to_string(highest));
+        settings[setting::TickMs] = 0;
+        settings[setting::IntroMs] = 0;
+        settings[setting::EnemiesPerLevel] = 0;
+        settings[setting::HighestLevel] = highest;
+        settings[setting::LevelCount] = 5;
+        start();
+        EXPECT_EQ(intro().intro_timer().interval(),
+                  context::default_settings().settings[setting::IntroMs]);
+        EXPECT_EQ(game->battle().world().highest_level, highest == 0 ? 1 : 5);
+        click(item(MenuItem::QuitGame));
+        EXPECT_EQ(bytes_of("data/Settings.ini"), settings_bytes());
+        fe.reset();
+    }
+}
+
 // When the settings cannot be written, Start Game and Quit Game say so on the menu, in full
 // and inside the window, and stay; the same item again goes ahead without them. The message
 // goes after a few seconds, and with it the second chance.
