@@ -669,7 +669,7 @@ void App::compose_changes(const PixelRect& r) {
     // A large rectangle (a screen's dialog, a whole panel) is taken as it stands: comparing
     // pays off for the many small ones of play, where a sprite drawn again where it stood, or
     // a box around a thin change, would send pixels that did not change.
-    constexpr long long MostCompared = 1 << 15;
+    constexpr long long MostCompared = 1 << 13;
     if (r.area() > MostCompared) {
         compose_rect(frame_, r);
         last_changed_.add(r);
