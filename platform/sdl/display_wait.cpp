@@ -10,7 +10,7 @@
 namespace platform::sdl {
 
 DisplayWait::DisplayWait(SDL_Window* window) {
-#ifdef SDL_VIDEO_DRIVER_X11
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(BULWARK_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window != nullptr && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
@@ -22,7 +22,7 @@ DisplayWait::DisplayWait(SDL_Window* window) {
 }
 
 bool DisplayWait::wait(std::int64_t ms) {
-#ifdef SDL_VIDEO_DRIVER_X11
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(BULWARK_X11)
     auto* d = static_cast<Display*>(display_);
     // Sends what is waiting to go and takes in what came, once: events read while waiting
     // for a reply are held by Xlib, where the connection shows nothing.
