@@ -20,6 +20,7 @@
 #include "platform/core/keycodes.h"
 #include "platform/core/printable.h"
 #include "platform/core/utf8.h"
+#include "platform/ui/word_wrap.h"
 
 namespace game {
 
@@ -476,8 +477,7 @@ void GameScreen::show_load_error(const std::string& error, int level, const std:
     const int width = canvas.width_px() - 2 * 14;
     std::vector<std::string> lines;
     for (const std::string& text : load_problem_)
-        for (std::string& l :
-             context::wrap_text(fonts, text, MessageFont, width, context::LongWords::Overflow))
+        for (std::string& l : platform::ui::wrap_words(fonts, text, MessageFont, width))
             lines.push_back(std::move(l));
     const float step = static_cast<float>(fonts.line_height(MessageFont)) / 28.0f;
     float y = 0.5f;
