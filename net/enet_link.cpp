@@ -1,0 +1,332 @@
+#include "net/enet_link.h"
+
+#include <enet/enet.h>
+#include <enet/time.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <utility>
+
+namespace net {
+
+namespace {
+
+// ENet is brought up once, for the whole program.
+bool enet_ready(std::string* error) {
+    static const bool ready = [] {
+        if (enet_initialize() != 0) return false;
+        std::atexit(enet_deinitialize);
+        return true;
+    }();
+    if (!ready && error != nullptr) *error = "The network library could not be started.";
+    return ready;
+}
+
+// A peer that has said nothing for this long may be replaced by one joining anew.
+constexpr enet_uint32 ReplaceSilentPeerMs = 2000;
+// The code a second player is turned away with.
+constexpr enet_uint32 BusyCode = 1;
+
+void set_peer_timeouts(ENetPeer* peer) {
+    // ENet gives up on a silent peer between 4 and 8 seconds; the session waits longer on
+    // its own and lets the player join again.
+    enet_peer_timeout(peer, 0, 4000, 8000);
+}
+
+double steady_seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+std::optional<Address> parse_address(const std::string& text, std::string* error) {
+    const auto fail = [error](const std::string& why) -> std::optional<Address> {
+        if (error != nullptr) *error = why;
+        return std::nullopt;
+    };
+    Address a;
+    const auto colon = text.rfind(':');
+    a.host = text.substr(0, colon);
+    if (colon != std::string::npos) {
+        const std::string port = text.substr(colon + 1);
+        char* end = nullptr;
+        const long v = std::strtol(port.c_str(), &end, 10);
+        if (port.empty() || *end != '\0' || v < 1 || v > 65535)
+            return fail("\"" + port + "\" is not a port: give a number from 1 to 65535.");
+        a.port = static_cast<std::uint16_t>(v);
+    }
+    if (a.host.empty()) return fail("No address was given: type the host's address.");
+    return a;
+}
+
+// ---- the link
+
+EnetLink::EnetLink(ENetHost* host, bool hosting) : host_(host), hosting_(hosting) {}
+
+std::unique_ptr<EnetLink> EnetLink::host(std::uint16_t port, std::string* error) {
+    if (!enet_ready(error)) return nullptr;
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = port;
+    // Two peers: the one playing, and one joining anew while the first is going silent.
+    ENetHost* host = enet_host_create(&address, 2, ChannelCount, 0, 0);
+    if (host == nullptr) {
+        if (error != nullptr)
+            *error = "UDP port " + std::to_string(port) +
+                     " cannot be used: another program may be using it.";
+        return nullptr;
+    }
+    return std::unique_ptr<EnetLink>(new EnetLink(host, true));
+}
+
+std::unique_ptr<EnetLink> EnetLink::join(const Address& to, std::string* error) {
+    if (!enet_ready(error)) return nullptr;
+    ENetAddress address{};
+    if (enet_address_set_host(&address, to.host.c_str()) != 0) {
+        if (error != nullptr) *error = "The address \"" + to.host + "\" cannot be found.";
+        return nullptr;
+    }
+    address.port = to.port;
+    ENetHost* host = enet_host_create(nullptr, 1, ChannelCount, 0, 0);
+    if (host == nullptr) {
+        if (error != nullptr) *error = "No network socket could be opened.";
+        return nullptr;
+    }
+    auto link = std::unique_ptr<EnetLink>(new EnetLink(host, false));
+    link->remote_host_ = address.host;
+    link->remote_port_ = address.port;
+    link->reconnect();
+    if (link->peer_ == nullptr) {
+        if (error != nullptr) *error = "The connection to " + to.host + " could not be started.";
+        return nullptr;
+    }
+    return link;
+}
+
+EnetLink::~EnetLink() {
+    if (peer_ != nullptr) enet_peer_reset(peer_);
+    enet_host_destroy(host_);
+}
+
+void EnetLink::reconnect() {
+    if (hosting_ || peer_ != nullptr) return;
+    ENetAddress address{};
+    address.host = remote_host_;
+    address.port = remote_port_;
+    peer_ = enet_host_connect(host_, &address, ChannelCount, 0);
+    peer_connected_ = false;
+    if (peer_ != nullptr) set_peer_timeouts(peer_);
+}
+
+void EnetLink::send(Channel channel, const Bytes& bytes) {
+    if (!connected()) return;
+    const enet_uint32 flags =
+        channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED;
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
+    if (packet == nullptr) return;
+    if (enet_peer_send(peer_, static_cast<enet_uint8>(channel), packet) != 0) {
+        enet_packet_destroy(packet);
+        return;
+    }
+    enet_host_flush(host_);
+}
+
+void EnetLink::pump() {
+    ENetEvent e;
+    while (enet_host_service(host_, &e, 0) > 0) {
+        switch (e.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                if (hosting_ && peer_ != nullptr && e.peer != peer_) {
+                    // A player joining again takes the place of one gone silent; else the
+                    // game is taken.
+                    const bool silent =
+                        peer_connected_ &&
+                        ENET_TIME_DIFFERENCE(enet_time_get(), peer_->lastReceiveTime) >
+                            ReplaceSilentPeerMs;
+                    if (!silent) {
+                        enet_peer_disconnect_now(e.peer, BusyCode);
+                        break;
+                    }
+                    enet_peer_reset(peer_);
+                    in_.push_back({LinkEvent::Kind::Disconnected, Channel::Reliable, {}});
+                }
+                peer_ = e.peer;
+                peer_connected_ = true;
+                set_peer_timeouts(peer_);
+                in_.push_back({LinkEvent::Kind::Connected, Channel::Reliable, {}});
+                break;
+            case ENET_EVENT_TYPE_RECEIVE:
+                if (e.peer == peer_ && e.channelID < ChannelCount)
+                    in_.push_back({LinkEvent::Kind::Received, static_cast<Channel>(e.channelID),
+                                   Bytes(e.packet->data, e.packet->data + e.packet->dataLength)});
+                enet_packet_destroy(e.packet);
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT:
+                if (e.peer == peer_) {
+                    peer_ = nullptr;
+                    peer_connected_ = false;
+                    in_.push_back({LinkEvent::Kind::Disconnected, Channel::Reliable, {}});
+                }
+                break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+}
+
+std::optional<LinkEvent> EnetLink::poll() {
+    pump();
+    if (in_.empty()) return std::nullopt;
+    LinkEvent e = std::move(in_.front());
+    in_.pop_front();
+    return e;
+}
+
+void EnetLink::close() {
+    if (peer_ == nullptr) return;
+    // What was sent goes first; then a goodbye, waited on for a moment.
+    enet_host_flush(host_);
+    enet_peer_disconnect(peer_, 0);
+    const double until = steady_seconds() + 0.3;
+    ENetEvent e;
+    while (steady_seconds() < until && enet_host_service(host_, &e, 10) >= 0) {
+        if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+        if (e.type == ENET_EVENT_TYPE_DISCONNECT && e.peer == peer_) break;
+    }
+    if (peer_ != nullptr) enet_peer_reset(peer_);
+    peer_ = nullptr;
+    peer_connected_ = false;
+}
+
+std::uint16_t EnetLink::port() const {
+    // ENet keeps the address it was asked for: port 0 until the socket is asked.
+    ENetAddress bound{};
+    if (enet_socket_get_address(host_->socket, &bound) != 0) return host_->address.port;
+    return bound.port;
+}
+
+double EnetLink::round_trip_ms() const {
+    return peer_ != nullptr ? static_cast<double>(peer_->roundTripTime) : 0;
+}
+
+// ---- the relay
+
+ShapedRelay::ShapedRelay(int front, int back, std::uint32_t target_host, std::uint16_t target_port,
+                         std::uint16_t port, LinkProfile to_target, LinkProfile from_target,
+                         std::uint64_t seed)
+    : front_(front),
+      back_(back),
+      target_host_(target_host),
+      target_port_(target_port),
+      port_(port),
+      to_target_(to_target, seed * 2 + 1),
+      from_target_(from_target, seed * 2 + 2) {
+    thread_ = std::thread([this] { run(); });
+}
+
+std::unique_ptr<ShapedRelay> ShapedRelay::start(std::uint16_t port, const Address& target,
+                                                LinkProfile to_target, LinkProfile from_target,
+                                                std::uint64_t seed, std::string* error) {
+    if (!enet_ready(error)) return nullptr;
+    const auto fail = [error](const std::string& why) -> std::unique_ptr<ShapedRelay> {
+        if (error != nullptr) *error = why;
+        return nullptr;
+    };
+    ENetAddress to{};
+    if (enet_address_set_host(&to, target.host.c_str()) != 0)
+        return fail("The address \"" + target.host + "\" cannot be found.");
+    to.port = target.port;
+    const auto open = [](ENetAddress at) {
+        ENetSocket s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+        if (s == ENET_SOCKET_NULL) return s;
+        enet_socket_set_option(s, ENET_SOCKOPT_NONBLOCK, 1);
+        if (enet_socket_bind(s, &at) != 0) {
+            enet_socket_destroy(s);
+            return ENET_SOCKET_NULL;
+        }
+        return s;
+    };
+    ENetAddress front_at{};
+    enet_address_set_host_ip(&front_at, "127.0.0.1");
+    front_at.port = port;
+    ENetAddress back_at{};
+    enet_address_set_host_ip(&back_at, "127.0.0.1");
+    back_at.port = 0;
+    const ENetSocket front = open(front_at);
+    if (front == ENET_SOCKET_NULL) return fail("The relay's port cannot be used.");
+    const ENetSocket back = open(back_at);
+    if (back == ENET_SOCKET_NULL) {
+        enet_socket_destroy(front);
+        return fail("The relay cannot open a socket.");
+    }
+    ENetAddress bound{};
+    enet_socket_get_address(front, &bound);
+    return std::unique_ptr<ShapedRelay>(
+        new ShapedRelay(front, back, to.host, to.port, bound.port, to_target, from_target, seed));
+}
+
+ShapedRelay::~ShapedRelay() {
+    stop_ = true;
+    thread_.join();
+    enet_socket_destroy(front_);
+    enet_socket_destroy(back_);
+}
+
+LinkShaper::Counts ShapedRelay::counts(bool to_target) const {
+    const std::lock_guard lock(mutex_);
+    return to_target ? to_target_.counts() : from_target_.counts();
+}
+
+void ShapedRelay::run() {
+    ENetAddress client{};
+    bool have_client = false;
+    ENetAddress target{};
+    target.host = target_host_;
+    target.port = target_port_;
+    enet_uint8 buffer[ENET_PROTOCOL_MAXIMUM_MTU];
+    const auto receive_all = [&](ENetSocket from, LinkShaper& into, bool from_client) {
+        while (true) {
+            ENetAddress sender{};
+            ENetBuffer b{};
+            b.data = buffer;
+            b.dataLength = sizeof buffer;
+            const int n = enet_socket_receive(from, &sender, &b, 1);
+            if (n <= 0) return;
+            if (from_client) {
+                client = sender;
+                have_client = true;
+            }
+            const std::lock_guard lock(mutex_);
+            into.push(Bytes(buffer, buffer + n), steady_seconds());
+        }
+    };
+    const auto send_due = [&](ENetSocket through, LinkShaper& from, const ENetAddress& to) {
+        while (true) {
+            std::optional<Bytes> bytes;
+            {
+                const std::lock_guard lock(mutex_);
+                bytes = from.pop_due(steady_seconds());
+            }
+            if (!bytes) return;
+            ENetBuffer b{};
+            b.data = bytes->data();
+            b.dataLength = bytes->size();
+            enet_socket_send(through, &to, &b, 1);
+        }
+    };
+    while (!stop_) {
+        ENetSocketSet read;
+        ENET_SOCKETSET_EMPTY(read);
+        ENET_SOCKETSET_ADD(read, front_);
+        ENET_SOCKETSET_ADD(read, back_);
+        const ENetSocket highest = front_ > back_ ? front_ : back_;
+        enet_socketset_select(highest, &read, nullptr, 1);
+        receive_all(front_, to_target_, true);
+        receive_all(back_, from_target_, false);
+        send_due(back_, to_target_, target);
+        if (have_client) send_due(front_, from_target_, client);
+    }
+}
+
+}  // namespace net
