@@ -373,6 +373,9 @@ void Match::apply(Sim& sim, int player, const InputEvent& e, int frame) {
 void Match::start_level(Sim& sim, const LevelStart& level) {
     sim.battle.level = level.level;
     sim.battle.load_level(level.new_game, level.record, level.map_name);
+    // The whole field is drawn as a level starts, on both battles alike: the drawing counts
+    // the appearances on, so it is part of the game.
+    sim.battle.draw_field();
     // A level start ends a pause, and Next waits for the level to be won again.
     sim.flow = Flow{};
     sim.level = level.level;
@@ -449,7 +452,7 @@ void Match::roll_back(int from_frame) {
     s.battle.sound_on = sound;
     level_started_ = started || s.level != level_before || s.map_name != map_before;
     s.screen.tell_all();
-    s.battle.draw_field();
+    redraw();
     rolled_back_ = true;
     ++stats_.rollbacks;
     stats_.frames_replayed += last - from_frame + 1;
@@ -476,6 +479,14 @@ int Match::ring_front() const {
 }
 
 // ---- views
+
+void Match::redraw() {
+    // Drawing counts appearances and explosions on: the world is put back as it was.
+    engine::Battle& b = live_->battle;
+    const platform::Bytes state = b.save_state();
+    b.draw_field();
+    b.load_state(state);
+}
 
 int Match::frame() const {
     return live_->frame;

@@ -137,6 +137,9 @@ class Match {
     // and the live battle went back and played again (the screen redraws the field).
     bool take_level_started();
     bool take_rolled_back();
+    // Draws the whole field anew without moving the world on (the battle's own drawing
+    // counts appearances and explosions): what a screen calls instead of draw_field.
+    void redraw();
 
     // ---- what the two games compare and keep
     // The confirmed battle's replay checksum after `frame`, for frames that are multiples of

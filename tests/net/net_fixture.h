@@ -87,11 +87,14 @@ class ScriptedPlayer {
                 out.push_back({Kind::Pause, 0});
             return out;
         }
+        // Mostly up the field, where the enemies come from, firing most of the time.
         if (roll(0.12f)) {
-            const auto c = static_cast<std::uint8_t>(random_.next() * ControlCount);
-            out.push_back({roll(0.6f) ? Kind::Press : Kind::Release, c});
+            const auto c = roll(0.4f) ? static_cast<std::uint8_t>(Control::Up)
+                                      : static_cast<std::uint8_t>(random_.next() * 4);
+            out.push_back({roll(0.7f) ? Kind::Press : Kind::Release, c});
         }
-        if (roll(0.04f)) out.push_back({Kind::Press, static_cast<std::uint8_t>(Control::Fire)});
+        if (roll(0.2f)) out.push_back({Kind::Press, static_cast<std::uint8_t>(Control::Fire)});
+        if (roll(0.05f)) out.push_back({Kind::Release, static_cast<std::uint8_t>(Control::Fire)});
         if (roll(0.03f)) out.push_back({Kind::SelectNext, 0});
         if (roll(0.01f)) out.push_back({Kind::SelectPrevious, 0});
         if (roll(0.005f))
@@ -123,10 +126,25 @@ inline void expect_same_game(Match& host, Match& guest) {
     EXPECT_EQ(engine::replay_checksum(host.confirmed_battle()),
               engine::replay_checksum(guest.confirmed_battle()));
     EXPECT_EQ(engine::replay_to_bytes(host.replay()), engine::replay_to_bytes(guest.replay()));
-    for (Match* m : {&host, &guest})
-        if (m->frame() == m->confirmed_frame())
+    for (Match* m : {&host, &guest}) {
+        if (m->frame() == m->confirmed_frame()) {
             EXPECT_EQ(engine::replay_checksum(m->battle()),
                       engine::replay_checksum(m->confirmed_battle()));
+        }
+    }
+}
+
+// Plays a replay back as the game screen shows it, the field drawn at each level start;
+// returns the player at its end.
+inline std::unique_ptr<engine::ReplayPlayer> play_back(const engine::Replay& replay,
+                                                       engine::BattleScreen& screen) {
+    auto player = std::make_unique<engine::ReplayPlayer>(replay, screen);
+    while (!player->finished()) {
+        for (const engine::ReplayEvent& e : player->play_to_next_tick().events)
+            if (e.kind == engine::ReplayEvent::Kind::LevelStart) player->battle().draw_field();
+        player->step();
+    }
+    return player;
 }
 
 // Two sessions, a host and a guest, over a link in memory on one fake clock; each tick gives
