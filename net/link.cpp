@@ -76,6 +76,11 @@ double LinkShaper::delay_for_one(double now) {
 
 void LinkShaper::push(Bytes bytes, double now) {
     ++counts_.pushed;
+    if (reliable_ && profile_.loss >= 1) {
+        // Nothing gets through at all: a cable pulled out.
+        ++counts_.lost;
+        return;
+    }
     if (reliable_) {
         // Each loss costs a resend a round trip later; the order is kept, as a reliable
         // channel holds back what comes after a message until it has arrived.
@@ -131,6 +136,8 @@ struct MemoryLinkPair::Shared {
     // [0] a to b, [1] b to a; each with a shaper per channel.
     std::array<std::array<LinkShaper, ChannelCount>, 2> ways;
     std::array<std::deque<LinkEvent::Kind>, 2> notices;  // for end 0 (a) and end 1 (b)
+    // An end that closed: the other hears Disconnected once what was on its way is in.
+    std::array<bool, 2> disconnect_when_drained{};
     bool connected = true;
 
     Shared(const platform::Clock& c, LinkProfile ab, LinkProfile ba, std::uint64_t seed)
@@ -141,9 +148,15 @@ struct MemoryLinkPair::Shared {
     void notify_both(LinkEvent::Kind kind) {
         for (auto& n : notices) n.push_back(kind);
     }
+    void close_from(int side) {
+        if (!connected) return;
+        connected = false;
+        disconnect_when_drained[static_cast<std::size_t>(1 - side)] = true;
+    }
     void drop() {
         if (!connected) return;
         connected = false;
+        disconnect_when_drained = {};
         for (auto& way : ways)
             for (auto& shaper : way) shaper.clear();
         notify_both(LinkEvent::Kind::Disconnected);
@@ -180,7 +193,14 @@ class MemoryLinkPair::End : public Link {
                 best = *due;
             }
         }
-        if (pick < 0) return std::nullopt;
+        if (pick < 0) {
+            bool& closing = shared_.disconnect_when_drained[static_cast<std::size_t>(side_)];
+            if (!closing || inbound[0].next_due() || inbound[1].next_due()) return std::nullopt;
+            closing = false;
+            LinkEvent e;
+            e.kind = LinkEvent::Kind::Disconnected;
+            return e;
+        }
         LinkEvent e;
         e.channel = static_cast<Channel>(pick);
         e.bytes = *inbound[static_cast<std::size_t>(pick)].pop_due(now);
@@ -188,10 +208,11 @@ class MemoryLinkPair::End : public Link {
     }
 
     bool connected() const override { return shared_.connected; }
-    void close() override { shared_.drop(); }
+    void close() override { shared_.close_from(side_); }
     void reconnect() override {
         if (shared_.connected) return;
         shared_.connected = true;
+        shared_.disconnect_when_drained = {};
         shared_.notify_both(LinkEvent::Kind::Connected);
     }
 

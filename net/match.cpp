@@ -113,9 +113,9 @@ void InputTimeline::forget_before(int frame) {
 }
 
 void InputTimeline::forget_after(int frame) {
-    if (frame < known_) return;  // what is known stays
     const std::size_t keep = static_cast<std::size_t>(std::max(0, frame + 1 - base_));
     if (frames_.size() > keep) frames_.resize(keep);
+    known_ = std::min(known_, std::max(frame, base_ - 1));
 }
 
 void InputTimeline::fill_empty_to(int frame) {
@@ -244,8 +244,11 @@ void Match::remote_gone() {
 void Match::remote_back() {
     remote_gone_ = false;
     // A player joining again starts from the confirmed frame; anything heard beyond it from
-    // before they left is not theirs now.
+    // before they left is not theirs now, and the live frames played on it are played again.
     remote_.forget_after(confirmed_->frame);
+    if (live_->frame > confirmed_->frame)
+        rollback_from_ = rollback_from_ == 0 ? confirmed_->frame + 1
+                                             : std::min(rollback_from_, confirmed_->frame + 1);
 }
 
 void Match::acked(int frame) {

@@ -72,7 +72,7 @@ class InputTimeline {
     int known() const { return known_; }
     // The frames before `frame` are no longer needed.
     void forget_before(int frame);
-    // The frames after `frame` that are not all known yet are dropped.
+    // The frames after `frame` are dropped, known or not.
     void forget_after(int frame);
     // Every frame up to `frame` not yet given is empty (a player who left).
     void fill_empty_to(int frame);

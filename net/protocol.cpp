@@ -173,6 +173,7 @@ struct Put {
     void operator()(const Start& m) {
         w.signed_varint(m.frame);
         w.byte(m.rejoin ? 1 : 0);
+        w.signed_varint(m.epoch);
         w.u64(m.random.state);
         w.u64(m.random.inc);
         put_blob(w, m.battle_state);
@@ -194,6 +195,7 @@ struct Put {
         put_level(w, m.start);
     }
     void operator()(const Inputs& m) {
+        w.signed_varint(m.epoch);
         w.signed_varint(m.first_frame);
         w.byte(static_cast<std::uint8_t>(m.frames.size()));
         for (const FrameInput& f : m.frames) put_input(w, f);
@@ -283,6 +285,7 @@ std::optional<Message> decode(const Bytes& bytes, std::string* error) {
             Start m;
             m.frame = r.frame("the start frame");
             m.rejoin = r.flag("the rejoin mark");
+            m.epoch = r.frame("the join count");
             m.random.state = in.u64();
             m.random.inc = in.u64();
             if (in.ok() && (m.random.inc & 1) == 0) in.fail("the generator's increment is even");
@@ -312,6 +315,7 @@ std::optional<Message> decode(const Bytes& bytes, std::string* error) {
         }
         case kind_of<Inputs>(): {
             Inputs m;
+            m.epoch = r.frame("the join count");
             m.first_frame = r.integer(1, MaxFrame, "the first frame");
             const std::uint8_t n = in.byte();
             if (in.ok() && n > MaxInputsPerPacket)

@@ -126,6 +126,7 @@ struct Refuse {
 struct Start {
     int frame = 0;        // the frame the state is after; 0 for a new game
     bool rejoin = false;  // a player joining a game in play again
+    int epoch = 0;        // counts the joins again; the Inputs of an older one are dropped
     platform::Pcg32Random::State random;
     Bytes battle_state;  // engine::Battle::save_state
     engine::ReplaySettings settings;
@@ -144,6 +145,7 @@ struct Level {
 };
 
 struct Inputs {
+    int epoch = 0;                   // of the Start the sender plays
     int first_frame = 1;             // of frames[0]
     std::vector<FrameInput> frames;  // at most MaxInputsPerPacket
     int ack = 0;                     // the last frame of the receiver's inputs the sender has

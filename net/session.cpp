@@ -150,8 +150,11 @@ void Session::on_hello(const Hello& m, const Bytes&) {
     if (match_) {
         // The guest joins again: it plays on from the confirmed frame.
         match_->remote_back();
-        const Start start = match_->rejoin_start();
+        Start start = match_->rejoin_start();
+        start.epoch = ++epoch_;
         remote_ack_ = start.frame;
+        remote_frame_ = 0;
+        echo_ms_ = 0;
         send(start);
     } else if (game_) {
         match_ =
@@ -170,7 +173,10 @@ void Session::on_hello(const Hello& m, const Bytes&) {
 void Session::on_start(Start m) {
     if (options_.role != Role::Guest) return;
     match_ = std::make_unique<Match>(m, options_.match, levels_, screen_, surface_, sound_);
+    epoch_ = m.epoch;
     remote_ack_ = m.frame;
+    remote_frame_ = 0;
+    echo_ms_ = 0;
     their_checks_.clear();
     their_levels_.clear();
     own_levels_.clear();
@@ -180,6 +186,8 @@ void Session::on_start(Start m) {
 }
 
 void Session::on_inputs(const Inputs& m) {
+    // Packets of the game before a player joined again are not this game's.
+    if (m.epoch != epoch_) return;
     for (std::size_t i = 0; i < m.frames.size(); ++i)
         match_->remote(m.first_frame + static_cast<int>(i), m.frames[i]);
     remote_ack_ = std::max(remote_ack_, m.ack);
@@ -328,7 +336,11 @@ bool Session::tick() {
             ++ticks_since_wait_;
         }
     }
-    if (state_ != State::Alone && link_.connected() && state_ != State::Refused) send_inputs();
+    // While the two games are telling each other who they are, the match of before says
+    // nothing: the host may start another.
+    if (link_.connected() &&
+        (state_ == State::Playing || state_ == State::Waiting || state_ == State::OutOfSync))
+        send_inputs();
     send_checks();
     compare_checks();
     return played;
@@ -362,6 +374,7 @@ void Session::send_inputs() {
     m.first_frame = std::max(m.first_frame, 1);
     for (int f = m.first_frame; f <= known && m.frames.size() < MaxInputsPerPacket; ++f)
         m.frames.push_back(own.get(f));
+    m.epoch = epoch_;
     m.ack = match_->remote_inputs().known();
     m.frame = match_->frame();
     m.sent_ms = now_ms();

@@ -126,6 +126,7 @@ class Session {
     double waiting_since_ = 0;
     double last_reconnect_ = 0;
     State before_waiting_ = State::Playing;
+    int epoch_ = 0;         // how often the guest has joined again
     int remote_ack_ = 0;    // the last frame of ours the other side has
     int remote_frame_ = 0;  // the other side's last played frame
     std::uint32_t echo_ms_ = 0;
