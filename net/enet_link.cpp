@@ -64,10 +64,15 @@ std::optional<Address> parse_address(const std::string& text, std::string* error
 
 EnetLink::EnetLink(ENetHost* host, bool hosting) : host_(host), hosting_(hosting) {}
 
-std::unique_ptr<EnetLink> EnetLink::host(std::uint16_t port, std::string* error) {
+std::unique_ptr<EnetLink> EnetLink::host(std::uint16_t port, std::string* error,
+                                         const std::string& only) {
     if (!enet_ready(error)) return nullptr;
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
+    if (!only.empty() && enet_address_set_host_ip(&address, only.c_str()) != 0) {
+        if (error != nullptr) *error = "\"" + only + "\" is not an address of this machine.";
+        return nullptr;
+    }
     address.port = port;
     // Two peers: the one playing, and one joining anew while the first is going silent.
     ENetHost* host = enet_host_create(&address, 2, ChannelCount, 0, 0);

@@ -36,9 +36,10 @@ std::optional<Address> parse_address(const std::string& text, std::string* error
 
 class EnetLink : public Link {
   public:
-    // Listens on every address of the machine at `port` for one player to join; a second
-    // one is turned away while the first is heard from.
-    static std::unique_ptr<EnetLink> host(std::uint16_t port, std::string* error);
+    // Listens at `port` on every address of the machine (or on `only`, e.g. "127.0.0.1")
+    // for one player to join; a second one is turned away while the first is heard from.
+    static std::unique_ptr<EnetLink> host(std::uint16_t port, std::string* error,
+                                          const std::string& only = {});
     // Connects to a hosting game; Connected comes once it answers.
     static std::unique_ptr<EnetLink> join(const Address& address, std::string* error);
     ~EnetLink() override;

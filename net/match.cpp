@@ -243,6 +243,7 @@ void Match::remote_gone() {
 
 void Match::remote_back() {
     remote_gone_ = false;
+    let_go_ = false;
     // A player joining again starts from the confirmed frame; anything heard beyond it from
     // before they left is not theirs now, and the live frames played on it are played again.
     remote_.forget_after(confirmed_->frame);
@@ -276,6 +277,12 @@ bool Match::advance() {
                         [](const InputEvent& e) { return e.kind == InputEvent::Kind::Pause; });
         if (pauses && live_->flow.paused && !live_->flow.ready[static_cast<std::size_t>(away)])
             fill.add({InputEvent::Kind::Pause, 0});
+        // The tank of a player gone lets go of its keys, once.
+        if (!let_go_) {
+            let_go_ = true;
+            for (int c = 0; c < ControlCount; ++c)
+                fill.add({InputEvent::Kind::Release, static_cast<std::uint8_t>(c)});
+        }
         remote_.fill_empty_to(next - 1);
         remote_.set(next, fill);
     }
@@ -288,7 +295,7 @@ bool Match::advance() {
     stamp_local(next);
     if (!remote_.has(next)) ++stats_.predicted_frames;
     play_frame(*live_, next, input_of(0, next), input_of(1, next));
-    save_snapshot();
+    save_snapshot_if_needed();
     advance_confirmed();
     if (options_.sync_test) sync_test();
     return problem_.empty();
@@ -415,11 +422,29 @@ void Match::save_snapshot() {
     snap.map_name = s.map_name;
 }
 
+void Match::save_snapshot_if_needed() {
+    // Only a frame played on a guess is ever gone back on: the frame before it is kept.
+    if (options_.sync_test || remote_.known() <= live_->frame) save_snapshot();
+}
+
 bool Match::restore_snapshot(int frame) {
     if (frame < 0) return false;
     const Snapshot& snap = ring_[static_cast<std::size_t>(frame) % ring_.size()];
-    if (snap.frame != frame) return false;
     Sim& s = *live_;
+    if (snap.frame != frame) {
+        // The confirmed battle is at that frame: the live one is put where it is.
+        const Sim& c = *confirmed_;
+        if (c.frame != frame || !s.battle.load_state(c.battle.save_state()) ||
+            !s.random.restore(c.random.state()))
+            return false;
+        s.flow = c.flow;
+        s.screen.captions = c.screen.captions;
+        s.level = c.level;
+        s.map_name = c.map_name;
+        s.frame = frame;
+        s.clock.set(time_of(frame));
+        return true;
+    }
     std::string why;
     if (!s.battle.load_state(snap.state, &why) || !s.random.restore(snap.random)) return false;
     s.flow = snap.flow;
@@ -449,7 +474,7 @@ void Match::roll_back(int from_frame) {
     const bool started = level_started_;
     for (int f = from_frame; f <= last && problem_.empty(); ++f) {
         play_frame(s, f, input_of(0, f), input_of(1, f));
-        save_snapshot();
+        save_snapshot_if_needed();
     }
     s.screen.quiet = false;
     s.battle.sound_on = sound;

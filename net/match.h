@@ -14,7 +14,8 @@
 // that the other player keeps holding what they held (no new presses or releases), and saves
 // a snapshot after every frame. When the other player's real input for a frame differs from
 // that guess, it goes back to the snapshot before that frame and plays the frames again,
-// silently, with what is known now.
+// silently, with what is known now. A frame whose inputs were all known when it was played
+// needs no snapshot before it; the confirmed battle stands in for the oldest one.
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -178,6 +179,7 @@ class Match {
     const FrameInput& input_of(int player, int frame) const;
     void stamp_local(int frame);
     void save_snapshot();
+    void save_snapshot_if_needed();
     bool restore_snapshot(int frame);
     void roll_back(int from_frame);
     void advance_confirmed();
@@ -200,6 +202,7 @@ class Match {
     FrameInput pending_;
     std::deque<InputEvent> overflow_;
     bool remote_gone_ = false;
+    bool let_go_ = false;    // the gone player's keys were let go
     int rollback_from_ = 0;  // the first live frame to play again; 0 for none
     std::vector<Snapshot> ring_;
     std::map<int, std::uint32_t> checksums_;

@@ -16,19 +16,20 @@ namespace {
 namespace fs = std::filesystem;
 
 // What each folder may include of the project, besides itself. The order is the layers' own:
-// platform/core <- engine <- context <- game, maps <- frontend.
+// platform/core <- engine <- net, context <- game, maps <- frontend.
 const std::map<std::string, std::set<std::string>>& allowed() {
     static const std::map<std::string, std::set<std::string>> table = {
         {"platform/core", {}},
         {"platform/ui", {"platform/core"}},
         {"platform/sdl", {"platform/core", "platform/ui"}},
         {"engine", {"platform/core"}},
+        {"net", {"engine", "platform/core"}},
         {"context", {"engine", "platform/core", "platform/ui"}},
         {"game", {"context", "engine", "platform/core", "platform/ui"}},
         {"maps", {"context", "engine", "platform/core", "platform/ui"}},
         {"frontend", {"game", "maps", "context", "engine", "platform/core", "platform/ui"}},
         {"tools", {"engine", "context", "platform/core", "platform/sdl"}},
-        {"bench", {"engine", "platform/core", "platform/ui", "platform/sdl", "tests"}},
+        {"bench", {"engine", "net", "platform/core", "platform/ui", "platform/sdl", "tests"}},
         {"fuzz", {"engine", "context", "game", "maps", "platform/core", "platform/sdl"}},
     };
     return table;
@@ -46,6 +47,11 @@ const std::map<std::string, std::set<std::string>>& exceptions() {
 // The system headers that only the SDL backend may include.
 bool is_backend_header(const std::string& header) {
     return header.rfind("SDL", 0) == 0 || header.rfind("fontconfig/", 0) == 0;
+}
+
+// ENet's headers, which only the net library includes.
+bool is_network_header(const std::string& header) {
+    return header.rfind("enet/", 0) == 0;
 }
 
 // The project folder a header lives in ("engine", "platform/ui", ...), or "" for none.
@@ -104,6 +110,8 @@ std::vector<std::string> violations(const fs::path& root) {
                 if (inc.system) {
                     if (is_backend_header(inc.header) && !backend_ok)
                         out.push_back(where + ": only platform/sdl talks to SDL");
+                    if (is_network_header(inc.header) && folder != "net")
+                        out.push_back(where + ": only net talks to ENet");
                     continue;
                 }
                 const std::string target = folder_of(inc.header);
@@ -124,8 +132,8 @@ TEST(Layers, EveryIncludeFollowsTheLayerTable) {
 }
 
 // The check itself, on a small tree of its own: a lower layer reaching up, a screen reaching
-// SDL and the allowed includes.
-TEST(Layers, TheCheckFindsAnUpwardIncludeAndSdlOutsideTheBackend) {
+// SDL or ENet, and the allowed includes.
+TEST(Layers, TheCheckFindsAnUpwardIncludeAndSdlOrEnetOutsideTheirLayers) {
     const fs::path root =
         fs::temp_directory_path() / ("bulwark-layers-" + std::to_string(::getpid()));
     fs::remove_all(root);
@@ -138,6 +146,8 @@ TEST(Layers, TheCheckFindsAnUpwardIncludeAndSdlOutsideTheBackend) {
     put("platform/sdl/window.cpp", "#include <SDL.h>\n#include \"platform/ui/app.h\"\n");
     put("frontend/main.cpp", "#include \"platform/sdl/backend.h\"\n");
     put("frontend/menu.cpp", "  #include \"platform/sdl/backend.h\"\n");
+    put("net/enet_link.cpp", "#include <enet/enet.h>\n#include \"engine/battle.h\"\n");
+    put("maps/lobby.cpp", "#include <enet/enet.h>\n#include \"net/match.h\"\n");
     const std::vector<std::string> bad = violations(root);
     fs::remove_all(root);
     EXPECT_EQ(bad, (std::vector<std::string>{
@@ -145,6 +155,8 @@ TEST(Layers, TheCheckFindsAnUpwardIncludeAndSdlOutsideTheBackend) {
                        "frontend/menu.cpp:1 includes \"platform/sdl/backend.h\": frontend may "
                        "not use platform/sdl",
                        "game/game_screen.cpp:1 includes <SDL.h>: only platform/sdl talks to SDL",
+                       "maps/lobby.cpp:1 includes <enet/enet.h>: only net talks to ENet",
+                       "maps/lobby.cpp:2 includes \"net/match.h\": maps may not use net",
                    }));
 }
 

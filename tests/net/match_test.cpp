@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "tests/net/net_fixture.h"
+#include "tests/net/same_game.h"
 
 namespace {
 
@@ -283,11 +283,19 @@ TEST(Match, NextFromEitherPlayerStartsTheNextLevelOnBothOnceTheLevelIsWon) {
     expect_same_game(*pair.host, *pair.guest);
 }
 
-TEST(Match, AHostLeftAloneSaysForBothThatItIsReadyToPlayOn) {
+TEST(Match, AHostLeftAloneLetsGoOfTheGuestsKeysAndSaysForBothThatItIsReady) {
     MatchPair pair(1, options(Mode::Rollback, 2));
     pair.scripted = false;
-    pair.run(10);
+    pair.run(30);  // the tanks have appeared
+    pair.guest->local({Kind::Press, static_cast<std::uint8_t>(Control::Up)});
+    pair.guest->local({Kind::Press, static_cast<std::uint8_t>(Control::Fire)});
+    pair.run(6);
+    ASSERT_EQ(pair.host->confirmed_battle().tanks(-1).wanted_dir, engine::DirUp);
     pair.host->remote_gone();
+    for (int i = 0; i < 10; ++i) pair.host->advance();
+    // Once the inputs heard from the player gone are played, their tank lets go of its keys.
+    EXPECT_EQ(pair.host->confirmed_battle().tanks(-1).wanted_dir, 0);
+    EXPECT_FALSE(pair.host->confirmed_battle().tanks(-1).fire);
     pair.host->local({Kind::Pause, 0});
     for (int i = 0; i < 5; ++i) pair.host->advance();
     ASSERT_TRUE(pair.host->flow().paused);

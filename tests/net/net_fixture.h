@@ -1,9 +1,7 @@
 #pragma once
-// Net games for the tests: a level set of their own, the game a host starts, players who
-// press keys, shop and go on to the next level from a seed, and two games linked in memory
-// on one fake clock.
-#include <gtest/gtest.h>
-
+// Net games for the tests and benchmarks: a level set of their own, the game a host starts,
+// players who press keys, shop and go on to the next level from a seed, and two games linked
+// in memory on one fake clock.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -119,21 +117,6 @@ inline Identity test_identity() {
     return id;
 }
 
-// Both sides' battles and inputs agree: the same confirmed replay, byte for byte, and a live
-// battle that ended where the confirmed one did.
-inline void expect_same_game(Match& host, Match& guest) {
-    EXPECT_EQ(host.confirmed_frame(), guest.confirmed_frame());
-    EXPECT_EQ(engine::replay_checksum(host.confirmed_battle()),
-              engine::replay_checksum(guest.confirmed_battle()));
-    EXPECT_EQ(engine::replay_to_bytes(host.replay()), engine::replay_to_bytes(guest.replay()));
-    for (Match* m : {&host, &guest}) {
-        if (m->frame() == m->confirmed_frame()) {
-            EXPECT_EQ(engine::replay_checksum(m->battle()),
-                      engine::replay_checksum(m->confirmed_battle()));
-        }
-    }
-}
-
 // Plays a replay back as the game screen shows it, the field drawn at each level start;
 // returns the player at its end.
 inline std::unique_ptr<engine::ReplayPlayer> play_back(const engine::Replay& replay,
@@ -161,11 +144,16 @@ struct TwoGames {
     bool scripted = true;
     int tick_ms;
 
+    // Each side's battle draws on its surface when one is given.
     TwoGames(LinkProfile profile, std::uint64_t seed, SessionOptions host_options,
-             SessionOptions guest_options, Start game, LevelSource levels = test_levels())
+             SessionOptions guest_options, Start game, LevelSource levels = test_levels(),
+             platform::DrawSurface* host_surface = nullptr,
+             platform::DrawSurface* guest_surface = nullptr)
         : links(clock, profile, profile, seed),
-          host(links.a(), clock, with_role(host_options, Role::Host), levels, host_screen),
-          guest(links.b(), clock, with_role(guest_options, Role::Guest), levels, guest_screen),
+          host(links.a(), clock, with_role(host_options, Role::Host), levels, host_screen,
+               host_surface),
+          guest(links.b(), clock, with_role(guest_options, Role::Guest), levels, guest_screen,
+                guest_surface),
           tick_ms(game.tick_ms) {
         host.host_game(std::move(game));
     }

@@ -6,7 +6,7 @@
 
 #include "engine/replay_bytes.h"
 #include "net/protocol.h"
-#include "tests/net/net_fixture.h"
+#include "tests/net/same_game.h"
 
 namespace {
 

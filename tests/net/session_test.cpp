@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/net/net_fixture.h"
+#include "tests/net/same_game.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
