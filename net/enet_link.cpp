@@ -3,8 +3,16 @@
 #include <enet/enet.h>
 #include <enet/time.h>
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
 #include <utility>
 
 namespace net {
@@ -31,6 +39,39 @@ void set_peer_timeouts(ENetPeer* peer) {
     // ENet gives up on a silent peer between 4 and 8 seconds; the session waits longer on
     // its own and lets the player join again.
     enet_peer_timeout(peer, 0, 4000, 8000);
+}
+
+// The finder's question and the start of a host's answer. ENet's own datagrams never begin
+// so: its header starts with a peer id and flags that are never these letters.
+constexpr char Question[] = "Bulwark? who hosts";
+constexpr char Answer[] = "Bulwark! hosting ";
+constexpr std::size_t QuestionSize = sizeof(Question) - 1;
+constexpr std::size_t AnswerSize = sizeof(Answer) - 1;
+
+// What each hosting ENet host answers; ENet's intercept callback is handed no user data.
+std::mutex answers_mutex;
+std::map<ENetHost*, std::string>& answers() {
+    static std::map<ENetHost*, std::string> table;
+    return table;
+}
+
+int ENET_CALLBACK answer_finders(ENetHost* host, ENetEvent*) {
+    if (host->receivedDataLength != QuestionSize ||
+        std::memcmp(host->receivedData, Question, QuestionSize) != 0)
+        return 0;
+    std::string words;
+    {
+        const std::lock_guard lock(answers_mutex);
+        const auto it = answers().find(host);
+        if (it == answers().end() || it->second.empty()) return 1;
+        words = it->second;
+    }
+    const std::string reply = Answer + words;
+    ENetBuffer b{};
+    b.data = const_cast<char*>(reply.data());
+    b.dataLength = reply.size();
+    enet_socket_send(host->socket, &host->receivedAddress, &b, 1);
+    return 1;
 }
 
 double steady_seconds() {
@@ -111,7 +152,26 @@ std::unique_ptr<EnetLink> EnetLink::join(const Address& to, std::string* error) 
 
 EnetLink::~EnetLink() {
     if (peer_ != nullptr) enet_peer_reset(peer_);
+    {
+        const std::lock_guard lock(answers_mutex);
+        answers().erase(host_);
+    }
     enet_host_destroy(host_);
+}
+
+void EnetLink::set_answer(const std::string& words) {
+    if (!hosting_) return;
+    const std::lock_guard lock(answers_mutex);
+    answers()[host_] = words;
+    host_->intercept = answer_finders;
+}
+
+std::uint64_t EnetLink::bytes_sent() const {
+    return host_->totalSentData;
+}
+
+std::uint64_t EnetLink::bytes_received() const {
+    return host_->totalReceivedData;
 }
 
 void EnetLink::reconnect() {
@@ -213,6 +273,90 @@ std::uint16_t EnetLink::port() const {
 
 double EnetLink::round_trip_ms() const {
     return peer_ != nullptr ? static_cast<double>(peer_->roundTripTime) : 0;
+}
+
+// ---- finding hosts
+
+std::vector<Address> HostFinder::broadcast(std::uint16_t port) {
+    return {{"255.255.255.255", port}};
+}
+
+std::unique_ptr<HostFinder> HostFinder::start(std::vector<Address> ask, std::string* error) {
+    if (!enet_ready(error)) return nullptr;
+    const ENetSocket s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    if (s == ENET_SOCKET_NULL) {
+        if (error != nullptr) *error = "No network socket could be opened.";
+        return nullptr;
+    }
+    enet_socket_set_option(s, ENET_SOCKOPT_NONBLOCK, 1);
+    enet_socket_set_option(s, ENET_SOCKOPT_BROADCAST, 1);
+    ENetAddress any{};
+    any.host = ENET_HOST_ANY;
+    any.port = 0;
+    enet_socket_bind(s, &any);
+    auto finder = std::unique_ptr<HostFinder>(new HostFinder(s, std::move(ask)));
+    finder->ask();
+    return finder;
+}
+
+HostFinder::HostFinder(int socket, std::vector<Address> ask)
+    : socket_(socket), ask_(std::move(ask)) {}
+
+HostFinder::~HostFinder() {
+    enet_socket_destroy(socket_);
+}
+
+void HostFinder::ask() {
+    for (const Address& a : ask_) {
+        ENetAddress to{};
+        if (enet_address_set_host_ip(&to, a.host.c_str()) != 0 &&
+            enet_address_set_host(&to, a.host.c_str()) != 0)
+            continue;
+        to.port = a.port;
+        ENetBuffer b{};
+        b.data = const_cast<char*>(Question);
+        b.dataLength = QuestionSize;
+        enet_socket_send(socket_, &to, &b, 1);
+    }
+}
+
+const std::vector<FoundHost>& HostFinder::poll() {
+    enet_uint8 buffer[512];
+    while (true) {
+        ENetAddress from{};
+        ENetBuffer b{};
+        b.data = buffer;
+        b.dataLength = sizeof buffer;
+        const int n = enet_socket_receive(socket_, &from, &b, 1);
+        if (n <= 0) break;
+        const auto size = static_cast<std::size_t>(n);
+        if (size < AnswerSize || std::memcmp(buffer, Answer, AnswerSize) != 0) continue;
+        char ip[64] = {};
+        enet_address_get_host_ip(&from, ip, sizeof ip);
+        FoundHost host{
+            {ip, from.port},
+            std::string(reinterpret_cast<const char*>(buffer) + AnswerSize, size - AnswerSize)};
+        const auto same = [&host](const FoundHost& h) {
+            return h.address.host == host.address.host && h.address.port == host.address.port;
+        };
+        if (std::none_of(found_.begin(), found_.end(), same)) found_.push_back(std::move(host));
+    }
+    return found_;
+}
+
+std::vector<std::string> own_addresses() {
+    std::vector<std::string> out;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return out;
+    for (const ifaddrs* i = list; i != nullptr; i = i->ifa_next) {
+        if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET) continue;
+        const auto* in = reinterpret_cast<const sockaddr_in*>(i->ifa_addr);
+        if ((ntohl(in->sin_addr.s_addr) >> 24) == 127) continue;
+        char text[INET_ADDRSTRLEN] = {};
+        if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text) != nullptr) out.emplace_back(text);
+    }
+    freeifaddrs(list);
+    return out;
 }
 
 // ---- the relay

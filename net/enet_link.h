@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "net/link.h"
 
@@ -52,6 +53,12 @@ class EnetLink : public Link {
 
     // The port the link is bound to (a host's listening port).
     std::uint16_t port() const;
+    // A hosting link answers a HostFinder's question on its own port with these words (what
+    // it plays); empty for no answer.
+    void set_answer(const std::string& words);
+    // Bytes sent and received on the socket, ENet's own included.
+    std::uint64_t bytes_sent() const;
+    std::uint64_t bytes_received() const;
     // ENet's own measure of the round trip, in milliseconds; 0 before it has one.
     double round_trip_ms() const;
 
@@ -67,6 +74,39 @@ class EnetLink : public Link {
     std::uint16_t remote_port_ = 0;
     std::deque<LinkEvent> in_;
 };
+
+// A hosting game found on the network.
+struct FoundHost {
+    Address address;
+    std::string words;  // what the host says it plays
+    bool operator==(const FoundHost&) const = default;
+};
+
+// Finds hosting games: asks on the network's broadcast address (or the addresses given) at
+// the game's port, and gathers the answers.
+class HostFinder {
+  public:
+    // Where a question goes unless told otherwise: every machine of the local network.
+    static std::vector<Address> broadcast(std::uint16_t port = DefaultPort);
+    static std::unique_ptr<HostFinder> start(std::vector<Address> ask, std::string* error);
+    ~HostFinder();
+    HostFinder(const HostFinder&) = delete;
+    HostFinder& operator=(const HostFinder&) = delete;
+
+    // Sends the question again (hosts started since then answer too).
+    void ask();
+    // The hosts that have answered so far, each once, in the order they answered.
+    const std::vector<FoundHost>& poll();
+
+  private:
+    HostFinder(int socket, std::vector<Address> ask);
+    int socket_;
+    std::vector<Address> ask_;
+    std::vector<FoundHost> found_;
+};
+
+// The machine's own IPv4 addresses other than loopback, as a host shows them to be joined at.
+std::vector<std::string> own_addresses();
 
 class ShapedRelay {
   public:

@@ -85,6 +85,10 @@ TEST(EnetGame, TwoGamesOnThisMachinePlayTheSameGame) {
     expect_same_game(*games.host->match(), *games.guest->match());
     EXPECT_GT(games.host->round_trip_ms(), 0);
     EXPECT_LT(games.host->round_trip_ms(), 100);
+    // A packet a frame each way, some 50 bytes with ENet's headers: a few KB a second.
+    const double seconds = games.host->match()->frame() * 0.020;
+    EXPECT_LT(games.host_link->bytes_sent() / seconds, 6000);
+    EXPECT_GT(games.host_link->bytes_sent() / seconds, 500);
 }
 
 TEST(EnetGame, ThroughTheShapedRelayOnABadLinkTheGameStaysTheSame) {
@@ -123,6 +127,39 @@ TEST(EnetGame, AThirdGameIsTurnedAwayWhileTheGuestPlays) {
     }
     EXPECT_TRUE(turned_away);
     EXPECT_EQ(games.host->state(), State::Playing);
+}
+
+// The question goes to 127.0.0.1 here; the game asks the local network's broadcast address.
+TEST(EnetGame, AJoiningGameFindsTheHostsThatAnswerOnTheirPorts) {
+    std::string error;
+    auto answering = EnetLink::host(0, &error, "127.0.0.1");
+    auto silent = EnetLink::host(0, &error, "127.0.0.1");
+    ASSERT_TRUE(answering && silent) << error;
+    answering->set_answer("level 3, hard");
+    auto finder = HostFinder::start(
+        {{"127.0.0.1", answering->port()}, {"127.0.0.1", silent->port()}}, &error);
+    ASSERT_TRUE(finder) << error;
+    std::vector<FoundHost> found;
+    for (int i = 0; i < 1000 && found.empty(); ++i) {
+        answering->poll();
+        silent->poll();
+        found = finder->poll();
+        if (i % 200 == 199) finder->ask();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].address.host, "127.0.0.1");
+    EXPECT_EQ(found[0].address.port, answering->port());
+    EXPECT_EQ(found[0].words, "level 3, hard");
+    // Asked again, the same host is listed once.
+    finder->ask();
+    for (int i = 0; i < 100; ++i) {
+        answering->poll();
+        found = finder->poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(found.size(), 1u);
+    EXPECT_EQ(HostFinder::broadcast()[0].port, DefaultPort);
 }
 
 TEST(Address, ReadsHostAndPortAsTheyAreTyped) {
