@@ -81,6 +81,21 @@ const FrameInput NoInput{};
 
 }  // namespace
 
+Start new_game_start(const engine::Battle& battle, const platform::Pcg32Random& random,
+                     std::int64_t start_ms, int tick_ms, int level_count, LevelStart first) {
+    Start s;
+    s.random = random.state();
+    s.battle_state = battle.save_state();
+    s.settings = engine::ReplaySettings::of(battle);
+    s.start_ms = start_ms;
+    s.tick_ms = tick_ms;
+    s.level_count = level_count;
+    s.level_shown = first.level;
+    s.map_shown = first.map_name;
+    s.level = std::move(first);
+    return s;
+}
+
 // ---- input timelines
 
 bool InputTimeline::set(int frame, const FrameInput& input) {
@@ -262,8 +277,12 @@ const FrameInput& Match::input_of(int player, int frame) const {
 
 // ---- frames
 
+void Match::reconcile() {
+    if (rollback_from_ != 0 && problem_.empty()) roll_back(rollback_from_);
+}
+
 bool Match::advance() {
-    if (rollback_from_ != 0) roll_back(rollback_from_);
+    reconcile();
     if (!problem_.empty()) return false;
     const int next = live_->frame + 1;
     if (options_.last_frame != 0 && next > options_.last_frame) return false;

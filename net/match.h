@@ -41,6 +41,12 @@ using LevelSource = std::function<std::optional<engine::LevelRecord>(int level)>
 
 enum class Mode { Lockstep, Rollback };
 
+// The Start of a host's new game from its battle as it stands before the first level: its
+// state, settings and generator, the clock at frame 0 in milliseconds, the tick, the levels
+// in the set, and the first level.
+Start new_game_start(const engine::Battle& battle, const platform::Pcg32Random& random,
+                     std::int64_t start_ms, int tick_ms, int level_count, LevelStart first);
+
 struct MatchOptions {
     Role local = Role::Host;
     Mode mode = Mode::Rollback;
@@ -115,6 +121,9 @@ class Match {
     // ---- frames
     // The live battle one frame on; false when it must wait for the other player's inputs.
     bool advance();
+    // Goes back and plays again now for a wrong guess that inputs just showed, rather than
+    // at the next advance.
+    void reconcile();
     int frame() const;            // the live battle's last frame
     int confirmed_frame() const;  // the confirmed battle's
     int input_delay() const { return delay_; }

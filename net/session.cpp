@@ -94,6 +94,8 @@ void Session::service() {
                 break;
         }
     }
+    // What the packets showed is on the screen at once.
+    if (match_) match_->reconcile();
 }
 
 void Session::on_message(const Bytes& bytes) {

@@ -57,15 +57,8 @@ inline Start new_game(std::uint64_t seed, int tick_ms = 50, int quota = 3) {
     settings.quota = quota;
     settings.difficulty = 2;
     settings.apply_to(battle);
-    Start s;
-    s.random = random.state();
-    s.battle_state = battle.save_state();
-    s.settings = settings;
-    s.tick_ms = tick_ms;
-    s.start_ms = 100'000;
-    s.level_count = TestLevelCount;
-    s.level = LevelStart{true, 1, test_level(1), ""};
-    return s;
+    return new_game_start(battle, random, 100'000, tick_ms, TestLevelCount,
+                          LevelStart{true, 1, test_level(1), ""});
 }
 
 // A player from a seed: moves and fires, lets go, steps through the shop and buys now and

@@ -14,6 +14,7 @@ inline void expect_same_game(Match& host, Match& guest) {
               engine::replay_checksum(guest.confirmed_battle()));
     EXPECT_EQ(engine::replay_to_bytes(host.replay()), engine::replay_to_bytes(guest.replay()));
     for (Match* m : {&host, &guest}) {
+        m->reconcile();
         if (m->frame() == m->confirmed_frame()) {
             EXPECT_EQ(engine::replay_checksum(m->battle()),
                       engine::replay_checksum(m->confirmed_battle()));
