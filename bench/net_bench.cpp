@@ -75,11 +75,14 @@ BENCHMARK(BM_InputToScreen)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// A minute of scripted play at 150 ms ±20 ms with 5 % loss.
+// A minute of scripted play at 150 ms ±20 ms with 5 % loss: with the input delay raised from
+// the round trip (1), and held at 2 frames (0), when the guesses cover the rest.
 void BM_RollbacksOnAFarLossyLink(benchmark::State& state) {
     constexpr double Seconds = 60;
+    SessionOptions o = plain();
+    o.adapt_delay = state.range(0) != 0;
     for (auto _ : state) {
-        TwoGames games({150, 20, 0.05, 0, 0}, 2, plain(), plain(), new_game(2));
+        TwoGames games({150, 20, 0.05, 0, 0}, 2, o, o, new_game(2));
         games.run(Seconds);
         const Match::Stats& s = games.host.match()->stats();
         state.counters["rollbacks_per_s"] = s.rollbacks / Seconds;
@@ -90,9 +93,14 @@ void BM_RollbacksOnAFarLossyLink(benchmark::State& state) {
         state.counters["rollback_cpu_percent"] = s.rollback_seconds / Seconds * 100;
         state.counters["stalls_per_s"] = s.stalls / Seconds;
         state.counters["frames"] = games.host.match()->frame();
+        state.counters["input_delay"] = games.host.match()->input_delay();
     }
 }
-BENCHMARK(BM_RollbacksOnAFarLossyLink)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RollbacksOnAFarLossyLink)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 constexpr int PlayFrames = 2400;  // two minutes of play
 
