@@ -115,11 +115,11 @@ void BM_LocalGameCpu(benchmark::State& state) {
         surface.set_scale(0, 0, engine::FieldW, engine::FieldH);
         platform::NullSoundPlayer sound;
         engine::Battle battle(clock, random, screen, &surface, &sound);
-        fill_plain_pictures(battle.pictures);
-        new_game(3).settings.apply_to(battle);
+        battle.set_pictures(plain_pictures());
+        battle.set_settings(new_game(3).settings);
         engine::ReplayRecorder recorder;
         recorder.start(battle);
-        battle.load_level(true, test_level(1));
+        battle.load_level(true, 1, test_level(1));
         ScriptedPlayer players[2] = {ScriptedPlayer(11), ScriptedPlayer(22)};
         const Flow flow;
         const double start = thread_seconds();
@@ -154,7 +154,7 @@ void BM_NetGameCpu(benchmark::State& state) {
                        &guest_surface);
         games.run(1);
         for (Session* s : {&games.host, &games.guest})
-            fill_plain_pictures(s->match()->battle().pictures);
+            s->match()->battle().set_pictures(plain_pictures());
         const double start = thread_seconds();
         games.play_to(PlayFrames, PlayFrames * 0.05 + 30);
         const double cpu = thread_seconds() - start;

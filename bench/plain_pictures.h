@@ -13,3 +13,9 @@ inline void fill_plain_pictures(engine::FieldPictures& p) {
     for (auto& img : p.shot_pictures) img = platform::Image(10, 10, platform::rgb(250, 250, 0));
     p.impact_picture = platform::Image(10, 10, platform::rgb(255, 255, 255));
 }
+
+inline engine::FieldPictures plain_pictures() {
+    engine::FieldPictures p;
+    fill_plain_pictures(p);
+    return p;
+}

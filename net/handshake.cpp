@@ -57,15 +57,15 @@ std::uint32_t determinism_probe() {
     platform::Pcg32Random random(0x6275'6c77'6172'6b21ULL);
     engine::SilentScreen screen;
     engine::Battle battle(clock, random, screen);
-    engine::ReplaySettings settings;
+    engine::BattleSettings settings;
     settings.lowest_player_slot = -1;
     settings.enemy_slots = 4;
     settings.quota = 10;
     settings.difficulty = 2;
-    settings.apply_to(battle);
+    battle.set_settings(settings);
     engine::ReplayRecorder recorder;
     if (!recorder.start(battle)) return 0;
-    battle.load_level(true, probe_level());
+    battle.load_level(true, 1, probe_level());
     platform::Pcg32Random keys(0x70726f6265ULL);
     for (int tick = 1; tick <= ProbeTicks; ++tick) {
         clock.advance(0.05);

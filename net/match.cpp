@@ -86,7 +86,7 @@ Start new_game_start(const engine::Battle& battle, const platform::Pcg32Random& 
     Start s;
     s.random = random.state();
     s.battle_state = battle.save_state();
-    s.settings = engine::ReplaySettings::of(battle);
+    s.settings = battle.settings();
     s.start_ms = start_ms;
     s.tick_ms = tick_ms;
     s.level_count = level_count;
@@ -188,7 +188,7 @@ Match::Match(const Start& start, const MatchOptions& options, LevelSource levels
         std::string why;
         if (!sim->random.restore(start.random)) fail("the generator's state is not one");
         if (!sim->battle.load_state(start.battle_state, &why)) fail(why);
-        start.settings.apply_to(sim->battle);
+        sim->battle.set_settings(start.settings);
         sim->flow = start.flow;
         sim->frame = start.frame;
         sim->level = start.level_shown;
@@ -400,8 +400,7 @@ void Match::apply(Sim& sim, int player, const InputEvent& e, int frame) {
 }
 
 void Match::start_level(Sim& sim, const LevelStart& level) {
-    sim.battle.level = level.level;
-    sim.battle.load_level(level.new_game, level.record, level.map_name);
+    sim.battle.load_level(level.new_game, level.level, level.record, level.map_name);
     // The whole field is drawn as a level starts, on both battles alike: the drawing counts
     // the appearances on, so it is part of the game.
     sim.battle.draw_field();
@@ -487,8 +486,8 @@ void Match::roll_back(int from_frame) {
         fail("the game went too far on a guess to go back to frame " + std::to_string(from_frame));
         return;
     }
-    const bool sound = s.battle.sound_on;
-    s.battle.sound_on = false;
+    const bool sound = s.battle.sound_on();
+    s.battle.set_sound_on(false);
     s.screen.quiet = true;
     const bool started = level_started_;
     for (int f = from_frame; f <= last && problem_.empty(); ++f) {
@@ -496,7 +495,7 @@ void Match::roll_back(int from_frame) {
         save_snapshot_if_needed();
     }
     s.screen.quiet = false;
-    s.battle.sound_on = sound;
+    s.battle.set_sound_on(sound);
     level_started_ = started || s.level != level_before || s.map_name != map_before;
     s.screen.tell_all();
     redraw();
@@ -604,7 +603,7 @@ Start Match::rejoin_start() const {
     s.rejoin = true;
     s.random = c.random.state();
     s.battle_state = c.battle.save_state();
-    s.settings = engine::ReplaySettings::of(c.battle);
+    s.settings = c.battle.settings();
     s.tick_ms = tick_ms_;
     s.start_ms = start_ms_;
     s.level_count = level_count_;

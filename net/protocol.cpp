@@ -177,10 +177,9 @@ struct Put {
         w.u64(m.random.state);
         w.u64(m.random.inc);
         put_blob(w, m.battle_state);
-        engine::ReplaySettings s = m.settings;
+        engine::BattleSettings s = m.settings;
         engine::wire::ValueWriter<ByteSink> values(sink, true, engine::wire::Prices::Plain);
-        engine::wire::visit_settings(values, s.lowest_player_slot, s.enemy_slots, s.quota,
-                                     s.difficulty, s.fort_time, s.freeze_time, s.upgrades);
+        engine::wire::visit_settings(values, s);
         w.signed_varint(m.tick_ms);
         w.signed_varint(m.start_ms);
         w.signed_varint(m.level_count);
@@ -290,10 +289,8 @@ std::optional<Message> decode(const Bytes& bytes, std::string* error) {
             m.random.inc = in.u64();
             if (in.ok() && (m.random.inc & 1) == 0) in.fail("the generator's increment is even");
             m.battle_state = r.blob(MaxBattleState, "the battle's state");
-            engine::ReplaySettings& s = m.settings;
             engine::wire::ValueReader values(in, engine::wire::Prices::Plain);
-            engine::wire::visit_settings(values, s.lowest_player_slot, s.enemy_slots, s.quota,
-                                         s.difficulty, s.fort_time, s.freeze_time, s.upgrades);
+            engine::wire::visit_settings(values, m.settings);
             m.tick_ms = r.integer(1, 10'000, "the tick's length");
             m.start_ms = in.signed_varint();
             if (in.ok() && std::abs(m.start_ms) > MaxStartMs)

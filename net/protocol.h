@@ -129,7 +129,7 @@ struct Start {
     int epoch = 0;        // counts the joins again; the Inputs of an older one are dropped
     platform::Pcg32Random::State random;
     Bytes battle_state;  // engine::Battle::save_state
-    engine::ReplaySettings settings;
+    engine::BattleSettings settings;
     int tick_ms = 50;
     std::int64_t start_ms = 0;  // the battle's clock at frame 0, in ms: frame n adds n ticks
     int level_count = 1;        // levels in the set, for Next

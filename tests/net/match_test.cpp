@@ -99,7 +99,8 @@ TEST(Match, SyncTestGoesBackEightFramesAfterEveryFrameAndFindsEveryWorldTheSame)
         EXPECT_GE(m->stats().rollbacks, m->frame() - 10);
     }
     // The script wins a level, pauses and shops: the snapshots were tried on all of it.
-    EXPECT_GE(pair.host->level(), 2) << pair.host->confirmed_battle().destroyed << " destroyed";
+    EXPECT_GE(pair.host->level(), 2)
+        << pair.host->confirmed_battle().world().destroyed << " destroyed";
     expect_same_game(*pair.host, *pair.guest);
 }
 
@@ -110,9 +111,8 @@ TEST(Match, TheBattleStateWithoutTheGeneratorPartsFromTheWorldWithinAFewTicks) {
     platform::Pcg32Random random(9);
     engine::SilentScreen screen;
     engine::Battle battle(clock, random, screen);
-    engine::ReplaySettings s = new_game(9).settings;
-    s.apply_to(battle);
-    battle.load_level(true, test_level(1));
+    battle.set_settings(new_game(9).settings);
+    battle.load_level(true, 1, test_level(1));
     for (int i = 0; i < 40; ++i) {
         clock.advance(0.05);
         battle.tick();
@@ -260,7 +260,7 @@ TEST(Match, NextFromEitherPlayerStartsTheNextLevelOnBothOnceTheLevelIsWon) {
         early.host->local({Kind::Next, 0});  // before the level is won: nothing
         early.run(10);
         EXPECT_EQ(early.host->level(), 1);
-        EXPECT_EQ(early.guest->confirmed_battle().level, 1);
+        EXPECT_EQ(early.guest->confirmed_battle().world().level, 1);
     }
     // A quota of none: the level is won at its first tick.
     MatchPair pair(2, options(Mode::Rollback, 2), new_game(3, 50, 0));
@@ -272,9 +272,9 @@ TEST(Match, NextFromEitherPlayerStartsTheNextLevelOnBothOnceTheLevelIsWon) {
     pair.run(12);
     for (Match* m : {pair.host.get(), pair.guest.get()}) {
         EXPECT_EQ(m->level(), 2);
-        EXPECT_EQ(m->confirmed_battle().level, 2);
-        EXPECT_EQ(m->confirmed_battle().tanks(0).cash, 15);
-        EXPECT_EQ(m->confirmed_battle().tanks(-1).cash, 15);
+        EXPECT_EQ(m->confirmed_battle().world().level, 2);
+        EXPECT_EQ(m->confirmed_battle().world().tanks(0).cash, 15);
+        EXPECT_EQ(m->confirmed_battle().world().tanks(-1).cash, 15);
     }
     const auto levels = pair.host->take_confirmed_levels();
     ASSERT_EQ(levels.size(), 1u);
@@ -290,12 +290,12 @@ TEST(Match, AHostLeftAloneLetsGoOfTheGuestsKeysAndSaysForBothThatItIsReady) {
     pair.guest->local({Kind::Press, static_cast<std::uint8_t>(Control::Up)});
     pair.guest->local({Kind::Press, static_cast<std::uint8_t>(Control::Fire)});
     pair.run(6);
-    ASSERT_EQ(pair.host->confirmed_battle().tanks(-1).wanted_dir, engine::DirUp);
+    ASSERT_EQ(pair.host->confirmed_battle().world().tanks(-1).wanted_dir, engine::DirUp);
     pair.host->remote_gone();
     for (int i = 0; i < 10; ++i) pair.host->advance();
     // Once the inputs heard from the player gone are played, their tank lets go of its keys.
-    EXPECT_EQ(pair.host->confirmed_battle().tanks(-1).wanted_dir, 0);
-    EXPECT_FALSE(pair.host->confirmed_battle().tanks(-1).fire);
+    EXPECT_EQ(pair.host->confirmed_battle().world().tanks(-1).wanted_dir, 0);
+    EXPECT_FALSE(pair.host->confirmed_battle().world().tanks(-1).fire);
     pair.host->local({Kind::Pause, 0});
     for (int i = 0; i < 5; ++i) pair.host->advance();
     ASSERT_TRUE(pair.host->flow().paused);

@@ -51,12 +51,12 @@ inline Start new_game(std::uint64_t seed, int tick_ms = 50, int quota = 3) {
     engine::SilentScreen screen;
     engine::Battle battle(clock, random, screen);
     battle.reset_world();
-    engine::ReplaySettings settings;
+    engine::BattleSettings settings;
     settings.lowest_player_slot = -1;
     settings.enemy_slots = 4;
     settings.quota = quota;
     settings.difficulty = 2;
-    settings.apply_to(battle);
+    battle.set_settings(settings);
     return new_game_start(battle, random, 100'000, tick_ms, TestLevelCount,
                           LevelStart{true, 1, test_level(1), ""});
 }

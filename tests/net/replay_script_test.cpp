@@ -23,8 +23,7 @@ TEST(ReplayScript, BothPlayersScriptsPlayedInANetMatchGiveTheRecordedWorld) {
     ASSERT_TRUE(recorder.start(local));
     const auto time_of = [&start](int f) { return (start.start_ms + f * start.tick_ms) / 1000.0; };
     clock.set(time_of(0));
-    local.level = 1;
-    local.load_level(true, start.level->record);
+    local.load_level(true, 1, start.level->record);
     local.draw_field();
     const engine::KeyTable own = {65, 68, 87, 83, 32, 74, 76, 73, 75, 13};
     ScriptedPlayer players[2] = {ScriptedPlayer(5), ScriptedPlayer(6)};
