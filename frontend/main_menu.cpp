@@ -18,6 +18,9 @@ namespace {
 constexpr MenuRow Rows[] = {
     {MenuItem::StartGame, "start game", "Start Game", MenuLook::Large, MenuFrame::Outline, true,
      3480, 2175, 0, true},
+    // Right of Start Game: a game with a player on another machine.
+    {MenuItem::NetworkGame, "network game", "Network Game", MenuLook::Large, MenuFrame::Outline,
+     false, 6120, 2535, 0, true},
     {MenuItem::MapEditor, "map editor", "Map Editor", MenuLook::Large, MenuFrame::Outline, true,
      3480, 2055, 0, true},
     // "Level" sits in a frame as wide as "Players".
@@ -327,6 +330,9 @@ void MainMenu::on_item_click(MenuItem i) {
         case MenuItem::Replays:
             choose_replay();
             break;
+        case MenuItem::NetworkGame:
+            choose_net_game();
+            break;
         case MenuItem::About:
             about_ = std::make_unique<AboutBox>(app(), ctx_, screens_);
             dialog_over_menu_ = true;
@@ -383,6 +389,26 @@ void MainMenu::start_game() {
         game->load_level(true, selected_level_, "");
     else
         game->load_level(true, 0, ctx_.custom_map);
+}
+
+void MainMenu::choose_net_game() {
+    net_box_ =
+        std::make_unique<NetGameBox>(app(), ctx_, screens_, selected_level_, ctx_.custom_map);
+    dialog_over_menu_ = true;
+    net_box_->show_modal([this] {
+        const std::optional<context::NetGameRequest> choice = net_box_->choice();
+        net_box_.reset();
+        if (choice) start_net_game(*choice);
+    });
+}
+
+// A net game is always two players; the host's level, difficulty and settings are the menu's.
+void MainMenu::start_net_game(const context::NetGameRequest& request) {
+    if (!save_settings_before(MenuItem::NetworkGame)) return;
+    colours_.restore(MenuItem::NetworkGame);
+    if (screens_.game == nullptr) return;
+    hide();
+    screens_.game->play_net_game(request);
 }
 
 int MainMenu::highest_level() const {

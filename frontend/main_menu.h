@@ -9,6 +9,7 @@
 #include "context/screen.h"
 #include "context/screens.h"
 #include "frontend/about_box.h"
+#include "frontend/net_game_box.h"
 #include "platform/ui/app.h"
 #include "platform/ui/form.h"
 
@@ -26,7 +27,8 @@ enum class MenuItem {
     MapEditor = 7,
     Options = 8,
     About = 9,
-    Replays = 10,  // the list of saved replays, to watch one
+    Replays = 10,      // the list of saved replays, to watch one
+    NetworkGame = 11,  // hosts or joins a game with a player on another machine
 };
 
 // How an item reads: a large item, an arrow of the level selector, a small item beside one.
@@ -91,6 +93,8 @@ class MainMenu : public context::Screen {
     const context::ItemColours& colours() const { return colours_; }
     // The About box while it is shown.
     AboutBox* about_box() const { return about_.get(); }
+    // The Network Game box while it is shown.
+    NetGameBox* net_game_box() const { return net_box_.get(); }
 
     // Plays the replay file on the game screen in place of the menu. When it cannot be
     // played the menu stays and says why; false, with `error` the file's problem.
@@ -116,6 +120,8 @@ class MainMenu : public context::Screen {
     void show_message(const std::string& text);
     void hide_message();
     void start_game();
+    void choose_net_game();
+    void start_net_game(const context::NetGameRequest& request);
     // The highest level reached, as the game screen holds it; 0 without one.
     int highest_level() const;
     void step_level(int delta);
@@ -144,6 +150,7 @@ class MainMenu : public context::Screen {
     bool dialog_over_menu_ = false;
     context::ItemColours colours_;
     std::unique_ptr<AboutBox> about_;
+    std::unique_ptr<NetGameBox> net_box_;
 };
 
 }  // namespace frontend

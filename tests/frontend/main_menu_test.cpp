@@ -305,6 +305,8 @@ TEST_F(MainMenuTest, TheKeyboardAloneDrivesTheMenu) {
     app.press_key(platform::vk::Down);
     on(MenuItem::StartGame);
     app.press_key(platform::vk::Down);
+    on(MenuItem::NetworkGame);
+    app.press_key(platform::vk::Down);
     on(MenuItem::MapEditor);
     EXPECT_EQ(item(MenuItem::StartGame).fore_colour(),
               menu().colours().normal_colour(MenuItem::StartGame));
@@ -325,6 +327,7 @@ TEST_F(MainMenuTest, TheKeyboardAloneDrivesTheMenu) {
     ASSERT_EQ(level_shown(), "Custom");
     app.press_key(platform::vk::Down);
     on(MenuItem::Load);
+    app.press_key(platform::vk::Up);
     app.press_key(platform::vk::Up);
     app.press_key(platform::vk::Up);
     app.press_key(platform::vk::Up);  // past the top, over Start Game, to About
@@ -350,6 +353,7 @@ TEST_F(MainMenuTest, TheKeyboardAloneDrivesTheMenu) {
     for (int k = 0; k < 6; ++k) app.press_key(platform::vk::Up);
     on(MenuItem::Level);
     app.press_key(platform::vk::Left);  // Custom -> 3
+    app.press_key(platform::vk::Up);
     app.press_key(platform::vk::Up);
     app.press_key(platform::vk::Up);
     on(MenuItem::StartGame);

@@ -29,6 +29,8 @@ TEST_F(PadNavigationTest, EitherPadDrivesTheMenuAsTheArrowsEnterAndEscDo) {
     press(PadButton::Down);
     on(MenuItem::StartGame);
     press(PadButton::Down, 1);  // the second pad too
+    on(MenuItem::NetworkGame);
+    press(PadButton::Down);
     on(MenuItem::MapEditor);
     press(PadButton::Down);
     on(MenuItem::Level);
@@ -36,6 +38,7 @@ TEST_F(PadNavigationTest, EitherPadDrivesTheMenuAsTheArrowsEnterAndEscDo) {
     EXPECT_EQ(menu().level_value().caption(), "Custom");
     press(PadButton::Left);
     EXPECT_EQ(menu().level_value().caption(), "3");
+    press(PadButton::Up);
     press(PadButton::Up);
     press(PadButton::Up);
     on(MenuItem::StartGame);
@@ -62,7 +65,7 @@ TEST_F(PadNavigationTest, EitherPadDrivesTheMenuAsTheArrowsEnterAndEscDo) {
 
 TEST_F(PadNavigationTest, TheOptionsScreenIsDrivenAndLeftWithThePad) {
     start();
-    for (int k = 0; k < 5; ++k) press(PadButton::Down);  // Load is off: passed over
+    for (int k = 0; k < 6; ++k) press(PadButton::Down);  // Load is off: passed over
     on(MenuItem::Options);
     press(PadButton::South);
     ASSERT_TRUE(options().visible());
@@ -111,7 +114,7 @@ TEST_F(PadNavigationTest, APadPluggedInOverTheMenuIsToldAndTheMenuGoesOn) {
     EXPECT_FALSE(shown.sub_image(r.x, r.y, r.w, r.h) == before.sub_image(r.x, r.y, r.w, r.h));
     // The menu still has the keys and the highlight.
     press(PadButton::Down);
-    on(MenuItem::MapEditor);
+    on(MenuItem::NetworkGame);
     app.advance_time(platform::ui::App::NoticeSeconds + 0.1);
     EXPECT_EQ(app.notice(), "");
     const platform::Image after = app.compose();
