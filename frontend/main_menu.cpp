@@ -20,7 +20,7 @@ constexpr MenuRow Rows[] = {
      3480, 2175, 0, true},
     // Right of Start Game: a game with a player on another machine.
     {MenuItem::NetworkGame, "network game", "Network Game", MenuLook::Large, MenuFrame::Outline,
-     false, 6120, 2535, 0, true},
+     false, 6120, 3015, 0, true},
     {MenuItem::MapEditor, "map editor", "Map Editor", MenuLook::Large, MenuFrame::Outline, true,
      3480, 2055, 0, true},
     // "Level" sits in a frame as wide as "Players".

@@ -527,11 +527,7 @@ int Match::ring_front() const {
 // ---- views
 
 void Match::redraw() {
-    // Drawing counts appearances and explosions on: the world is put back as it was.
-    engine::Battle& b = live_->battle;
-    const platform::Bytes state = b.save_state();
-    b.draw_field();
-    b.load_state(state);
+    live_->battle.redraw_field();
 }
 
 int Match::frame() const {
