@@ -268,7 +268,10 @@ void Match::remote_back() {
 }
 
 void Match::acked(int frame) {
-    local_.forget_before(std::min(frame, confirmed_->frame) - 1);
+    // A going back still to come may start as far back as the snapshots reach behind the
+    // confirmed frame: its local inputs are kept.
+    const int keep = static_cast<int>(ring_.size()) + 1;
+    local_.forget_before(std::min(frame, confirmed_->frame) - keep);
 }
 
 const FrameInput& Match::input_of(int player, int frame) const {

@@ -54,14 +54,17 @@ struct MatchPair {
         };
         send(*host, sent_host, to_guest);
         send(*guest, sent_guest, to_host);
-        const auto deliver = [now](Match& to, std::deque<InFlight>& queue) {
+        // What was delivered is acknowledged to the sender, which forgets what it no longer
+        // needs, as a session's packets make it.
+        const auto deliver = [now](Match& to, Match& from, std::deque<InFlight>& queue) {
             while (!queue.empty() && queue.front().deliver_after <= now) {
                 to.remote(queue.front().frame, queue.front().input);
                 queue.pop_front();
             }
+            from.acked(to.remote_inputs().known());
         };
-        deliver(*guest, to_guest);
-        deliver(*host, to_host);
+        deliver(*guest, *host, to_guest);
+        deliver(*host, *guest, to_host);
     }
 
     // Runs `steps` steps: each side takes its inputs and advances once, then they exchange.
