@@ -306,6 +306,8 @@ class GameScreen : public context::Screen,
     void net_key_down(int key_code);
     void net_key_up(int key_code);
     void net_input(net::InputEvent::Kind kind, int value = 0);
+    // A click on a player's shop row: this machine's player's only.
+    void net_shop_click(int player, net::InputEvent::Kind kind);
     void carry_out_in_net(Item which);
     bool net_message(std::string& title, std::string& line) const;
     // The game's replay of confirmed frames into the replays folder, once.

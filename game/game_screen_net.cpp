@@ -266,6 +266,11 @@ void GameScreen::net_input(Kind kind, int value) {
     if (net_ && net_->session) net_->session->local({kind, static_cast<std::uint8_t>(value)});
 }
 
+void GameScreen::net_shop_click(int player, Kind kind) {
+    field_->set_focus();
+    if (player == net::player_of(net_->role)) net_input(kind);
+}
+
 void GameScreen::net_key_down(int key_code) {
     if (show_key_help_on_f1(key_code)) return;  // the other player plays on
     if (confirm_box_->visible() && answer_key(key_code)) return;
