@@ -73,7 +73,11 @@ void GameScreen::NetPlayDeleter::operator()(NetPlay* play) const {
 void GameScreen::build_net_controls() {
     net_timer_ = &add_timer("net", NetServiceMs);
     net_timer_->on_timer = [this] {
-        if (net_ && net_->session) net_->session->service();
+        if (!net_ || !net_->session) return;
+        const State before = net_->session->state();
+        net_->session->service();
+        // What the other side said shows at once, not at the next tick.
+        if (net_->session->state() != before) show_message();
     };
 }
 

@@ -250,9 +250,10 @@ std::optional<LinkEvent> EnetLink::poll() {
 
 void EnetLink::close() {
     if (peer_ == nullptr) return;
-    // What was sent goes first; then a goodbye, waited on for a moment.
+    // What was sent goes first, and the goodbye once the other end has it all: a goodbye that
+    // came with the last messages would make its ENet drop them before they are handed up.
     enet_host_flush(host_);
-    enet_peer_disconnect(peer_, 0);
+    enet_peer_disconnect_later(peer_, 0);
     const double until = steady_seconds() + 0.3;
     ENetEvent e;
     while (steady_seconds() < until && enet_host_service(host_, &e, 10) >= 0) {
