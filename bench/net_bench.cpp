@@ -127,9 +127,12 @@ void BM_LocalGameCpu(benchmark::State& state) {
             clock.advance(0.05);
             for (int p = 0; p < 2; ++p) {
                 for (const InputEvent& e : players[p].frame(flow, p, f)) {
-                    const int key = MatchKeys[static_cast<std::size_t>(p * ControlCount + e.value)];
-                    if (e.kind == InputEvent::Kind::Press) battle.key_down(MatchKeys, key);
-                    if (e.kind == InputEvent::Kind::Release) battle.key_up(MatchKeys, key);
+                    const bool key =
+                        e.kind == InputEvent::Kind::Press || e.kind == InputEvent::Kind::Release;
+                    const int code =
+                        key ? MatchKeys[static_cast<std::size_t>(p * ControlCount + e.value)] : 0;
+                    if (e.kind == InputEvent::Kind::Press) battle.key_down(MatchKeys, code);
+                    if (e.kind == InputEvent::Kind::Release) battle.key_up(MatchKeys, code);
                     if (e.kind == InputEvent::Kind::Buy) battle.buy(p == 0 ? 0 : -1);
                 }
             }

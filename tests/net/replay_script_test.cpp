@@ -33,9 +33,11 @@ TEST(ReplayScript, BothPlayersScriptsPlayedInANetMatchGiveTheRecordedWorld) {
         for (int p = 0; p < 2; ++p) {
             const int slot = p == 0 ? 0 : -1;
             for (const InputEvent& e : players[p].frame(Flow{}, p, f)) {
-                const int key = own[static_cast<std::size_t>(p * ControlCount + e.value)];
-                if (e.kind == Kind::Press) local.key_down(own, key);
-                if (e.kind == Kind::Release) local.key_up(own, key);
+                const bool key = e.kind == Kind::Press || e.kind == Kind::Release;
+                const int code =
+                    key ? own[static_cast<std::size_t>(p * ControlCount + e.value)] : 0;
+                if (e.kind == Kind::Press) local.key_down(own, code);
+                if (e.kind == Kind::Release) local.key_up(own, code);
                 if (e.kind == Kind::SelectNext) local.select_next_item(slot);
                 if (e.kind == Kind::SelectPrevious) local.select_previous_item(slot);
                 if (e.kind == Kind::Buy) local.buy(slot);
