@@ -39,11 +39,8 @@ std::vector<net::Address> where_to_ask() {
 
 }  // namespace
 
-NetGameBox::NetGameBox(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens,
-                       int level, std::string map_file)
-    : Screen(app, ctx, screens, "network game box", Width, Height),
-      level_(level),
-      map_file_(std::move(map_file)) {
+NetGameBox::NetGameBox(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens)
+    : Screen(app, ctx, screens, "network game box", Width, Height) {
     set_caption("Bulwark");
     set_back_colour(MidGrey);
     add_shape("frame", tw(0, 0, Width, Height)).set_border(LightYellow, 3);
@@ -57,9 +54,7 @@ NetGameBox::NetGameBox(platform::ui::App& app, context::GameContext& ctx, contex
         std::string caption;
         TwipRect at;
     } rows[] = {
-        {NetItem::Host, "host",
-         level_ != 0 ? "Host level " + std::to_string(level_) : std::string("Host the map"),
-         tw(240, 600, 3000, 375)},
+        {NetItem::Host, "host", "Host level 1", tw(240, 600, 3000, 375)},
         {NetItem::Address, "address caption", "Join at:", tw(240, 1680, 1000, 375)},
         {NetItem::Join, "join", "Join", tw(4440, 1680, 700, 375)},
         {NetItem::Back, "back", "Back", tw(2340, 3660, 800, 375)},
@@ -121,6 +116,14 @@ NetGameBox::NetGameBox(platform::ui::App& app, context::GameContext& ctx, contex
 }
 
 NetGameBox::~NetGameBox() = default;
+
+void NetGameBox::offer(int level, const std::string& map_file) {
+    level_ = level;
+    map_file_ = map_file;
+    item(NetItem::Host)
+        .set_caption(level != 0 ? "Host level " + std::to_string(level)
+                                : std::string("Host the map"));
+}
 
 platform::ui::Label& NetGameBox::item(NetItem which) const {
     return *items_[static_cast<std::size_t>(which)];
@@ -217,7 +220,7 @@ void NetGameBox::host() {
     r.host = true;
     r.level = level_;
     r.map_file = map_file_;
-    choice_ = r;
+    if (on_choice) on_choice(r);
     unload();
 }
 
@@ -231,7 +234,7 @@ void NetGameBox::join(const std::string& address) {
     context::NetGameRequest r;
     r.host = false;
     r.address = address;
-    choice_ = r;
+    if (on_choice) on_choice(r);
     unload();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,16 +22,14 @@ enum class NetItem { Host = 0, Address = 1, Join = 2, Back = 3 };
 // The Network Game box over the menu: Host plays the menu's level with this machine as player
 // 1, and says at which addresses and port the other player joins; Join joins the address typed
 // in, or one of the games found on the local network, listed as they answer. Made each time
-// the menu shows it; Back, Esc or a choice unload it. Keys: the arrows and Tab move the
-// highlight, Enter picks, typing goes into the address.
+// the menu opens it (a fresh dialog of the screens table); Back, Esc or a choice unload it.
+// Keys: the arrows and Tab move the highlight, Enter picks, typing goes into the address.
 class NetGameBox : public context::Screen {
   public:
     // The games found on the network, at most.
     static constexpr int FoundRows = 4;
 
-    // Hosting would play `level` (0: the map file `map_file`).
-    NetGameBox(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens,
-               int level, std::string map_file);
+    NetGameBox(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens);
     ~NetGameBox() override;
 
     platform::ui::Label& item(NetItem which) const;
@@ -38,8 +37,10 @@ class NetGameBox : public context::Screen {
     platform::ui::Label& host_line() const { return *host_line_; }
     platform::ui::Label& found(int row) const { return *found_[static_cast<std::size_t>(row)]; }
     platform::ui::Label& found_caption() const { return *found_caption_; }
-    // What the player chose, once the box is gone; nullopt after Back.
-    const std::optional<context::NetGameRequest>& choice() const { return choice_; }
+    // Hosting plays `level` (0: the map file `map_file`); level 1 until told.
+    void offer(int level, const std::string& map_file);
+    // What the player chose, told as the box goes; nothing after Back.
+    std::function<void(const context::NetGameRequest&)> on_choice;
     // The highlighted item: an item, or a found game (its row from FoundRows up).
     std::optional<int> highlighted() const { return highlighted_; }
 
@@ -55,7 +56,7 @@ class NetGameBox : public context::Screen {
     // The items the keys stop on now: the four, and each found game.
     std::vector<int> key_order() const;
 
-    int level_;
+    int level_ = 1;
     std::string map_file_;
     std::array<platform::ui::Label*, 4> items_{};
     platform::ui::TextBox* address_ = nullptr;
@@ -67,7 +68,6 @@ class NetGameBox : public context::Screen {
     platform::ui::Timer* finder_timer_ = nullptr;
     int asks_ = 0;
     std::optional<int> highlighted_;
-    std::optional<context::NetGameRequest> choice_;
     context::ItemColours colours_;
 };
 

@@ -536,9 +536,7 @@ TEST_F(OptionsScreenTest, TheKeyboardAloneDrivesTheScreen) {
         EXPECT_EQ(options().highlighted(), i);
         EXPECT_EQ(item(i).fore_colour(), lit) << static_cast<int>(i);
     };
-    EXPECT_EQ(options().highlighted(), std::nullopt);
-    app.press_key(platform::vk::Down);  // the first key shows the highlight
-    on(OptionsItem::Sound);
+    on(OptionsItem::Sound);  // lit from the start: the first key acts on it
     app.press_key(platform::vk::Return);
     EXPECT_EQ(options().sound_value().caption(), "");
     app.press_key(platform::vk::Down);
@@ -575,8 +573,7 @@ TEST_F(OptionsScreenTest, TheKeyboardAloneDrivesTheScreen) {
 
 TEST_F(OptionsScreenTest, EnterOnOKSavesWhatTheKeyboardChanged) {
     open();
-    app.press_key(platform::vk::Tab);  // Sound
-    app.press_key(platform::vk::Return);
+    app.press_key(platform::vk::Return);  // Sound, lit from the start
     for (int k = 0; k < 3; ++k) app.press_key(platform::vk::Down);
     EXPECT_EQ(options().highlighted(), OptionsItem::Ok);
     app.press_key(platform::vk::Return);
