@@ -292,14 +292,17 @@ void GameScreen::build_controls() {
 
     tick_timer_ = &add_timer("tick", 50);
     tick_timer_->on_timer = [this] { run_tick(); };
+    build_net_controls();
 }
 
 engine::Battle& GameScreen::battle() {
-    return player_ ? player_->battle() : *battle_;
+    if (player_) return player_->battle();
+    if (engine::Battle* live = net_battle()) return *live;
+    return *battle_;
 }
 
 const engine::Battle& GameScreen::battle() const {
-    return player_ ? player_->battle() : *battle_;
+    return const_cast<GameScreen*>(this)->battle();
 }
 
 // ---- loading
@@ -424,7 +427,8 @@ void GameScreen::show_level_start(int level, const std::string& map_file) {
         cash_value_[at(p)]->set_caption(std::to_string(b.world().tanks(-p).cash));
         show_selected_item(p);
     }
-    battle().draw_field();
+    // A net game's field is drawn without moving its world on.
+    if (!redraw_net_field()) battle().draw_field();
     show_message();
 }
 
@@ -496,6 +500,10 @@ void GameScreen::run_tick() {
         playback_tick();
         return;
     }
+    if (net_) {
+        net_tick();
+        return;
+    }
     if (!level_ready_) {
         tick_timer_->set_enabled(false);
         return;
@@ -527,6 +535,10 @@ void GameScreen::run_tick() {
 void GameScreen::key_pressed(int key_code) {
     // A replay plays on its own: the keyboard's keys go to playback_key.
     if (playing()) return;
+    if (net_) {
+        net_key_down(key_code);
+        return;
+    }
     if (show_key_help_on_f1(key_code)) {
         pause_for_key_help();
         return;
@@ -562,6 +574,10 @@ void GameScreen::play_on_after_key_help() {
 
 void GameScreen::key_released(int key_code) {
     if (playing()) return;
+    if (net_) {
+        net_key_up(key_code);
+        return;
+    }
     battle().key_up(bound_keys(), key_code);
     for (int p = 0; p < 2; ++p)
         if (ctx_.shop_keys[at(p)][static_cast<std::size_t>(context::ShopAction::Buy)] == key_code)
@@ -728,6 +744,8 @@ void GameScreen::show_message() {
     if (!replay_note_.title.empty()) {
         title = replay_note_.title;
         line = replay_note_.line;
+    } else if (net_ && net_message(title, line)) {
+        // The link, the other player, the shared pause.
     } else if (playing()) {
         playback_message(title, line);
     } else if (level_ready_ && !b.world().game_over) {
@@ -795,7 +813,8 @@ void GameScreen::enable_next() {
 
 // A replay goes on past its Game Over to its end.
 void GameScreen::stop_timer() {
-    if (playing()) return;
+    // The session goes on after Game Over: the other side still hears this one.
+    if (playing() || net_) return;
     tick_timer_->set_enabled(false);
 }
 
@@ -804,6 +823,10 @@ void GameScreen::stop_timer() {
 void GameScreen::carry_out(Item which) {
     if (playing()) {
         carry_out_in_playback(which);
+        return;
+    }
+    if (net_) {
+        carry_out_in_net(which);
         return;
     }
     switch (which) {
@@ -896,6 +919,10 @@ void GameScreen::leave_for_menu() {
 void GameScreen::toggle_pause() {
     // A replay pauses through playback_key.
     if (playing()) return;
+    if (net_) {
+        net_input(net::InputEvent::Kind::Pause);
+        return;
+    }
     field_->set_focus();
     if (battle().world().game_over) return;
     if (paused_)

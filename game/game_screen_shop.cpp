@@ -40,18 +40,22 @@ void GameScreen::show_selected_item(int player) {
 
 void GameScreen::select_next_item(int player) {
     if (player >= players_in_play() || playing()) return;
+    // In a net game only this machine's player's row takes clicks, as the match's inputs.
+    if (net_) return net_shop_click(player, net::InputEvent::Kind::SelectNext);
     battle().select_next_item(-player);
     show_selected_item(player);
 }
 
 void GameScreen::select_previous_item(int player) {
     if (player >= players_in_play() || playing()) return;
+    if (net_) return net_shop_click(player, net::InputEvent::Kind::SelectPrevious);
     battle().select_previous_item(-player);
     show_selected_item(player);
 }
 
 void GameScreen::buy_selected_item(int player) {
     if (player >= players_in_play() || playing()) return;
+    if (net_) return net_shop_click(player, net::InputEvent::Kind::Buy);
     // The battle tells the screen of the cash (and of the lives, for a life) itself.
     battle().buy(-player);
 }

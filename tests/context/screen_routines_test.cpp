@@ -43,6 +43,7 @@ class ScreenRoutinesTest : public testing::Test {
         platform::ui::Control& field() override { throw std::logic_error("not used"); }
         bool play_replay(const std::string&, std::string*) override { return false; }
         std::string take_note_for_menu() override { return {}; }
+        void play_net_game(const context::NetGameRequest&) override {}
         Form f;
     };
     struct EditorStandIn : MapEditorPort {
