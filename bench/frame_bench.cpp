@@ -1,7 +1,8 @@
 // Composing and presenting frames of a screen laid out like the game screen: background
 // picture, bordered field surface, a panel of labels and decorations. The whole frame drawn
 // afresh, a frame with one point changed, a typical playing frame (tanks and shots moving,
-// a counter ticking) with only its changed rectangles, and presenting those to the window.
+// a counter ticking) with only its changed rectangles, presenting those to the window, and
+// the panel's captions set again as they stand.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -45,6 +46,8 @@ struct GameLikeScreen {
             counter->set_fore_colour(rgb(255, 255, 128)).set_font(arial(12));
             y += 19;
         }
+        destroyed = &form.add_label("destroyed", px(754, 304, 44, 20), "0/20");
+        destroyed->set_fore_colour(rgb(255, 255, 128)).set_font(arial(12));
         for (int i = 0; i < 4; ++i)
             form.add_shape("button_frame", px(708, 430 + 32 * i, 84, 26))
                 .set_border(rgb(255, 128, 128));
@@ -52,7 +55,8 @@ struct GameLikeScreen {
     }
     Form form;
     Surface* field;
-    Label* counter = nullptr;  // the last label of the panel
+    Label* counter = nullptr;    // the last label of the panel
+    Label* destroyed = nullptr;  // a value of fixed size
 };
 
 // The whole frame drawn afresh, as when a screen is shown.
@@ -107,21 +111,56 @@ struct PlayingFrame {
     int tick = 0;
 };
 
+// "pixels": what is drawn again each frame; "sent": what of it changed and goes to the
+// window.
 void BM_ComposePlayingFrame(benchmark::State& state) {
     platform::FakeClock clock;
     App app(clock, platform::sdl::headless_backend());
     GameLikeScreen screen(app);
     PlayingFrame play(screen);
-    long long pixels = 0;
+    long long pixels = 0, sent = 0;
     for (auto _ : state) {
         play.step();
         benchmark::DoNotOptimize(app.compose().data());
         for (const PixelRect& r : app.last_composed()) pixels += r.area();
+        for (const PixelRect& r : app.last_changed()) sent += r.area();
+    }
+    state.counters["pixels"] =
+        benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+    state.counters["sent"] =
+        benchmark::Counter(static_cast<double>(sent), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ComposePlayingFrame)->Unit(benchmark::kMicrosecond);
+
+// What a tick does to the panel's captions when nothing there changes: the battle sets the
+// destroyed count again, and the screen sets the value's font to the table's size and shrinks
+// it back to fit. Nothing is drawn or sent.
+void BM_CaptionsSetAsTheyStand(benchmark::State& state) {
+    platform::FakeClock clock;
+    App app(clock, platform::sdl::headless_backend());
+    GameLikeScreen screen(app);
+    Label& value = *screen.destroyed;
+    app.compose();
+    long long pixels = 0;
+    for (auto _ : state) {
+        value.set_caption("0/20");
+        value.set_font(arial(14)).set_font(arial(12));
+        benchmark::DoNotOptimize(app.fonts().text_width(value.caption(), value.font()));
+        benchmark::DoNotOptimize(app.compose().data());
+        for (const PixelRect& r : app.last_changed()) pixels += r.area();
     }
     state.counters["pixels"] =
         benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ComposePlayingFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CaptionsSetAsTheyStand)->Unit(benchmark::kMicrosecond);
+
+// A caption measured again, as fitting and aligning it do.
+void BM_MeasureCaption(benchmark::State& state) {
+    platform::FakeClock clock;
+    App app(clock, platform::sdl::headless_backend());
+    for (auto _ : state) benchmark::DoNotOptimize(app.fonts().text_width("Destroyed", arial(12)));
+}
+BENCHMARK(BM_MeasureCaption)->Unit(benchmark::kMicrosecond);
 
 // The playing frame composed and sent to the window (SDL's off-screen window without a
 // display, the real one under X).

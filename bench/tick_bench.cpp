@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bench/plain_pictures.h"
 #include "engine/battle.h"
 #include "engine/battle_internals.h"
 #include "engine/replay.h"
@@ -41,14 +42,7 @@ struct Busy {
     explicit Busy(bool draw) {
         b = std::make_unique<Battle>(clock, rnd, screen, draw ? &surface : nullptr, &sound);
         surface.set_scale(0, 0, FieldW, FieldH);
-        FieldPictures& p = BattleInternals(*b).pictures();
-        for (auto& img : p.tiles) img = platform::Image(28, 28, platform::rgb(0, 120, 0));
-        for (auto& img : p.tank_pictures) img = platform::Image(27, 27, platform::rgb(0, 0, 200));
-        for (auto& img : p.spawn_pictures) img = platform::Image(27, 27, platform::rgb(90, 90, 90));
-        for (auto& img : p.explosion_pictures)
-            img = platform::Image(27, 27, platform::rgb(250, 120, 0));
-        for (auto& img : p.shot_pictures) img = platform::Image(10, 10, platform::rgb(250, 250, 0));
-        p.impact_picture = platform::Image(10, 10, platform::rgb(255, 255, 255));
+        fill_plain_pictures(BattleInternals(*b).pictures());
         b->set_sound_on(true);
 
         LevelRecord rec = LevelRecord::new_map();

@@ -3,6 +3,7 @@
 #include "context/screen_colours.h"
 #include "context/screen_routines.h"
 #include "platform/ui/app.h"
+#include "platform/ui/word_wrap.h"
 
 namespace context {
 
@@ -27,8 +28,9 @@ MessageBox::MessageBox(platform::ui::Form& form, platform::ui::TwipRect frame,
 void MessageBox::show(const std::string& text) {
     platform::TextRenderer& fonts = form_.app().fonts();
     if (layout_ == Layout::Wrapped) {
-        label_->set_caption(join_lines(wrap_text(
-            fonts, text, Font, label_->form_rect().w - 2 * WrapMarginPx, LongWords::Break)));
+        label_->set_caption(join_lines(
+            platform::ui::wrap_words(fonts, text, Font, label_->form_rect().w - 2 * WrapMarginPx,
+                                     platform::ui::LongWords::Break)));
     } else {
         const platform::ui::TwipRect& r = text_rect_;
         label_->set_bounds(r);

@@ -89,64 +89,6 @@ void widen_to_fit(platform::ui::Label& label, platform::TextRenderer& fonts, int
     if (width != label.width()) label.set_size(width, label.height());
 }
 
-namespace {
-
-// Whole words to a line; a word wider than the line stands alone.
-std::vector<std::string> wrap_at_spaces(platform::TextRenderer& fonts, const std::string& text,
-                                        const platform::FontSpec& font, int width_px) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(start, end - start);
-        const std::string wider = line.empty() ? word : line + " " + word;
-        if (!line.empty() && fonts.text_width(wider, font) > width_px) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = wider;
-        }
-        start = end + 1;
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
-// Letter by letter; a full line goes back to its last space when it has one.
-std::vector<std::string> wrap_anywhere(platform::TextRenderer& fonts, const std::string& text,
-                                       const platform::FontSpec& font, int width_px) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (const char ch : text) {
-        const bool at_space = ch == ' ';
-        if (!line.empty() && fonts.text_width(line + ch, font) > width_px) {
-            const std::size_t sp = line.rfind(' ');
-            std::string rest;
-            if (sp != std::string::npos && sp > 0) {
-                rest = line.substr(sp + 1);
-                line.resize(sp);
-            }
-            lines.push_back(line);
-            line = rest;
-            if (at_space && line.empty()) continue;
-        }
-        line += ch;
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
-}  // namespace
-
-std::vector<std::string> wrap_text(platform::TextRenderer& fonts, const std::string& text,
-                                   const platform::FontSpec& font, int width_px,
-                                   LongWords long_words) {
-    return long_words == LongWords::Break ? wrap_anywhere(fonts, text, font, width_px)
-                                          : wrap_at_spaces(fonts, text, font, width_px);
-}
-
 std::string join_lines(const std::vector<std::string>& lines) {
     std::string out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -196,10 +138,10 @@ void fit_text(platform::ui::Label& label, platform::TextRenderer& fonts, const s
         for (const std::string& p : paragraphs(text)) {
             const bool too_wide = has_word_wider_than(fonts, p, f, r.w);
             broken = broken || too_wide;
-            std::vector<std::string> wrapped =
-                wrap_text(fonts, p, f, r.w, too_wide ? LongWords::Break : LongWords::Overflow);
-            if (wrapped.empty()) wrapped.emplace_back();
-            for (std::string& l : wrapped) lines.push_back(std::move(l));
+            for (std::string& l : platform::ui::wrap_words(
+                     fonts, p, f, r.w,
+                     too_wide ? platform::ui::LongWords::Break : platform::ui::LongWords::Overflow))
+                lines.push_back(std::move(l));
         }
         label.set_caption(broken ? join_lines(lines) : text);
         return static_cast<int>(lines.size()) * fonts.line_height(f) <= r.h;

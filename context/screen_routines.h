@@ -15,6 +15,7 @@
 #include "platform/core/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/word_wrap.h"
 
 namespace context {
 
@@ -69,19 +70,6 @@ platform::FontSpec font_to_fit(platform::TextRenderer& fonts, const std::string&
 // and back to `min_width_twips` when it needs no more.
 void widen_to_fit(platform::ui::Label& label, platform::TextRenderer& fonts, int min_width_twips);
 
-// What happens to a word wider than the line.
-enum class LongWords {
-    Overflow,  // it stands alone on its line, wider than the width
-    Break,     // it is broken where the line is full (a long path has no spaces)
-};
-
-// Breaks `text` into lines no wider than `width_px` in `font`, at spaces; the spaces where
-// a line is broken are dropped, the others kept. With LongWords::Break a line is filled
-// letter by letter and broken at its last space, or where it is full when it has none. An
-// empty last line is left out.
-std::vector<std::string> wrap_text(platform::TextRenderer& fonts, const std::string& text,
-                                   const platform::FontSpec& font, int width_px,
-                                   LongWords long_words);
 // The lines as one caption, each but the last ended by '\n'.
 std::string join_lines(const std::vector<std::string>& lines);
 

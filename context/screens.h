@@ -10,6 +10,17 @@
 
 namespace context {
 
+// A net game asked for from the menu or the command line: hosting on a port (0 for the
+// game's own) the level or map chosen, or joining the host at an address ("ADDRESS" or
+// "ADDRESS:PORT").
+struct NetGameRequest {
+    bool host = true;
+    int port = 0;
+    std::string address;
+    int level = 1;         // hosting: the level to start, 0 for `map_file`
+    std::string map_file;  // hosting: the map file of a custom level
+};
+
 // What the other screens use of the game screen. The values start-up, the menu and the
 // options screen hand to the game (sound, highest level, players, enemy slots, quota,
 // difficulty) are the battle's own.
@@ -35,6 +46,9 @@ class GameScreenPort {
     // What the game screen has to tell the player once back on the menu (where a replay was
     // saved as the game was left), said once; empty when nothing.
     virtual std::string take_note_for_menu() = 0;
+    // Plays a net game: the field says what the link is doing until the other player is in,
+    // and the main menu shows again when the game is left.
+    virtual void play_net_game(const NetGameRequest& request) = 0;
 };
 
 // What the menu uses of the map editor.

@@ -275,6 +275,11 @@ class Battle : private World {
     // ---- drawing
     // The whole field anew: cleared, the live tanks, then every cell over them.
     void draw_field();
+    // The field as it stands, drawn anew for a screen that went back in time (a net game
+    // playing again on what it now knows): every cell, the bonus, the live tanks as this
+    // tick drew them and the shots in flight, without a sound. Nothing moves on: the
+    // drawing's counters are as they were (engine/field_redraw.cpp).
+    void redraw_field();
 
     // ---- the clock and generators it was given
     const platform::Clock& clock() const { return clock_; }
@@ -391,6 +396,8 @@ class Battle : private World {
     // One tick's drawing of the tanks: moves, appearances and explosions.
     void draw_tanks();
     void move_tank_sprite(int s);
+    // The tank on the cells it stands on or passes between, without erasing where it was.
+    void draw_tank_in_place(int s);
     void draw_tank(int x1, int y1, int x2, int y2, int s, bool standing);
     void draw_tank_sprite(int s);
     void draw_cell(int x, int y);

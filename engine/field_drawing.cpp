@@ -107,7 +107,11 @@ void Battle::draw_tanks() {
 void Battle::move_tank_sprite(int s) {
     const Tank& t = tanks(s);
     fill_box(t.old_x, t.old_y, t.old_x + BoxSize, t.old_y + BoxSize, pictures_.back_colour);
+    draw_tank_in_place(s);
+}
 
+void Battle::draw_tank_in_place(int s) {
+    const Tank& t = tanks(s);
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool standing = false;
     if (t.move_dir == DirLeft || t.move_dir == DirRight) {

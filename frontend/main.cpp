@@ -1,6 +1,7 @@
 // Bulwark: finds its data and the player's files, opens the window as the player left it,
 // runs start-up and then the window until the last screen is unloaded, and remembers the
 // window for the next run.
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -97,6 +98,16 @@ int main(int argc, char** argv) {
         // A replay asked for on the command line plays in place of the menu; one that cannot
         // be played leaves the menu saying why (and the terminal).
         if (line.replay) screens.menu->play_replay(*line.replay);
+        // A net game asked for hosts the level the menu shows, or joins the address given.
+        if ((line.host || line.join) && screens.game != nullptr) {
+            context::NetGameRequest net;
+            net.host = line.host.has_value();
+            net.port = line.host.value_or(0);
+            net.address = line.join.value_or("");
+            net.level = std::max(1, screens.game->battle().world().highest_level);
+            screens.menu->hide();
+            screens.game->play_net_game(net);
+        }
         app.run();
         save_display(app, ctx.paths, display);
         return 0;

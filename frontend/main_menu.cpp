@@ -19,6 +19,9 @@ namespace {
 constexpr MenuRow Rows[] = {
     {MenuItem::StartGame, "start game", "Start Game", MenuLook::Large, MenuFrame::Outline, true,
      3480, 2175, 0, true},
+    // Right of Start Game: a game with a player on another machine.
+    {MenuItem::NetworkGame, "network game", "Network Game", MenuLook::Large, MenuFrame::Outline,
+     false, 7560, 3015, 0, true},
     {MenuItem::MapEditor, "map editor", "Map Editor", MenuLook::Large, MenuFrame::Outline, true,
      3480, 2055, 0, true},
     {MenuItem::HighScores, "high scores", "High scores", MenuLook::Large, MenuFrame::Outline, false,
@@ -343,6 +346,9 @@ void MainMenu::on_item_click(MenuItem i) {
         case MenuItem::Replays:
             choose_replay();
             break;
+        case MenuItem::NetworkGame:
+            choose_net_game();
+            break;
         case MenuItem::About:
             open_dialog<AboutBox>();
             break;
@@ -419,6 +425,27 @@ void MainMenu::launch(MenuItem from, int level, const std::string& map_file) {
     // Each game starts from the level reached, whatever a practice before it went on to.
     game->battle().set_highest_level(highest_level());
     game->load_level(true, level, map_file);
+}
+
+void MainMenu::choose_net_game() {
+    net_choice_.reset();
+    open_dialog<NetGameBox>([this] {
+        if (auto choice = std::exchange(net_choice_, std::nullopt)) start_net_game(*choice);
+    });
+    // Hosting plays the menu's level; the choice is kept for when the box has gone.
+    if (NetGameBox* box = net_game_box()) {
+        box->offer(selected_level_, ctx_.custom_map);
+        box->on_choice = [this](const context::NetGameRequest& r) { net_choice_ = r; };
+    }
+}
+
+// A net game is always two players; the host's level, difficulty and settings are the menu's.
+void MainMenu::start_net_game(const context::NetGameRequest& request) {
+    if (!save_settings_before(MenuItem::NetworkGame)) return;
+    colours_.restore(MenuItem::NetworkGame);
+    if (screens_.game == nullptr) return;
+    hide();
+    screens_.game->play_net_game(request);
 }
 
 int MainMenu::highest_level() const {

@@ -10,6 +10,7 @@
 #include "context/screen.h"
 #include "context/screens.h"
 #include "frontend/about_box.h"
+#include "frontend/net_game_box.h"
 #include "platform/ui/app.h"
 #include "platform/ui/form.h"
 
@@ -34,6 +35,7 @@ enum class MenuItem {
     Practice = 12,
     PreviousPracticeLevel = 13,
     NextPracticeLevel = 14,
+    NetworkGame = 15,  // hosts or joins a game with a player on another machine
 };
 
 // How an item reads: a large item, an arrow of the level selector, a small item beside one.
@@ -104,6 +106,11 @@ class MainMenu : public context::Screen {
         const auto* opener = screens_.find_dialog<AboutBox>();
         return opener != nullptr ? opener->dialog() : nullptr;
     }
+    // The Network Game box while it is shown.
+    NetGameBox* net_game_box() const {
+        const auto* opener = screens_.find_dialog<NetGameBox>();
+        return opener != nullptr ? opener->dialog() : nullptr;
+    }
 
     // Plays the replay file on the game screen in place of the menu. When it cannot be
     // played the menu stays and says why; false, with `error` the file's problem.
@@ -129,6 +136,8 @@ class MainMenu : public context::Screen {
     void show_message(const std::string& text);
     void hide_message();
     void start_game();
+    void choose_net_game();
+    void start_net_game(const context::NetGameRequest& request);
     // Shows the intro of `level` (of the level set, or 0 for `map_file`) and has the game
     // screen build it as a new game with the menu's players, in place of the menu.
     void launch(MenuItem from, int level, const std::string& map_file);
@@ -180,6 +189,8 @@ class MainMenu : public context::Screen {
     // A newcomer has been offered Easy this run (once is enough).
     bool easy_offered_ = false;
     context::ItemColours colours_;
+    // The net game the Network Game box chose, started once the box has gone.
+    std::optional<context::NetGameRequest> net_choice_;
 };
 
 }  // namespace frontend

@@ -109,6 +109,7 @@ void start_up(FrontEnd& fe, std::ostream& log, std::optional<context::ScreenPosi
 
     add_dialog<AboutBox>(fe);
     add_dialog<FirstGameBox>(fe);
+    add_dialog<NetGameBox>(fe);
     fe.name_entry = std::make_unique<NameEntry>(app, ctx, screens);
     screens.name_entry = fe.name_entry.get();
     fe.high_scores = std::make_unique<HighScores>(app, ctx, screens, log);

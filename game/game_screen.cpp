@@ -20,6 +20,7 @@
 #include "platform/core/keycodes.h"
 #include "platform/core/printable.h"
 #include "platform/core/utf8.h"
+#include "platform/ui/word_wrap.h"
 
 namespace game {
 
@@ -292,14 +293,17 @@ void GameScreen::build_controls() {
 
     tick_timer_ = &add_timer("tick", 50);
     tick_timer_->on_timer = [this] { run_tick(); };
+    build_net_controls();
 }
 
 engine::Battle& GameScreen::battle() {
-    return player_ ? player_->battle() : *battle_;
+    if (player_) return player_->battle();
+    if (engine::Battle* live = net_battle()) return *live;
+    return *battle_;
 }
 
 const engine::Battle& GameScreen::battle() const {
-    return player_ ? player_->battle() : *battle_;
+    return const_cast<GameScreen*>(this)->battle();
 }
 
 // ---- loading
@@ -435,7 +439,8 @@ void GameScreen::show_level_start(int level, const std::string& map_file) {
     for (const auto& [label, colour] : block) label->set_fore_colour(two ? colour : DimColour);
     start_cash_shown();
     for (int p = 0; p < 2; ++p) show_selected_item(p);
-    battle().draw_field();
+    // A net game's field is drawn without moving its world on.
+    if (!redraw_net_field()) battle().draw_field();
     gains_drawn_ = false;
     show_message();
 }
@@ -489,8 +494,7 @@ void GameScreen::show_load_error(const std::string& error, int level, const std:
     const int width = canvas.width_px() - 2 * 14;
     std::vector<std::string> lines;
     for (const std::string& text : load_problem_)
-        for (std::string& l :
-             context::wrap_text(fonts, text, MessageFont, width, context::LongWords::Overflow))
+        for (std::string& l : platform::ui::wrap_words(fonts, text, MessageFont, width))
             lines.push_back(std::move(l));
     const float step = static_cast<float>(fonts.line_height(MessageFont)) / 28.0f;
     float y = 0.5f;
@@ -507,6 +511,11 @@ void GameScreen::show_load_error(const std::string& error, int level, const std:
 void GameScreen::run_tick() {
     if (playing()) {
         playback_tick();
+        return;
+    }
+    if (net_) {
+        net_tick();
+        show_time_played();
         return;
     }
     if (!level_ready_) {
@@ -545,6 +554,10 @@ void GameScreen::run_tick() {
 void GameScreen::key_pressed(int key_code) {
     // A replay plays on its own: the keyboard's keys go to playback_key.
     if (playing()) return;
+    if (net_) {
+        net_key_down(key_code);
+        return;
+    }
     if (show_key_help_on_f1(key_code)) {
         pause_for_key_help();
         return;
@@ -581,6 +594,10 @@ void GameScreen::play_on_after_key_help() {
 
 void GameScreen::key_released(int key_code) {
     if (playing()) return;
+    if (net_) {
+        net_key_up(key_code);
+        return;
+    }
     battle().key_up(bound_keys(), key_code);
     for (int p = 0; p < 2; ++p)
         if (ctx_.shop_keys[at(p)][static_cast<std::size_t>(context::ShopAction::Buy)] == key_code)
@@ -747,6 +764,8 @@ void GameScreen::show_message() {
     if (!replay_note_.title.empty()) {
         title = replay_note_.title;
         line = replay_note_.line;
+    } else if (net_ && net_message(title, line)) {
+        // The link, the other player, the shared pause.
     } else if (playing()) {
         playback_message(title, line);
     } else if (level_ready_ && !b.world().game_over) {
@@ -816,7 +835,8 @@ void GameScreen::enable_next() {
 
 // A replay goes on past its Game Over to its end.
 void GameScreen::stop_timer() {
-    if (playing()) return;
+    // The session goes on after Game Over: the other side still hears this one.
+    if (playing() || net_) return;
     tick_timer_->set_enabled(false);
 }
 
@@ -825,6 +845,10 @@ void GameScreen::stop_timer() {
 void GameScreen::carry_out(Item which) {
     if (playing()) {
         carry_out_in_playback(which);
+        return;
+    }
+    if (net_) {
+        carry_out_in_net(which);
         return;
     }
     switch (which) {
@@ -920,6 +944,10 @@ void GameScreen::leave_for_menu() {
 void GameScreen::toggle_pause() {
     // A replay pauses through playback_key.
     if (playing()) return;
+    if (net_) {
+        net_input(net::InputEvent::Kind::Pause);
+        return;
+    }
     field_->set_focus();
     if (battle().world().game_over) return;
     if (paused_)

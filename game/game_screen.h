@@ -13,11 +13,16 @@
 #include "context/screens.h"
 #include "engine/battle.h"
 #include "engine/replay.h"
+#include "net/protocol.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
 #include "platform/ui/app.h"
 #include "platform/ui/form.h"
 #include "platform/ui/pad.h"
+
+namespace net {
+class Session;
+}
 
 namespace game {
 
@@ -95,6 +100,13 @@ class GameScreen : public context::Screen,
     // problem) when it cannot be played, the screen as it was.
     bool play_replay(const std::string& path, std::string* error) override;
     std::string take_note_for_menu() override;
+    // Hosts or joins a net game (game_screen_net.cpp): the field says what the link is doing
+    // until the other player is in, then shows the match's battle.
+    void play_net_game(const context::NetGameRequest& request) override;
+    // A net game is on the field (or waiting for its other player).
+    bool playing_net() const { return net_ != nullptr; }
+    // The net game's session; null when there is none.
+    const net::Session* net_session() const;
 
     // ---- the controls of the screen
     platform::ui::Surface& confirm_box() const { return *confirm_box_; }  // "Are you sure?"
@@ -315,6 +327,9 @@ class GameScreen : public context::Screen,
     // Writes the recorded replay into the replays folder: the name it was given, or nullopt
     // and `error`.
     std::optional<std::string> save_recorded_replay(std::string* error);
+    // Writes `replay` there, its name ending in `suffix` (" net host").
+    std::optional<std::string> save_replay_file(const engine::Replay& replay,
+                                                const std::string& suffix, std::string* error);
     // Saves it and keeps its name; when it cannot be saved the field says why: false.
     bool save_replay_or_say_why();
     void show_replay_note(std::string title, std::string line);
@@ -330,6 +345,30 @@ class GameScreen : public context::Screen,
     void show_playback_state();
     // The message area while a replay plays; false when it shows none of its own.
     bool playback_message(std::string& title, std::string& line) const;
+
+    // ---- net games (game_screen_net.cpp)
+    struct NetPlay;
+    struct NetPlayDeleter {
+        void operator()(NetPlay* play) const;
+    };
+    void build_net_controls();
+    // The match's live battle, once the other player is in; null otherwise.
+    engine::Battle* net_battle();
+    // Draws a net game's field anew without moving its world on; false when no net game
+    // is on the field.
+    bool redraw_net_field();
+    void net_tick();
+    void net_key_down(int key_code);
+    void net_key_up(int key_code);
+    void net_input(net::InputEvent::Kind kind, int value = 0);
+    // A click on a player's shop row: this machine's player's only.
+    void net_shop_click(int player, net::InputEvent::Kind kind);
+    void carry_out_in_net(Item which);
+    bool net_message(std::string& title, std::string& line) const;
+    // The game's replay of confirmed frames into the replays folder, once.
+    void save_net_replay();
+    void leave_net_game();
+    void net_failed(const std::string& why);
 
     std::unique_ptr<platform::Random> own_random_;
     // The battle reads the clock in whole milliseconds, as a replay keeps its readings.
@@ -354,6 +393,9 @@ class GameScreen : public context::Screen,
     };
     std::unique_ptr<engine::ReplayPlayer> player_;
     Playback playback_;
+    std::unique_ptr<NetPlay, NetPlayDeleter> net_;
+    // Services the link between ticks, so that packets are answered as they come.
+    platform::ui::Timer* net_timer_ = nullptr;
     context::ItemColours colours_;
     // F1 paused the game, which goes on when the key list goes.
     bool paused_for_key_help_ = false;

@@ -131,6 +131,12 @@ bool GameScreen::save_replay_or_say_why() {
 }
 
 std::optional<std::string> GameScreen::save_recorded_replay(std::string* error) {
+    return save_replay_file(recorder_.replay(), "", error);
+}
+
+std::optional<std::string> GameScreen::save_replay_file(const engine::Replay& replay,
+                                                        const std::string& suffix,
+                                                        std::string* error) {
     const std::string folder = ctx_.paths.replays_dir();
     const auto fail = [error](std::string why) -> std::optional<std::string> {
         std::cerr << why << "\n";
@@ -140,14 +146,14 @@ std::optional<std::string> GameScreen::save_recorded_replay(std::string* error) 
     if (std::string why; !platform::files::make_folder(folder, &why))
         return fail("The replays folder " + folder + " cannot be made: " + why + ".");
     const std::string base =
-        replay_name(local_time_ ? local_time_() : local_now(), recorder_.replay());
+        replay_name(local_time_ ? local_time_() : local_now(), replay) + suffix;
     // Never over another replay: a second one in the same minute is numbered. A game saved
     // and played on since is saved as another file, the first still holding its start.
     std::string name = base;
     for (int n = 2; platform::files::exists(folder + "/" + name + engine::ReplayEnding); ++n)
         name = base + " (" + std::to_string(n) + ")";
     std::string why;
-    if (!engine::write_replay(folder + "/" + name + engine::ReplayEnding, recorder_.replay(), &why))
+    if (!engine::write_replay(folder + "/" + name + engine::ReplayEnding, replay, &why))
         return fail("The replay could not be written: " + why);
     return name;
 }

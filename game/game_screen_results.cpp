@@ -97,7 +97,9 @@ bool GameScreen::results_shown() const {
 
 void GameScreen::show_results() {
     ResultsPanel& r = results_;
-    const engine::World& w = battle_->world();
+    // The battle in play: the game's, or a net game's.
+    const engine::Battle& b = battle();
+    const engine::World& w = b.world();
     const bool over = w.game_over;
     const bool won = w.outcome == engine::Outcome::QuotaMet;
     // The question takes the results' place while it is up.
@@ -119,9 +121,8 @@ void GameScreen::show_results() {
             reason = two ? "Both players are out of lives" : "No lives left";
             break;
         case engine::Outcome::QuotaMet:
-            reason = battle_->quota() == 1
-                         ? std::string("The enemy destroyed")
-                         : "All " + std::to_string(battle_->quota()) + " enemies destroyed";
+            reason = b.quota() == 1 ? std::string("The enemy destroyed")
+                                    : "All " + std::to_string(b.quota()) + " enemies destroyed";
             break;
         case engine::Outcome::Playing:
             reason = "The game is over";
@@ -147,10 +148,14 @@ void GameScreen::show_results() {
         if (!keys.empty()) keys += "      ";
         keys += k;
     };
-    if (over)
+    if (net_) {
+        // A net game is not restarted; N asks for Next, and its replay is saved as it ends.
+        if (!over && item(Item::Next).enabled()) add("N: Next");
+    } else if (over) {
         add("Enter: Restart");
-    else
+    } else {
         add(key_is_free(vk::Return) ? "Enter: Next" : "Click Next");
+    }
     if (replay_to_save() && (over || key_is_free(vk::letter('S')))) add("S: save replay");
     add("Esc: menu");
     r.keys->set_caption(keys);
@@ -158,7 +163,7 @@ void GameScreen::show_results() {
     // Nothing moves under the results after Game Over: they stand on a plain ground. On a
     // won level the battle goes on and shows between the letters.
     if (over)
-        r.frame->set_fill(battle_->pictures().back_colour);
+        r.frame->set_fill(b.pictures().back_colour);
     else
         r.frame->clear_fill();
 }
@@ -170,7 +175,7 @@ void GameScreen::lay_out_messages() {
     };
     const auto height = [](const platform::ui::Control& c) { return c.form_rect().h; };
     int top = MessageTop;
-    const bool over = level_ready_ && !playing() && battle_->world().game_over;
+    const bool over = level_ready_ && !playing() && battle().world().game_over;
     if (over) {
         // Under the letters of "Game Over": its picture's last row that holds any.
         if (game_over_ink_ == 0) {

@@ -71,18 +71,22 @@ void GameScreen::show_selected_item(int player) {
 
 void GameScreen::select_next_item(int player) {
     if (player >= players_in_play() || playing()) return;
+    // In a net game only this machine's player's row takes clicks, as the match's inputs.
+    if (net_) return net_shop_click(player, net::InputEvent::Kind::SelectNext);
     battle().select_next_item(-player);
     show_selected_item(player);
 }
 
 void GameScreen::select_previous_item(int player) {
     if (player >= players_in_play() || playing()) return;
+    if (net_) return net_shop_click(player, net::InputEvent::Kind::SelectPrevious);
     battle().select_previous_item(-player);
     show_selected_item(player);
 }
 
 void GameScreen::buy_selected_item(int player) {
     if (player >= players_in_play() || playing()) return;
+    if (net_) return net_shop_click(player, net::InputEvent::Kind::Buy);
     // The battle tells the screen of the cash (and of the lives, for a life) itself.
     battle().buy(-player);
 }
@@ -90,8 +94,9 @@ void GameScreen::buy_selected_item(int player) {
 void GameScreen::cash_changed(int slot) {
     const int player = -slot;
     const int cash = battle().world().tanks(slot).cash;
-    // Cash taken (a bonus, a won level's money) rises from the tank.
-    if (cash > shown_cash_[at(player)])
+    // Cash taken (a bonus, a won level's money) rises from the tank; a net game plays frames
+    // again after a guess, so there it would rise twice.
+    if (cash > shown_cash_[at(player)] && !net_)
         cash_gains_.push_back({player, cash - shown_cash_[at(player)]});
     shown_cash_[at(player)] = cash;
     cash_value_[at(player)]->set_caption(std::to_string(cash));

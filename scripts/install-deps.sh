@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test, and to make and check
-# its Debian package (file for the package's library dependencies, desktop-file-utils and
-# appstream to check the desktop entry and metadata).
+# Installs the Debian packages the game needs to build, run and test (ENet for net games), and
+# to make and check its Debian package (file for the package's library dependencies,
+# desktop-file-utils and appstream to check the desktop entry and metadata; the X damage
+# headers for the tool that times what the screen shows, build/bench/screen_watch).
 # Only packages that are missing are installed; nothing happens when all are there.
 set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git clang-format
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libenet-dev
   libfontconfig-dev fonts-liberation2 fonts-comic-neue fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick libxdamage-dev
   file desktop-file-utils appstream
 )
 

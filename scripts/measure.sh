@@ -1,64 +1,111 @@
 #!/usr/bin/env bash
-# Measures the real game under Xvfb: start-up until the menu's first frame, the menu idle,
+# Measures the real game under Xvfb: start-up until the player sees the menu, the menu idle,
 # level 1 played for a while with scripted keys, and the map editor idle. Prints CPU of all
-# threads (percent of one core), peak and current RSS, threads and frames per second, each
-# the median of several runs. Not run by the tests: it takes about a minute a run.
+# threads and of the audio thread alone (percent of one core), peak and current RSS, threads
+# and frames per second, each the median of several runs; then plays once more in a window of
+# 2560 x 1600 scaled sharp. Not run by the tests: it takes about a minute a run.
 #
-#   scripts/measure.sh [-n RUNS] [-p PLAY_SECONDS] [-i IDLE_SECONDS] [-s SHOT_DIR] [-c] [RUNTIME_DIR]
+#   scripts/measure.sh [-n RUNS] [-p PLAY_SECONDS] [-i IDLE_SECONDS] [-a AUDIO_DRIVER]
+#                      [-l WIDTHxHEIGHT|none] [-d DISPLAY] [-s SHOT_DIR] [-c] [RUNTIME_DIR...]
 #
+# RUNTIME_DIR is a runnable folder (build/bulwark by default); with several, their runs take
+# turns (A B A B ...) and each gets its own medians, so that two builds are compared under the
+# same load. Each run plays a fresh copy, so the settings it writes never touch the build.
+# The menu is timed twice: "menu seen" when the screen first shows it (the X server's damage
+# reports and a fingerprint of the screen, build/bench/screen_watch), "menu ready" when the
+# game's frame log says it went to the window.
+# -a sets SDL's audio driver (dummy unless set: the game's audio thread runs as with a sound
+# card, without one). -l sets the large window (2560x1600 unless set; none leaves it out).
+# -d is the first X display number tried for Xvfb (90 unless set).
 # With -s, a screenshot of each stage of each run goes to SHOT_DIR (needs ImageMagick's import).
 # With -c, the game checks every partial frame against a whole one (BULWARK_CHECK_FRAMES=1)
 # and the frames that differed are counted; the figures of such a run are not the game's own.
-# RUNTIME_DIR is the runnable folder (build/bulwark by default); each run plays a fresh copy
-# of it, so the settings it writes never touch the build. Needs Xvfb and xdotool.
+# Needs Xvfb and xdotool.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/xvfb.sh"
 runs=3
 play=10
 idle=10
+audio="${SDL_AUDIODRIVER:-dummy}"
+large=2560x1600
+first_display=90
 shots=""
 check=0
-while getopts "n:p:i:s:c" opt; do
+usage="usage: $0 [-n RUNS] [-p PLAY_SECONDS] [-i IDLE_SECONDS] [-a AUDIO_DRIVER] [-l WIDTHxHEIGHT|none] [-d DISPLAY] [-s SHOT_DIR] [-c] [RUNTIME_DIR...]"
+while getopts "n:p:i:a:l:d:s:c" opt; do
     case "$opt" in
         n) runs="$OPTARG" ;;
         p) play="$OPTARG" ;;
         i) idle="$OPTARG" ;;
+        a) audio="$OPTARG" ;;
+        l) large="$OPTARG" ;;
+        d) first_display="$OPTARG" ;;
         s) shots="$OPTARG"; mkdir -p "$shots" ;;
         c) check=1 ;;
-        *) echo "usage: $0 [-n RUNS] [-p PLAY_SECONDS] [-i IDLE_SECONDS] [-s SHOT_DIR] [-c] [RUNTIME_DIR]" >&2; exit 2 ;;
+        *) echo "$usage" >&2; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
-runtime="${1:-$root/build/bulwark}"
-[ -x "$runtime/bulwark" ] || { echo "no game at $runtime/bulwark: build first" >&2; exit 2; }
+runtimes=("$@")
+[ ${#runtimes[@]} -gt 0 ] || runtimes=("$root/build/bulwark")
+for r in "${runtimes[@]}"; do
+    [ -x "$r/bulwark" ] || { echo "no game at $r/bulwark: build first" >&2; exit 2; }
+done
+if ! [[ "$runs" =~ ^[1-9][0-9]*$ ]] || { [ "$large" != none ] && ! [[ "$large" =~ ^[0-9]+x[0-9]+$ ]]; }; then
+    echo "$usage" >&2
+    exit 2
+fi
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "$tool is needed (apt-get install xvfb xdotool)" >&2; exit 2; }
 done
+watcher="$root/build/bench/screen_watch"
+[ -x "$watcher" ] || echo "no $watcher (needs libxdamage-dev when built): the menu is not timed as seen" >&2
 
 work="$(mktemp -d)"
 game_pid=""
+watch_pid=""
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+    [ -n "$watch_pid" ] && kill "$watch_pid" 2>/dev/null || true
     stop_xvfb
-    rm -rf "$work"
+    [ -n "${MEASURE_KEEP:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
 
-start_xvfb 90 1024x768x24 "$work/xvfb.log" || { echo "Xvfb did not start" >&2; exit 1; }
-
 now() { date +%s.%N; }
-# CPU time of every live thread of a process, in nanoseconds.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
+# CPU time of every live thread of a process, or of those whose name starts with $2, in
+# nanoseconds.
+cpu_ns() {
+    local t s=0
+    for t in /proc/"$1"/task/*; do
+        [ -z "${2:-}" ] || [[ "$(cat "$t/comm" 2>/dev/null)" == "$2"* ]] || continue
+        s=$((s + $(awk '{ print $1 }' "$t/schedstat" 2>/dev/null || echo 0)))
+    done
+    echo "$s"
+}
+audio_thread=SDLAudio
 status_kb() { awk -v k="$2:" '$1 == k { print $2 }' /proc/"$1"/status; }
 # Waits until the frame log shows screen "$2" at the front after its first "$3" frames;
 # prints the time of that frame.
 front() { wait_front "$@" || { echo "the game never showed the $2" >&2; return 1; }; }
 frames_between() { awk -v a="$2" -v b="$3" '$1 >= a && $1 <= b { n++ } END { print n + 0 }' "$1"; }
-percent() { awk -v ns="$1" -v s="$2" 'BEGIN { printf "%.2f", ns / (s * 1e9) * 100 }'; }
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+percent() { awk -v ns="$1" -v s="$2" 'BEGIN { printf "%.3f", ns / (s * 1e9) * 100 }'; }
+mb() { awk -v k="$1" 'BEGIN { if (k == "n/a") print k; else printf "%.1f", k / 1024 }'; }
+elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
+# Window pixels of a point of the 800 x 600 frame, in a window of $win_w x $win_h scaled sharp.
+at() {
+    awk -v x="$1" -v y="$2" -v w="$win_w" -v h="$win_h" 'BEGIN {
+        s = int(w / 800 < h / 600 ? w / 800 : h / 600); if (s < 1) s = 1
+        printf "%d %d", int((w - 800 * s) / 2) + x * s + int(s / 2), int((h - 600 * s) / 2) + y * s + int(s / 2) }'
+}
+click() {
+    local p
+    read -ra p <<<"$(at "$2" "$3")"
+    xdotool mousemove --window "$1" "${p[0]}" "${p[1]}" click 1
+}
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
-shot() { [ -z "$shots" ] || import -window root "$shots/run$run-$1.png"; }
+shot() { [ -z "$shots" ] || import -window root "$shots/$label-$1.png"; }
 
 # The scripted play: drive about, turning and firing, for `play` seconds.
 play_keys() {
@@ -75,29 +122,52 @@ play_keys() {
     while awk -v t="$(now)" -v e="$end" 'BEGIN { exit !(t < e) }'; do sleep 0.05; done
 }
 
-declare -a r_ready r_menu r_play r_editor r_fps r_hwm r_rss r_threads
-for run in $(seq "$runs"); do
-    dir="$work/run$run"
+# One run of the game in $1 in a window of $win_w x $win_h (on the display started for it);
+# adds its figures to file $2 as one line of name=value pairs, and shows them.
+measure_run() {
+    local runtime="$1" dir="$work/game-$label" log seen=-1 t0 t_menu ready win c0 c1 a0 a1 p0 p1 secs
     cp -r "$runtime" "$dir"
     [ -f "$runtime/../shipped/Settings.ini" ] && cp "$runtime/../shipped/Settings.ini" "$dir/data/"
+    # The window's settings of a run of its own, not the player's.
+    mkdir -p "$dir/config/bulwark"
+    printf 'scale = sharp\nwidth = %s\nheight = %s\nx = 0\ny = 0\n' "$win_w" "$win_h" >"$dir/config/bulwark/display.ini"
     log="$dir/frames.log"
     : >"$log"
+    if [ -x "$watcher" ]; then
+        "$watcher" >"$dir/watch.out" 2>"$dir/watch.err" &
+        watch_pid=$!
+        for _ in $(seq 200); do
+            grep -q watching "$dir/watch.out" && break
+            sleep 0.02
+        done
+    fi
     t0="$(now)"
-    # The window's settings of a run of its own, not the player's.
     XDG_CONFIG_HOME="$dir/config" BULWARK_FRAME_LOG="$log" BULWARK_CHECK_FRAMES="$check" \
-        "$dir/bulwark" >"$dir/game.out" 2>&1 &
+        SDL_AUDIODRIVER="$audio" "$dir/bulwark" >"$dir/game.out" 2>&1 &
     game_pid=$!
     t_menu="$(front "$log" "main menu" 0)"
-    ready=$(awk -v a="$t0" -v b="$t_menu" 'BEGIN { printf "%.3f", b - a }')
+    ready=$(elapsed "$t0" "$t_menu")
     win="$(xdotool search --sync --pid "$game_pid" --name '^Bulwark' | head -1)"
 
-    # The menu, left alone.
+    # The menu, left alone; the screen it shows is the one looked for since the start.
     sleep 1
-    c0=$(cpu_ns "$game_pid"); sleep "$idle"; c1=$(cpu_ns "$game_pid")
-    menu_cpu=$(percent $((c1 - c0)) "$idle")
+    if [ -n "$watch_pid" ]; then
+        kill -USR1 "$watch_pid"
+        wait "$watch_pid" 2>/dev/null || true
+        watch_pid=""
+        local t_seen
+        t_seen="$(sed -n 2p "$dir/watch.out")"
+        if [ -n "$t_seen" ]; then seen=$(elapsed "$t0" "$t_seen"); else cat "$dir/watch.err" >&2; fi
+    fi
+    c0=$(cpu_ns "$game_pid"); a0=$(cpu_ns "$game_pid" "$audio_thread")
+    sleep "$idle"
+    c1=$(cpu_ns "$game_pid"); a1=$(cpu_ns "$game_pid" "$audio_thread")
+    local menu_cpu menu_audio
+    menu_cpu=$(percent $((c1 - c0)) "$idle"); menu_audio=$(percent $((a1 - a0)) "$idle")
     shot menu
 
     # Start Game, the level intro, then level 1 with the keys.
+    local n
     n="$(frames_in "$log")"
     click "$win" 300 220
     # A fresh copy is a newcomer's, asked whether to play on Easy: "Keep Medium". Without the
@@ -107,18 +177,18 @@ for run in $(seq "$runs"); do
     front "$log" "game screen" "$n" >/dev/null
     xdotool windowfocus "$win" 2>/dev/null || true
     sleep 0.3
-    c0=$(cpu_ns "$game_pid"); p0="$(now)"
+    c0=$(cpu_ns "$game_pid"); a0=$(cpu_ns "$game_pid" "$audio_thread"); p0="$(now)"
     play_keys
-    c1=$(cpu_ns "$game_pid"); p1="$(now)"
-    secs=$(awk -v a="$p0" -v b="$p1" 'BEGIN { printf "%.3f", b - a }')
-    play_cpu=$(percent $((c1 - c0)) "$secs")
+    c1=$(cpu_ns "$game_pid"); a1=$(cpu_ns "$game_pid" "$audio_thread"); p1="$(now)"
+    secs=$(elapsed "$p0" "$p1")
+    local play_cpu play_audio hwm rss threads names gl
+    play_cpu=$(percent $((c1 - c0)) "$secs"); play_audio=$(percent $((a1 - a0)) "$secs")
     shot game
-    fps=$(awk -v n="$(frames_between "$log" "$p0" "$p1")" -v s="$secs" 'BEGIN { printf "%.1f", n / s }')
     hwm=$(status_kb "$game_pid" VmHWM)
     rss=$(status_kb "$game_pid" VmRSS)
     threads=$(status_kb "$game_pid" Threads)
-    names=$(cat /proc/"$game_pid"/task/*/comm | sort | uniq -c | awk '{ printf "%s%s x%d", sep, $2, $1; sep = ", " }')
-    gl=$(awk '$6 ~ /libGL|libEGL|libLLVM|_dri\.so|libvulkan/ { print $6 }' /proc/"$game_pid"/maps | sort -u | xargs -r -n1 basename | tr '\n' ' ')
+    names=$(cat /proc/"$game_pid"/task/*/comm | sort | uniq -c | awk '{ printf "%s%s_x%d", sep, $2, $1; sep = "," }')
+    gl=$(awk '$6 ~ /libGL|libEGL|libLLVM|_dri\.so|libvulkan/ { print $6 }' /proc/"$game_pid"/maps | sort -u | xargs -r -n1 basename | tr '\n' ',')
 
     # Exit, "Yes", and from the menu into the map editor, left alone.
     n="$(frames_in "$log")"
@@ -132,29 +202,71 @@ for run in $(seq "$runs"); do
     front "$log" "map editor" "$n" >/dev/null
     sleep 1
     c0=$(cpu_ns "$game_pid"); sleep "$idle"; c1=$(cpu_ns "$game_pid")
+    local editor_cpu
     editor_cpu=$(percent $((c1 - c0)) "$idle")
     shot editor
 
     kill "$game_pid"
     wait "$game_pid" 2>/dev/null || true
     game_pid=""
+    # The log is complete once the game has gone.
+    local fps differed=""
+    fps=$(awk -v n="$(frames_between "$log" "$p0" "$p1")" -v s="$secs" 'BEGIN { printf "%.1f", n / s }')
     if [ "$check" = 1 ]; then
-        echo "run $run: $(grep -c '^frame check' "$dir/game.out" || true) of $(wc -l <"$log") frames differed from a whole redraw"
+        differed="$(grep -c '^frame check' "$dir/game.out" || true)/$(wc -l <"$log")"
     fi
+    local line="seen=$seen ready=$ready menu=$menu_cpu menu_audio=$menu_audio play=$play_cpu"
+    line+=" play_audio=$play_audio fps=$fps editor=$editor_cpu hwm=$hwm rss=$rss threads=$threads"
+    echo "$line" >>"$2"
+    echo "$label: $line names=$names gl=${gl:-none}${differed:+ differed=$differed}"
+    rm -rf "$dir"
+}
 
-    printf 'run %d: menu ready %ss, menu idle %s%%, playing %s%% at %s fps, editor idle %s%%, peak RSS %s MB, RSS %s MB, %s threads (%s), GL libraries: %s\n' \
-        "$run" "$ready" "$menu_cpu" "$play_cpu" "$fps" "$editor_cpu" \
-        "$(awk -v k="$hwm" 'BEGIN { printf "%.1f", k / 1024 }')" \
-        "$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')" "$threads" "$names" "${gl:-none}"
-    r_ready+=("$ready"); r_menu+=("$menu_cpu"); r_play+=("$play_cpu"); r_editor+=("$editor_cpu")
-    r_fps+=("$fps"); r_hwm+=("$hwm"); r_rss+=("$rss"); r_threads+=("$threads")
+median() {
+    printf '%s\n' "$@" | sort -g | awk 'NF { v[++n] = $1 } END {
+        if (n == 0) print "n/a"; else print (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }'
+}
+# The median of figure $1 over the result lines in $2.
+median_of() { median $(tr ' ' '\n' <"$2" | awk -F= -v k="$1" '$1 == k && $2 != -1 { print $2 }'); }
+report() {
+    local f="$1" label="$2"
+    echo "$label, median of $(wc -l <"$f") runs on $(nproc) cores:"
+    echo "  menu seen         $(median_of seen "$f") s (frame log: ready $(median_of ready "$f") s)"
+    echo "  menu idle         $(median_of menu "$f") % of a core (audio thread $(median_of menu_audio "$f") %)"
+    echo "  playing           $(median_of play "$f") % of a core (audio thread $(median_of play_audio "$f") %), $(median_of fps "$f") frames per second"
+    echo "  editor idle       $(median_of editor "$f") % of a core"
+    echo "  peak RSS playing  $(mb "$(median_of hwm "$f")") MB (RSS after play $(mb "$(median_of rss "$f")") MB)"
+    echo "  threads playing   $(median_of threads "$f")"
+}
+
+for i in "${!runtimes[@]}"; do echo "game $i: ${runtimes[i]}"; done
+win_w=800
+win_h=600
+start_xvfb "$first_display" 1024x768x24 "$work/xvfb.log" || { echo "Xvfb did not start" >&2; exit 1; }
+for run in $(seq "$runs"); do
+    for i in "${!runtimes[@]}"; do
+        label="run$run-$i"
+        measure_run "${runtimes[i]}" "$work/results-$i"
+    done
 done
+stop_xvfb
 
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-echo "median of $runs runs on $(nproc) cores:"
-echo "  menu ready        $(median "${r_ready[@]}") s"
-echo "  menu idle         $(median "${r_menu[@]}") % of a core"
-echo "  playing           $(median "${r_play[@]}") % of a core, $(median "${r_fps[@]}") frames per second"
-echo "  editor idle       $(median "${r_editor[@]}") % of a core"
-echo "  peak RSS playing  $(awk -v k="$(median "${r_hwm[@]}")" 'BEGIN { printf "%.1f", k / 1024 }') MB (RSS after play $(awk -v k="$(median "${r_rss[@]}")" 'BEGIN { printf "%.1f", k / 1024 }') MB)"
-echo "  threads playing   $(median "${r_threads[@]}")"
+if [ "$large" != none ]; then
+    win_w="${large%x*}"
+    win_h="${large#*x}"
+    start_xvfb "$first_display" "${large}x24" "$work/xvfb.log" || { echo "Xvfb did not start" >&2; exit 1; }
+    for i in "${!runtimes[@]}"; do
+        label="large-$i"
+        measure_run "${runtimes[i]}" "$work/large-$i"
+    done
+    stop_xvfb
+fi
+
+for i in "${!runtimes[@]}"; do
+    echo
+    report "$work/results-$i" "game $i (${runtimes[i]})"
+    if [ "$large" != none ]; then
+        f="$work/large-$i"
+        echo "  at $large sharp: playing $(median_of play "$f") % of a core (audio thread $(median_of play_audio "$f") %), $(median_of fps "$f") frames per second, peak RSS $(mb "$(median_of hwm "$f")") MB, menu seen $(median_of seen "$f") s"
+    fi
+done

@@ -16,9 +16,13 @@ void ChangedRects::add(const PixelRect& in) {
     // Drawing often goes on inside the box drawn just before.
     if (!rects_.empty() && rects_.back().contains(in)) return;
     PixelRect r = in;
-    // Whether o and r become one: r inside o is answered by the caller first.
+    // Whether o and r become one: when the box round both holds few pixels that neither
+    // does (an eighth of what they cover), as a tank's old and new place. r inside o is
+    // answered by the caller first.
     auto joins = [&](const PixelRect& o) {
-        return r.contains(o) || bounding(r, o).area() <= r.area() + o.area();
+        if (r.contains(o)) return true;
+        const long long covered = r.area() + o.area() - intersection(r, o).area();
+        return bounding(r, o).area() <= covered + covered / 8;
     };
     for (bool merged = true; merged;) {
         merged = false;

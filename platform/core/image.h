@@ -51,9 +51,10 @@ inline PixelRect bounding(const PixelRect& a, const PixelRect& b) {
 }
 
 // The parts of a picture that changed, as a short list of rectangles. A rectangle inside
-// one already listed adds nothing; two that overlap or touch become one when that covers
-// few pixels more than the two do; past `limit` rectangles a new one joins the one it grows
-// least. So the list stays short while a few small changes far apart stay small.
+// one already listed adds nothing; two that overlap or touch become one when the box round
+// them holds few pixels that neither does (an eighth of theirs at most); past `limit`
+// rectangles a new one joins the one it grows least. So the list stays short while a few
+// small changes far apart, or crossing at a corner, stay small.
 class ChangedRects {
   public:
     explicit ChangedRects(int limit = 32) : limit_(limit) {}

@@ -23,8 +23,8 @@ void DrawSurface::make() const {
     kept_.clear();
 }
 
-void DrawSurface::apply(Image& img, const Op& op) {
-    const PixelRect& b = op.box;
+void DrawSurface::apply(Image& img, const Op& op, int dx, int dy) {
+    const PixelRect b{op.box.x + dx, op.box.y + dy, op.box.w, op.box.h};
     switch (op.kind) {
         case Op::Kind::Fill:
             img.fill_rect(b.x, b.y, b.w, b.h, op.colour);
@@ -44,14 +44,51 @@ void DrawSurface::apply(Image& img, const Op& op) {
     }
 }
 
+DrawSurface::Kept DrawSurface::keep(const Op& op) {
+    Kept k{op, nullptr};
+    if (op.picture != nullptr) {
+        k.picture = std::make_shared<const Image>(*op.picture);
+        k.op.picture = k.picture.get();
+    }
+    return k;
+}
+
 const Image& DrawSurface::persistent() const {
     make();
     return persistent_;
 }
 
-const Image& DrawSurface::visible() const {
+void DrawSurface::draw_visible(Image& target, int x, int y) const {
     make();
-    return separate_ ? visible_ : persistent_;
+    target.blit(persistent_, x, y);
+    if (overlay_.empty()) return;
+    // Visible-only drawing stays inside the surface, as it would on a picture of its own.
+    const PixelRect clip = target.clip();
+    const PixelRect inside = intersection(clip, {x, y, width_, height_});
+    if (inside.empty()) return;
+    target.set_clip(inside);
+    for (const Kept& k : overlay_)
+        if (intersection(k.op.box, {inside.x - x, inside.y - y, inside.w, inside.h}).w > 0)
+            apply(target, k.op, x, y);
+    target.set_clip(clip);
+}
+
+Image DrawSurface::visible() const {
+    Image out(width_, height_);
+    draw_visible(out, 0, 0);
+    return out;
+}
+
+std::size_t DrawSurface::bytes_held() const {
+    auto picture_bytes = [](const Image& i) {
+        return static_cast<std::size_t>(i.width()) * static_cast<std::size_t>(i.height()) * 4;
+    };
+    std::size_t n = picture_bytes(persistent_);
+    for (const Kept& k : kept_)
+        if (k.picture) n += picture_bytes(*k.picture);
+    for (const Kept& k : overlay_)
+        if (k.picture) n += picture_bytes(*k.picture);
+    return n;
 }
 
 void DrawSurface::set_scale(float left, float top, float right, float bottom) {
@@ -74,59 +111,38 @@ float DrawSurface::to_user_y(int py) const {
     return top_ + static_cast<float>(py) / scale_y_;
 }
 
-void DrawSurface::begin_draw() {
-    make();
-    if (layer_ == Layer::Persistent) {
-        for (const PixelRect& r : overlay_.rects()) {
-            visible_.blit(persistent_, r.x, r.y, r.w, r.h, r.x, r.y);
-            changes_.add(r);
-        }
-        overlay_.clear();
-    } else if (!separate_) {
-        visible_ = persistent_;
-        separate_ = true;
-    }
-    ++version_;
-}
-
 void DrawSurface::draw(const Op& op) {
     const PixelRect b = intersection(op.box, {0, 0, width_, height_});
+    ++version_;
+    if (layer_ == Layer::VisibleOnly) {
+        overlay_.push_back(keep(op));
+        changes_.add(b);
+        return;
+    }
+    // Persistent drawing takes the visible-only drawing away: the player sees the persistent
+    // picture again where it was.
+    for (const Kept& k : overlay_) changes_.add(intersection(k.op.box, {0, 0, width_, height_}));
+    overlay_.clear();
     const std::size_t bytes =
         op.picture != nullptr
             ? static_cast<std::size_t>(op.picture->width()) * op.picture->height() * 4
             : 0;
-    if (!made_ && layer_ == Layer::Persistent && kept_.size() < KeptDrawings &&
-        kept_bytes_ + bytes <= KeptPictureBytes) {
-        Kept k{op, nullptr};
-        if (op.picture != nullptr) {
-            k.picture = std::make_shared<const Image>(*op.picture);
-            k.op.picture = k.picture.get();
-            kept_bytes_ += bytes;
-        }
-        kept_.push_back(std::move(k));
-        changes_.add(b);
-        ++version_;
-        return;
-    }
-    begin_draw();
-    if (layer_ == Layer::VisibleOnly) {
-        apply(visible_, op);
-        overlay_.add(b);
+    if (!made_ && kept_.size() < KeptDrawings && kept_bytes_ + bytes <= KeptPictureBytes) {
+        kept_.push_back(keep(op));
+        kept_bytes_ += bytes;
     } else {
-        if (separate_) apply(visible_, op);
+        make();
         apply(persistent_, op);
     }
     changes_.add(b);
 }
 
 void DrawSurface::clear() {
-    // Everything is the back colour again: the pictures wait until they are needed.
+    // Everything is the back colour again: the picture waits until it is needed.
     persistent_ = Image();
-    visible_ = Image();
     made_ = false;
     kept_.clear();
     kept_bytes_ = 0;
-    separate_ = false;
     blank_ = back_;
     overlay_.clear();
     changes_.clear();
@@ -172,7 +188,12 @@ void DrawSurface::print_text(const std::string& utf8) {
 }
 
 Colour DrawSurface::read_pixel(float x, float y) const {
-    return visible().pixel(to_px_x(x), to_px_y(y));
+    const int px = to_px_x(x), py = to_px_y(y);
+    if (px < 0 || py < 0 || px >= width_ || py >= height_) return colours::Black;
+    Image one(1, 1);
+    one.set_clip({0, 0, 1, 1});
+    draw_visible(one, -px, -py);
+    return one.pixel(0, 0);
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,19 +13,16 @@ namespace platform {
 
 // A drawing surface: a picture of fixed pixel size addressed in user units.
 //
-// It keeps two pictures. The persistent image holds what stays (the field with its tiles and
-// tanks); the visible image is what the player sees. Drawing on the persistent layer changes
-// both. Drawing on the visible-only layer changes just the visible image, and it lasts until
-// the next drawing on the persistent layer, which first brings the visible image back to the
-// persistent one. So shots drawn on the visible layer are seen for one frame only.
+// It has two layers. The persistent layer holds what stays (the field with its tiles and
+// tanks) in one picture; the visible-only layer holds what is seen until the next drawing on
+// the persistent layer (shots and impacts, seen for one frame). The visible-only drawings are
+// kept as a short list, each with its own rectangle, and drawn over the persistent picture
+// where the surface is shown: no second picture of the whole surface is kept for them.
 //
-// Only what was drawn is brought back: the surface keeps the boxes drawn on the visible-only
-// layer since the last restore. It also keeps the boxes where what the player sees changed,
-// until the window has taken them (changes()). Its pictures are made when first looked at:
-// a surface that is only cleared costs no memory, persistent drawing before that is kept as a
-// list and done then (a screen may draw on a surface long before it is shown, or never), and
-// while nothing has been drawn on the visible-only layer the visible image is the persistent
-// one.
+// The surface keeps the boxes where what the player sees changed, until the window has taken
+// them (changes()). Its picture is made when first looked at: a surface that is only cleared
+// costs no memory, and persistent drawing before that is kept as a list and done then (a
+// screen may draw on a surface long before it is shown, or never).
 class DrawSurface {
   public:
     enum class Layer { Persistent, VisibleOnly };
@@ -69,15 +67,20 @@ class DrawSurface {
     // The colour the player sees at (x, y).
     Colour read_pixel(float x, float y) const;
 
-    const Image& visible() const;
+    // What the player sees, drawn at (x, y) of `target` within its clip.
+    void draw_visible(Image& target, int x, int y) const;
+    // The same as a picture of its own, for looking at it (tests, the map editor's checks).
+    Image visible() const;
     const Image& persistent() const;
+    // Bytes the surface holds for its pictures and kept drawings.
+    std::size_t bytes_held() const;
 
     // Grows with every change; a window composes a new frame only when it moved.
     std::uint64_t version() const { return version_; }
     // Where what the player sees changed since clear_changes(), in pixels of the surface.
     const ChangedRects& changes() const { return changes_; }
     void clear_changes() { changes_.clear(); }
-    // The pictures are in memory (something was drawn or looked at since the last clear).
+    // The picture is in memory (something was drawn or looked at since the last clear).
     bool made() const { return made_; }
 
   private:
@@ -93,24 +96,22 @@ class DrawSurface {
         Op op;
         std::shared_ptr<const Image> picture;  // a copy of the picture drawn, for later
     };
-    static void apply(Image& img, const Op& op);
+    // Draws `op` on `img` with the surface's (0, 0) at (dx, dy).
+    static void apply(Image& img, const Op& op, int dx = 0, int dy = 0);
+    // `op` with a copy of its picture, to be drawn later.
+    static Kept keep(const Op& op);
     void draw(const Op& op);
     void make() const;
-    // Brings the visible image back to the persistent one where visible-only drawing was,
-    // before persistent drawing; makes the visible image before visible-only drawing.
-    void begin_draw();
 
     int width_;
     int height_;
     // Made on demand, filled with `blank_`: the back colour of the last clear.
     mutable Image persistent_;
     mutable bool made_ = false;
-    mutable std::vector<Kept> kept_;  // persistent drawing waiting for the pictures
+    mutable std::vector<Kept> kept_;  // persistent drawing waiting for the picture
     std::size_t kept_bytes_ = 0;
     Colour blank_;
-    Image visible_;
-    bool separate_ = false;  // visible_ is in use: visible-only drawing happened since clear
-    ChangedRects overlay_;   // boxes of visible-only drawing since the last restore
+    std::vector<Kept> overlay_;  // visible-only drawing since the last persistent drawing
     ChangedRects changes_;
     Layer layer_ = Layer::Persistent;
     Colour back_;

@@ -174,16 +174,33 @@ Image TtfFonts::render(const std::string& utf8, const FontSpec& font, Colour col
     return out;
 }
 
+std::size_t TtfFonts::FontHash::operator()(const FontSpec& f) const {
+    std::size_t h = std::hash<std::string>{}(f.family);
+    h = h * 31 + std::hash<float>{}(f.size_pt);
+    return h * 4 + (f.bold ? 2 : 0) + (f.italic ? 1 : 0);
+}
+
+std::size_t TtfFonts::MeasuredHash::operator()(const Measured& m) const {
+    return FontHash{}(m.font) * 131 + std::hash<std::string>{}(m.text);
+}
+
 int TtfFonts::text_width(const std::string& utf8, const FontSpec& font) {
+    if (utf8.empty()) return 0;
+    Measured key{font, utf8};
+    if (auto it = widths_.find(key); it != widths_.end()) return it->second;
     const std::string text = translate_symbols(font.family, utf8);
-    if (text.empty()) return 0;
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(open(font), text.c_str(), &w, &h) != 0) return 0;
+    if (text.empty() || TTF_SizeUTF8(open(font), text.c_str(), &w, &h) != 0) w = 0;
+    if (widths_.size() >= MaxKeptWidths) widths_.clear();
+    widths_.emplace(std::move(key), w);
     return w;
 }
 
 int TtfFonts::line_height(const FontSpec& font) {
-    return TTF_FontHeight(open(font));
+    if (auto it = heights_.find(font); it != heights_.end()) return it->second;
+    const int h = TTF_FontHeight(open(font));
+    heights_.emplace(font, h);
+    return h;
 }
 
 }  // namespace platform::sdl

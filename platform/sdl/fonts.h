@@ -1,8 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/text.h"
@@ -39,7 +41,9 @@ int font_pixel_size(float size_pt);
 
 // The backends' fonts: renders text with SDL2_ttf from faces found through fontconfig. Each
 // face file is opened once and set to the size asked for, so that a screen trying many sizes
-// for its title keeps one face in memory, not one for each size.
+// for its title keeps one face in memory, not one for each size. Widths are kept by font and
+// text, and line heights by font: the screens measure the same captions over and over (to
+// fit, wrap and align them), and shaping a text anew each time costs more than drawing it.
 class TtfFonts : public TextRenderer {
   public:
     explicit TtfFonts(std::vector<FontAlias> aliases = default_font_aliases());
@@ -60,6 +64,9 @@ class TtfFonts : public TextRenderer {
 
     // Face files open at the moment (tests count them).
     std::size_t open_faces() const { return fonts_.size(); }
+    // Widths kept; once there are MaxKeptWidths the next one starts the list afresh.
+    static constexpr std::size_t MaxKeptWidths = 4096;
+    std::size_t kept_widths() const { return widths_.size(); }
 
   private:
     struct Face {
@@ -76,9 +83,22 @@ class TtfFonts : public TextRenderer {
         _TTF_Font* font = nullptr;
         int pixel_size = 0;
     };
+    struct Measured {
+        FontSpec font;
+        std::string text;
+        bool operator==(const Measured&) const = default;
+    };
+    struct FontHash {
+        std::size_t operator()(const FontSpec& f) const;
+    };
+    struct MeasuredHash {
+        std::size_t operator()(const Measured& m) const;
+    };
     std::vector<FontAlias> aliases_;
     std::map<std::string, Face> faces_;
     std::map<std::string, OpenFace> fonts_;  // by file and the style drawn on it
+    std::unordered_map<Measured, int, MeasuredHash> widths_;
+    std::unordered_map<FontSpec, int, FontHash> heights_;
 };
 
 }  // namespace platform::sdl

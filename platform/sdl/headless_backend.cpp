@@ -15,10 +15,10 @@ void HeadlessBackend::resize_window(int, int) {}
 void HeadlessBackend::set_full_screen(bool) {}
 
 // Nothing arrives: the input comes from the App's own calls.
-bool HeadlessBackend::wait_event(ui::InputSink&, double) {
+bool HeadlessBackend::wait_events(ui::InputSink&, double) {
     return false;
 }
-bool HeadlessBackend::poll_event(ui::InputSink&) {
+bool HeadlessBackend::poll_events(ui::InputSink&) {
     return false;
 }
 

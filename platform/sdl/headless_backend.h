@@ -26,8 +26,8 @@ class HeadlessBackend : public MediaBackend {
     void set_full_screen(bool on) override;
     ui::ScreenSize screen_size() const override { return screen_; }
 
-    bool wait_event(ui::InputSink& input, double timeout_seconds) override;
-    bool poll_event(ui::InputSink& input) override;
+    bool wait_events(ui::InputSink& input, double timeout_seconds) override;
+    bool poll_events(ui::InputSink& input) override;
     void present(const Image& frame, std::span<const ui::PixelRect> changed) override;
 
     std::unique_ptr<SoundPlayer> open_sound(const Clock& clock) override;

@@ -106,12 +106,14 @@ bool WindowBackend::open_window(const std::string& title) {
         throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     whole_next_ = true;
     SDL_StartTextInput();
+    display_wait_.emplace(window_);
     pads_ = std::make_unique<GamePads>();
     return true;
 }
 
 void WindowBackend::close_window() {
     pads_.reset();
+    display_wait_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     window_ = nullptr;
@@ -257,45 +259,90 @@ void WindowBackend::read_pads_when_due() {
     pads_->update();
 }
 
-bool WindowBackend::wait_event(ui::InputSink& input, double timeout_seconds) {
-    if (window_ == nullptr) return false;
-    if (audio_) audio_->settle();
-    SDL_Event e;
-    const int timeout_ms =
-        timeout_seconds < 0 ? -1 : static_cast<int>(std::ceil(timeout_seconds * 1000.0));
-    if (!reading_pads()) {
-        const int got = timeout_ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout_ms);
-        if (got == 0) return false;
-        handle_event(e, input);
-        return true;
+namespace {
+
+// Takes the next event SDL has queued, without asking the display for more.
+bool next_queued(SDL_Event& e) {
+    return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+}  // namespace
+
+bool WindowBackend::wait_for(SDL_Event& e, std::int64_t ms) {
+    if (!display_wait_ || !display_wait_->available()) {
+        if (ms < 0) return SDL_WaitEvent(&e) != 0;
+        if (ms == 0) return SDL_PollEvent(&e) != 0;
+        return SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::int64_t>(ms, INT32_MAX))) !=
+               0;
     }
-    // SDL waits on the window alone; the wait is cut short where the pads are due to be read.
-    // What reading them brings is in SDL's queue, where the next wait finds it at once.
+    // SDL is left to read the display at least this often, for the work it does then (keeping
+    // the screen saver away, a signal turned into a quit).
+    constexpr std::int64_t PumpMs = 1000;
+    if (next_queued(e)) return true;
+    const std::uint64_t now = SDL_GetTicks64();
+    const auto pump_in =
+        static_cast<std::int64_t>(pumped_at_ + PumpMs > now ? pumped_at_ + PumpMs - now : 0);
+    const bool came = display_wait_->wait(ms < 0 ? pump_in : std::min(ms, pump_in));
+    if (!came && (ms >= 0 && ms <= pump_in)) return false;
+    SDL_PumpEvents();
+    pumped_at_ = SDL_GetTicks64();
+    return next_queued(e);
+}
+
+bool WindowBackend::wait_for_event(SDL_Event& e, double timeout_seconds) {
+    const std::int64_t timeout_ms =
+        timeout_seconds < 0 ? -1 : static_cast<std::int64_t>(std::ceil(timeout_seconds * 1000.0));
+    if (!reading_pads() || !pads_->any_open()) {
+        // One wait, cut short only when it is time to look for a pad plugged in.
+        std::int64_t ms = timeout_ms;
+        if (reading_pads()) {
+            const std::uint64_t now = SDL_GetTicks64(), due = pads_read_at_ + PadLookMs;
+            const auto look = static_cast<std::int64_t>(due > now ? due - now : 0);
+            ms = ms < 0 ? look : std::min(ms, look);
+        }
+        const bool got = wait_for(e, ms);
+        read_pads_when_due();
+        return got || next_queued(e);
+    }
+    // A pad is open: SDL waits on the window alone, so the wait goes in slices that end where
+    // the pads are due to be read. What reading them brings is then in SDL's queue.
     const std::uint64_t end =
-        SDL_GetTicks64() + static_cast<std::uint64_t>(std::max(timeout_ms, 0));
+        SDL_GetTicks64() + static_cast<std::uint64_t>(std::max<std::int64_t>(timeout_ms, 0));
     for (;;) {
         read_pads_when_due();
+        if (next_queued(e)) return true;
         const std::uint64_t now = SDL_GetTicks64();
-        const std::uint64_t due = pads_read_at_ + pad_interval();
-        std::uint64_t slice = due > now ? due - now : 0;
-        if (timeout_ms >= 0) slice = std::min(slice, end > now ? end - now : 0);
-        const int got =
-            slice == 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(slice));
-        if (got != 0) {
-            handle_event(e, input);
-            return true;
-        }
-        if (timeout_ms >= 0 && SDL_GetTicks64() >= end) return false;
+        if (timeout_ms >= 0 && now >= end) return false;
+        std::uint64_t slice =
+            pads_read_at_ + pad_interval() - std::min(now, pads_read_at_ + pad_interval());
+        if (timeout_ms >= 0) slice = std::min(slice, end - now);
+        if (wait_for(e, static_cast<std::int64_t>(std::max<std::uint64_t>(slice, 1)))) return true;
     }
 }
 
-bool WindowBackend::poll_event(ui::InputSink& input) {
+bool WindowBackend::wait_events(ui::InputSink& input, double timeout_seconds) {
     if (window_ == nullptr) return false;
+    if (audio_) audio_->settle();
+    SDL_Event e;
+    if (!wait_for_event(e, timeout_seconds)) return false;
+    // The wait took in all the display had: hand over the rest of SDL's queue as it stands.
+    do {
+        handle_event(e, input);
+    } while (!input.closing() && next_queued(e));
+    return true;
+}
+
+bool WindowBackend::poll_events(ui::InputSink& input) {
+    if (window_ == nullptr) return false;
+    SDL_PumpEvents();
     read_pads_when_due();
     SDL_Event e;
-    if (!SDL_PollEvent(&e)) return false;
-    handle_event(e, input);
-    return true;
+    bool any = false;
+    while (!input.closing() && next_queued(e)) {
+        handle_event(e, input);
+        any = true;
+    }
+    return any;
 }
 
 // ----------------------------------------------------------------------------------- frames
@@ -364,6 +411,14 @@ bool WindowBackend::audio_available() const {
 
 void WindowBackend::beep() {
     if (audio_) audio_->beep();
+}
+
+void WindowBackend::give_back_memory() {
+#ifdef __GLIBC__
+    // The C library keeps freed memory inside its heap for the next allocation; the pages
+    // of the holes that start-up and a screen's pictures left go back to the system.
+    malloc_trim(0);
+#endif
 }
 
 std::unique_ptr<ui::Backend> window_backend(WindowOptions options) {

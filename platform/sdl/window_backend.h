@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "platform/sdl/display_wait.h"
 #include "platform/sdl/media_backend.h"
 
 struct SDL_Window;
@@ -54,8 +56,8 @@ class WindowBackend : public MediaBackend {
     void set_scale_mode(ui::ScaleMode mode) override;
     ui::ScreenSize screen_size() const override;
 
-    bool wait_event(ui::InputSink& input, double timeout_seconds) override;
-    bool poll_event(ui::InputSink& input) override;
+    bool wait_events(ui::InputSink& input, double timeout_seconds) override;
+    bool poll_events(ui::InputSink& input) override;
     void present(const Image& frame, std::span<const ui::PixelRect> changed) override;
     // The SDL window (tests read back what it shows), nullptr before open_window.
     SDL_Window* sdl_window() const { return window_; }
@@ -63,9 +65,15 @@ class WindowBackend : public MediaBackend {
     std::unique_ptr<SoundPlayer> open_sound(const Clock& clock) override;
     bool audio_available() const override;
     void beep() override;
+    void give_back_memory() override;
 
   private:
     void handle_event(const SDL_Event& e, ui::InputSink& input);
+    // Waits for the next event, reading the pads when they are due; false at the timeout.
+    bool wait_for_event(SDL_Event& e, double timeout_seconds);
+    // Waits up to `ms` milliseconds (without end when negative) for the display's next
+    // event.
+    bool wait_for(SDL_Event& e, std::int64_t ms);
     bool reading_pads() const;
     // Milliseconds between two readings of the pads.
     std::uint64_t pad_interval() const;
@@ -77,6 +85,8 @@ class WindowBackend : public MediaBackend {
     std::unique_ptr<GamePads> pads_;  // with the window
     std::uint64_t pads_read_at_ = 0;  // SDL ticks
     SDL_Window* window_ = nullptr;
+    std::optional<DisplayWait> display_wait_;  // with the window
+    std::uint64_t pumped_at_ = 0;              // SDL ticks when SDL last read the display
     bool video_ = false;
     // The window surface last presented to and its size: another one (the window was
     // resized) gets the whole frame and its bars.

@@ -597,7 +597,8 @@ void App::press_key(int key_code, int shift) {
 
 // ----------------------------------------------------------------------------------- frames
 
-bool App::frame_pending() const {
+bool App::frame_pending() {
+    settle_looks();
     if (full_ || !damage_.empty()) return true;
     std::uint64_t v = 0;
     for (const Form* f : forms_)
@@ -607,6 +608,10 @@ bool App::frame_pending() const {
 
 void App::damage(const PixelRect& r) {
     damage_.add(intersection(r, WholeFrame));
+}
+
+void App::settle_looks() {
+    for (Form* f : forms_) f->settle_looks();
 }
 
 void App::collect_surface_changes() {
@@ -660,6 +665,38 @@ void App::compose_rect(Image& target, const PixelRect& r) {
     target.clear_clip();
 }
 
+void App::compose_changes(const PixelRect& r) {
+    // A large rectangle (a screen's dialog, a whole panel) is taken as it stands: comparing
+    // pays off for the many small ones of play, where a sprite drawn again where it stood, or
+    // a box around a thin change, would send pixels that did not change.
+    constexpr long long MostCompared = 1 << 13;
+    if (r.area() > MostCompared) {
+        compose_rect(frame_, r);
+        last_changed_.add(r);
+        return;
+    }
+    before_.resize(static_cast<std::size_t>(r.area()));
+    auto row = [&](int y) { return frame_.data() + static_cast<std::ptrdiff_t>(y) * LogicalWidth; };
+    for (int y = 0; y < r.h; ++y)
+        std::copy_n(row(r.y + y) + r.x, r.w, before_.data() + static_cast<std::ptrdiff_t>(y) * r.w);
+    compose_rect(frame_, r);
+    int x0 = r.right(), x1 = r.x, y0 = r.bottom(), y1 = r.y;
+    for (int y = 0; y < r.h; ++y) {
+        const std::uint32_t* now = row(r.y + y) + r.x;
+        const std::uint32_t* was = before_.data() + static_cast<std::ptrdiff_t>(y) * r.w;
+        int first = 0;
+        while (first < r.w && now[first] == was[first]) ++first;
+        if (first == r.w) continue;
+        int last = r.w - 1;
+        while (now[last] == was[last]) --last;
+        x0 = std::min(x0, r.x + first);
+        x1 = std::max(x1, r.x + last + 1);
+        y0 = std::min(y0, r.y + y);
+        y1 = r.y + y + 1;
+    }
+    if (x1 > x0) last_changed_.add({x0, y0, x1 - x0, y1 - y0});
+}
+
 const Image& App::compose() {
     std::uint64_t v = 0;
     for (const Form* f : forms_)
@@ -667,30 +704,53 @@ const Image& App::compose() {
     seen_version_ = v;
     ++frames_;
 
+    settle_looks();
+    // A full-size screen was shown: what the hidden ones hold goes before the screen now in
+    // front reads its own pictures, so that two screens' pictures are never held at once.
+    const bool releasing = release_pending_;
+    if (releasing) release_hidden_forms();
     collect_surface_changes();
     last_composed_.clear();
+    last_changed_.clear();
     if (full_) {
         compose_rect(frame_, WholeFrame);
         last_composed_.add(WholeFrame);
+        last_changed_.add(WholeFrame);
     } else {
-        for (const PixelRect& r : damage_.rects()) compose_rect(frame_, r);
+        for (const PixelRect& r : damage_.rects()) compose_changes(r);
         last_composed_.add_all(damage_);
         if (frame_check_) check_frame();
     }
-    unpresented_.add_all(last_composed_);
+    unpresented_.add_all(last_changed_);
     damage_.clear();
     full_ = false;
-    // The screen now shown has taken what it shares with the hidden ones.
-    if (release_pending_) release_hidden_forms();
+    // What the hidden screens held, and what reading the new one's pictures took for a
+    // while, is free now.
+    if (releasing && release_hidden_) backend_->give_back_memory();
     return frame_;
 }
 
 void App::release_hidden_forms() {
     release_pending_ = false;
     if (!release_hidden_) return;
+    // A picture file that a shown screen shows too is kept, to be shared rather than read
+    // again.
+    std::vector<const std::string*> shown_files;
+    for (const Form* f : forms_)
+        if (f->visible_)
+            for (const auto& c : f->controls_)
+                if (const auto* p = dynamic_cast<const Picture*>(c.get()); p && !p->file().empty())
+                    shown_files.push_back(&p->file());
+    auto shown = [&](const Control& c) {
+        const auto* p = dynamic_cast<const Picture*>(&c);
+        return p != nullptr && !p->file().empty() &&
+               std::any_of(shown_files.begin(), shown_files.end(),
+                           [&](const std::string* file) { return *file == p->file(); });
+    };
     for (Form* f : forms_)
         if (!f->visible_)
-            for (const auto& c : f->controls_) c->release_memory();
+            for (const auto& c : f->controls_)
+                if (!shown(*c)) c->release_memory();
 }
 
 void App::check_frame() {
@@ -719,8 +779,9 @@ void App::check_frame() {
                  "at %d, %d\n",
                  static_cast<unsigned long long>(frames_), static_cast<unsigned long long>(differ),
                  first_x, first_y);
-    // Go on from the right picture, so that one miss is reported once.
+    // Go on from the right picture, so that one miss is reported once, and show it.
     frame_ = check_frame_;
+    last_changed_.add(WholeFrame);
 }
 
 void App::present() {
@@ -735,8 +796,11 @@ void App::present() {
 }
 
 // One line a frame: wall-clock seconds, how many rectangles went to the window, how many
-// pixels they hold and the name of the front screen.
+// pixels they hold and the name of the front screen. The lines go to the file when the front
+// screen changes and otherwise a few times a second, so that keeping the log costs the game
+// little of what it measures.
 void App::log_frame(std::span<const PixelRect> changed) {
+    constexpr double FlushSeconds = 0.25;
     const double now =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     long long area = 0;
@@ -744,9 +808,13 @@ void App::log_frame(std::span<const PixelRect> changed) {
     const Form* front = nullptr;
     for (const Form* f : forms_)
         if (f->visible_) front = f;
-    std::fprintf(frame_log_, "%.6f %zu %lld %s\n", now, changed.size(), area,
-                 front != nullptr ? front->name().c_str() : "-");
-    std::fflush(frame_log_);
+    const std::string& name = front != nullptr ? front->name() : "-";
+    std::fprintf(frame_log_, "%.6f %zu %lld %s\n", now, changed.size(), area, name.c_str());
+    if (name != logged_front_ || now - log_flushed_at_ >= FlushSeconds) {
+        std::fflush(frame_log_);
+        logged_front_ = name;
+        log_flushed_at_ = now;
+    }
 }
 
 void App::update_window() {
@@ -815,8 +883,7 @@ void App::set_scale_mode(ScaleMode mode) {
 // ------------------------------------------------------------------------------------- loop
 
 void App::do_events() {
-    while (backend_->poll_event(*this)) {
-    }
+    backend_->poll_events(*this);
     run_due_timers();
     run_posted();
     update_window();
@@ -825,6 +892,7 @@ void App::do_events() {
 void App::run() {
     if (headless_) return;
     running_ = !quit_requested_;  // the window may have been closed during start-up
+    in_loop_ = true;
     InputSink& input = *this;
     for (;;) {
         run_posted();
@@ -832,13 +900,11 @@ void App::run() {
             std::any_of(forms_.begin(), forms_.end(), [](const Form* f) { return f->loaded(); });
         if (!running_ || !any_loaded) break;
         update_window();
-        if (backend_->wait_event(input, next_timer_wait())) {
-            while (running_ && backend_->poll_event(input)) {
-            }
-        }
+        backend_->wait_events(input, next_timer_wait());
         run_due_timers();
     }
     running_ = false;
+    in_loop_ = false;
 }
 
 }  // namespace platform::ui

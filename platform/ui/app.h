@@ -63,13 +63,15 @@ class App : private InputSink {
                                                 std::string* error = nullptr);
 
     // What hidden screens hold and can make again (their text, stretched pictures and
-    // pictures read from files) is let go once another full-size screen has been drawn, and
-    // a picture read for a hidden screen with the next frame. On unless turned off.
+    // pictures read from files) is let go when another full-size screen is shown, before it
+    // reads its own pictures (a file it shows too is kept, to be shared), and a picture read
+    // for a hidden screen with the next frame. On unless turned off.
     void set_release_hidden(bool on) { release_hidden_ = on; }
 
-    // The event loop: waits for the next event or the next timer due, never spins, and
-    // composes a frame only when something changed. Returns when the window is closed,
-    // quit() is called or no form is loaded any more.
+    // The event loop: waits once for the next events or the next timer due, handles every
+    // event that came, runs the timers due and composes a frame only when something changed;
+    // it never spins. Returns when the window is closed, quit() is called or no form is
+    // loaded any more.
     void run();
     void quit() { running_ = false; }
     bool quit_requested() const { return quit_requested_; }
@@ -88,7 +90,7 @@ class App : private InputSink {
     // painting order); showing, hiding or moving a screen draws the whole frame.
     const Image& compose();
     // Something changed since the last composed frame.
-    bool frame_pending() const;
+    bool frame_pending();
     // Composes and shows the frame now.
     void paint_now();
     // What refresh() does: paints now, unless a frame went to the window less than a
@@ -103,6 +105,10 @@ class App : private InputSink {
     std::uint64_t frames_composed() const { return frames_; }
     // The rectangles the last compose drew (the whole frame when it drew everything).
     std::span<const PixelRect> last_composed() const { return last_composed_.rects(); }
+    // Where the pixels of the last compose differ from the frame before: in each rectangle
+    // drawn, the box round the pixels that changed. Only these go to the window; a compose
+    // that changed no pixel sends nothing.
+    std::span<const PixelRect> last_changed() const { return last_changed_.rects(); }
 
     // The frame check: each compose that draws only what changed also composes the whole
     // frame and compares every pixel; a difference is counted and written to stderr. Off
@@ -134,6 +140,7 @@ class App : private InputSink {
     void key_up(int key_code, int shift = 0) override;
     void text_input(const std::string& utf8) override;
     int buttons_held() const override { return buttons_; }
+    bool closing() const override { return in_loop_ && !running_; }
 
     // Game pads (pad.h), from the backend or a test. A button goes to the key form's on_pad
     // handler when it has one; otherwise the directions stand for the arrow keys, South for
@@ -210,10 +217,15 @@ class App : private InputSink {
     void hide_notice();
     void draw_notice(Image& target) const;
 
+    // Reports the rectangles of the controls whose look changed since the last frame.
+    void settle_looks();
     // Collects the changes of the drawing surfaces (those of hidden forms are dropped).
     void collect_surface_changes();
     // Paints `r` of `target` as the frame shows it; the whole frame when `r` is.
     void compose_rect(Image& target, const PixelRect& r);
+    // Paints `r` of the frame and adds the box round the pixels that changed to
+    // last_changed_.
+    void compose_changes(const PixelRect& r);
     void check_frame();
     void release_hidden_forms();
     // Shows what changed since the frame was last shown (all of it after an expose).
@@ -228,6 +240,8 @@ class App : private InputSink {
     // BULWARK_FRAME_LOG names a file that gets a line for every frame presented (see
     // scripts/measure.sh); null when the variable is not set.
     std::FILE* frame_log_ = nullptr;
+    std::string logged_front_;   // the front screen of the last line written out
+    double log_flushed_at_ = 0;  // wall-clock seconds
 
     Clock& clock_;
     std::unique_ptr<Backend> backend_;
@@ -256,9 +270,11 @@ class App : private InputSink {
     bool full_ = true;         // the next compose draws the whole frame
     ChangedRects damage_{48};  // what the next compose draws
     ChangedRects last_composed_{48};
-    ChangedRects unpresented_{48};  // composed, not shown in the window yet
-    bool present_whole_ = false;    // the window needs the whole frame (uncovered, resized)
-    double last_present_ = -1e9;    // clock time of the last present
+    ChangedRects last_changed_{48};
+    std::vector<std::uint32_t> before_;  // a rectangle of the frame as it was, to compare
+    ChangedRects unpresented_{48};       // composed, not shown in the window yet
+    bool present_whole_ = false;         // the window needs the whole frame (uncovered, resized)
+    double last_present_ = -1e9;         // clock time of the last present
     bool frame_check_ = false;
     bool release_hidden_ = true;
     bool release_pending_ = false;  // a full-size form was shown: release the hidden ones
@@ -275,6 +291,7 @@ class App : private InputSink {
     double notice_until_ = 0;  // clock time it goes
     std::uint64_t frames_ = 0;
     bool running_ = false;
+    bool in_loop_ = false;  // run() is running
     bool quit_requested_ = false;
     bool fullscreen_ = false;
     PixelRect windowed_;  // the window's place and size when it last went full screen

@@ -51,6 +51,8 @@ class InputSink {
     virtual void pad_connected(int pad, const std::string& name, bool connected) = 0;
     // The buttons the toolkit counts as held; the mouse stays with the window while any is.
     virtual int buttons_held() const = 0;
+    // The event loop is ending: events still waiting are left where they are.
+    virtual bool closing() const = 0;
     // The player closed the window.
     virtual void close_requested() = 0;
     // The window was uncovered, resized or restored: present the frame again.
@@ -84,11 +86,13 @@ class Backend {
     // The screen the window stands on, in pixels.
     virtual ScreenSize screen_size() const = 0;
 
-    // Events. wait_event waits up to `timeout_seconds` (without end when negative) for the
-    // next event and hands it to `input`; poll_event hands over one that is waiting. Both
-    // answer whether there was one.
-    virtual bool wait_event(InputSink& input, double timeout_seconds) = 0;
-    virtual bool poll_event(InputSink& input) = 0;
+    // Events. wait_events waits up to `timeout_seconds` (without end when negative) for an
+    // event, then hands `input` that one and every other that is waiting by then, without
+    // asking the system again; the event loop calls it once for each time it wakes.
+    // poll_events asks the system once and hands over what is waiting. Both answer whether
+    // there was any, and stop handing over once `input` is closing.
+    virtual bool wait_events(InputSink& input, double timeout_seconds) = 0;
+    virtual bool poll_events(InputSink& input) = 0;
 
     // Shows a composed frame (LogicalWidth x LogicalHeight), letterboxed to the window in the
     // scale mode last set (ScaleMode::Sharp until then).
@@ -103,6 +107,9 @@ class Backend {
     virtual bool audio_available() const = 0;
     // The system beep.
     virtual void beep() = 0;
+    // The App has let go of much (the pictures of the screens it hid): memory freed since
+    // may go back to the system.
+    virtual void give_back_memory() {}
     // Decodes a BMP, JPEG or PNG file (chosen by its ending). On failure `error` names the
     // file and the problem.
     virtual std::optional<Image> load_picture(const std::string& path, std::string* error) = 0;

@@ -21,6 +21,22 @@ Image transparent(int w, int h) {
     return img;
 }
 
+// The box round the pixels of `img` that are not fully transparent.
+PixelRect ink_box(const Image& img) {
+    int x0 = img.width(), x1 = 0, y0 = img.height(), y1 = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const std::uint32_t* row = img.data() + static_cast<std::ptrdiff_t>(y) * img.width();
+        for (int x = 0; x < img.width(); ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x + 1);
+            y0 = std::min(y0, y);
+            y1 = y + 1;
+        }
+    }
+    return x1 > x0 ? PixelRect{x0, y0, x1 - x0, y1 - y0} : PixelRect{};
+}
+
 // Inside a rounded rectangle of size w x h and corner radius r (pixel centres).
 bool in_round_rect(double x, double y, double w, double h, double r) {
     if (x < 0 || y < 0 || x > w || y > h) return false;
@@ -107,6 +123,12 @@ void Control::changed() {
     if (shown()) form_.damage(drawn_rect());
 }
 
+void Control::look_changed() {
+    if (look_pending_) return;
+    look_pending_ = true;
+    form_.restyled_.push_back(this);
+}
+
 void Control::damage_all() {
     form_.damage(drawn_rect());
     for (Control* c : children_) c->damage_all();
@@ -115,13 +137,27 @@ void Control::damage_all() {
 // ------------------------------------------------------------------------------------ Label
 
 Label::Label(Form& form, std::string name, TwipRect bounds, std::string caption, Control* parent)
-    : Control(form, std::move(name), bounds, parent), caption_(std::move(caption)) {
+    : Control(form, std::move(name), bounds, parent) {
+    look_.caption = std::move(caption);
+    shown_ = look_;
     auto_size_ = bounds.width == 0 || bounds.height == 0;
     if (auto_size_) fit_to_caption();
 }
 
-void Label::invalidate() {
+bool Label::Look::operator==(const Look& o) const {
+    return caption == o.caption && fore == o.fore && back == o.back && opaque == o.opaque &&
+           font == o.font && align == o.align && halo_on == o.halo_on &&
+           (!halo_on || halo == o.halo);
+}
+
+void Label::resized() {
     cached_ = false;
+    changed();
+}
+
+void Label::settle_look() {
+    if (look_ == shown_) return;
+    shown_ = look_;
     changed();
 }
 
@@ -131,90 +167,79 @@ void Label::release_memory() {
 }
 
 Label& Label::set_caption(std::string c) {
-    if (c == caption_) return *this;
-    caption_ = std::move(c);
+    if (c == look_.caption) return *this;
+    look_.caption = std::move(c);
     if (auto_size_) fit_to_caption();
-    invalidate();
+    look_changed();
     return *this;
 }
 
 Label& Label::set_fore_colour(Colour c) {
-    if (c != fore_) {
-        fore_ = c;
-        invalidate();
-    }
+    look_.fore = c;
+    look_changed();
     return *this;
 }
 
 Label& Label::set_back_colour(Colour c) {
-    if (c != back_) {
-        back_ = c;
-        invalidate();
-    }
+    look_.back = c;
+    look_changed();
     return *this;
 }
 
 Label& Label::set_halo(Colour c) {
-    if (!halo_on_ || halo_ != c) {
-        halo_on_ = true;
-        halo_ = c;
-        invalidate();
-    }
+    look_.halo_on = true;
+    look_.halo = c;
+    look_changed();
     return *this;
 }
 
 Label& Label::clear_halo() {
-    if (halo_on_) {
-        halo_on_ = false;
-        invalidate();
-    }
+    look_.halo_on = false;
+    look_changed();
     return *this;
 }
 
 Label& Label::set_opaque(bool o) {
-    if (o != opaque_) {
-        opaque_ = o;
-        invalidate();
-    }
+    look_.opaque = o;
+    look_changed();
     return *this;
 }
 
 Label& Label::set_font(const FontSpec& f) {
-    if (!(f == font_)) {
-        font_ = f;
-        if (auto_size_) fit_to_caption();
-        invalidate();
-    }
+    if (f == look_.font) return *this;
+    look_.font = f;
+    if (auto_size_) fit_to_caption();
+    look_changed();
     return *this;
 }
 
 Label& Label::set_alignment(Align a) {
-    if (a != align_) {
-        align_ = a;
-        invalidate();
-    }
+    look_.align = a;
+    look_changed();
     return *this;
 }
 
 Label& Label::set_auto_size(bool a) {
     auto_size_ = a;
     if (a) fit_to_caption();
-    invalidate();
+    cached_ = false;
+    changed();
     return *this;
 }
 
 void Label::fit_to_caption() {
     FontLibrary& f = app().fonts();
+    const std::string& caption = look_.caption;
     int w = 0, n = 0;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t nl = caption_.find('\n', start);
-        w = std::max(w, f.text_width(caption_.substr(start, nl - start), font_));
+        const std::size_t nl = caption.find('\n', start);
+        w = std::max(w, f.text_width(caption.substr(start, nl - start), look_.font));
         ++n;
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
-    const int h = f.line_height(font_) * n;
+    const int h = f.line_height(look_.font) * n;
     TwipRect r = bounds();
     r.width = twips_from_px(w);
     r.height = twips_from_px(h);
@@ -223,17 +248,18 @@ void Label::fit_to_caption() {
 
 std::vector<std::string> Label::lines() {
     FontLibrary& f = app().fonts();
+    const std::string& caption = look_.caption;
     const int width = form_rect().w;
     std::vector<std::string> out;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t nl = caption_.find('\n', start);
-        std::string para = caption_.substr(start, nl - start);
+        const std::size_t nl = caption.find('\n', start);
+        std::string para = caption.substr(start, nl - start);
         if (!para.empty() && para.back() == '\r') para.pop_back();
         if (auto_size_) {
             out.push_back(std::move(para));
         } else {
-            for (std::string& line : wrap_words(f, para, font_, width))
+            for (std::string& line : wrap_words(f, para, look_.font, width))
                 out.push_back(std::move(line));
         }
         if (nl == std::string::npos) break;
@@ -249,37 +275,46 @@ Colour disabled_colour(Colour fore) {
 
 void Label::draw(Image& target, int x, int y) {
     const PixelRect r = form_rect();
-    if (!cached_ || cached_enabled_ != enabled() || cache_.width() != r.w ||
-        cache_.height() != r.h) {
+    if (!cached_ || cached_enabled_ != enabled() || !(drawn_ == look_) || cached_w_ != r.w ||
+        cached_h_ != r.h) {
         FontLibrary& f = app().fonts();
+        const FontSpec& font = look_.font;
         cache_ = transparent(r.w, r.h);
-        if (opaque_) cache_.fill(back_);
-        const int lh = f.line_height(font_);
+        if (look_.opaque) cache_.fill(look_.back);
+        const int lh = f.line_height(font);
         int ty = 0;
         for (const std::string& line : lines()) {
             if (!line.empty()) {
-                const int w = f.text_width(line, font_);
+                const int w = f.text_width(line, font);
                 int tx = 0;
-                if (align_ == Align::Centre) tx = (r.w - w) / 2;
-                if (align_ == Align::Right) tx = r.w - w;
+                if (look_.align == Align::Centre) tx = (r.w - w) / 2;
+                if (look_.align == Align::Right) tx = r.w - w;
                 if (enabled()) {
-                    if (halo_on_) {
-                        const Image glow = f.render(line, font_, halo_);
+                    if (look_.halo_on) {
+                        const Image glow = f.render(line, font, look_.halo);
                         for (int dy = -1; dy <= 1; ++dy)
                             for (int dx = -1; dx <= 1; ++dx)
                                 if (dx != 0 || dy != 0) cache_.blend(glow, tx + dx, ty + dy, 150);
                     }
-                    cache_.blend(f.render(line, font_, fore_), tx, ty);
+                    cache_.blend(f.render(line, font, look_.fore), tx, ty);
                 } else {
-                    cache_.blend(f.render(line, font_, disabled_colour(fore_)), tx, ty);
+                    cache_.blend(f.render(line, font, disabled_colour(look_.fore)), tx, ty);
                 }
             }
             ty += lh;
         }
+        // A clear label keeps only the box round its letters: the rest draws nothing.
+        const PixelRect ink = look_.opaque ? cache_.bounds() : ink_box(cache_);
+        if (!(ink == cache_.bounds())) cache_ = cache_.sub_image(ink.x, ink.y, ink.w, ink.h);
+        cache_x_ = ink.x;
+        cache_y_ = ink.y;
+        cached_w_ = r.w;
+        cached_h_ = r.h;
         cached_ = true;
         cached_enabled_ = enabled();
+        drawn_ = look_;
     }
-    target.blend(cache_, x, y);
+    target.blend(cache_, x + cache_x_, y + cache_y_);
 }
 
 // ---------------------------------------------------------------------------------- Picture
@@ -601,7 +636,7 @@ void Surface::draw(Image& target, int x, int y) {
         const PixelRect r = form_rect();
         target.outline_rect(x, y, r.w, r.h, border_colour_);
     }
-    target.blit(canvas_->visible(), x + b, y + b);
+    canvas_->draw_visible(target, x + b, y + b);
 }
 
 float Surface::units_x(int px) const {

@@ -144,6 +144,12 @@ class Control {
     // Its pixels are to be drawn again (when it is shown).
     void changed();
     virtual void resized() {}
+    // How it looks may have changed: settle_look() runs once before the next frame is
+    // composed, to compare its look with the one the frame shows and report its rectangle
+    // only when they differ. So a setting changed and changed back between two frames, or
+    // set to what it was, draws nothing.
+    void look_changed();
+    virtual void settle_look() {}
 
   private:
     friend class Form;
@@ -158,6 +164,7 @@ class Control {
     std::vector<Control*> children_;
     bool visible_ = true;
     bool enabled_ = true;
+    bool look_pending_ = false;  // waiting in its form's list for settle_look()
 };
 
 // A text label: caption, colours, font, alignment, transparent or opaque back. Text wraps
@@ -168,17 +175,17 @@ class Label : public Control {
   public:
     Label(Form& form, std::string name, TwipRect bounds, std::string caption, Control* parent);
 
-    const std::string& caption() const { return caption_; }
+    const std::string& caption() const { return look_.caption; }
     Label& set_caption(std::string c);
-    Colour fore_colour() const { return fore_; }
+    Colour fore_colour() const { return look_.fore; }
     Label& set_fore_colour(Colour c);
-    Colour back_colour() const { return back_; }
+    Colour back_colour() const { return look_.back; }
     Label& set_back_colour(Colour c);
-    bool opaque() const { return opaque_; }
+    bool opaque() const { return look_.opaque; }
     Label& set_opaque(bool o);  // false (the default): the back is transparent
-    const FontSpec& font() const { return font_; }
+    const FontSpec& font() const { return look_.font; }
     Label& set_font(const FontSpec& f);
-    Align alignment() const { return align_; }
+    Align alignment() const { return look_.align; }
     Label& set_alignment(Align a);
     bool auto_size() const { return auto_size_; }
     Label& set_auto_size(bool a);
@@ -186,7 +193,7 @@ class Label : public Control {
     // off by default. It does not change the caption's colour.
     Label& set_halo(Colour c);
     Label& clear_halo();
-    bool has_halo() const { return halo_on_; }
+    bool has_halo() const { return look_.halo_on; }
 
     void draw(Image& target, int x, int y) override;
 
@@ -196,22 +203,31 @@ class Label : public Control {
     void release_memory() override;
 
   private:
-    void invalidate();
+    // Everything the label's pixels follow from, besides its size and enabled state.
+    struct Look {
+        std::string caption;
+        Colour fore = system_colours::WindowText;
+        Colour back = rgb(192, 192, 192);
+        bool opaque = false;
+        FontSpec font;
+        Align align = Align::Left;
+        bool halo_on = false;
+        Colour halo = colours::White;  // looked at only while halo_on
+        bool operator==(const Look& o) const;
+    };
     void fit_to_caption();
-    void resized() override { invalidate(); }
+    void resized() override;
+    void settle_look() override;
 
-    std::string caption_;
-    Colour fore_ = system_colours::WindowText;
-    Colour back_ = rgb(192, 192, 192);
-    bool opaque_ = false;
-    FontSpec font_;
-    Align align_ = Align::Left;
+    Look look_;   // as set
+    Look shown_;  // as the frame was last told
+    Look drawn_;  // as cache_ holds it
     bool auto_size_ = false;
-    bool halo_on_ = false;
-    Colour halo_ = colours::White;
     bool cached_ = false;
     bool cached_enabled_ = true;
-    Image cache_;
+    int cached_w_ = 0, cached_h_ = 0;  // the label's size when cache_ was made
+    Image cache_;                      // what it draws, from (cache_x_, cache_y_) of the label
+    int cache_x_ = 0, cache_y_ = 0;
 };
 
 // A picture stretched to the control (or drawn at its natural size when stretch is off).

@@ -105,6 +105,15 @@ void Form::damage(const PixelRect& r) {
     app_.damage(intersection({fr.x + r.x, fr.y + r.y, r.w, r.h}, fr));
 }
 
+void Form::settle_looks() {
+    // settle_look() reports rectangles and never adds to the list.
+    for (Control* c : restyled_) {
+        c->look_pending_ = false;
+        c->settle_look();
+    }
+    restyled_.clear();
+}
+
 void Form::set_caption(std::string c) {
     caption_ = std::move(c);
     if (visible_) app_.update_title();

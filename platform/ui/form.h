@@ -145,6 +145,8 @@ class Form {
     void changed();
     // A rectangle of the form (its pixels) is to be drawn again.
     void damage(const PixelRect& r);
+    // Runs settle_look() of the controls whose look may have changed since the last frame.
+    void settle_looks();
 
     App& app_;
     std::string name_;
@@ -162,6 +164,7 @@ class Form {
     std::vector<std::unique_ptr<Control>> controls_;
     std::vector<Control*> top_level_;
     std::vector<Surface*> surfaces_;  // whose drawing the frame follows
+    std::vector<Control*> restyled_;  // waiting for settle_look()
     std::vector<std::unique_ptr<Timer>> timers_;
 };
 

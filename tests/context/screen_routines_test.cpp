@@ -43,6 +43,7 @@ class ScreenRoutinesTest : public testing::Test {
         platform::ui::Control& field() override { throw std::logic_error("not used"); }
         bool play_replay(const std::string&, std::string*) override { return false; }
         std::string take_note_for_menu() override { return {}; }
+        void play_net_game(const context::NetGameRequest&) override {}
         Form f;
     };
     struct EditorStandIn : MapEditorPort {
@@ -412,48 +413,6 @@ class FixedWidthText : public platform::TextRenderer {
     int line_height(const platform::FontSpec&) override { return 12; }
 };
 
-TEST(WrapText, BreaksAtSpacesToTheWidth) {
-    FixedWidthText text;
-    const platform::FontSpec ten = platform::ui::arial(10);
-    struct Case {
-        const char* text;
-        int width;
-        LongWords long_words;
-        std::vector<std::string> lines;
-    };
-    const Case cases[] = {
-        {"", 100, LongWords::Overflow, {}},
-        {"", 100, LongWords::Break, {}},
-        {"short", 100, LongWords::Overflow, {"short"}},
-        {"short", 100, LongWords::Break, {"short"}},
-        // Ten letters to a line; the space at each break is dropped.
-        {"one two three four", 100, LongWords::Overflow, {"one two", "three four"}},
-        {"one two three four", 100, LongWords::Break, {"one two", "three four"}},
-        {"the map was not saved", 80, LongWords::Overflow, {"the map", "was not", "saved"}},
-        {"the map was not saved", 80, LongWords::Break, {"the map", "was not", "saved"}},
-        // A word wider than the line: alone on its line, or broken where the line is full.
-        {"cannot write /home/player/maps/x.map",
-         100,
-         LongWords::Overflow,
-         {"cannot", "write", "/home/player/maps/x.map"}},
-        {"cannot write /home/player/maps/x.map",
-         100,
-         LongWords::Break,
-         {"cannot", "write", "/home/play", "er/maps/x.", "map"}},
-        {"abcdefghijklmnopqrstuvwxy", 100, LongWords::Break, {"abcdefghij", "klmnopqrst", "uvwxy"}},
-        // Spaces that are not at a break are kept.
-        {"a  b", 100, LongWords::Overflow, {"a  b"}},
-        {"a  b", 100, LongWords::Break, {"a  b"}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(wrap_text(text, c.text, ten, c.width, c.long_words), c.lines)
-            << '"' << c.text << "\" at " << c.width
-            << (c.long_words == LongWords::Break ? " breaking" : " overflowing");
-        for (const std::string& line : wrap_text(text, c.text, ten, c.width, LongWords::Break))
-            EXPECT_LE(text.text_width(line, ten), c.width) << line;
-    }
-}
-
 // With ten points a byte, the ellipsis ("…", three bytes) is 30 pixels wide.
 TEST(CutToWidth, KeepsWhatFitsAndCutsWholeCharactersBeforeAnEllipsis) {
     FixedWidthText text;
@@ -622,7 +581,7 @@ TEST_F(ScreenTest, FittedTextIsReadInFullInsideTheLabel) {
         std::istringstream caption(message.caption());
         for (std::string para; std::getline(caption, para);)
             for (const std::string& line :
-                 wrap_text(text, para, message.font(), 100, LongWords::Overflow))
+                 platform::ui::wrap_words(text, para, message.font(), 100))
                 EXPECT_LE(text.text_width(line, message.font()), 100) << c.text << ": " << line;
     }
 }

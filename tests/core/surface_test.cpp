@@ -236,6 +236,11 @@ TEST(ChangedRects, KeepsAShortListThatCoversEveryChange) {
         {"corner to corner",
          {{0, 0, 10, 10}, {10, 10, 10, 10}},
          {{0, 0, 10, 10}, {10, 10, 10, 10}}},
+        {"overlapping at a corner: the box round them would add a sixth",
+         {{0, 0, 28, 28}, {10, 10, 28, 28}},
+         {{0, 0, 28, 28}, {10, 10, 28, 28}}},
+        {"overlapping nearly whole: one box", {{0, 0, 28, 28}, {2, 2, 28, 28}}, {{0, 0, 30, 30}}},
+        {"a thin strip along a box: one box", {{0, 0, 28, 28}, {0, 28, 28, 3}}, {{0, 0, 28, 31}}},
         {"a merge that then holds another",
          {{0, 0, 10, 10}, {20, 0, 10, 10}, {5, 0, 20, 10}},
          {{0, 0, 30, 10}}},
@@ -383,15 +388,27 @@ TEST(DrawSurface, ItsPicturesAreMadeWhenFirstLookedAt) {
     EXPECT_EQ(s.persistent().pixel(4, 4), rgb(1, 2, 3));
     EXPECT_EQ(s.width_px(), 700);
     EXPECT_EQ(s.height_px(), 588);
-    // Without visible-only drawing there is one picture: the visible one is the persistent.
-    EXPECT_EQ(&s.visible(), &s.persistent());
+    // One picture of the surface is held, whatever is drawn on the visible-only layer: a shot
+    // is kept with its own few pixels, not with a second picture of the whole surface.
+    const std::size_t one_picture = 700u * 588u * 4u;
+    EXPECT_EQ(s.bytes_held(), one_picture);
     s.set_layer(DrawSurface::Layer::VisibleOnly);
     s.set_point(6, 6, rgb(9, 9, 9));
-    EXPECT_NE(&s.visible(), &s.persistent());
-    // Visible-only drawing makes the pictures at once.
-    DrawSurface t(10, 10);
+    s.draw_picture(Image(10, 10, rgb(250, 250, 0)), 20, 20);
+    EXPECT_EQ(s.bytes_held(), one_picture + 10u * 10u * 4u);
+    EXPECT_EQ(s.read_pixel(6, 6), rgb(9, 9, 9));
+    EXPECT_EQ(s.persistent().pixel(6, 6), rgb(8, 9, 10));
+    s.set_layer(DrawSurface::Layer::Persistent);
+    s.set_point(1, 1, rgb(1, 1, 1));  // takes the visible-only drawing away
+    EXPECT_EQ(s.bytes_held(), one_picture);
+    EXPECT_EQ(s.read_pixel(6, 6), rgb(8, 9, 10));
+    // Visible-only drawing on a surface not yet made leaves it so until it is looked at.
+    DrawSurface t(10, 10, rgb(5, 5, 5));
     t.set_layer(DrawSurface::Layer::VisibleOnly);
     t.set_point(1, 1, rgb(1, 1, 1));
+    EXPECT_FALSE(t.made());
+    EXPECT_EQ(t.read_pixel(1, 1), rgb(1, 1, 1));
+    EXPECT_EQ(t.read_pixel(2, 2), rgb(5, 5, 5));
     EXPECT_TRUE(t.made());
 }
 

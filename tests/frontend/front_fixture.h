@@ -84,8 +84,14 @@ class FakeGame : public context::GameScreenPort {
         return true;
     }
     std::string take_note_for_menu() override { return std::exchange(note_for_menu, {}); }
+    // A net game asked for is kept; the screen shows, as the real one does.
+    void play_net_game(const context::NetGameRequest& request) override {
+        net_games.push_back(request);
+        form_.show();
+    }
 
     int loads = 0;
+    std::vector<context::NetGameRequest> net_games;
     std::vector<std::string> replays;  // the files asked to be played
     std::string replay_problem;        // why the next replay is refused; empty: played
     std::string note_for_menu;

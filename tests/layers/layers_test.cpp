@@ -16,20 +16,22 @@ namespace {
 namespace fs = std::filesystem;
 
 // What each folder may include of the project, besides itself. The order is the layers' own:
-// platform/core <- engine <- context <- game, maps <- frontend.
+// platform/core <- engine <- net, context <- game, maps <- frontend.
 const std::map<std::string, std::set<std::string>>& allowed() {
     static const std::map<std::string, std::set<std::string>> table = {
         {"platform/core", {}},
         {"platform/ui", {"platform/core"}},
         {"platform/sdl", {"platform/core", "platform/ui"}},
         {"engine", {"platform/core"}},
+        {"net", {"engine", "platform/core"}},
         {"context", {"engine", "platform/core", "platform/ui"}},
-        {"game", {"context", "engine", "platform/core", "platform/ui"}},
+        {"game", {"context", "engine", "net", "platform/core", "platform/ui"}},
         {"maps", {"context", "engine", "platform/core", "platform/ui"}},
-        {"frontend", {"game", "maps", "context", "engine", "platform/core", "platform/ui"}},
+        {"frontend", {"game", "maps", "context", "engine", "net", "platform/core", "platform/ui"}},
         {"tools", {"engine", "context", "platform/core", "platform/sdl"}},
-        {"bench", {"engine", "context", "platform/core", "platform/ui", "platform/sdl", "tests"}},
-        {"fuzz", {"engine", "context", "game", "maps", "platform/core", "platform/sdl"}},
+        {"bench",
+         {"engine", "context", "net", "platform/core", "platform/ui", "platform/sdl", "tests"}},
+        {"fuzz", {"engine", "context", "game", "maps", "net", "platform/core", "platform/sdl"}},
     };
     return table;
 }
@@ -52,6 +54,11 @@ const std::set<std::string>& test_only_headers() {
 // The system headers that only the SDL backend may include.
 bool is_backend_header(const std::string& header) {
     return header.rfind("SDL", 0) == 0 || header.rfind("fontconfig/", 0) == 0;
+}
+
+// ENet's headers, which only the net library includes.
+bool is_network_header(const std::string& header) {
+    return header.rfind("enet/", 0) == 0;
 }
 
 // The project folder a header lives in ("engine", "platform/ui", ...), or "" for none.
@@ -110,6 +117,8 @@ std::vector<std::string> violations(const fs::path& root) {
                 if (inc.system) {
                     if (is_backend_header(inc.header) && !backend_ok)
                         out.push_back(where + ": only platform/sdl talks to SDL");
+                    if (is_network_header(inc.header) && folder != "net")
+                        out.push_back(where + ": only net talks to ENet");
                     continue;
                 }
                 if (test_only_headers().count(inc.header) != 0 && folder != "bench") {
@@ -134,8 +143,8 @@ TEST(Layers, EveryIncludeFollowsTheLayerTable) {
 }
 
 // The check itself, on a small tree of its own: a lower layer reaching up, a screen reaching
-// SDL and the allowed includes.
-TEST(Layers, TheCheckFindsAnUpwardIncludeAndSdlOutsideTheBackend) {
+// SDL or ENet, and the allowed includes.
+TEST(Layers, TheCheckFindsAnUpwardIncludeAndSdlOrEnetOutsideTheirLayers) {
     const fs::path root =
         fs::temp_directory_path() / ("bulwark-layers-" + std::to_string(::getpid()));
     fs::remove_all(root);
@@ -151,6 +160,8 @@ TEST(Layers, TheCheckFindsAnUpwardIncludeAndSdlOutsideTheBackend) {
     put("maps/map_editor.cpp", "#include \"engine/battle_internals.h\"\n");
     put("bench/tick_bench.cpp", "#include \"engine/battle_internals.h\"\n");
     put("engine/battle_internals.h", "#include \"engine/battle.h\"\n");
+    put("net/enet_link.cpp", "#include <enet/enet.h>\n#include \"engine/battle.h\"\n");
+    put("tools/lobby.cpp", "#include <enet/enet.h>\n#include \"net/match.h\"\n");
     const std::vector<std::string> bad = violations(root);
     fs::remove_all(root);
     EXPECT_EQ(bad, (std::vector<std::string>{
@@ -160,6 +171,8 @@ TEST(Layers, TheCheckFindsAnUpwardIncludeAndSdlOutsideTheBackend) {
                        "game/game_screen.cpp:1 includes <SDL.h>: only platform/sdl talks to SDL",
                        "maps/map_editor.cpp:1 includes \"engine/battle_internals.h\": only "
                        "the tests and benchmarks open it",
+                       "tools/lobby.cpp:1 includes <enet/enet.h>: only net talks to ENet",
+                       "tools/lobby.cpp:2 includes \"net/match.h\": tools may not use net",
                    }));
 }
 

@@ -42,21 +42,26 @@ class ScriptedWindow : public platform::sdl::HeadlessBackend {
     void set_title(const std::string& title) override { titles.push_back(title); }
     void move_window(int x, int y) override { moves.emplace_back(x, y); }
     void set_full_screen(bool on) override { full_screen.push_back(on); }
-    bool wait_event(InputSink& input, double) override {
+    // Every event left in the script is waiting.
+    bool wait_events(InputSink& input, double) override {
+        ++waits;
         if (events.empty()) {
             // The loop would wait for ever on a fake clock: end it, and say so.
             ADD_FAILURE() << "the loop waited with no event left in the script";
             input.close_requested();
             return true;
         }
-        return poll_event(input);
+        return poll_events(input);
     }
-    bool poll_event(InputSink& input) override {
-        if (events.empty()) return false;
-        Event e = std::move(events.front());
-        events.pop_front();
-        e(input);
-        return true;
+    bool poll_events(InputSink& input) override {
+        bool any = false;
+        while (!events.empty() && !input.closing()) {
+            Event e = std::move(events.front());
+            events.pop_front();
+            e(input);
+            any = true;
+        }
+        return any;
     }
     void present(const Image& frame, std::span<const PixelRect> changed) override {
         presented.push_back({frame, {changed.begin(), changed.end()}});
@@ -74,6 +79,7 @@ class ScriptedWindow : public platform::sdl::HeadlessBackend {
     std::vector<Presented> presented;
     std::vector<std::string> pictures_asked;
     int beeps = 0;
+    int waits = 0;
 };
 
 class ScriptedApp : public testing::Test {
@@ -134,10 +140,14 @@ TEST_F(ScriptedApp, TheLoopHandsTheWindowsEventsToTheFormsUntilTheWindowCloses) 
         },
         [](InputSink& in) { in.key_down(platform::vk::Escape, ShiftMask); },
         [](InputSink& in) { in.close_requested(); },
+        [](InputSink& in) { in.key_down(platform::vk::Return, 0); },
     };
     app.run();
-    EXPECT_TRUE(window.events.empty());
     EXPECT_TRUE(app.quit_requested());
+    // Everything that was waiting came in one wake of the loop, up to the close; what came
+    // after it is left.
+    EXPECT_EQ(window.waits, 1);
+    EXPECT_EQ(window.events.size(), 1u);
     EXPECT_EQ(log, (std::vector<std::string>{"click", "key 27 1"}));
     EXPECT_FALSE(window.presented.empty());  // the first frame went up before waiting
 }

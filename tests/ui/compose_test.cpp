@@ -46,6 +46,41 @@ bool covers(std::span<const PixelRect> rects, const PixelRect& r) {
     return false;
 }
 
+// Every pixel where two frames differ lies in one of the rectangles.
+bool covers_changes(std::span<const PixelRect> rects, const Image& a, const Image& b) {
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.raw(x, y) != b.raw(x, y) && !covers(rects, {x, y, 1, 1})) return false;
+    return true;
+}
+
+// The box round the pixels where two frames differ.
+PixelRect difference(const Image& a, const Image& b) {
+    PixelRect box;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.raw(x, y) != b.raw(x, y)) box = platform::bounding(box, {x, y, 1, 1});
+    return box;
+}
+
+// The backend's fonts, counting the texts drawn.
+class CountingFonts final : public platform::TextRenderer {
+  public:
+    explicit CountingFonts(platform::TextRenderer& fonts) : fonts_(fonts) {}
+    Image render(const std::string& utf8, const platform::FontSpec& font, Colour c) override {
+        ++rendered;
+        return fonts_.render(utf8, font, c);
+    }
+    int text_width(const std::string& utf8, const platform::FontSpec& font) override {
+        return fonts_.text_width(utf8, font);
+    }
+    int line_height(const platform::FontSpec& font) override { return fonts_.line_height(font); }
+    int rendered = 0;
+
+  private:
+    platform::TextRenderer& fonts_;
+};
+
 // The window as a list of what it was sent.
 class RecordingWindow : public platform::sdl::HeadlessBackend {
   public:
@@ -57,8 +92,10 @@ class RecordingWindow : public platform::sdl::HeadlessBackend {
         ++decoded;
         return HeadlessBackend::load_picture(path, error);
     }
+    FontLibrary& fonts() override { return counting; }
     std::vector<std::vector<PixelRect>> presents;
     int decoded = 0;
+    CountingFonts counting{HeadlessBackend::fonts()};
 };
 
 // A screen laid out like the game screen: a background picture under everything, the
@@ -227,6 +264,44 @@ TEST_F(PartialFrames, EachChangeIsDrawnInItsOwnRectanglesAndMatchesAWholeRedraw)
     EXPECT_TRUE(partial == app.compose());
 }
 
+TEST_F(PartialFrames, ALabelSetToHowItLooksDrawsNothingAndATrueChangeStillShows) {
+    // Each step ends with the label as the frame shows it, however it got there: a value set
+    // again every tick, a font set to the table's size and shrunk back to fit, a highlight
+    // moved off and back between two frames.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> back_as_it_was = {
+        {"the same caption", [&] { lives->set_caption("2"); }},
+        {"a font set and set back", [&] { level->set_font(arial(14)).set_font(arial(12)); }},
+        {"a colour and back",
+         [&] { level->set_fore_colour(rgb(0, 255, 0)).set_fore_colour(rgb(255, 255, 128)); }},
+        {"a glow on and off", [&] { level->set_halo(rgb(200, 200, 255)).clear_halo(); }},
+        {"the back made clear and opaque again",
+         [&] { level->set_opaque(false).set_opaque(true); }},
+        {"centred and back to the left",
+         [&] { level->set_alignment(Align::Centre).set_alignment(Align::Left); }},
+    };
+    for (const Step& s : back_as_it_was) {
+        const int rendered = window.counting.rendered;
+        s.change();
+        EXPECT_FALSE(app.frame_pending()) << s.what;
+        app.compose();
+        EXPECT_TRUE(app.last_composed().empty()) << s.what;
+        EXPECT_EQ(window.counting.rendered, rendered) << s.what;
+    }
+
+    // A change that stays is drawn, and so is going back once the frame has shown it.
+    level->set_font(arial(14)).set_fore_colour(rgb(0, 255, 0));
+    app.compose();
+    EXPECT_TRUE(covers(app.last_composed(), level->form_rect()));
+    level->set_font(arial(12)).set_fore_colour(rgb(255, 255, 128));
+    app.compose();
+    EXPECT_TRUE(covers(app.last_composed(), level->form_rect()));
+    EXPECT_EQ(app.frame_check_mismatches(), 0u);
+}
+
 TEST_F(PartialFrames, DialogsAndScreenSwitchesDrawTheWholeFrameTheirOwnChangesOnlyTheirs) {
     Form about(app, "about", 3630, 3270);
     Label& credit = about.add_label("credit", tw(240, 240), "Made here");
@@ -275,21 +350,46 @@ TEST_F(PartialFrames, TheWindowIsSentWhatChangedAndTheWholeFrameWhenUncovered) {
     app.do_events();
     EXPECT_EQ(window.presents.size(), 1u);  // nothing changed: nothing is sent
 
+    // The window gets the box round the pixels that changed in each rectangle drawn.
+    Image before = app.compose();
     lives->set_caption("3");
     field->canvas().set_point(20, 20, rgb(1, 2, 3));
     app.do_events();
     ASSERT_EQ(window.presents.size(), 2u);
-    EXPECT_TRUE(covers(window.presents.back(), lives->form_rect()));
+    EXPECT_TRUE(covers_changes(window.presents.back(), before, app.compose()));
     EXPECT_TRUE(covers(window.presents.back(), {1 + 560, 6 + 560, 1, 1}));
-    EXPECT_LT(area(window.presents.back()), 2000);
+    EXPECT_LT(area(window.presents.back()), lives->form_rect().area() + 1);
 
     // Composed twice before the window is painted: it gets both changes.
+    before = app.compose();
     lives->set_caption("4");
     app.compose();
     level->set_caption("Level: 2");
     app.paint_now();
-    EXPECT_TRUE(covers(window.presents.back(), lives->form_rect()));
-    EXPECT_TRUE(covers(window.presents.back(), level->form_rect()));
+    EXPECT_TRUE(covers_changes(window.presents.back(), before, app.compose()));
+
+    // Drawing that leaves every pixel as it was (a tank drawn again where it stands) is
+    // composed but sends nothing; a box drawn over a small change sends that change alone.
+    auto& canvas = field->canvas();
+    const std::size_t sent = window.presents.size();
+    canvas.fill_box(4, 4, 4.98f, 4.98f, rgb(20, 40, 20));
+    app.do_events();
+    EXPECT_FALSE(app.last_composed().empty());
+    EXPECT_TRUE(app.last_changed().empty());
+    EXPECT_EQ(window.presents.size(), sent);
+    canvas.fill_box(4, 4, 4.2f, 4.2f, rgb(200, 0, 0));
+    app.compose();
+    canvas.fill_box(4, 4, 4.98f, 4.98f, rgb(0, 0, 200));
+    app.do_events();
+    ASSERT_EQ(window.presents.size(), sent + 1);
+    EXPECT_EQ(window.presents.back(), (std::vector<PixelRect>{{1 + 112, 6 + 112, 28, 28}}));
+    before = app.compose();
+    canvas.fill_box(4, 4, 4.98f, 4.98f, rgb(0, 0, 200));  // the same again
+    canvas.fill_box(4.5f, 4.5f, 4.7f, 4.6f, rgb(0, 200, 0));
+    app.do_events();
+    ASSERT_EQ(window.presents.size(), sent + 2);
+    EXPECT_EQ(window.presents.back(), (std::vector<PixelRect>{difference(before, app.compose())}));
+    EXPECT_EQ(app.frame_check_mismatches(), 0u);
 
     app.toggle_fullscreen();
     app.do_events();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/clock.h"
+#include "platform/core/utf8.h"
 #include "platform/sdl/headless_backend.h"
 #include "platform/sdl/image_io.h"
 #include "platform/ui/app.h"
@@ -159,23 +160,63 @@ class TenPixelsALetter final : public platform::TextRenderer {
 TEST(WordWrap, BreaksAParagraphAtSpacesToTheWidth) {
     TenPixelsALetter fonts;
     using Lines = std::vector<std::string>;
+    constexpr LongWords Overflow = LongWords::Overflow, Break = LongWords::Break;
     struct Case {
         const char* paragraph;
         int width;
+        LongWords long_words;
         Lines lines;
     };
     for (const Case& c : {
-             Case{"short one", 90, {"short one"}},
-             Case{"  kept as it is ", 160, {"  kept as it is "}},
-             Case{"", 0, {""}},
-             Case{"one two three", 70, {"one two", "three"}},
-             Case{"one two three", 50, {"one", "two", "three"}},
-             Case{"a enormous b", 30, {"a", "enormous", "b"}},
-             Case{"one two ", 50, {"one", "two"}},
+             Case{"short one", 90, Overflow, {"short one"}},
+             Case{"short", 100, Break, {"short"}},
+             // A paragraph that fits stands as it is.
+             Case{"  kept as it is ", 160, Overflow, {"  kept as it is "}},
+             Case{"  kept as it is ", 160, Break, {"  kept as it is "}},
+             Case{"", 0, Overflow, {""}},
+             Case{"", 100, Break, {""}},
+             // The space at each break is dropped; the others are kept.
+             Case{"one two three", 70, Overflow, {"one two", "three"}},
+             Case{"one two three", 50, Overflow, {"one", "two", "three"}},
+             Case{"one two three four", 100, Overflow, {"one two", "three four"}},
+             Case{"one two three four", 100, Break, {"one two", "three four"}},
+             Case{"the map was not saved", 80, Overflow, {"the map", "was not", "saved"}},
+             Case{"the map was not saved", 80, Break, {"the map", "was not", "saved"}},
+             Case{"one two ", 50, Overflow, {"one", "two"}},
+             Case{"a  b", 100, Break, {"a  b"}},
+             // A word wider than the line: alone on its line, or broken where the line is full.
+             Case{"a enormous b", 30, Overflow, {"a", "enormous", "b"}},
+             Case{"cannot write /home/player/maps/x.map",
+                  100,
+                  Overflow,
+                  {"cannot", "write", "/home/player/maps/x.map"}},
+             Case{"cannot write /home/player/maps/x.map",
+                  100,
+                  Break,
+                  {"cannot", "write", "/home/play", "er/maps/x.", "map"}},
+             Case{"abcdefghijklmnopqrstuvwxy", 100, Break, {"abcdefghij", "klmnopqrst", "uvwxy"}},
          }) {
-        SCOPED_TRACE(c.paragraph);
-        EXPECT_EQ(wrap_words(fonts, c.paragraph, arial(8), c.width), c.lines);
+        SCOPED_TRACE(std::string(c.paragraph) + " at " + std::to_string(c.width) +
+                     (c.long_words == Break ? " breaking" : " overflowing"));
+        EXPECT_EQ(wrap_words(fonts, c.paragraph, arial(8), c.width, c.long_words), c.lines);
+        if (c.width == 0) continue;
+        for (const std::string& line : wrap_words(fonts, c.paragraph, arial(8), c.width, Break))
+            EXPECT_LE(fonts.text_width(line, arial(8)), c.width) << line;
     }
+}
+
+TEST(WordWrap, ABrokenWordIsCutBetweenCharactersNeverInsideOne) {
+    TenPixelsALetter fonts;  // ten pixels a byte: "ä" and "Ж" are two bytes each
+    const std::string path = "/home/jörg/Карты/level.map";
+    std::string joined;
+    for (const std::string& line : wrap_words(fonts, path, arial(8), 50, LongWords::Break)) {
+        EXPECT_LE(fonts.text_width(line, arial(8)), 50) << line;
+        // Every line is whole UTF-8: it starts with no byte that carries on a character.
+        ASSERT_FALSE(line.empty());
+        EXPECT_FALSE(platform::utf8::continues(line.front())) << line;
+        joined += line;
+    }
+    EXPECT_EQ(joined, path);
 }
 
 TEST_F(Drawing, AutoSizedLabelFitsItsCaption) {

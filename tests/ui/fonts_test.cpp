@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/sdl/fonts.h"
 #include "platform/ui/controls.h"
@@ -119,6 +120,38 @@ TEST(Fonts, OneFaceServesEverySizeAndDrawsAsIfOpenedAtThatSize) {
     }
     shared.render("Game Over", arial(72, true), ink);  // another file: a face of its own
     EXPECT_EQ(shared.open_faces(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Fonts, AKeptWidthIsTheWidthOfThatVeryFontAndText) {
+    // Fonts that differ in one part each, and texts that differ in one letter: a width kept
+    // under too short a key would be given for the wrong one.
+    const std::vector<platform::FontSpec> fonts = {arial(12),
+                                                   arial(12.75f),
+                                                   arial(12, true),
+                                                   arial(12, false, true),
+                                                   font("Comic Sans MS", 12),
+                                                   font("Wingdings 3", 12)};
+    const std::vector<std::string> texts = {"Destroyed", "Destroyer", "0/20", "p", "W W"};
+    TtfFonts kept;
+    for (int pass = 0; pass < 2; ++pass)  // the second pass answers from what was kept
+        for (const platform::FontSpec& f : fonts)
+            for (const std::string& t : texts) {
+                TtfFonts fresh;
+                EXPECT_EQ(kept.text_width(t, f), fresh.text_width(t, f))
+                    << f.family << " " << f.size_pt << " " << f.bold << f.italic << " " << t;
+                EXPECT_EQ(kept.line_height(f), fresh.line_height(f)) << f.family << f.size_pt;
+            }
+    EXPECT_EQ(kept.kept_widths(), fonts.size() * texts.size());
+    // Texts typed one after another do not keep memory without end.
+    for (std::size_t i = 0; i <= TtfFonts::MaxKeptWidths; ++i)
+        kept.text_width("name " + std::to_string(i), arial(12));
+    EXPECT_LE(kept.kept_widths(), TtfFonts::MaxKeptWidths);
+    EXPECT_EQ(kept.text_width("Destroyed", arial(12, true)),
+              TtfFonts().text_width("Destroyed", arial(12, true)));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ class PadLog final : public InputSink {
     void key_up(int, int) override {}
     void text_input(const std::string&) override {}
     int buttons_held() const override { return 0; }
+    bool closing() const override { return false; }
     void close_requested() override {}
     void exposed() override {}
     void pad_button(int pad, PadButton button, bool down) override {
@@ -66,7 +67,7 @@ class Pads : public testing::Test {
     }
     // Lets the window read the pads and hand over what they did.
     Lines settle() {
-        while (window.wait_event(log, 0.05)) {
+        while (window.wait_events(log, 0.05)) {
         }
         return log.take();
     }
