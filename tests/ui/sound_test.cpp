@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -20,11 +23,11 @@ namespace {
 
 using namespace platform::sdl;
 
-// A mono 16-bit wave file of `seconds` of a quiet tone.
-std::string write_wav(const std::string& name, double seconds) {
+// A mono 16-bit wave file of these samples at 22050 Hz.
+std::string write_wav(const std::string& name, const std::vector<std::int16_t>& samples) {
     const std::string path = testsupport::own_temp_path(name);
     const std::uint32_t rate = 22050;
-    const auto frames = static_cast<std::uint32_t>(seconds * rate);
+    const auto frames = static_cast<std::uint32_t>(samples.size());
     std::ofstream f(path, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
@@ -40,8 +43,19 @@ std::string write_wav(const std::string& name, double seconds) {
     u16(16);
     f.write("data", 4);
     u32(frames * 2);
-    for (std::uint32_t i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>((i % 50) * 40));
+    for (std::int16_t v : samples) u16(static_cast<std::uint16_t>(v));
     return path;
+}
+
+// `seconds` of a quiet saw tone.
+std::vector<std::int16_t> saw(double seconds, int step = 40) {
+    std::vector<std::int16_t> s(static_cast<std::size_t>(seconds * 22050));
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<std::int16_t>((i % 50) * step);
+    return s;
+}
+
+std::string write_wav(const std::string& name, double seconds) {
+    return write_wav(name, saw(seconds));
 }
 
 TEST(SoundPlayer, ReportsLengthAndPositionOfTheClipOnTheClock) {
@@ -139,14 +153,85 @@ TEST(SoundPlayer, AnythingButAWaveFileIsRefusedAtOnceNamingIt) {
 
 namespace {
 
-// SDL's disk driver writes what the device would play to a file: the clip must be there,
-// sample for sample, after the silence before it started.
-TEST(SoundPlayer, TheClipReachesTheDeviceAsItIs) {
-    const std::string out = testsupport::own_temp_path("sound_out.raw");
-    std::remove(out.c_str());
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    std::vector<std::uint8_t> expected;
+// SDL's disk driver writes what the device plays to a file, in real time: through it the
+// tests hear the device. Each opening of the device starts the file afresh.
+class DiskAudio : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        out_ = testsupport::own_temp_path("sound_out.raw");
+        std::remove(out_.c_str());
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", out_.c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::remove(out_.c_str());
+    }
+
+    // The samples written since the device last opened, left and right in turn.
+    std::vector<std::int16_t> output() const {
+        std::ifstream f(out_, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(f)),
+                                      std::istreambuf_iterator<char>());
+        std::vector<std::int16_t> s(bytes.size() / 2);
+        std::memcpy(s.data(), bytes.data(), s.size() * 2);
+        return s;
+    }
+    // Waits until the device has closed after its silence (at most a few seconds).
+    static bool rests(const Audio& audio) {
+        for (int i = 0; i < 300 && audio.device_open(); ++i) SDL_Delay(10);
+        return !audio.device_open();
+    }
+    // SDL's audio threads in this process.
+    static int audio_threads() {
+        int n = 0;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            std::getline(comm, name);
+            n += name.rfind("SDLAudio", 0) == 0;
+        }
+        return n;
+    }
+
+    std::string out_;
+    platform::FakeClock clock_;
+};
+
+// Where the output first sounds, as a stereo frame.
+std::size_t first_sound(const std::vector<std::int16_t>& s, std::size_t channels) {
+    const auto at = std::find_if(s.begin(), s.end(), [](std::int16_t v) { return v != 0; });
+    return static_cast<std::size_t>(at - s.begin()) / channels;
+}
+
+// The output holds `mono` on both channels from where it first sounds, each sample within
+// `tolerance`, and nothing but silence after it when `then_silence`.
+void expect_heard(const std::vector<std::int16_t>& out, const std::vector<std::int16_t>& mono,
+                  int tolerance = 0, bool then_silence = true) {
+    const std::size_t lead = first_sound(mono, 1);
+    ASSERT_LT(lead, mono.size()) << "the expected sound is silent";
+    const std::size_t heard = first_sound(out, 2);
+    ASSERT_GE(heard, lead) << "nothing was heard";
+    const std::size_t start = heard - lead;
+    ASSERT_GE(out.size(), 2 * (start + mono.size())) << "the sound was cut short";
+    int worst = 0;
+    std::size_t worst_at = 0;
+    for (std::size_t i = 0; i < mono.size(); ++i)
+        for (std::size_t c = 0; c < 2; ++c) {
+            const int miss = std::abs(out[2 * (start + i) + c] - mono[i]);
+            if (miss > worst) worst = miss, worst_at = i;
+        }
+    EXPECT_LE(worst, tolerance) << "at sample " << worst_at << " of " << mono.size();
+    const auto after = out.begin() + static_cast<std::ptrdiff_t>(2 * (start + mono.size()));
+    if (then_silence) {
+        EXPECT_TRUE(std::all_of(after, out.end(), [](std::int16_t v) { return v == 0; }));
+    }
+}
+
+// The clip the game loads must reach the device as it is, sample for sample, on both channels,
+// after the silence before it started.
+TEST_F(DiskAudio, TheClipReachesTheDeviceAsItIs) {
+    std::vector<std::int16_t> expected;
     {
         Audio audio(true);
         ASSERT_TRUE(audio.available());
@@ -155,31 +240,184 @@ TEST(SoundPlayer, TheClipReachesTheDeviceAsItIs) {
         const auto clip = audio.load_wav(wav, &error);
         ASSERT_TRUE(clip) << error;
         expected = clip->samples;
-        platform::FakeClock clock;
-        MixerSoundPlayer player(audio, clock);
+        EXPECT_EQ(expected, saw(0.2));
+        MixerSoundPlayer player(audio, clock_);
         player.set_file(wav);
         player.play();
         SDL_Delay(400);                                    // the disk driver plays in real time
         EXPECT_FALSE(audio.playing(Audio::SoundChannel));  // over
     }
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::ifstream f(out, std::ios::binary);
-    const std::vector<std::uint8_t> written((std::istreambuf_iterator<char>(f)),
-                                            std::istreambuf_iterator<char>());
-    // Line the first sound written up with the first sound of the clip.
-    auto first_sound = [](const std::vector<std::uint8_t>& v) {
-        return static_cast<std::size_t>(
-            std::find_if(v.begin(), v.end(), [](std::uint8_t b) { return b != 0; }) - v.begin());
+    expect_heard(output(), expected);
+}
+
+// SDL's audio thread runs only while something sounds: nothing is opened before the first
+// sound, and the device closes after a rest of silence. Opened again for the next sound, it
+// loses none of it.
+TEST_F(DiskAudio, TheDeviceOpensWithASoundAndClosesAfterSilence) {
+    Audio audio(true, 0.1);
+    MixerSoundPlayer player(audio, clock_);
+    const auto clip = saw(0.1, 60);
+    player.set_file(write_wav("short.wav", clip));
+    EXPECT_FALSE(audio.device_open()) << "loading a sound opens nothing";
+    EXPECT_EQ(audio_threads(), 0);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        player.play();
+        EXPECT_TRUE(audio.device_open());
+        ASSERT_TRUE(rests(audio));
+        EXPECT_EQ(audio_threads(), 0);
+        expect_heard(output(), clip);
+    }
+}
+
+// What plays at once is summed: the battle's clip, the effects, the music (looping without a
+// gap); the levels scale it.
+TEST_F(DiskAudio, VoicesAreMixedAtTheirLevels) {
+    const auto a = saw(0.15, 30), b = saw(0.08, 50), m = saw(0.03, 20);
+    auto sum = [](std::vector<std::int16_t> x, const std::vector<std::int16_t>& y) {
+        x.resize(std::max(x.size(), y.size()));
+        for (std::size_t i = 0; i < y.size(); ++i) x[i] = static_cast<std::int16_t>(x[i] + y[i]);
+        return x;
     };
-    const std::size_t in_clip = first_sound(expected), in_output = first_sound(written);
-    ASSERT_LT(in_clip, expected.size());
-    ASSERT_GE(in_output, in_clip);
-    const std::size_t start = in_output - in_clip;
-    EXPECT_EQ(start % 4, 0u);  // a whole stereo frame of 16-bit samples
-    ASSERT_GE(written.size(), start + expected.size());
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), written.begin() + start));
-    EXPECT_TRUE(std::all_of(written.begin() + start + expected.size(), written.end(),
-                            [](std::uint8_t b) { return b == 0; }));
+    auto scaled = [](std::vector<std::int16_t> x, float g) {
+        for (auto& v : x) v = static_cast<std::int16_t>(std::lrint(v * g));
+        return x;
+    };
+    auto repeated = [](const std::vector<std::int16_t>& x, int times) {
+        std::vector<std::int16_t> r;
+        for (int i = 0; i < times; ++i) r.insert(r.end(), x.begin(), x.end());
+        return r;
+    };
+    const std::string pa = write_wav("a.wav", a), pb = write_wav("b.wav", b),
+                      pm = write_wav("m.wav", m);
+    const platform::SoundLevels full{.master = 100, .effects = 100, .music = 100};
+    const struct {
+        const char* what;
+        platform::SoundLevels levels;
+        std::function<void(MixerSoundPlayer&)> act;
+        std::vector<std::int16_t> heard;
+        bool then_silence;
+    } cases[] = {
+        {"two effects at once", full,
+         [&](MixerSoundPlayer& p) {
+             p.play_effect(pa);
+             p.play_effect(pb);
+         },
+         sum(a, b), true},
+        {"the battle's clip under an effect", full,
+         [&](MixerSoundPlayer& p) {
+             p.set_file(pa);
+             p.play();
+             p.play_effect(pb);
+         },
+         sum(a, b), true},
+        {"the music, looping", full, [&](MixerSoundPlayer& p) { p.play_music(pm); }, repeated(m, 8),
+         false},
+        {"an effect at half the master level",
+         {.master = 50, .effects = 100},
+         [&](MixerSoundPlayer& p) { p.play_effect(pa); },
+         scaled(a, 0.25f),
+         true},
+        {"the music at half its level",
+         {.master = 100, .music = 50},
+         [&](MixerSoundPlayer& p) { p.play_music(pm); },
+         repeated(scaled(m, 0.25f), 4),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Audio audio(true, 0.05);
+        MixerSoundPlayer player(audio, clock_);
+        player.set_levels(c.levels);
+        c.act(player);
+        SDL_Delay(300);
+        player.play_music("");
+        ASSERT_TRUE(rests(audio));
+        expect_heard(output(), c.heard, 1, c.then_silence);
+    }
+}
+
+// A loop fades in and out, the music fades out (its tracks begin softly by themselves), and a
+// clip cut off by the next fades out in a few milliseconds: on a steady tone no two samples in
+// a row jump by more than the fade's step.
+TEST_F(DiskAudio, LoopsAndCutsFadeRatherThanClick) {
+    constexpr int Level = 8000;
+    const std::string steady = write_wav("steady.wav", std::vector<std::int16_t>(4410, Level));
+    const std::string quiet = write_wav("quiet.wav", std::vector<std::int16_t>(100, 0));
+    const struct {
+        const char* what;
+        std::function<void(MixerSoundPlayer&)> start, stop;
+        double fade;    // the shortest fade, in seconds
+        bool fades_in;  // else it starts at once
+    } cases[] = {
+        {"the engine's loop", [&](MixerSoundPlayer& p) { p.set_loop(1, steady); },
+         [&](MixerSoundPlayer& p) { p.set_loop(1, ""); }, MixerSoundPlayer::LoopFadeIn, true},
+        {"the music", [&](MixerSoundPlayer& p) { p.play_music(steady); },
+         [&](MixerSoundPlayer& p) { p.play_music(""); }, MixerSoundPlayer::MusicFade, false},
+        {"the battle's clip cut by the next",
+         [&](MixerSoundPlayer& p) {
+             p.set_file(steady);
+             p.play();
+         },
+         [&](MixerSoundPlayer& p) {
+             p.set_file(quiet);
+             p.play();
+         },
+         Audio::CutFade, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Audio audio(true, 0.05);
+        MixerSoundPlayer player(audio, clock_);
+        player.set_levels({.master = 100, .effects = 100, .music = 100});
+        c.start(player);
+        SDL_Delay(150);
+        c.stop(player);
+        ASSERT_TRUE(rests(audio));
+        const auto out = output();
+        const auto full = std::find(out.begin(), out.end(), Level);
+        ASSERT_NE(full, out.end()) << "it was never heard in full";
+        const auto from = c.fades_in ? out.begin() : full;
+        int jump = 0;
+        for (auto at = from + 2; at < out.end(); ++at)
+            jump = std::max(jump, std::abs(*at - at[-2]));
+        EXPECT_LE(jump, Level / (c.fade * Audio::Rate) + 2);
+        EXPECT_EQ(out.back(), 0);
+    }
+}
+
+// Muted, or at level 0, nothing opens the device; the music and the loop asked for meanwhile
+// start once they can be heard.
+TEST_F(DiskAudio, SilentLevelsOpenNoDeviceAndTheMusicComesBack) {
+    const std::string tone = write_wav("tone.wav", saw(0.05));
+    const struct {
+        const char* what;
+        platform::SoundLevels levels;
+    } silent[] = {{"muted", {.muted = true}},
+                  {"master at 0", {.master = 0}},
+                  {"effects and music at 0", {.effects = 0, .music = 0}}};
+    for (const auto& c : silent) {
+        SCOPED_TRACE(c.what);
+        Audio audio(true, 0.05);
+        MixerSoundPlayer player(audio, clock_);
+        player.set_levels(c.levels);
+        player.set_file(tone);
+        player.play();
+        player.play_effect(tone);
+        player.play_music(tone);
+        player.set_loop(0, tone);
+        SDL_Delay(50);
+        EXPECT_FALSE(audio.device_open());
+        EXPECT_EQ(player.position(), player.length()) << "the battle's clip counts as over";
+        player.set_levels({});
+        EXPECT_TRUE(audio.device_open());
+        EXPECT_TRUE(audio.playing(Audio::MusicVoice));
+        EXPECT_TRUE(audio.playing(Audio::FirstLoopVoice));
+        player.set_levels(c.levels);
+        EXPECT_FALSE(audio.playing(Audio::MusicVoice));
+        EXPECT_FALSE(audio.playing(Audio::FirstLoopVoice));
+        ASSERT_TRUE(rests(audio));
+    }
 }
 
 }  // namespace
