@@ -1,0 +1,121 @@
+#include "context/sound_settings.h"
+
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "platform/core/files.h"
+
+namespace context {
+
+namespace {
+
+constexpr const char* Kept = "the sound is as it is the first time";
+
+std::string_view without_blanks(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::optional<int> level_of(std::string_view v) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc() || end != v.data() + v.size() || n < 0 ||
+        n > platform::SoundLevels::Highest)
+        return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+std::string sound_settings_file(const Paths& paths) {
+    return (std::filesystem::path(paths.shop_keys_file()).parent_path() / "Sound.ini").string();
+}
+
+SoundSettingsLoad parse_sound_settings(std::string_view text, const std::string& file) {
+    SoundSettingsLoad out;
+    if (text.find('\0') != std::string_view::npos) {
+        out.warnings.push_back(file + " is not a text file; " + Kept);
+        return out;
+    }
+    platform::SoundLevels& s = out.levels;
+    const platform::SoundLevels usual;
+    int line_no = 0;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string_view line = without_blanks(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++line_no;
+        if (line.empty() || line.front() == '#') continue;
+        auto warn = [&](const std::string& what) {
+            out.warnings.push_back(file + " line " + std::to_string(line_no) + ": " + what);
+        };
+        const auto eq = line.find('=');
+        if (eq == std::string_view::npos) {
+            warn("\"" + std::string(line) + "\" is not \"name = value\"; it is left out");
+            continue;
+        }
+        const std::string name(without_blanks(line.substr(0, eq)));
+        const std::string_view value = without_blanks(line.substr(eq + 1));
+        auto level = [&](int& into, int kept) {
+            if (auto n = level_of(value))
+                into = *n;
+            else
+                warn(name + " \"" + std::string(value) + "\" is not a level from 0 to 100; " +
+                     std::to_string(kept) + " is used");
+        };
+        if (name == "master") {
+            level(s.master, usual.master);
+        } else if (name == "effects") {
+            level(s.effects, usual.effects);
+        } else if (name == "music") {
+            level(s.music, usual.music);
+        } else if (name == "muted") {
+            if (value == "yes")
+                s.muted = true;
+            else if (value == "no")
+                s.muted = false;
+            else
+                warn("muted \"" + std::string(value) + "\" is not yes or no; no is used");
+        } else {
+            warn("there is no setting \"" + name + "\"; it is left out");
+        }
+    }
+    return out;
+}
+
+SoundSettingsLoad read_sound_settings(const std::string& path) {
+    // Nothing there is the first run; anything else in the file's place is said.
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::status(path, ec))) return {};
+    std::string error;
+    const auto bytes = platform::files::read_all(path, &error, MaxSoundSettingsBytes);
+    if (!bytes) {
+        SoundSettingsLoad out;
+        out.warnings.push_back(error + "; " + Kept);
+        return out;
+    }
+    return parse_sound_settings(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
+}
+
+std::string format_sound_settings(const platform::SoundLevels& levels) {
+    std::string out =
+        "# Bulwark's sound, written when it is changed on the options screen.\n"
+        "# master, effects and music: from 0 (silent) to 100; muted: yes or no (M in a game).\n";
+    out += "master = " + std::to_string(levels.master) + "\n";
+    out += "effects = " + std::to_string(levels.effects) + "\n";
+    out += "music = " + std::to_string(levels.music) + "\n";
+    out += std::string("muted = ") + (levels.muted ? "yes" : "no") + "\n";
+    return out;
+}
+
+bool write_sound_settings(const std::string& path, const platform::SoundLevels& levels,
+                          std::string* error) {
+    const std::string text = format_sound_settings(levels);
+    return platform::files::write_atomic(path, platform::Bytes(text.begin(), text.end()), error);
+}
+
+}  // namespace context
