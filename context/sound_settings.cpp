@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "context/setting_lines.h"
 #include "platform/core/files.h"
 
 namespace context {
@@ -12,12 +13,6 @@ namespace context {
 namespace {
 
 constexpr const char* Kept = "the sound is as it is the first time";
-
-std::string_view without_blanks(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
 
 std::optional<int> level_of(std::string_view v) {
     int n = 0;
@@ -42,47 +37,33 @@ SoundSettingsLoad parse_sound_settings(std::string_view text, const std::string&
     }
     platform::SoundLevels& s = out.levels;
     const platform::SoundLevels usual;
-    int line_no = 0;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        const std::string_view line = without_blanks(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        ++line_no;
-        if (line.empty() || line.front() == '#') continue;
-        auto warn = [&](const std::string& what) {
-            out.warnings.push_back(file + " line " + std::to_string(line_no) + ": " + what);
-        };
-        const auto eq = line.find('=');
-        if (eq == std::string_view::npos) {
-            warn("\"" + std::string(line) + "\" is not \"name = value\"; it is left out");
-            continue;
-        }
-        const std::string name(without_blanks(line.substr(0, eq)));
-        const std::string_view value = without_blanks(line.substr(eq + 1));
-        auto level = [&](int& into, int kept) {
-            if (auto n = level_of(value))
-                into = *n;
-            else
-                warn(name + " \"" + std::string(value) + "\" is not a level from 0 to 100; " +
-                     std::to_string(kept) + " is used");
-        };
-        if (name == "master") {
-            level(s.master, usual.master);
-        } else if (name == "effects") {
-            level(s.effects, usual.effects);
-        } else if (name == "music") {
-            level(s.music, usual.music);
-        } else if (name == "muted") {
-            if (value == "yes")
-                s.muted = true;
-            else if (value == "no")
-                s.muted = false;
-            else
-                warn("muted \"" + std::string(value) + "\" is not yes or no; no is used");
-        } else {
-            warn("there is no setting \"" + name + "\"; it is left out");
-        }
-    }
+    read_setting_lines(text, file, out.warnings,
+                       [&](const SettingLine& line, const SettingWarning& warn) {
+                           const std::string name(line.name), value(line.value);
+                           auto level = [&](int& into, int kept) {
+                               if (auto n = level_of(value))
+                                   into = *n;
+                               else
+                                   warn(name + " \"" + value + "\" is not a level from 0 to 100; " +
+                                        std::to_string(kept) + " is used");
+                           };
+                           if (name == "master") {
+                               level(s.master, usual.master);
+                           } else if (name == "effects") {
+                               level(s.effects, usual.effects);
+                           } else if (name == "music") {
+                               level(s.music, usual.music);
+                           } else if (name == "muted") {
+                               if (value == "yes")
+                                   s.muted = true;
+                               else if (value == "no")
+                                   s.muted = false;
+                               else
+                                   warn("muted \"" + value + "\" is not yes or no; no is used");
+                           } else {
+                               warn("there is no setting \"" + name + "\"; it is left out");
+                           }
+                       });
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 namespace tools {
 namespace {
@@ -90,6 +91,15 @@ class Track {
     std::vector<float> s_;
     bool wraps_;
 };
+
+// An effect as it ships: faded out at its end (so it never stops on a click) and brought to
+// its level.
+std::vector<float> finished(Track& track, float fade, float peak) {
+    std::vector<float> v = std::move(track.samples());
+    fade_out(v, fade);
+    normalise(v, peak);
+    return v;
+}
 
 // The step a band-limited saw or pulse needs at its jumps (polyBLEP), so that high notes do
 // not fold back as harsh tones below them.
@@ -352,6 +362,28 @@ class Score {
     Track track_;
 };
 
+// A chord held through each bar of eight, and a tune over them, each note of it held for
+// `legato` of its length.
+using Chords = float[8][3];
+void chords_and_tune(Score& score, const Chords& chords, float pad_loud, std::span<const Note> tune,
+                     float legato, float lead_loud) {
+    for (int bar = 0; bar < 8; ++bar)
+        for (float key : chords[bar])
+            pad(score.track(), score.at(4.0f * bar), score.seconds(3.8f), midi_hz(key), pad_loud);
+    for (const Note& n : tune)
+        lead(score.track(), score.at(n.beat), score.seconds(n.beats) * legato, midi_hz(n.key),
+             lead_loud * n.loud);
+}
+
+// The music as it ships: played in a small room, its peaks rounded off, at its level.
+std::vector<float> mixed_down(Score& score, float room_mix) {
+    auto v =
+        round_the_loop(score.track().samples(), [&](std::vector<float>& s) { room(s, room_mix); });
+    saturate(v, 1.2f);
+    normalise(v, 0.7f);
+    return v;
+}
+
 }  // namespace
 
 void normalise(std::vector<float>& samples, float peak) {
@@ -464,11 +496,8 @@ std::vector<float> shot_sound() {
         const float crack = snap.step(white, 2500.0f) * envelope(t, 0.0005f, 0.006f);
         out.add(i, 1.0f * thump + 1.5f * air + 0.35f * crack);
     }
-    auto& v = out.samples();
-    saturate(v, 1.3f);
-    fade_out(v, 0.05f);
-    normalise(v, 0.7f);
-    return v;
+    saturate(out.samples(), 1.3f);
+    return finished(out, 0.05f, 0.7f);
 }
 
 std::vector<float> brick_hit_sound() {
@@ -489,10 +518,7 @@ std::vector<float> brick_hit_sound() {
         const float crumble = sand.step(grain, 1900.0f) * 3.0f;
         out.add(i, 0.8f * knock + 1.8f * dust + crumble);
     }
-    auto& v = out.samples();
-    fade_out(v, 0.06f);
-    normalise(v, 0.75f);
-    return v;
+    return finished(out, 0.06f, 0.75f);
 }
 
 std::vector<float> armour_hit_sound() {
@@ -521,10 +547,7 @@ std::vector<float> armour_hit_sound() {
         const float t = static_cast<float>(i) / SampleRate;
         out.add(i, 1.2f * tick.step(noise.next(), 3000.0f) * envelope(t, 0.0003f, 0.004f));
     }
-    auto& v = out.samples();
-    fade_out(v, 0.08f);
-    normalise(v, 0.65f);
-    return v;
+    return finished(out, 0.08f, 0.65f);
 }
 
 std::vector<float> purchase_sound() {
@@ -545,10 +568,7 @@ std::vector<float> purchase_sound() {
         ring(out, at, b.hz * 2.0f, 0.3f * b.loud, 0.07f);
         ring(out, at, b.hz * 3.01f, 0.12f * b.loud, 0.04f);
     }
-    auto& v = out.samples();
-    fade_out(v, 0.06f);
-    normalise(v, 0.75f);
-    return v;
+    return finished(out, 0.06f, 0.75f);
 }
 
 std::vector<float> pause_sound() {
@@ -563,10 +583,7 @@ std::vector<float> pause_sound() {
             out.add(at + i, tone * envelope(t, 0.006f, 0.08f));
         }
     }
-    auto& v = out.samples();
-    fade_out(v, 0.08f);
-    normalise(v, 0.55f);
-    return v;
+    return finished(out, 0.08f, 0.55f);
 }
 
 std::vector<float> level_won_sound() {
@@ -584,10 +601,7 @@ std::vector<float> level_won_sound() {
     kick(out, boom, 0.9f);
     for (int k = 0; k < 10; ++k)  // a short snare roll into the last chord
         snare(out, samples_in(0.55f + 0.035f * k), 0.03f + 0.012f * k, noise);
-    auto& v = out.samples();
-    fade_out(v, 0.2f);
-    normalise(v, 0.85f);
-    return v;
+    return finished(out, 0.2f, 0.85f);
 }
 
 std::vector<float> game_over_sound() {
@@ -604,10 +618,7 @@ std::vector<float> game_over_sound() {
         brass(out, at, n.gate, midi_hz(n.key - 12), 0.3f, 0.0f);
         kick(out, at, 0.5f);
     }
-    auto& v = out.samples();
-    fade_out(v, 0.4f);
-    normalise(v, 0.8f);
-    return v;
+    return finished(out, 0.4f, 0.8f);
 }
 
 std::vector<float> engine_hum() {
@@ -656,8 +667,8 @@ std::vector<float> menu_music() {
     // A steady march: A minor, 120 beats a minute, eight bars of four.
     Score score(120, 32);
     Track& out = score.track();
-    constexpr float chords[8][3] = {{57, 60, 64}, {57, 60, 65}, {55, 60, 64}, {55, 59, 62},
-                                    {57, 60, 64}, {57, 60, 65}, {55, 59, 62}, {56, 59, 64}};
+    constexpr Chords chords = {{57, 60, 64}, {57, 60, 65}, {55, 60, 64}, {55, 59, 62},
+                               {57, 60, 64}, {57, 60, 65}, {55, 59, 62}, {56, 59, 64}};
     constexpr float roots[8] = {45, 41, 48, 43, 45, 41, 43, 40};
     constexpr Note tune[] = {
         {0, 1.5f, 76, 1},        {1.5f, 0.5f, 74, 0.8f}, {2, 1, 72, 0.9f},  {3, 0.5f, 71, 0.8f},
@@ -671,8 +682,6 @@ std::vector<float> menu_music() {
     Noise noise(0x3A2Cu);
     for (int bar = 0; bar < 8; ++bar) {
         const float b = 4.0f * bar;
-        for (float key : chords[bar])
-            pad(out, score.at(b), score.seconds(3.8f), midi_hz(key), 0.16f);
         // The bass walks root and fifth; the last beat of a bar leads on.
         const float walk[4] = {0, 7, 0, 7};
         for (int beat = 0; beat < 4; ++beat)
@@ -687,20 +696,16 @@ std::vector<float> menu_music() {
             for (int k = 0; k < 8; ++k)
                 snare(out, score.at(b + 2 + 0.25f * k), 0.1f + 0.03f * k, noise);
     }
-    for (const Note& n : tune)
-        lead(out, score.at(n.beat), score.seconds(n.beats) * 0.92f, midi_hz(n.key), 0.3f * n.loud);
-    auto v = round_the_loop(out.samples(), [](std::vector<float>& s) { room(s, 0.3f); });
-    saturate(v, 1.2f);
-    normalise(v, 0.7f);
-    return v;
+    chords_and_tune(score, chords, 0.16f, tune, 0.92f, 0.3f);
+    return mixed_down(score, 0.3f);
 }
 
 std::vector<float> play_music() {
     // A driving beat: E minor, 126 beats a minute, eight bars of four.
     Score score(126, 32);
     Track& out = score.track();
-    constexpr float chords[8][3] = {{52, 55, 59}, {52, 55, 59}, {52, 55, 60}, {54, 57, 62},
-                                    {52, 55, 59}, {52, 55, 59}, {52, 55, 60}, {54, 59, 63}};
+    constexpr Chords chords = {{52, 55, 59}, {52, 55, 59}, {52, 55, 60}, {54, 57, 62},
+                               {52, 55, 59}, {52, 55, 59}, {52, 55, 60}, {54, 59, 63}};
     constexpr float roots[8] = {40, 40, 36, 38, 40, 40, 36, 35};
     constexpr float riff[8] = {0, 0, 12, 0, 0, 12, 0, 7};
     constexpr Note tune[] = {{16, 1.5f, 71, 1}, {17.5f, 0.5f, 69, 0.8f}, {18, 1, 67, 0.9f},
@@ -711,8 +716,6 @@ std::vector<float> play_music() {
     Noise noise(0x9B1Au);
     for (int bar = 0; bar < 8; ++bar) {
         const float b = 4.0f * bar;
-        for (float key : chords[bar])
-            pad(out, score.at(b), score.seconds(3.8f), midi_hz(key), 0.1f);
         for (int e = 0; e < 8; ++e)
             bass(out, score.at(b + 0.5f * e), score.seconds(0.4f), midi_hz(roots[bar] + riff[e]),
                  e % 2 == 0 ? 0.5f : 0.38f);
@@ -732,12 +735,8 @@ std::vector<float> play_music() {
                 pluck(out, score.at(b + 0.25f * s), midi_hz(key), s % 4 == 0 ? 0.16f : 0.1f);
             }
     }
-    for (const Note& n : tune)
-        lead(out, score.at(n.beat), score.seconds(n.beats) * 0.9f, midi_hz(n.key), 0.26f * n.loud);
-    auto v = round_the_loop(out.samples(), [](std::vector<float>& s) { room(s, 0.22f); });
-    saturate(v, 1.2f);
-    normalise(v, 0.7f);
-    return v;
+    chords_and_tune(score, chords, 0.1f, tune, 0.9f, 0.26f);
+    return mixed_down(score, 0.22f);
 }
 
 std::vector<float> game_sound_samples(context::GameSound sound) {

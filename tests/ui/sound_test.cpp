@@ -194,6 +194,16 @@ class DiskAudio : public ::testing::Test {
         return n;
     }
 
+    // A mixer that rests soon after its sounds, and the game's player on it at `levels`.
+    struct Mixer {
+        Mixer(const platform::Clock& clock, const platform::SoundLevels& levels)
+            : player(audio, clock) {
+            player.set_levels(levels);
+        }
+        Audio audio{true, 0.05};
+        MixerSoundPlayer player;
+    };
+
     std::string out_;
     platform::FakeClock clock_;
 };
@@ -326,13 +336,11 @@ TEST_F(DiskAudio, VoicesAreMixedAtTheirLevels) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Audio audio(true, 0.05);
-        MixerSoundPlayer player(audio, clock_);
-        player.set_levels(c.levels);
-        c.act(player);
+        Mixer mixer(clock_, c.levels);
+        c.act(mixer.player);
         SDL_Delay(300);
-        player.play_music("");
-        ASSERT_TRUE(rests(audio));
+        mixer.player.play_music("");
+        ASSERT_TRUE(rests(mixer.audio));
         expect_heard(output(), c.heard, 1, c.then_silence);
     }
 }
@@ -367,13 +375,11 @@ TEST_F(DiskAudio, LoopsAndCutsFadeRatherThanClick) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Audio audio(true, 0.05);
-        MixerSoundPlayer player(audio, clock_);
-        player.set_levels({.master = 100, .effects = 100, .music = 100});
-        c.start(player);
+        Mixer mixer(clock_, {.master = 100, .effects = 100, .music = 100});
+        c.start(mixer.player);
         SDL_Delay(150);
-        c.stop(player);
-        ASSERT_TRUE(rests(audio));
+        c.stop(mixer.player);
+        ASSERT_TRUE(rests(mixer.audio));
         const auto out = output();
         const auto full = std::find(out.begin(), out.end(), Level);
         ASSERT_NE(full, out.end()) << "it was never heard in full";
@@ -398,9 +404,9 @@ TEST_F(DiskAudio, SilentLevelsOpenNoDeviceAndTheMusicComesBack) {
                   {"effects and music at 0", {.effects = 0, .music = 0}}};
     for (const auto& c : silent) {
         SCOPED_TRACE(c.what);
-        Audio audio(true, 0.05);
-        MixerSoundPlayer player(audio, clock_);
-        player.set_levels(c.levels);
+        Mixer mixer(clock_, c.levels);
+        auto& audio = mixer.audio;
+        auto& player = mixer.player;
         player.set_file(tone);
         player.play();
         player.play_effect(tone);
