@@ -14,6 +14,7 @@
 #include "context/game_sounds.h"
 #include "platform/core/files.h"
 #include "platform/sdl/image_io.h"
+#include "tests/support/disk_audio.h"
 #include "tools/pixel_art.h"
 #include "tools/skin.h"
 #include "tools/sound_synth.h"
@@ -396,6 +397,68 @@ TEST(Sounds, NormaliseScalesTheLoudestSampleToThePeak) {
     ASSERT_EQ(w.samples.size(), 3u);
     EXPECT_EQ(w.samples[1], -29490);
     EXPECT_EQ(w.samples[0], 5898);
+}
+
+}  // namespace
+
+namespace {
+
+using testsupport::DiskAudio;
+
+// Each of the game's sounds, played as the game plays it (an effect once, the hum as a loop,
+// a track as music), reaches the audio device sample for sample at its level.
+TEST_F(DiskAudio, EverySoundOfTheGameReachesTheDevice) {
+    buffers_take(4);  // about ten times as fast as it sounds
+    // Effects at 90: the loudest sounds then stay under the mixer's bend towards full scale.
+    const platform::SoundLevels levels{.master = 100, .effects = 90, .music = 100};
+    for (const auto& file : context::GameSoundFiles) {
+        SCOPED_TRACE(std::string(file.file));
+        const std::string path = Runtime + "sound/" + std::string(file.file);
+        auto heard = read_sound(file).samples;
+        const double gain = platform::level_gain(
+            file.use == context::SoundUse::Music ? levels.music : levels.effects);
+        for (auto& v : heard) v = static_cast<std::int16_t>(std::lrint(v * gain));
+        Mixer mixer(clock_, levels);
+        auto& player = mixer.player;
+        // What is checked of it: all of an effect; a loop from its second time round, once it
+        // has faded in; the first second of a track.
+        std::size_t from = 0;
+        switch (file.use) {
+            case context::SoundUse::Effect:
+                player.play_effect(path);
+                break;
+            case context::SoundUse::Loop:
+                player.set_loop(0, path);
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                player.set_loop(0, "");
+                from = heard.size();
+                heard.insert(heard.begin(), heard.begin(), heard.end());
+                break;
+            case context::SoundUse::Music:
+                player.play_music(path);
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                player.play_music("");
+                heard.resize(tools::SampleRate);
+                break;
+        }
+        ASSERT_TRUE(rests(mixer.audio));
+        const auto out = output();
+        if (file.use == context::SoundUse::Effect) {
+            testsupport::expect_heard(out, heard, 1);
+            continue;
+        }
+        // A loop fades in from its first sample: it is lined up where it matches best.
+        const std::size_t heard_at = testsupport::first_sound(out, 2);
+        int best = 1 << 30;
+        for (std::size_t start = heard_at > 8 ? heard_at - 8 : 0; start <= heard_at; ++start) {
+            ASSERT_GE(out.size(), 2 * (start + heard.size())) << "cut short";
+            int worst = 0;
+            for (std::size_t i = from; i < heard.size(); ++i)
+                worst = std::max(worst, std::abs(out[2 * (start + i)] - heard[i]));
+            best = std::min(best, worst);
+        }
+        EXPECT_LE(best, 1);
+    }
 }
 
 }  // namespace
