@@ -408,7 +408,6 @@ using testsupport::DiskAudio;
 // Each of the game's sounds, played as the game plays it (an effect once, the hum as a loop,
 // a track as music), reaches the audio device sample for sample at its level.
 TEST_F(DiskAudio, EverySoundOfTheGameReachesTheDevice) {
-    buffers_take(4);  // about ten times as fast as it sounds
     // Effects at 90: the loudest sounds then stay under the mixer's bend towards full scale.
     const platform::SoundLevels levels{.master = 100, .effects = 90, .music = 100};
     for (const auto& file : context::GameSoundFiles) {

@@ -25,7 +25,7 @@ namespace testsupport {
 using platform::sdl::Audio;
 using platform::sdl::MixerSoundPlayer;
 
-// A test that hears the device through the disk driver.
+// A test that hears the device through the disk driver, faster than it would sound.
 class DiskAudio : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -33,6 +33,7 @@ class DiskAudio : public ::testing::Test {
         std::remove(out_.c_str());
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", out_.c_str(), 1);
+        buffers_take(4);  // about ten times as fast as it sounds
     }
     void TearDown() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -173,7 +173,7 @@ TEST_F(DiskAudio, TheClipReachesTheDeviceAsItIs) {
         MixerSoundPlayer player(audio, clock_);
         player.set_file(wav);
         player.play();
-        SDL_Delay(400);                                    // the disk driver plays in real time
+        SDL_Delay(400);
         EXPECT_FALSE(audio.playing(Audio::SoundChannel));  // over
     }
     expect_heard(output(), expected);
@@ -269,7 +269,7 @@ TEST_F(DiskAudio, VoicesAreMixedAtTheirLevels) {
 // a row jump by more than the fade's step.
 TEST_F(DiskAudio, LoopsAndCutsFadeRatherThanClick) {
     constexpr int Level = 8000;
-    const std::string steady = write_wav("steady.wav", std::vector<std::int16_t>(4410, Level));
+    const std::string steady = write_wav("steady.wav", std::vector<std::int16_t>(5 * 22050, Level));
     const std::string quiet = write_wav("quiet.wav", std::vector<std::int16_t>(100, 0));
     const struct {
         const char* what;
