@@ -16,6 +16,7 @@
 namespace {
 
 using namespace engine;
+using enginetest::world_of;
 
 class QuietScreen : public BattleScreen {
   public:
@@ -33,13 +34,13 @@ struct Busy {
     platform::DrawSurface surface{700, 588};
     platform::NullSoundPlayer sound;
     std::unique_ptr<Battle> b;
-    decltype(Battle::tanks) start_tanks;
-    decltype(Battle::grid) start_grid;
+    decltype(World::tanks) start_tanks;
+    decltype(World::grid) start_grid;
 
     explicit Busy(bool draw) {
         b = std::make_unique<Battle>(clock, rnd, screen, draw ? &surface : nullptr, &sound);
         surface.set_scale(0, 0, FieldW, FieldH);
-        FieldPictures& p = b->pictures;
+        FieldPictures& p = BattleInternals(*b).pictures();
         for (auto& img : p.tiles) img = platform::Image(28, 28, platform::rgb(0, 120, 0));
         for (auto& img : p.tank_pictures) img = platform::Image(27, 27, platform::rgb(0, 0, 200));
         for (auto& img : p.spawn_pictures) img = platform::Image(27, 27, platform::rgb(90, 90, 90));
@@ -47,7 +48,7 @@ struct Busy {
             img = platform::Image(27, 27, platform::rgb(250, 120, 0));
         for (auto& img : p.shot_pictures) img = platform::Image(10, 10, platform::rgb(250, 250, 0));
         p.impact_picture = platform::Image(10, 10, platform::rgb(255, 255, 255));
-        b->sound_on = true;
+        b->set_sound_on(true);
 
         LevelRecord rec = LevelRecord::new_map();
         // Some walls and ground to make the enemies choose.
@@ -56,9 +57,9 @@ struct Busy {
         for (int x = 0; x < 25; x += 3) rec.grid(x, 10) = Cover;
         b->set_lowest_player_slot(-1);
         b->set_enemy_slots(4);
-        b->quota = 20;
-        b->difficulty = 3;
-        b->load_level(true, rec);
+        b->set_quota(20);
+        b->set_difficulty(3);
+        b->load_level(true, 0, rec);
         const float px[] = {5, 9};
         for (int s = -1; s <= 0; ++s) {
             Tank& t = setup(s, px[s + 1], 15, DirRight);
@@ -69,16 +70,16 @@ struct Busy {
         }
         const float ex[] = {1, 7, 13, 19}, ey[] = {1, 5, 8, 12};
         for (int e = 1; e <= 4; ++e) setup(e, ex[e - 1], ey[e - 1], DirDown);
-        b->spawned = 4;
+        world_of(*b).spawned = 4;
         b->draw_field();
-        start_tanks = b->tanks;
-        start_grid = b->grid;
+        start_tanks = world_of(*b).tanks;
+        start_grid = world_of(*b).grid;
     }
 
     // Puts the tanks, their shots and the field back as they were built.
     void restore() {
-        b->tanks = start_tanks;
-        b->grid = start_grid;
+        world_of(*b).tanks = start_tanks;
+        world_of(*b).grid = start_grid;
     }
 
     // A tank placed as the engine tests place theirs, but in full armour, so that nobody is
@@ -104,13 +105,13 @@ void run(benchmark::State& state, bool draw) {
         busy.b->tick();
         // The window takes the field's changed boxes with every frame it composes.
         busy.surface.clear_changes();
-        benchmark::DoNotOptimize(busy.b->tanks);
+        benchmark::DoNotOptimize(world_of(*busy.b).tanks);
     }
     // How busy the measured tick is: live tanks and shots still flying after it.
     int alive = 0, flying = 0;
     for (int s = -1; s <= 4; ++s) {
-        alive += busy.b->tanks(s).alive ? 1 : 0;
-        for (int k = 1; k <= 4; ++k) flying += busy.b->tanks(s).shots(k).active ? 1 : 0;
+        alive += world_of(*busy.b).tanks(s).alive ? 1 : 0;
+        for (int k = 1; k <= 4; ++k) flying += world_of(*busy.b).tanks(s).shots(k).active ? 1 : 0;
     }
     state.counters["tanks"] = alive;
     state.counters["shots"] = flying;
@@ -128,7 +129,7 @@ void BM_RestoreOnly(benchmark::State& state) {
     Busy busy(false);
     for (auto _ : state) {
         busy.restore();
-        benchmark::DoNotOptimize(busy.b->tanks);
+        benchmark::DoNotOptimize(world_of(*busy.b).tanks);
     }
 }
 

@@ -34,4 +34,11 @@ bool is_map_name(std::string_view name, const std::string& folder, MapNameUse us
     return map_name_problem(name, folder, use).empty();
 }
 
+std::string trimmed_map_name(std::string_view name) {
+    constexpr std::string_view Blanks = " \t\r\n\v\f";
+    const std::size_t first = name.find_first_not_of(Blanks);
+    if (first == std::string_view::npos) return {};
+    return std::string(name.substr(first, name.find_last_not_of(Blanks) - first + 1));
+}
+
 }  // namespace context

@@ -25,4 +25,8 @@ std::size_t longest_map_name(const std::string& folder, MapNameUse use);
 std::string map_name_problem(std::string_view name, const std::string& folder, MapNameUse use);
 bool is_map_name(std::string_view name, const std::string& folder, MapNameUse use);
 
+// A typed name as a map is saved under: without the blanks (spaces, tabs, line ends) at
+// either end, which the player cannot see in the box and would not type again to open it.
+std::string trimmed_map_name(std::string_view name);
+
 }  // namespace context

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "context/screen_colours.h"
+#include "platform/core/utf8.h"
 #include "platform/ui/app.h"
 
 namespace context {
@@ -202,6 +204,17 @@ void fit_text(platform::ui::Label& label, platform::TextRenderer& fonts, const s
         label.set_caption(broken ? join_lines(lines) : text);
         return static_cast<int>(lines.size()) * fonts.line_height(f) <= r.h;
     });
+}
+
+std::string cut_to_width(platform::TextRenderer& fonts, const std::string& text,
+                         const platform::FontSpec& font, int width_px) {
+    if (fonts.text_width(text, font) <= width_px) return text;
+    constexpr std::string_view Ellipsis = "\xE2\x80\xA6";
+    std::string cut = text;
+    // Whole characters go, never a part of one.
+    do cut.resize(platform::utf8::prev(cut, cut.size()));
+    while (!cut.empty() && fonts.text_width(cut + std::string(Ellipsis), font) > width_px);
+    return cut + std::string(Ellipsis);
 }
 
 // ---- the drag

@@ -93,6 +93,11 @@ std::string join_lines(const std::vector<std::string>& lines);
 void fit_text(platform::ui::Label& label, platform::TextRenderer& fonts, const std::string& text,
               const platform::FontSpec& font);
 
+// `text` as it fits `width_px` in `font`: whole, or cut between characters and ended by an
+// ellipsis ("…") where it is too wide.
+std::string cut_to_width(platform::TextRenderer& fonts, const std::string& text,
+                         const platform::FontSpec& font, int width_px);
+
 // How much of a dragged screen stays where the pointer can reach it, each way: enough to take
 // hold of it again.
 inline constexpr int GrabPx = 32;

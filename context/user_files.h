@@ -2,6 +2,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "context/paths.h"
 
@@ -46,10 +47,21 @@ Paths game_paths(const std::string& exe_dir, const std::string& data_from_bin,
                  const Environment& env);
 
 // Makes the player's folder and gives it what it lacks: Settings.ini, ShopKeys.ini and
-// skin.ini copied from the game's own; the maps the game ships with, copied when the maps
-// folder is first made (a map the player has deleted since stays deleted). A file the
-// player has is never written over. What cannot be done is said on `log`; the game then
-// starts from its defaults. Nothing to do when the player's files are beside the game's.
+// skin.ini copied from the game's own; each map the game ships with, copied into the maps
+// folder once (a later version's new map as well) and named in the list of given maps, so
+// that one the player deletes stays deleted. A file the player has is never written over.
+// What cannot be done is said on `log`; the game then starts from its defaults. Nothing to
+// do when the player's files are beside the game's.
 void set_up_user_files(const Paths& paths, std::ostream& log);
+
+// The list of the shipped maps the player has been given, in the player's folder: a text
+// file, one map's file name a line under two lines that say what it is. Empty when the
+// player's files are beside the game's.
+std::string given_maps_file(const Paths& paths);
+
+// The shipped maps (file names) that the map dialog lists from the game's own folder beside
+// the player's maps: those never given to the player, as when their copy could not be made
+// or the list cannot be read. None when the player's maps are in the game's own folder.
+std::vector<std::string> shipped_maps_to_list(const Paths& paths);
 
 }  // namespace context

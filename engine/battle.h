@@ -65,27 +65,61 @@ struct LevelAdvance {
 // the tank already has the most of it.
 enum class Purchase { Refused, Bought, PaidBack };
 
+// What the game sets on the battle between its commands, and a replay keeps: the players,
+// the enemy slots, the enemies of a level, the difficulty, the lengths of the timed effects
+// and the shop's names and prices.
+struct BattleSettings {
+    int lowest_player_slot = 0;
+    int enemy_slots = MaxEnemies;
+    int quota = 0;  // enemies to enter a level
+    int difficulty = 1;
+    float fort_time = 30;
+    float freeze_time = 30;
+    UpgradeTable upgrades = built_in_upgrades();
+
+    // The lengths compare by their bits.
+    bool operator==(const BattleSettings& other) const;
+};
+
+// Every command of the battle, once, in the order of their numbers in a replay file, with
+// whether it reads the clock. BattleCommand::Kind and ReplayEvent::Kind are both made from
+// this list, so they cannot part.
+#define BULWARK_BATTLE_COMMANDS(COMMAND) \
+    COMMAND(ResetWorld, false)           \
+    COMMAND(LevelStart, true)            \
+    COMMAND(NextLevel, false)            \
+    COMMAND(Tick, true)                  \
+    COMMAND(KeyDown, false)              \
+    COMMAND(KeyUp, false)                \
+    COMMAND(SelectItem, false)           \
+    COMMAND(SelectNext, false)           \
+    COMMAND(SelectPrevious, false)       \
+    COMMAND(Buy, true)                   \
+    COMMAND(Pause, true)                 \
+    COMMAND(Resume, true)
+
 class Battle;
 
 // A command of the battle as it reports itself to a ReplayLog, once it has run.
 struct BattleCommand {
-    enum class Kind {
-        ResetWorld,
-        LevelStart,
-        NextLevel,
-        Tick,
-        KeyDown,
-        KeyUp,
-        SelectItem,
-        SelectNext,
-        SelectPrevious,
-        Buy,
-        Pause,
-        Resume,
-    };
+#define BULWARK_COMMAND_NAME(name, timed) name,
+    enum class Kind { BULWARK_BATTLE_COMMANDS(BULWARK_COMMAND_NAME) };
+#undef BULWARK_COMMAND_NAME
+    // The command went by a clock reading (a tick, a level start, a purchase, a pause, a
+    // resume).
+    static constexpr bool reads_clock(Kind kind) {
+        switch (kind) {
+#define BULWARK_COMMAND_CLOCK(name, timed) \
+    case Kind::name:                       \
+        return timed;
+            BULWARK_BATTLE_COMMANDS(BULWARK_COMMAND_CLOCK)
+#undef BULWARK_COMMAND_CLOCK
+        }
+        return false;
+    }
+
     Kind kind = Kind::Tick;
-    // The clock reading the command went by (a tick, a level start, a purchase, a pause or
-    // a resume); 0 for the others, which read no clock.
+    // The clock reading the command went by; 0 for those that read none.
     Time time = 0;
     int slot = 0;           // the shop's commands: the player's slot
     int value = 0;          // the key code; the item selected; Next's level count; a level's number
@@ -108,11 +142,16 @@ class ReplayLog {
 // The battle: the world model and everything that happens in it, tick by tick.
 //
 // Its commands (reset_world, load_level, next_level, tick, pause, resume, key_down, key_up,
-// the shop's select and buy) are all that the game screen changes it by, apart from the
-// settings it sets between them, and each tells the replay log once it has run. A command
-// reads the clock once, when it starts: every rule in it sees that one instant, and a replay
-// needs no more than that reading to play the command again.
-class Battle {
+// the shop's select and buy) are all that changes the world, and each tells the replay log
+// once it has run. Between them the game gives the battle its settings through the setters;
+// everything else is read through world() and the queries. A command reads the clock once,
+// when it starts: every rule in it sees that one instant, and a replay needs no more than
+// that reading to play the command again.
+//
+// The rules themselves are private. The tests and the benchmarks reach them, and build
+// worlds by hand, through BattleInternals (engine/battle_internals.h), which the game never
+// includes.
+class Battle : private World {
   public:
     // The surface and the sound player may be null: the battle then runs without pixels or
     // sound, and the drawing's counters (appearance, explosion, destroyed count) still run.
@@ -122,65 +161,70 @@ class Battle {
     Battle& operator=(const Battle&) = delete;
     ~Battle();
 
-    // ---- world model
-    engine::Grid grid;
-    IndexedArray<Tank, FirstSlot, MaxEnemies> tanks;
-    IndexedArray<SpawnPoint, 1, 3> spawn_points;
-    IndexedArray<int, -1, 0> start_x;
-    IndexedArray<int, -1, 0> start_y;
-    int base_x = 0;
-    int base_y = 0;
-    int destroyed = 0;
-    int spawned = 0;
-    bool game_over = false;
-    IndexedArray<bool, FirstSlot, MaxEnemies> shield_on;  // a shield's timer runs
-    IndexedArray<Time, FirstSlot, MaxEnemies> shield_start;
-    IndexedArray<float, FirstSlot, MaxEnemies> shield_time;
-    int freeze_mode = 0;
-    Time freeze_start = 0;
-    float freeze_time = 30;
-    bool fort_on = false;
-    Time fort_start = 0;
-    float fort_time = 30;
-    bool bonus_on = false;
-    int bonus_x = 0;
-    int bonus_y = 0;
-    bool explosion_sound = false;
-    Time pause_start = 0;
-    std::array<std::string, 3> sound_files;  // impact, tank destroyed, bonus
+    // ---- the world, read only
+    const World& world() const { return *this; }
+    // A grid cell; outside the ring it reads as Solid, so nothing leaves the grid.
+    int cell_at(int x, int y) const {
+        return engine::Grid::inside(x, y) ? grid(x, y) : static_cast<int>(Solid);
+    }
+    // The first slot from the lowest player slot up whose live tank overlaps the cell;
+    // NoSlot for none.
+    int tank_at(int x, int y) const;
+    // True when a live tank of any slot in play overlaps the cell.
+    bool tank_on_cell(int x, int y) const { return tank_at(x, y) != NoSlot; }
+    // The tank on the bonus cell: tank_at(bonus_x, bonus_y).
+    int tank_on_bonus() const { return tank_at(bonus_x, bonus_y); }
+    bool paused() const { return paused_; }
 
     // ---- what the game sets for the battle
-    bool sound_on = false;
-    int quota = 0;  // enemies to enter this level
-    int difficulty = 1;
-    int highest_level = 0;
-    int level = 0;  // the level in play, 0 for a map file
-
-    // Enemy slots: the table holds four, so a value outside 1..4 is clamped to that range.
-    int enemy_slots() const { return enemy_slots_; }
-    void set_enemy_slots(int slots);
+    const BattleSettings& settings() const { return settings_; }
+    // All of them at once, as a replay gives them.
+    void set_settings(const BattleSettings& settings);
     // Lowest player slot: 0 with one player, -1 with two; other values are clamped.
-    int lowest_player_slot() const { return lowest_player_slot_; }
+    int lowest_player_slot() const { return settings_.lowest_player_slot; }
     void set_lowest_player_slot(int slot);
-
-    // The sprite pictures; the game screen fills them from the skin.
-    FieldPictures pictures;
+    // Enemy slots: the table holds four, so a value outside 1..4 is clamped to that range.
+    int enemy_slots() const { return settings_.enemy_slots; }
+    void set_enemy_slots(int slots);
+    int quota() const { return settings_.quota; }
+    void set_quota(int quota) { settings_.quota = quota; }
+    int difficulty() const { return settings_.difficulty; }
+    void set_difficulty(int difficulty) { settings_.difficulty = difficulty; }
+    // Seconds of the base fortification and of the enemy freeze.
+    float fort_time() const { return settings_.fort_time; }
+    void set_fort_time(float seconds) { settings_.fort_time = seconds; }
+    float freeze_time() const { return settings_.freeze_time; }
+    void set_freeze_time(float seconds) { settings_.freeze_time = seconds; }
     // The names and prices of the shop items; the game screen reads them from its file.
-    UpgradeTable upgrades = built_in_upgrades();
+    const UpgradeTable& upgrades() const { return settings_.upgrades; }
+    void set_upgrades(const UpgradeTable& upgrades) { settings_.upgrades = upgrades; }
+    // The highest level reached, which the settings file keeps and Next raises.
+    void set_highest_level(int level) { highest_level = level; }
+
+    bool sound_on() const { return sound_on_; }
+    void set_sound_on(bool on) { sound_on_ = on; }
+    // The impact, tank destroyed and bonus sounds.
+    const std::array<std::string, 3>& sound_files() const { return sound_files_; }
+    void set_sound_files(const std::array<std::string, 3>& files) { sound_files_ = files; }
+    // The sprite pictures; the game screen cuts them from the skin.
+    const FieldPictures& pictures() const { return pictures_; }
+    void set_pictures(const FieldPictures& pictures) { pictures_ = pictures; }
 
     // ---- level set-up
-    // Every record to zero, four enemy slots, Armour selected in the shop (once, when the
-    // game screen loads).
+    // Every record to zero, no game over, four enemy slots, Armour selected in the shop
+    // (once, when the game screen loads).
     void reset_world();
-    // The world part of a level start from a record: grid, base, starts, spawn points,
-    // counters, timed effects, enemy slots, and for a new game the players' lives and cash.
-    // `map_name` names the map file the record came from (empty for a level of the set)
-    // only for the replay log.
-    void load_level(bool new_game, const LevelRecord& record, std::string_view map_name = {});
-    // Reads the record (the map file when `map_file` is not empty, else level `level_no` of
-    // the level set `levels_file`) and loads it. False, with the world unchanged and `error`
-    // naming the file and the problem, when the record cannot be read.
-    bool load_level(bool new_game, int level_no, const std::string& map_file,
+    // A level start from a record: grid, base, starts, spawn points, counters, timed
+    // effects, and for a new game the players' lives and cash. `level` is the level's number
+    // (0 for a map file), `map_name` names the map file the record came from (empty for a
+    // level of the set) for the replay log.
+    void load_level(bool new_game, int level, const LevelRecord& record,
+                    std::string_view map_name = {});
+    // Reads the record (the map file when `map_file` is not empty, else level `level` of the
+    // level set `levels_file`) and starts it. The level asked for is the level in play even
+    // when its record cannot be read, so that Restart asks for it again; the rest of the
+    // world stays as it was, and `error` names the file and the problem.
+    bool load_level(bool new_game, int level, const std::string& map_file,
                     const std::string& levels_file, std::string* error);
 
     // "Next": one level on, held to the `level_count` levels of the set, 15 cash to each
@@ -195,24 +239,6 @@ class Battle {
     // An effect bought during the pause starts when play resumes. A level start ends a pause.
     void pause();
     void resume();
-    bool paused() const { return paused_; }
-    bool spawn_blocked(int x, int y) const;
-    void apply_tank_stats(Tank& tank, int difficulty, bool enemy);
-
-    // ---- motion, firing, shots
-    void update_tank(int s);
-    bool can_advance(int s) const;
-    void resolve_hits();
-
-    // ---- enemy decisions
-    struct Scan {
-        std::array<bool, 8> blocked{};  // 1..7 used: 1-4 diagonals, 5 left, 6 front, 7 right
-        int mask = 0;                   // 1 left free + 2 front free + 4 right free
-        int free_count = 0;             // free cells of the seven
-    };
-    Scan scan_around(int e) const;
-    int choose_direction(int e);
-    bool decide_fire(int e);
 
     // ---- player keys
     // A press sets the request and a release clears it. A key pressed and released before
@@ -222,31 +248,15 @@ class Battle {
     // The key that pauses: P, unless it is bound to a tank; then none (0).
     static int pause_key(const KeyTable& keys);
 
-    // ---- field drawing
-    // The whole field anew: cleared, the live tanks, then every cell over them.
-    void draw_field();
-    // One tick's drawing of the tanks: moves, appearances and explosions.
-    void draw_tanks();
-    void move_tank_sprite(int s);
-    void draw_tank(int x1, int y1, int x2, int y2, int s, bool standing);
-    void draw_tank_sprite(int s);
-    void draw_cell(int x, int y);
-    // The tank square at (x, y) cleared, and the cells under it drawn again.
-    void erase_square(float x, float y);
-    void redraw_hit_cells();
-    void draw_shots();
-    void draw_shot(int s, int k);
-
     // ---- the shop
     // Each player's selected item: Armour at the start of every level; stepping wraps round
-    // from Speed to Armour and back.
+    // from the last item to the first and back.
     ShopItem selected_item(int slot) const { return selected_items_(slot); }
     void select_item(int slot, ShopItem item);
     ShopItem select_next_item(int slot);
     ShopItem select_previous_item(int slot);
-    const Upgrade& upgrade(ShopItem item) const { return upgrades[item_index(item)]; }
-    // What the item does, in a few words to follow its name, the fullest first ("enemies
-    // 30 s", then "30 s"): the screen takes the first that fits its shop row.
+    const Upgrade& upgrade(ShopItem item) const { return settings_.upgrades[item_index(item)]; }
+    // What the item does, in a few words to follow its name (see ShopItemRow::effects).
     std::vector<std::string> item_effects(ShopItem item) const;
     // The player's cash pays for the selected item, and the game is not over.
     bool can_afford(int slot) const;
@@ -255,55 +265,37 @@ class Battle {
     // the countdown when one starts. Nothing is sold once the game is over.
     Purchase buy(int slot);
 
-    // ---- the bonus
-    // The tank on the bonus cell: tank_at(bonus_x, bonus_y).
-    int tank_on_bonus() const { return tank_at(bonus_x, bonus_y); }
-    // On an enemy destroyed: the old bonus cell shows its ground again and the bonus lands on
-    // a random empty cell of the field; a field without empty ground gets none.
-    void place_bonus();
-    // In the tick: a player on the bonus takes it (10 cash, the bonus sound); an enemy on it
-    // neither takes nor hides it. A bonus still there is drawn.
-    void check_bonus();
+    // ---- drawing
+    // The whole field anew: cleared, the live tanks, then every cell over them.
+    void draw_field();
+
+    // ---- the clock and generators it was given
+    const platform::Clock& clock() const { return clock_; }
+    platform::Random& random() const { return random_; }
+    platform::Random& bonus_random() const { return *bonus_random_; }
     // The bonus cell is drawn from the battle's generator unless another is given here (the
     // recorded games do, since they were made while the bonus drew nothing from it).
     void set_bonus_random(platform::Random& random) { bonus_random_ = &random; }
-
-    // ---- the walls round the base
-    // True when a live tank of any slot in play overlaps the cell.
-    bool tank_on_cell(int x, int y) const { return tank_at(x, y) != NoSlot; }
-    // Puts `code` on the eight cells round the base and draws them. Cells of the solid
-    // border ring stay, and so does a cell under a live tank.
-    void set_base_walls(int code);
-
-    // The first slot from the lowest player slot up whose live tank overlaps the cell;
-    // NoSlot for none.
-    int tank_at(int x, int y) const;
-    // A grid cell; outside the ring it reads as Solid, so nothing leaves the grid.
-    int cell_at(int x, int y) const {
-        return engine::Grid::inside(x, y) ? grid(x, y) : static_cast<int>(Solid);
-    }
-
-    platform::Clock& clock() { return clock_; }
-    platform::DrawSurface* surface() { return surface_; }
-    platform::Random& random() const { return random_; }
-    platform::Random& bonus_random() const { return *bonus_random_; }
 
     // ---- replays
     // Every command reports itself to `log` once it has run; null for none.
     void set_replay_log(ReplayLog* log) { log_ = log; }
     ReplayLog* replay_log() const { return log_; }
-    // The battle's whole state: the settings the game gives it (players, enemy slots, quota,
-    // difficulty, the timed effects' lengths, the upgrade table), the world model, the level
-    // numbers, the shop's selections, the keys no tick has seen yet and the pause; not the
-    // pictures, the sound or the log. save_state writes it as bytes, and load_state reads
-    // them back: false (and the battle unchanged, `error` saying why) for bytes cut short or
-    // running on, or for a value the battle can never hold. checksum hashes the bytes of all
-    // but the settings: what the rules make of the world.
+    // The battle's whole state: its settings, the world model, the shop's selections, the
+    // keys no tick has seen yet and the pause; not the pictures, the sound or the log.
+    // save_state writes it as bytes, and load_state reads them back: false (and the battle
+    // unchanged, `error` saying why) for bytes cut short or running on, or for a value the
+    // battle can never hold. checksum hashes the bytes of all but the settings: what the
+    // rules make of the world.
     platform::Bytes save_state() const;
     bool load_state(const platform::Bytes& bytes, std::string* error = nullptr);
     std::uint32_t checksum() const;
 
   private:
+    friend class BattleInternals;
+    // The shop table's rules (shop.cpp) do what buying an item does, inside the battle.
+    friend struct ShopRules;
+
     // A command's span: the first (outermost) one reads the clock, and now() gives that
     // reading until it ends.
     class Command {
@@ -338,13 +330,63 @@ class Battle {
     template <class Self, class Visitor>
     static void visit_state(Self& battle, Visitor& visitor);
 
-    void move_tank(int s);
-    void fire_and_fly(int s);
-    void apply_hit(Tank& shooter, Tank& target, Shot& shot, bool target_is_enemy);
+    // ---- the tick's rules
+    bool spawn_blocked(int x, int y) const;
+    void apply_tank_stats(Tank& tank, int difficulty, bool enemy);
     void enemy_enters(int e, int k);
     // A player's update, with the keys tapped since the last tick.
     void update_player(int s);
+
+    // ---- motion, firing, shots
+    void update_tank(int s);
+    bool can_advance(int s) const;
+    void resolve_hits();
+    void move_tank(int s);
+    void fire_and_fly(int s);
+    void apply_hit(Tank& shooter, Tank& target, Shot& shot, bool target_is_enemy);
+
+    // ---- enemy decisions
+    struct Scan {
+        std::array<bool, 8> blocked{};  // 1..7 used: 1-4 diagonals, 5 left, 6 front, 7 right
+        int mask = 0;                   // 1 left free + 2 front free + 4 right free
+        int free_count = 0;             // free cells of the seven
+    };
+    Scan scan_around(int e) const;
+    int choose_direction(int e);
+    bool decide_fire(int e);
+
+    // ---- the bonus
+    // On an enemy destroyed: the old bonus cell shows its ground again and the bonus lands on
+    // a random empty cell of the field; a field without empty ground gets none.
+    void place_bonus();
+    // In the tick: a player on the bonus takes it (10 cash, the bonus sound); an enemy on it
+    // neither takes nor hides it. A bonus still there is drawn.
+    void check_bonus();
+
+    // ---- the walls round the base
+    // Puts `code` on the eight cells round the base and draws them. Cells of the solid
+    // border ring stay, and so does a cell under a live tank.
+    void set_base_walls(int code);
+
+    // ---- field drawing
+    // One tick's drawing of the tanks: moves, appearances and explosions.
+    void draw_tanks();
+    void move_tank_sprite(int s);
+    void draw_tank(int x1, int y1, int x2, int y2, int s, bool standing);
+    void draw_tank_sprite(int s);
+    void draw_cell(int x, int y);
+    // The tank square at (x, y) cleared, and the cells under it drawn again.
+    void erase_square(float x, float y);
+    void redraw_hit_cells();
+    void draw_shots();
+    void draw_shot(int s, int k);
     void print_game_over();
+    // Drawing primitives that do nothing without a surface.
+    void fill_box(float x1, float y1, float x2, float y2, platform::Colour c);
+    void outline_box(float x1, float y1, float x2, float y2, platform::Colour c);
+    void draw_picture(const platform::Image& picture, float x, float y);
+
+    // ---- the shop's parts
     // Both players' spare lives on the screen, or one player's.
     void show_spare_lives();
     void show_spare_lives(int slot);
@@ -353,12 +395,8 @@ class Battle {
     // Speed: the tank moves onto even tenths, so that 0.2-cell steps reach whole cells.
     void move_to_even_tenths(int s);
 
-    // Drawing primitives that do nothing without a surface.
-    void fill_box(float x1, float y1, float x2, float y2, platform::Colour c);
-    void outline_box(float x1, float y1, float x2, float y2, platform::Colour c);
-    void draw_picture(const platform::Image& picture, float x, float y);
     // Sound is on and there is a player to play it.
-    bool sound_wanted() const { return sound_on && sound_player_ != nullptr; }
+    bool sound_wanted() const { return sound_on_ && sound_player_ != nullptr; }
     bool sound_playing() const;
     void play_sound(int which);
 
@@ -370,6 +408,10 @@ class Battle {
     BattleScreen& screen_;
     platform::DrawSurface* surface_;
     platform::SoundPlayer* sound_player_;
+    BattleSettings settings_;
+    bool sound_on_ = false;
+    std::array<std::string, 3> sound_files_;
+    FieldPictures pictures_;
     IndexedArray<ShopItem, FirstSlot, 0> selected_items_;
     // Each player's keys as the ticks have seen them.
     struct KeysSeen {
@@ -379,8 +421,6 @@ class Battle {
         bool fire_tapped = false;
     };
     IndexedArray<KeysSeen, FirstSlot, 0> keys_seen_;
-    int enemy_slots_ = MaxEnemies;
-    int lowest_player_slot_ = 0;
     bool paused_ = false;
     bool in_command_ = false;
     Time command_time_ = 0;

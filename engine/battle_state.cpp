@@ -57,8 +57,7 @@ template <class Self, class V>
 void Battle::visit_state(Self& b, V& v) {
     if (v.settings()) {
         v.context("settings");
-        wire::visit_settings(v, b.lowest_player_slot_, b.enemy_slots_, b.quota, b.difficulty,
-                             b.fort_time, b.freeze_time, b.upgrades);
+        wire::visit_settings(v, b.settings_);
     }
 
     v.context("world");

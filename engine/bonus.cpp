@@ -40,7 +40,7 @@ void Battle::check_bonus() {
     }
     // An enemy on the bonus neither takes it nor hides it.
     if (bonus_on)
-        draw_picture(pictures.bonus_picture, static_cast<float>(bonus_x),
+        draw_picture(pictures_.bonus_picture, static_cast<float>(bonus_x),
                      static_cast<float>(bonus_y));
 }
 

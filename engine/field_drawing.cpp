@@ -9,7 +9,7 @@ namespace {
 
 constexpr float BoxSize = 0.98f;
 
-// A cell is 28 pixels of the skin's pictures.
+// A cell is 28 pixels of the skin's pictures_.
 constexpr float PixelSize = 1.0f / 28;
 
 // A player's pip: five pixels square, its colour inside a dark rim.
@@ -39,13 +39,13 @@ void Battle::draw_picture(const platform::Image& picture, float x, float y) {
 }
 
 void Battle::play_sound(int which) {
-    sound_player_->set_file(sound_files[static_cast<std::size_t>(which)]);
+    sound_player_->set_file(sound_files_[static_cast<std::size_t>(which)]);
     sound_player_->play();
 }
 
 void Battle::print_game_over() {
     if (surface_ == nullptr) return;
-    surface_->set_point(3, 8, pictures.back_colour);
+    surface_->set_point(3, 8, pictures_.back_colour);
     surface_->print_text("Game Over");
 }
 
@@ -53,16 +53,16 @@ void Battle::draw_cell(int x, int y) {
     const int code = cell_at(x, y);
     if (code != Empty) {
         if (code >= 1 && code <= 15)
-            draw_picture(pictures.tiles[static_cast<std::size_t>(code - 1)], static_cast<float>(x),
+            draw_picture(pictures_.tiles[static_cast<std::size_t>(code - 1)], static_cast<float>(x),
                          static_cast<float>(y));
     } else {
         fill_box(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x) + BoxSize,
-                 static_cast<float>(y) + BoxSize, pictures.back_colour);
+                 static_cast<float>(y) + BoxSize, pictures_.back_colour);
     }
 }
 
 void Battle::erase_square(float x, float y) {
-    fill_box(x, y, x + BoxSize, y + BoxSize, pictures.back_colour);
+    fill_box(x, y, x + BoxSize, y + BoxSize, pictures_.back_colour);
     for (int cx : {floor_to_int(x), ceil_to_int(x)})
         for (int cy : {floor_to_int(y), ceil_to_int(y)}) draw_cell(cx, cy);
 }
@@ -83,12 +83,12 @@ void Battle::draw_tanks() {
         } else if (t.explosion_stage > 1) {
             // The tank-destroyed sound starts with the first frame, is not restarted while it
             // plays and cuts off any other sound.
-            if (sound_wanted() && !(sound_player_->file_name() == sound_files[1] &&
+            if (sound_wanted() && !(sound_player_->file_name() == sound_files_[1] &&
                                     sound_player_->length() > sound_player_->position()))
                 play_sound(1);
             if (t.explosion_stage <= 6)
                 draw_picture(
-                    pictures.explosion_pictures[static_cast<std::size_t>(t.explosion_stage - 2)],
+                    pictures_.explosion_pictures[static_cast<std::size_t>(t.explosion_stage - 2)],
                     t.x, t.y);
             // An enemy counts as destroyed when its last explosion frame is shown.
             if (s >= 1 && t.explosion_stage == 2) destroyed += 1;
@@ -106,7 +106,7 @@ void Battle::draw_tanks() {
 
 void Battle::move_tank_sprite(int s) {
     const Tank& t = tanks(s);
-    fill_box(t.old_x, t.old_y, t.old_x + BoxSize, t.old_y + BoxSize, pictures.back_colour);
+    fill_box(t.old_x, t.old_y, t.old_x + BoxSize, t.old_y + BoxSize, pictures_.back_colour);
 
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool standing = false;
@@ -141,9 +141,9 @@ void Battle::draw_tank(int x1, int y1, int x2, int y2, int s, bool standing) {
         if (c == Empty) {
             draw_tank_sprite(s);
         } else if (c == Cover) {
-            draw_picture(pictures.tiles[0], t.x, t.y);
+            draw_picture(pictures_.tiles[0], t.x, t.y);
         } else if (c == Deep) {
-            draw_picture(pictures.tiles[1], t.x, t.y);
+            draw_picture(pictures_.tiles[1], t.x, t.y);
             draw_tank_sprite(s);
         }
         return;
@@ -152,25 +152,30 @@ void Battle::draw_tank(int x1, int y1, int x2, int y2, int s, bool standing) {
     const int b = cell_at(x2, y2);
     const float fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
     const float fx2 = static_cast<float>(x2), fy2 = static_cast<float>(y2);
-    if (a == Deep) draw_picture(pictures.tiles[1], fx1, fy1);
-    if (b == Deep) draw_picture(pictures.tiles[1], fx2, fy2);
+    if (a == Deep) draw_picture(pictures_.tiles[1], fx1, fy1);
+    if (b == Deep) draw_picture(pictures_.tiles[1], fx2, fy2);
     if (!(a == Cover && b == Cover)) draw_tank_sprite(s);
-    if (a == Cover) draw_picture(pictures.tiles[0], fx1, fy1);
-    if (b == Cover) draw_picture(pictures.tiles[0], fx2, fy2);
+    if (a == Cover) draw_picture(pictures_.tiles[0], fx1, fy1);
+    if (b == Cover) draw_picture(pictures_.tiles[0], fx2, fy2);
 }
 
 void Battle::draw_tank_sprite(int s) {
     Tank& t = tanks(s);
     if (t.spawn_delay > 0) {
         // 12 and 11 show frame 5, ..., 2 and 1 show frame 0; only drawing counts it down.
-        draw_picture(pictures.spawn_pictures[static_cast<std::size_t>((t.spawn_delay + 1) / 2 - 1)],
-                     t.x, t.y);
+        draw_picture(
+            pictures_.spawn_pictures[static_cast<std::size_t>((t.spawn_delay + 1) / 2 - 1)], t.x,
+            t.y);
         t.spawn_delay -= 1;
         return;
     }
     const int pic = (t.armour - 1) * 4 + t.dir - 1;
-    if (pic >= 0 && pic < 16)
-        draw_picture(pictures.tank_pictures[static_cast<std::size_t>(pic)], t.x, t.y);
+    if (pic >= 0 && pic < 16) {
+        const auto k = static_cast<std::size_t>(pic);
+        const platform::Image* own =
+            s <= 0 ? &pictures_.player_tank_pictures[s == 0 ? 0 : 1][k] : nullptr;
+        draw_picture(own != nullptr && !own->empty() ? *own : pictures_.tank_pictures[k], t.x, t.y);
+    }
     if (t.can_cross != 0) outline_box(t.x, t.y, t.x + BoxSize, t.y + BoxSize, CrossingOutline);
     if (t.shielded) outline_box(t.x + 0.02f, t.y + 0.02f, t.x + 0.92f, t.y + 0.92f, ShieldOutline);
     // A player's tank carries pips in its four corners, the same whatever way it faces, so
@@ -212,16 +217,16 @@ void Battle::draw_shots() {
             const float cy = static_cast<float>(shot.cell_y);
             switch (shot.dir) {
                 case DirLeft:
-                    draw_picture(pictures.impact_picture, cx + 0.9f, cy + 0.4f);
+                    draw_picture(pictures_.impact_picture, cx + 0.9f, cy + 0.4f);
                     break;
                 case DirUp:
-                    draw_picture(pictures.impact_picture, cx + 0.4f, cy + 0.9f);
+                    draw_picture(pictures_.impact_picture, cx + 0.4f, cy + 0.9f);
                     break;
                 case DirRight:
-                    draw_picture(pictures.impact_picture, cx - 0.1f, cy + 0.4f);
+                    draw_picture(pictures_.impact_picture, cx - 0.1f, cy + 0.4f);
                     break;
                 case DirDown:
-                    draw_picture(pictures.impact_picture, cx + 0.4f, cy - 0.1f);
+                    draw_picture(pictures_.impact_picture, cx + 0.4f, cy - 0.1f);
                     break;
                 default:
                     break;
@@ -237,7 +242,7 @@ void Battle::draw_shot(int s, int k) {
     const int p = t.power == 0 ? 1 : t.power;
     const int pic = (p - 1) * 4 + shot.dir - 1;
     if (pic >= 0 && pic < 16)
-        draw_picture(pictures.shot_pictures[static_cast<std::size_t>(pic)], shot.x - 0.18f,
+        draw_picture(pictures_.shot_pictures[static_cast<std::size_t>(pic)], shot.x - 0.18f,
                      shot.y - 0.18f);
 }
 

@@ -29,8 +29,10 @@ struct LevelRecord {
 
     platform::Bytes to_bytes() const;
     // Refuses (nullopt with `error`) a record that is short, holds a cell code above 15,
-    // or names a coordinate outside the visible field. `source` names the file in the
-    // message.
+    // names a coordinate outside the visible field, has no base, or puts a tank where another
+    // is (a marker on the base's square, both starts on one square, a start on a spawn
+    // point). The message is one sentence in a player's words ("... cannot be used: it has no
+    // base."), begun by `source`, which names the file.
     static std::optional<LevelRecord> from_bytes(const platform::Bytes& bytes,
                                                  const std::string& source,
                                                  std::string* error = nullptr);

@@ -18,23 +18,27 @@ void Battle::reset_world() {
     shield_start = {};
     shield_time = {};
     grid = {};
+    game_over = false;
     select_armour();
     report(BattleCommand::Kind::ResetWorld);
 }
 
 bool Battle::load_level(bool new_game, int level_no, const std::string& map_file,
                         const std::string& levels_file, std::string* error) {
+    level = level_no;
     const auto record =
         map_file.empty() ? read_level(levels_file, level_no, error) : read_map(map_file, error);
     if (!record) return false;
     load_level(
-        new_game, *record,
+        new_game, level_no, *record,
         map_file.empty() ? std::string() : std::filesystem::path(map_file).filename().string());
     return true;
 }
 
-void Battle::load_level(bool new_game, const LevelRecord& record, std::string_view map_name) {
+void Battle::load_level(bool new_game, int level_no, const LevelRecord& record,
+                        std::string_view map_name) {
     const Command command(*this);
+    level = level_no;
     game_over = false;
     paused_ = false;
 

@@ -20,16 +20,15 @@ constexpr std::size_t MagicSize = sizeof(ReplayMagic) - 1;
 constexpr std::uint8_t EndMark = 0xFF;
 constexpr int LastKind = static_cast<int>(Kind::KeyTable);
 
-static_assert(static_cast<int>(Kind::Resume) == static_cast<int>(BattleCommand::Kind::Resume));
-static_assert(static_cast<int>(Kind::LevelStart) ==
-              static_cast<int>(BattleCommand::Kind::LevelStart));
+// A command is recorded as the event of its own number: both enums come from one list, and
+// an entry edited by hand in one of them stops the build here.
+#define BULWARK_SAME_NUMBER(name, timed) \
+    static_assert(static_cast<int>(Kind::name) == static_cast<int>(BattleCommand::Kind::name));
+BULWARK_BATTLE_COMMANDS(BULWARK_SAME_NUMBER)
+#undef BULWARK_SAME_NUMBER
 
 bool same_bits(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-bool same_bits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
 struct ScratchBattle {
@@ -62,14 +61,6 @@ struct Readings {
     }
 };
 
-// A settings event's fields: the settings part of the battle's state, the prices as plain
-// varints.
-template <class S, class V>
-void visit_settings_event(S& s, V& v) {
-    wire::visit_settings(v, s.lowest_player_slot, s.enemy_slots, s.quota, s.difficulty, s.fort_time,
-                         s.freeze_time, s.upgrades);
-}
-
 ReplayEvent mark(Kind kind) {
     ReplayEvent e;
     e.kind = kind;
@@ -78,47 +69,11 @@ ReplayEvent mark(Kind kind) {
 
 }  // namespace
 
-// ---- settings and events
-
-ReplaySettings ReplaySettings::of(const Battle& battle) {
-    ReplaySettings s;
-    s.lowest_player_slot = battle.lowest_player_slot();
-    s.enemy_slots = battle.enemy_slots();
-    s.quota = battle.quota;
-    s.difficulty = battle.difficulty;
-    s.fort_time = battle.fort_time;
-    s.freeze_time = battle.freeze_time;
-    s.upgrades = battle.upgrades;
-    return s;
-}
-
-void ReplaySettings::apply_to(Battle& battle) const {
-    battle.set_lowest_player_slot(lowest_player_slot);
-    battle.set_enemy_slots(enemy_slots);
-    battle.quota = quota;
-    battle.difficulty = difficulty;
-    battle.fort_time = fort_time;
-    battle.freeze_time = freeze_time;
-    battle.upgrades = upgrades;
-}
-
-bool ReplaySettings::operator==(const ReplaySettings& o) const {
-    return lowest_player_slot == o.lowest_player_slot && enemy_slots == o.enemy_slots &&
-           quota == o.quota && difficulty == o.difficulty && same_bits(fort_time, o.fort_time) &&
-           same_bits(freeze_time, o.freeze_time) && upgrades == o.upgrades;
-}
+// ---- events
 
 bool ReplayEvent::has_time() const {
-    switch (kind) {
-        case Kind::LevelStart:
-        case Kind::Tick:
-        case Kind::Buy:
-        case Kind::Pause:
-        case Kind::Resume:
-            return true;
-        default:
-            return false;
-    }
+    return kind < Kind::Settings &&
+           BattleCommand::reads_clock(static_cast<BattleCommand::Kind>(kind));
 }
 
 bool ReplayEvent::operator==(const ReplayEvent& o) const {
@@ -176,6 +131,7 @@ platform::Bytes replay_to_bytes(const Replay& replay) {
     Writer w(sink);
     for (std::size_t i = 0; i < MagicSize; ++i) w.byte(static_cast<std::uint8_t>(ReplayMagic[i]));
     w.varint(ReplayVersion);
+    w.varint(static_cast<std::uint64_t>(ShopItemCount));
     w.u64(replay.random.state);
     w.u64(replay.random.inc);
     w.byte(replay.bonus_random ? 1 : 0);
@@ -237,10 +193,12 @@ platform::Bytes replay_to_bytes(const Replay& replay) {
                 w.signed_varint(e.slot);
                 break;
             case Kind::Settings: {
+                // The settings part of the battle's state, the prices as plain varints.
                 wire::ValueWriter<wire::ByteSink> values(sink, true, wire::Prices::Plain);
-                visit_settings_event(settings < replay.settings.size() ? replay.settings[settings]
-                                                                       : ReplaySettings{},
-                                     values);
+                const BattleSettings& s = settings < replay.settings.size()
+                                              ? replay.settings[settings]
+                                              : BattleSettings{};
+                wire::visit_settings(values, s);
                 ++settings;
                 break;
             }
@@ -323,9 +281,9 @@ class ReplayReader {
         return t;
     }
 
-    ReplaySettings settings() {
-        ReplaySettings s;
-        visit_settings_event(s, values_);
+    BattleSettings settings() {
+        BattleSettings s;
+        wire::visit_settings(values_, s);
         return s;
     }
 
@@ -387,6 +345,12 @@ std::optional<Replay> replay_from_bytes(const platform::Bytes& bytes, const std:
                       ", made by a newer Bulwark; this one reads version " +
                       std::to_string(ReplayVersion));
     if (version < 1) return refuse("the replay is damaged: it gives version 0");
+    const std::uint64_t items =
+        version == 1 ? static_cast<std::uint64_t>(ShopItemsOfVersion1) : in.varint();
+    if (!in.ok()) return damaged();
+    if (items != static_cast<std::uint64_t>(ShopItemCount))
+        return refuse("is a replay of a shop of " + std::to_string(items) +
+                      " items; this Bulwark's shop has " + std::to_string(ShopItemCount));
 
     Replay replay;
     replay.random = reader.generator("the battle's generator");
@@ -499,7 +463,7 @@ ReplaySummary summarize(const Replay& replay) {
     ScratchBattle scratch;
     if (scratch.battle.load_state(replay.start_state)) {
         s.players = 1 - scratch.battle.lowest_player_slot();
-        s.difficulty = scratch.battle.difficulty;
+        s.difficulty = scratch.battle.difficulty();
     }
     std::size_t settings = 0, level = 0;
     std::optional<Time> last_tick;
@@ -565,7 +529,7 @@ bool ReplayRecorder::start(Battle& battle, std::string* error) {
 
     stop();
     replay_ = std::move(replay);
-    settings_ = ReplaySettings::of(battle);
+    settings_ = battle.settings();
     keys_.reset();
     battle_ = &battle;
     battle.set_replay_log(this);
@@ -585,8 +549,8 @@ void ReplayRecorder::command_done(const Battle& battle, const BattleCommand& com
     if (&battle != battle_) return;
     // Settings are set between commands; only a world reset changes one (the enemy slots, to
     // four), and the settings it leaves are what a replay gives before it too.
-    if (ReplaySettings now = ReplaySettings::of(battle); now != settings_) {
-        settings_ = std::move(now);
+    if (battle.settings() != settings_) {
+        settings_ = battle.settings();
         replay_.settings.push_back(settings_);
         replay_.events.push_back(mark(Kind::Settings));
     }
@@ -701,8 +665,7 @@ void ReplayPlayer::play(const ReplayEvent& e) {
             break;
         case Kind::LevelStart: {
             const ReplayLevel& l = replay_.levels[next_level_++];
-            battle_.level = e.value;
-            battle_.load_level(e.new_game, l.record, l.map_name);
+            battle_.load_level(e.new_game, e.value, l.record, l.map_name);
             break;
         }
         case Kind::NextLevel:
@@ -736,7 +699,7 @@ void ReplayPlayer::play(const ReplayEvent& e) {
             battle_.resume();
             break;
         case Kind::Settings:
-            replay_.settings[next_settings_++].apply_to(battle_);
+            battle_.set_settings(replay_.settings[next_settings_++]);
             break;
         case Kind::KeyTable:
             keys_ = replay_.key_tables[next_keys_++];

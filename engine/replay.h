@@ -11,11 +11,14 @@
 // readings and the same draws gives the same world after every tick, which the checksums
 // prove; the first tick that differs is where playback would part from the game.
 //
-// The file, version 1. Numbers are LEB128 varints (signed ones zigzag), u32/u64 little-endian,
+// The file, version 2. Numbers are LEB128 varints (signed ones zigzag), u32/u64 little-endian,
 // f32/f64 the IEEE bits little-endian, a text a varint length and its bytes.
 //
 //   "Bulwark replay\n"   the magic line (15 bytes)
-//   varint 1             the version
+//   varint 2             the version
+//   varint n             the items of the shop the replay was made with: the upgrade tables
+//                        below hold n names and prices (version 1 has no such field and ten
+//                        items); a replay of another shop than the game's is refused
 //   u64 u64              the battle's generator: state, increment (odd)
 //   byte                 0: the bonus draws from that generator; 1: u64 u64, its own
 //   varint n, n bytes    the battle's state where recording began
@@ -31,11 +34,11 @@
 //   2 next               signed level count
 //   3 tick *             u32 checksum of the world after the tick
 //   4 key down, 5 key up signed key code (the last key table event gives the table)
-//   6 select item        signed slot (-1 or 0), byte item (1 to 10)
+//   6 select item        signed slot (-1 or 0), byte item (1 to n)
 //   7 select next, 8 select previous, 9 buy *: signed slot
 //   10 pause *, 11 resume *
 //   12 settings          signed lowest player slot, enemy slots, quota, difficulty, f32
-//                        fortify and freeze lengths, ten times text name and varint price
+//                        fortify and freeze lengths, n times text name and varint price
 //   13 key table         ten signed key codes
 // A time form says how the kind's clock reading follows the reading before it (0.0 and no
 // step before the first): 0 the last reading plus the last step between two readings, as a
@@ -61,40 +64,15 @@
 
 namespace engine {
 
-// What the game sets on the battle between its commands, as a replay keeps it.
-struct ReplaySettings {
-    int lowest_player_slot = 0;
-    int enemy_slots = MaxEnemies;
-    int quota = 0;
-    int difficulty = 1;
-    float fort_time = 30;
-    float freeze_time = 30;
-    UpgradeTable upgrades = built_in_upgrades();
-
-    static ReplaySettings of(const Battle& battle);
-    void apply_to(Battle& battle) const;
-    // The lengths compare by their bits.
-    bool operator==(const ReplaySettings& other) const;
-};
-
 struct ReplayEvent {
-    // The first twelve are the battle's commands, in the order of BattleCommand::Kind.
+    // The battle's commands, as BattleCommand::Kind numbers them, then what the game gave
+    // the battle between them.
+#define BULWARK_EVENT_NAME(name, timed) name,
     enum class Kind : std::uint8_t {
-        ResetWorld,
-        LevelStart,
-        NextLevel,
-        Tick,
-        KeyDown,
-        KeyUp,
-        SelectItem,
-        SelectNext,
-        SelectPrevious,
-        Buy,
-        Pause,
-        Resume,
-        Settings,  // the next of Replay::settings
-        KeyTable,  // the next of Replay::key_tables
+        BULWARK_BATTLE_COMMANDS(BULWARK_EVENT_NAME) Settings,  // the next of Replay::settings
+        KeyTable,                                              // the next of Replay::key_tables
     };
+#undef BULWARK_EVENT_NAME
     Kind kind = Kind::Tick;
     bool new_game = false;       // LevelStart
     int slot = 0;                // the shop's events
@@ -122,7 +100,7 @@ struct Replay {
     // The records of the level starts, the settings of the settings events and the tables of
     // the key table events, each in the order of its events.
     std::vector<ReplayLevel> levels;
-    std::vector<ReplaySettings> settings;
+    std::vector<BattleSettings> settings;
     std::vector<KeyTable> key_tables;
 
     int tick_count() const;
@@ -139,18 +117,21 @@ std::uint32_t replay_checksum(const Battle& battle);
 inline constexpr char ReplayMagic[] = "Bulwark replay\n";
 // How a replay file's name ends.
 inline constexpr char ReplayEnding[] = ".replay";
-inline constexpr int ReplayVersion = 1;
+inline constexpr int ReplayVersion = 2;
+// Version 1 gives no count of the shop's items: its shop had ten.
+inline constexpr int ShopItemsOfVersion1 = 10;
 // The largest replay read: some ten hours of play.
 inline constexpr std::size_t MaxReplayBytes = std::size_t{4} << 20;
 
 // A replay that is not consistent is written with the new map, the default settings or an
 // empty key table for each record it lacks, and without the records it has to spare.
 platform::Bytes replay_to_bytes(const Replay& replay);
-// Refuses (nullopt, `error` a line that starts with `source` when there is one) bytes that
-// are not a replay or are of a newer version, are cut short or run on, hold a value out of
-// its range or a clock reading earlier than the one before, a level record that is not 633
-// bytes or not a level, a battle state that is not one, or whose check value does not
-// match. Never throws on any bytes.
+// Reads every version up to ReplayVersion. Refuses (nullopt, `error` a line that starts
+// with `source` when there is one) bytes that are not a replay or are of a newer version,
+// were made with a shop of other items than the game's, are cut short or run on, hold a value out
+// of its range or a clock reading earlier than the one before, a level record that is not 633 bytes
+// or not a level, a battle state that is not one, or whose check value does not match. Never throws
+// on any bytes.
 std::optional<Replay> replay_from_bytes(const platform::Bytes& bytes, const std::string& source,
                                         std::string* error = nullptr);
 // Written atomically.
@@ -202,7 +183,7 @@ class ReplayRecorder : public ReplayLog {
   private:
     Battle* battle_ = nullptr;
     Replay replay_;
-    ReplaySettings settings_;  // as the replay last gave them
+    BattleSettings settings_;  // as the replay last gave them
     std::optional<KeyTable> keys_;
 };
 

@@ -318,19 +318,18 @@ class ValueReader {
     int index_ = NoIndex;
 };
 
-// The settings the game gives a battle, in the order a battle's state and a replay's settings
-// event both hold them.
-template <class V, class Int, class Float, class Table>
-void visit_settings(V& v, Int& lowest_player_slot, Int& enemy_slots, Int& quota, Int& difficulty,
-                    Float& fort_time, Float& freeze_time, Table& upgrades) {
+// The settings the game gives a battle (a BattleSettings), in the order a battle's state and
+// a replay's settings event both hold them.
+template <class V, class Settings>
+void visit_settings(V& v, Settings& s) {
     using namespace limits;
-    v.number(lowest_player_slot, FirstSlot, 0, "lowest player slot");
-    v.number(enemy_slots, 1, MaxEnemies, "enemy slots");
-    v.number(quota, -Big, Big, "quota");
-    v.number(difficulty, -Big, Big, "difficulty");
-    v.number(fort_time, -MaxLength, MaxLength, "fortify time");
-    v.number(freeze_time, -MaxLength, MaxLength, "freeze time");
-    for (auto& upgrade : upgrades) {
+    v.number(s.lowest_player_slot, FirstSlot, 0, "lowest player slot");
+    v.number(s.enemy_slots, 1, MaxEnemies, "enemy slots");
+    v.number(s.quota, -Big, Big, "quota");
+    v.number(s.difficulty, -Big, Big, "difficulty");
+    v.number(s.fort_time, -MaxLength, MaxLength, "fortify time");
+    v.number(s.freeze_time, -MaxLength, MaxLength, "freeze time");
+    for (auto& upgrade : s.upgrades) {
         v.text(upgrade.name, MaxName, "an upgrade's name");
         v.price(upgrade.cost, "price");
     }

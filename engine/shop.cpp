@@ -1,4 +1,7 @@
-// The shop's commands and the walls round the base that its fortification raises.
+// The shop: its table of items, its commands, and the walls round the base that its
+// fortification raises.
+#include <array>
+#include <span>
 #include <string>
 
 #include "engine/battle.h"
@@ -17,6 +20,144 @@ constexpr float ShieldLength = 20;  // seconds of a bought shield
 
 }  // namespace
 
+// The shop table: one row per item, in the order of their numbers. A bonus pays 10 and a won
+// level 15: the small helps cost about two bonuses, lasting upgrades three or four, a life
+// five.
+struct ShopRules {
+    static float fort_time(const Battle& b) { return b.fort_time(); }
+    static float freeze_time(const Battle& b) { return b.freeze_time(); }
+    static float shield_time(const Battle&) { return ShieldLength; }
+
+    static constexpr std::array<ShopItemRow, ShopItemCount> Table{{
+        {.item = ShopItem::Armour,
+         .name = "Armour",
+         .price = 30,
+         .effects = {"+1"},
+         .full = [](const Tank& t) { return t.armour >= 4; },
+         .buy = [](Battle& b, int slot, Time) { b.tanks(slot).armour += 1; }},
+        {.item = ShopItem::Gun,
+         .name = "Gun",
+         .price = 40,
+         .effects = {"+1"},
+         .full = [](const Tank& t) { return t.power >= 4; },
+         .buy =
+             [](Battle& b, int slot, Time) {
+                 Tank& t = b.tanks(slot);
+                 // A tank without a gun gets the faster shot with its first.
+                 if (t.power <= 0) {
+                     t.power = 1;
+                     t.shot_speed = 0.6f;
+                 } else {
+                     t.power += 1;
+                 }
+             }},
+        // One more shot in the air.
+        {.item = ShopItem::Shots,
+         .name = "Shots",
+         .price = 30,
+         .effects = {"+1"},
+         .full = [](const Tank& t) { return t.max_shots >= 4; },
+         .buy = [](Battle& b, int slot, Time) { b.tanks(slot).max_shots += 1; }},
+        {.item = ShopItem::Life,
+         .name = "Life",
+         .price = 50,
+         .effects = {"+1"},
+         .buy =
+             [](Battle& b, int slot, Time) {
+                 b.tanks(slot).lives += 1;
+                 b.show_spare_lives();
+             }},
+        // Armoured walls round the base for a while.
+        {.item = ShopItem::Fortify,
+         .name = "Fortify",
+         .price = 20,
+         .effects = {"base # s", "# s"},
+         .seconds = fort_time,
+         .buy =
+             [](Battle& b, int, Time start) {
+                 b.fort_on = true;
+                 b.fort_start = start;
+                 b.set_base_walls(Armoured);
+                 b.screen_.set_caption(BattleScreen::Caption::Fort,
+                                       std::to_string(whole_seconds_left(0, b.fort_time())));
+             }},
+        // Crossing deep ground.
+        {.item = ShopItem::Crossing,
+         .name = "Crossing",
+         .price = 20,
+         .effects = {"deep ground", "water"},
+         .full = [](const Tank& t) { return t.can_cross != 0; },
+         .buy = [](Battle& b, int slot, Time) { b.tanks(slot).can_cross = 1; }},
+        {.item = ShopItem::Shield,
+         .name = "Shield",
+         .price = 20,
+         .effects = {"# s"},
+         .seconds = shield_time,
+         .buy =
+             [](Battle& b, int slot, Time start) {
+                 b.shield_on(slot) = true;
+                 b.shield_time(slot) = ShieldLength;
+                 b.shield_start(slot) = start;
+                 b.tanks(slot).shielded = true;
+             }},
+        // The enemies stand still for a while.
+        {.item = ShopItem::Freeze,
+         .name = "Freeze",
+         .price = 30,
+         .effects = {"enemies # s", "# s"},
+         .seconds = freeze_time,
+         .buy =
+             [](Battle& b, int, Time start) {
+                 b.freeze_start = start;
+                 b.freeze_mode = 1;
+                 b.screen_.set_caption(BattleScreen::Caption::Freeze,
+                                       std::to_string(whole_seconds_left(0, b.freeze_time())));
+             }},
+        // Every enemy on the field explodes.
+        {.item = ShopItem::Bomb,
+         .name = "Bomb",
+         .price = 40,
+         .effects = {"all enemies", "all"},
+         .buy =
+             [](Battle& b, int, Time) {
+                 for (int e = 1; e <= b.enemy_slots(); ++e) {
+                     if (!b.tanks(e).alive) continue;
+                     b.tanks(e).alive = false;
+                     b.tanks(e).explosion_stage = 6;
+                 }
+             }},
+        {.item = ShopItem::Speed,
+         .name = "Speed",
+         .price = 25,
+         .effects = {"x2"},
+         .full = [](const Tank& t) { return round_to_int(t.speed * 10.0f) == 2; },
+         .buy =
+             [](Battle& b, int slot, Time) {
+                 b.tanks(slot).speed = 0.2f;
+                 b.move_to_even_tenths(slot);
+             }},
+    }};
+};
+
+namespace {
+
+constexpr bool in_order(std::span<const ShopItemRow> table) {
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (item_index(table[i].item) != i) return false;
+    return true;
+}
+static_assert(in_order(ShopRules::Table), "the shop table holds each item once, by its number");
+
+}  // namespace
+
+std::span<const ShopItemRow, ShopItemCount> shop_items() {
+    return ShopRules::Table;
+}
+
+const ShopItemRow& shop_item(ShopItem item) {
+    return ShopRules::Table[item_index(item)];
+}
+
 void Battle::select_item(int slot, ShopItem item) {
     selected_items_(slot) = item;
     report(BattleCommand::Kind::SelectItem, 0, slot, static_cast<int>(item));
@@ -24,44 +165,29 @@ void Battle::select_item(int slot, ShopItem item) {
 
 ShopItem Battle::select_next_item(int slot) {
     ShopItem& item = selected_items_(slot);
-    item = item == ShopItem::Speed ? ShopItem::Armour
-                                   : static_cast<ShopItem>(static_cast<int>(item) + 1);
+    item = static_cast<ShopItem>(static_cast<int>(item) % ShopItemCount + 1);
     report(BattleCommand::Kind::SelectNext, 0, slot);
     return item;
 }
 
 ShopItem Battle::select_previous_item(int slot) {
     ShopItem& item = selected_items_(slot);
-    item = item == ShopItem::Armour ? ShopItem::Speed
-                                    : static_cast<ShopItem>(static_cast<int>(item) - 1);
+    item = static_cast<ShopItem>((static_cast<int>(item) + ShopItemCount - 2) % ShopItemCount + 1);
     report(BattleCommand::Kind::SelectPrevious, 0, slot);
     return item;
 }
 
 std::vector<std::string> Battle::item_effects(ShopItem item) const {
-    const auto seconds = [](float length) {
-        return std::to_string(whole_seconds_left(0, length)) + " s";
-    };
-    switch (item) {
-        case ShopItem::Armour:
-        case ShopItem::Gun:
-        case ShopItem::Shots:
-        case ShopItem::Life:
-            return {"+1"};
-        case ShopItem::Fortify:
-            return {"base " + seconds(fort_time), seconds(fort_time)};
-        case ShopItem::Crossing:
-            return {"deep ground", "water"};
-        case ShopItem::Shield:
-            return {seconds(ShieldLength)};
-        case ShopItem::Freeze:
-            return {"enemies " + seconds(freeze_time), seconds(freeze_time)};
-        case ShopItem::Bomb:
-            return {"all enemies", "all"};
-        case ShopItem::Speed:
-            return {"x2"};
+    const ShopItemRow& row = shop_item(item);
+    std::vector<std::string> words;
+    for (const char* effect : row.effects) {
+        if (effect == nullptr) continue;
+        std::string text = effect;
+        if (const auto at = text.find('#'); at != std::string::npos && row.seconds != nullptr)
+            text.replace(at, 1, std::to_string(whole_seconds_left(0, row.seconds(*this))));
+        words.push_back(std::move(text));
     }
-    return {};
+    return words;
 }
 
 bool Battle::can_afford(int slot) const {
@@ -89,82 +215,17 @@ Purchase Battle::buy(int slot) {
 Purchase Battle::purchase(int slot) {
     if (!can_afford(slot)) return Purchase::Refused;
     Tank& t = tanks(slot);
-    const ShopItem item = selected_item(slot);
-    const int cost = upgrade(item).cost;
+    const ShopItemRow& item = shop_item(selected_item(slot));
+    const int cost = upgrade(item.item).cost;
     // Bought during a pause, a timed effect starts when play resumes: resume() moves this
     // start on by the paused time, so its whole length is played.
     const Time start = paused_ ? pause_start : now();
     t.cash -= cost;
-    bool pay_back = false;
-    switch (item) {
-        case ShopItem::Armour:
-            if (t.armour >= 4)
-                pay_back = true;
-            else
-                t.armour += 1;
-            break;
-        case ShopItem::Gun:
-            if (t.power >= 4) {
-                pay_back = true;
-            } else if (t.power <= 0) {
-                t.power = 1;
-                t.shot_speed = 0.6f;
-            } else {
-                t.power += 1;
-            }
-            break;
-        case ShopItem::Shots:  // one more shot in the air
-            if (t.max_shots >= 4)
-                pay_back = true;
-            else
-                t.max_shots += 1;
-            break;
-        case ShopItem::Life:
-            t.lives += 1;
-            show_spare_lives();
-            break;
-        case ShopItem::Fortify:  // armoured walls round the base for a while
-            fort_on = true;
-            fort_start = start;
-            set_base_walls(Armoured);
-            screen_.set_caption(BattleScreen::Caption::Fort,
-                                std::to_string(whole_seconds_left(0, fort_time)));
-            break;
-        case ShopItem::Crossing:  // crossing deep ground
-            if (t.can_cross != 0)
-                pay_back = true;
-            else
-                t.can_cross = 1;
-            break;
-        case ShopItem::Shield:
-            shield_on(slot) = true;
-            shield_time(slot) = ShieldLength;
-            shield_start(slot) = start;
-            t.shielded = true;
-            break;
-        case ShopItem::Freeze:  // the enemies stand still for a while
-            freeze_start = start;
-            freeze_mode = 1;
-            screen_.set_caption(BattleScreen::Caption::Freeze,
-                                std::to_string(whole_seconds_left(0, freeze_time)));
-            break;
-        case ShopItem::Bomb:  // every enemy on the field explodes
-            for (int e = 1; e <= enemy_slots(); ++e) {
-                if (!tanks(e).alive) continue;
-                tanks(e).alive = false;
-                tanks(e).explosion_stage = 6;
-            }
-            break;
-        case ShopItem::Speed:
-            if (round_to_int(t.speed * 10.0f) == 2) {
-                pay_back = true;
-            } else {
-                t.speed = 0.2f;
-                move_to_even_tenths(slot);
-            }
-            break;
-    }
-    if (pay_back) t.cash += cost;
+    const bool pay_back = item.full != nullptr && item.full(t);
+    if (pay_back)
+        t.cash += cost;
+    else
+        item.buy(*this, slot, start);
     screen_.cash_changed(slot);
     return pay_back ? Purchase::PaidBack : Purchase::Bought;
 }

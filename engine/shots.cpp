@@ -164,7 +164,7 @@ void Battle::apply_hit(Tank& a, Tank& t, Shot& shot, bool target_is_enemy) {
     if (t.armour < 1) {
         if (target_is_enemy) place_bonus();
         t.alive = false;
-        fill_box(t.old_x, t.old_y, t.old_x + 0.98f, t.old_y + 0.98f, pictures.back_colour);
+        fill_box(t.old_x, t.old_y, t.old_x + 0.98f, t.old_y + 0.98f, pictures_.back_colour);
         t.explosion_stage = 6;
         if (!target_is_enemy) t.lives -= 1;
     }

@@ -55,7 +55,7 @@ void Battle::enemy_enters(int e, int k) {
     t.stand_on(static_cast<float>(spawn_points(k).x), static_cast<float>(spawn_points(k).y), DirUp);
     t.shielded = false;
     spawned += 1;
-    apply_tank_stats(t, difficulty, true);
+    apply_tank_stats(t, difficulty(), true);
     spawn_points(k).last_spawn = now();
 }
 
@@ -109,7 +109,7 @@ void Battle::run_tick() {
                 shield_time(s) = 2;
                 shield_on(s) = true;
                 shield_start(s) = now();
-                apply_tank_stats(t, difficulty, false);
+                apply_tank_stats(t, difficulty(), false);
                 show_spare_lives(s);
             } else if (tanks(0).lives < 1 && tanks(-1).lives < 1) {
                 game_over = true;
@@ -133,7 +133,7 @@ void Battle::run_tick() {
             }
             t.fire = decide_fire(e);
             update_tank(e);
-        } else if (spawned < quota) {
+        } else if (spawned < quota()) {
             const int k = draw_index(random_.next(), 3) + 1;
             const SpawnPoint& sp = spawn_points(k);
             if (t.explosion_stage == 0 && now() - sp.last_spawn > SpawnCoolDown &&
@@ -148,8 +148,8 @@ void Battle::run_tick() {
     if (fort_on) {
         const Time elapsed = now() - fort_start;
         screen_.set_caption(BattleScreen::Caption::Fort,
-                            std::to_string(whole_seconds_left(elapsed, fort_time)));
-        if (elapsed > fort_time) {
+                            std::to_string(whole_seconds_left(elapsed, fort_time())));
+        if (elapsed > fort_time()) {
             fort_on = false;
             set_base_walls(Brick);
         }
@@ -167,8 +167,8 @@ void Battle::run_tick() {
     if (freeze_mode > 0) {
         const Time elapsed = now() - freeze_start;
         screen_.set_caption(BattleScreen::Caption::Freeze,
-                            std::to_string(whole_seconds_left(elapsed, freeze_time)));
-        if (elapsed > freeze_time) freeze_mode = 0;
+                            std::to_string(whole_seconds_left(elapsed, freeze_time())));
+        if (elapsed > freeze_time()) freeze_mode = 0;
     }
 
     // 6.
@@ -188,7 +188,7 @@ void Battle::run_tick() {
     redraw_hit_cells();
     draw_shots();
     // The level goes on after its quota is met; leaving it is the player's choice.
-    if (destroyed == quota && !screen_.next_enabled()) screen_.enable_next();
+    if (destroyed == quota() && !screen_.next_enabled()) screen_.enable_next();
 }
 
 }  // namespace engine

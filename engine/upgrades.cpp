@@ -8,8 +8,7 @@ namespace engine {
 
 UpgradeTable built_in_upgrades() {
     UpgradeTable table;
-    for (std::size_t i = 0; i < table.size(); ++i)
-        table[i] = {ShippedItems[i].name, ShippedItems[i].cost};
+    for (const ShopItemRow& row : shop_items()) table[item_index(row.item)] = {row.name, row.price};
     return table;
 }
 
@@ -30,8 +29,9 @@ UpgradeTable read_upgrades(const std::string& path, std::string* problem) {
                                           : "cannot be read: " + why);
     }
     auto short_file = [&](int fields) {
-        return fail("holds " + std::to_string(fields) +
-                    " of its 20 fields (a name and a price for each of ten items)");
+        return fail("holds " + std::to_string(fields) + " of its " + std::to_string(UpgradeFields) +
+                    " fields (a name and a price for each of the " + std::to_string(ShopItemCount) +
+                    " items)");
     };
 
     UpgradeTable table;

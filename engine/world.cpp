@@ -1,6 +1,8 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/battle.h"
 
@@ -83,12 +85,27 @@ Battle::~Battle() {
     if (log_ != nullptr) log_->battle_gone(*this);
 }
 
+bool BattleSettings::operator==(const BattleSettings& o) const {
+    const auto same_bits = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    };
+    return lowest_player_slot == o.lowest_player_slot && enemy_slots == o.enemy_slots &&
+           quota == o.quota && difficulty == o.difficulty && same_bits(fort_time, o.fort_time) &&
+           same_bits(freeze_time, o.freeze_time) && upgrades == o.upgrades;
+}
+
+void Battle::set_settings(const BattleSettings& settings) {
+    settings_ = settings;
+    set_lowest_player_slot(settings.lowest_player_slot);
+    set_enemy_slots(settings.enemy_slots);
+}
+
 void Battle::set_enemy_slots(int slots) {
-    enemy_slots_ = std::clamp(slots, 1, MaxEnemies);
+    settings_.enemy_slots = std::clamp(slots, 1, MaxEnemies);
 }
 
 void Battle::set_lowest_player_slot(int slot) {
-    lowest_player_slot_ = std::clamp(slot, FirstSlot, 0);
+    settings_.lowest_player_slot = std::clamp(slot, FirstSlot, 0);
 }
 
 int Battle::tank_at(int x, int y) const {

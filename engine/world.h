@@ -177,6 +177,9 @@ struct SpawnPoint {
 struct FieldPictures {
     std::array<platform::Image, 15> tiles;  // element code - 1
     std::array<platform::Image, 16> tank_pictures;
+    // Each player's own tanks (player 1 first), in the order of tank_pictures. A skin drawn
+    // without them leaves them empty, and the players then drive the enemies' tanks.
+    std::array<std::array<platform::Image, 16>, 2> player_tank_pictures;
     std::array<platform::Image, 6> spawn_pictures;
     std::array<platform::Image, 5> explosion_pictures;
     std::array<platform::Image, 16> shot_pictures;
@@ -205,5 +208,34 @@ inline constexpr int MaxEnemies = 4;
 inline constexpr int NoSlot = -2;
 
 using KeyTable = std::array<int, 10>;
+
+// The world model: everything the rules change as the battle runs. The battle holds it and
+// changes it only through its commands; the screens read it through Battle::world().
+struct World {
+    engine::Grid grid;
+    IndexedArray<Tank, FirstSlot, MaxEnemies> tanks;
+    IndexedArray<SpawnPoint, 1, 3> spawn_points;
+    IndexedArray<int, -1, 0> start_x;
+    IndexedArray<int, -1, 0> start_y;
+    int base_x = 0;
+    int base_y = 0;
+    int destroyed = 0;
+    int spawned = 0;
+    bool game_over = false;
+    IndexedArray<bool, FirstSlot, MaxEnemies> shield_on;  // a shield's timer runs
+    IndexedArray<Time, FirstSlot, MaxEnemies> shield_start;
+    IndexedArray<float, FirstSlot, MaxEnemies> shield_time;
+    int freeze_mode = 0;
+    Time freeze_start = 0;
+    bool fort_on = false;
+    Time fort_start = 0;
+    bool bonus_on = false;
+    int bonus_x = 0;
+    int bonus_y = 0;
+    bool explosion_sound = false;
+    Time pause_start = 0;
+    int level = 0;  // the level in play, 0 for a map file
+    int highest_level = 0;
+};
 
 }  // namespace engine

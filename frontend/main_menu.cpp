@@ -15,37 +15,94 @@ using namespace context::layout;
 
 namespace {
 
-struct Item {
-    MenuItem item;
-    const char* name;  // the control's name
-    const char* caption;
-    TwipRect rect;
-    Colour colour;
-    bool symbol;  // the Wingdings 3 arrows
-    bool small;   // Arial 15.75 instead of 20.25
-};
-
-constexpr Item Items[] = {
-    {MenuItem::StartGame, "start game", "Start Game", tw(3480, 3600, 2175, 495), ItemBlue, false,
+constexpr MenuRow Rows[] = {
+    {MenuItem::StartGame, "start game", "Start Game", MenuLook::Large, MenuFrame::Outline, true,
+     3480, 2175, 0, true},
+    {MenuItem::MapEditor, "map editor", "Map Editor", MenuLook::Large, MenuFrame::Outline, true,
+     3480, 2055, 0, true},
+    // "Level" sits in a frame as wide as "Players".
+    {MenuItem::Level, "level", "Level", MenuLook::Large, MenuFrame::Outline, true, 3480, 975, 1455,
+     true},
+    {MenuItem::PreviousLevel, "previous level", "t", MenuLook::Arrow, MenuFrame::None, false, 5640,
+     255, 0, false},
+    {MenuItem::NextLevel, "next level", "u", MenuLook::Arrow, MenuFrame::None, false, 7200, 375, 0,
      false},
-    {MenuItem::MapEditor, "map editor", "Map Editor", tw(3480, 4320, 2055, 495), ItemBlue, false,
-     false},
-    {MenuItem::Level, "level", "Level", tw(3480, 5040, 975, 495), ItemBlue, false, false},
-    {MenuItem::PreviousLevel, "previous level", "t", tw(5640, 5115, 255, 375), Navy, true, false},
-    {MenuItem::NextLevel, "next level", "u", tw(7200, 5115, 375, 375), Navy, true, false},
-    {MenuItem::Load, "load", "Load", tw(7800, 5115, 735, 375), DarkNavy, false, true},
-    {MenuItem::Players, "players", "Players", tw(3480, 5760, 1455, 495), ItemBlue, false, false},
-    {MenuItem::Options, "options", "Options", tw(3480, 6480, 1455, 495), ItemBlue, false, false},
+    {MenuItem::Load, "load", "Load", MenuLook::Small, MenuFrame::Value, false, 7800, 735, 0, true},
+    {MenuItem::Players, "players", "Players", MenuLook::Large, MenuFrame::Outline, true, 3480, 1455,
+     0, true},
+    {MenuItem::Options, "options", "Options", MenuLook::Large, MenuFrame::Outline, true, 3480, 1455,
+     0, true},
     // Right of Options, as About is right of Quit Game.
-    {MenuItem::Replays, "replays", "Replays", tw(7560, 6480, 1455, 495), ItemBlue, false, false},
-    {MenuItem::QuitGame, "quit game", "Quit Game", tw(3480, 7200, 2055, 495), ItemBlue, false,
-     false},
-    {MenuItem::About, "about", "About", tw(7560, 7200, 1215, 495), ItemBlue, false, false},
+    {MenuItem::Replays, "replays", "Replays", MenuLook::Large, MenuFrame::Outline, false, 7560,
+     1455, 0, true},
+    {MenuItem::QuitGame, "quit game", "Quit Game", MenuLook::Large, MenuFrame::Outline, true, 3480,
+     2055, 0, true},
+    {MenuItem::About, "about", "About", MenuLook::Large, MenuFrame::Outline, false, 7560, 1215, 0,
+     true},
 };
 
-const Item& item_of(MenuItem item) {
-    return *std::find_if(std::begin(Items), std::end(Items),
-                         [item](const Item& x) { return x.item == item; });
+// The values shown beside an item, on its line, in the light frame of a value that spans
+// `frame_left` to `frame_right` (the level's runs from arrow to arrow).
+struct ValueRow {
+    const char* name;
+    MenuItem beside;
+    int left;
+    int width;
+    int frame_left;
+    int frame_right;
+};
+constexpr ValueRow Values[] = {
+    {"level value", MenuItem::Level, 6000, 1095, 5640, 7575},
+    {"players value", MenuItem::Players, 8160, 375, 8160, 8535},
+};
+
+// The lines of items end where Quit Game has always stood, above the message; they are 720
+// twips apart while they fit below the title, closer when there are more of them.
+constexpr int LastLineTop = 7200;
+constexpr int FirstLineTopAtLeast = 3060;
+constexpr int LineStep = 720;
+constexpr int LargeHeight = 495;
+// The smaller items and values stand a little lower, centred on the large item's line.
+constexpr int SmallDrop = 75;
+constexpr int SmallHeight = 375;
+
+constexpr int line_count() {
+    int n = 0;
+    for (const MenuRow& r : Rows) n += r.starts_line ? 1 : 0;
+    return n;
+}
+constexpr int line_top(int line) {
+    const int lines = line_count();
+    const int step = lines < 2
+                         ? LineStep
+                         : std::min(LineStep, (LastLineTop - FirstLineTopAtLeast) / (lines - 1));
+    return LastLineTop - (lines - 1 - line) * step;
+}
+// The line each row stands on.
+constexpr int line_of(std::size_t row) {
+    int line = -1;
+    for (std::size_t i = 0; i <= row; ++i) line += Rows[i].starts_line ? 1 : 0;
+    return line;
+}
+constexpr std::size_t row_index(MenuItem item) {
+    for (std::size_t i = 0; i < std::size(Rows); ++i)
+        if (Rows[i].item == item) return i;
+    return std::size(Rows);
+}
+constexpr bool each_item_has_one_row() {
+    for (std::size_t i = 0; i < std::size(Rows); ++i) {
+        if (static_cast<std::size_t>(Rows[i].item) >= std::size(Rows)) return false;
+        if (row_index(Rows[i].item) != i) return false;
+    }
+    return Rows[0].starts_line;
+}
+static_assert(each_item_has_one_row(), "every menu item has one row, numbered 0 to n - 1");
+
+constexpr TwipRect rect_of(std::size_t row) {
+    const MenuRow& r = Rows[row];
+    const int top = line_top(line_of(row));
+    if (r.look == MenuLook::Large) return tw(r.left, top, r.width, LargeHeight);
+    return tw(r.left, top + SmallDrop, r.width, SmallHeight);
 }
 
 // An arrow steps once as it is pressed; held, it steps again after the delay, then at the
@@ -55,17 +112,38 @@ constexpr int RepeatMs = 50;
 // How long the menu shows why the settings were not saved.
 constexpr int MessageMs = 8000;
 
-// The order the arrows and Tab take the items in, top to bottom and left to right.
-constexpr MenuItem KeyOrder[] = {MenuItem::StartGame, MenuItem::MapEditor, MenuItem::Level,
-                                 MenuItem::Load,      MenuItem::Players,   MenuItem::Options,
-                                 MenuItem::Replays,   MenuItem::QuitGame,  MenuItem::About};
-
 // A rounded outline a little larger than the rectangle it frames.
 TwipRect around(TwipRect r, int margin) {
     return tw(r.left - margin, r.top - margin / 2, r.width + 2 * margin, r.height + margin);
 }
+// The light frame of a value: 75 twips wider each side, 45 taller.
+TwipRect value_frame(int left, int right, int top) {
+    return tw(left - 75, top - 45, right - left + 150, SmallHeight + 90);
+}
+TwipRect value_rect(const ValueRow& v) {
+    return tw(v.left, rect_of(row_index(v.beside)).top + SmallDrop, v.width, SmallHeight);
+}
 
 }  // namespace
+
+std::span<const MenuRow> menu_rows() {
+    return Rows;
+}
+
+const MenuRow& menu_row(MenuItem item) {
+    return Rows[row_index(item)];
+}
+
+std::vector<MenuItem> menu_key_order() {
+    std::vector<MenuItem> out;
+    for (const MenuRow& r : Rows)
+        if (r.in_key_order) out.push_back(r.item);
+    return out;
+}
+
+TwipRect menu_rect(MenuItem item) {
+    return rect_of(row_index(item));
+}
 
 MainMenu::MainMenu(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens)
     : Screen(app, ctx, screens, "main menu") {
@@ -75,21 +153,25 @@ MainMenu::MainMenu(platform::ui::App& app, context::GameContext& ctx, context::S
         on_background_move(e.button, e.x, e.y);
     };
 
-    // The outlines behind the items.
-    for (MenuItem i : {MenuItem::StartGame, MenuItem::MapEditor, MenuItem::Level, MenuItem::Players,
-                       MenuItem::Options, MenuItem::Replays, MenuItem::QuitGame, MenuItem::About}) {
-        const Item& it = item_of(i);
-        TwipRect r = it.rect;
-        if (i == MenuItem::Level) r.width = 1455;  // "Level" sits in a frame as wide as "Players"
-        add_shape(std::string(it.name) + " frame", around(r, 120), ShapeKind::RoundedRectangle)
-            .set_border(DarkNavy, 3);
+    // The frames behind the items and the values.
+    for (std::size_t n = 0; n < std::size(Rows); ++n) {
+        const MenuRow& row = Rows[n];
+        TwipRect r = rect_of(n);
+        if (row.frame == MenuFrame::Outline) {
+            if (row.frame_width > 0) r.width = row.frame_width;
+            add_shape(std::string(row.name) + " frame", around(r, 120), ShapeKind::RoundedRectangle)
+                .set_border(DarkNavy, 3);
+        } else if (row.frame == MenuFrame::Value) {
+            add_shape(std::string(row.name) + " frame",
+                      value_frame(r.left, r.left + r.width, r.top), ShapeKind::RoundedRectangle)
+                .set_border(Lavender, 2);
+        }
     }
-    add_shape("level value frame", tw(5565, 5070, 2085, 465), ShapeKind::RoundedRectangle)
-        .set_border(Lavender, 2);
-    add_shape("load frame", tw(7725, 5070, 885, 465), ShapeKind::RoundedRectangle)
-        .set_border(Lavender, 2);
-    add_shape("players value frame", tw(8085, 5790, 525, 465), ShapeKind::RoundedRectangle)
-        .set_border(Lavender, 2);
+    for (const ValueRow& v : Values)
+        add_shape(std::string(v.name) + " frame",
+                  value_frame(v.frame_left, v.frame_right, value_rect(v).top),
+                  ShapeKind::RoundedRectangle)
+            .set_border(Lavender, 2);
 
     title_ = &add_label("title", tw(3840, 840, 4095, 1935), "Bulwark");
     title_->set_fore_colour(TitleGrey).set_font(font("Comic Sans MS", 72));
@@ -98,28 +180,39 @@ MainMenu::MainMenu(platform::ui::App& app, context::GameContext& ctx, context::S
     context::shrink_to_fit(*title_, app.fonts());
     version_ = &add_version_label();
 
-    for (const Item& it : Items) {
-        Label& l = add_label(it.name, it.rect, it.caption);
-        const MenuItem i = it.item;
+    items_.resize(std::size(Rows));
+    for (std::size_t n = 0; n < std::size(Rows); ++n) {
+        const MenuRow& row = Rows[n];
+        Label& l = add_label(row.name, rect_of(n), row.caption);
+        const MenuItem i = row.item;
         l.index = static_cast<int>(i);
-        l.set_fore_colour(it.colour);
+        switch (row.look) {
+            case MenuLook::Large:
+                l.set_fore_colour(ItemBlue).set_font(arial(20.25f));
+                break;
+            case MenuLook::Arrow:
+                l.set_fore_colour(Navy).set_font(font("Wingdings 3", 14.25f));
+                // A quick second click on an arrow steps once more.
+                l.on_dbl_click = [this, i] { step_level(i == MenuItem::NextLevel ? 1 : -1); };
+                break;
+            case MenuLook::Small:
+                l.set_fore_colour(DarkNavy).set_font(arial(15.75f));
+                break;
+        }
         context::glow_if_dark(l);
-        l.set_font(it.symbol ? font("Wingdings 3", 14.25f) : arial(it.small ? 15.75f : 20.25f));
         l.on_click = [this, i] { on_item_click(i); };
         l.on_mouse_down = [this, i](const MouseEvent&) { on_item_press(i); };
         l.on_mouse_move = [this, i](const MouseEvent& e) { on_item_hover(i, e.button); };
         l.on_mouse_up = [this, i](const MouseEvent&) { on_item_release(i); };
-        // A quick second click on an arrow steps once more.
-        if (it.symbol)
-            l.on_dbl_click = [this, i] { step_level(i == MenuItem::NextLevel ? 1 : -1); };
         items_[context::slot(i)] = &l;
     }
     item(MenuItem::Load).set_enabled(false);
 
-    level_value_ = &add_label("level value", tw(6000, 5115, 1095, 375), "1");
-    level_value_->set_fore_colour(ValuePink).set_font(arial(15.75f)).set_alignment(Align::Centre);
-    players_value_ = &add_label("players value", tw(8160, 5835, 375, 375), "1");
-    players_value_->set_fore_colour(ValuePink).set_font(arial(15.75f)).set_alignment(Align::Centre);
+    for (const ValueRow& v : Values) {
+        Label& l = add_label(v.name, value_rect(v), "1");
+        l.set_fore_colour(ValuePink).set_font(arial(15.75f)).set_alignment(Align::Centre);
+        (v.beside == MenuItem::Level ? level_value_ : players_value_) = &l;
+    }
 
     // Below the lowest items.
     message_ = std::make_unique<context::MessageBox>(*this, tw(1170, 7830, 9660, 1080),
@@ -178,7 +271,7 @@ bool MainMenu::save_settings_before(MenuItem item) {
     namespace setting = context::setting;
     if (context::GameScreenPort* game = screens_.game)
         ctx_.settings[setting::HighestLevel] =
-            static_cast<std::int16_t>(game->battle().highest_level);
+            static_cast<std::int16_t>(game->battle().world().highest_level);
     ctx_.settings[setting::TwoPlayers] = static_cast<std::int16_t>(players_ - 1);
     ctx_.settings[setting::LevelCount] = static_cast<std::int16_t>(ctx_.level_count);
     std::string error;
@@ -286,7 +379,6 @@ void MainMenu::start_game() {
     context::GameScreenPort* game = screens_.game;
     if (game == nullptr) return;
     context::set_players(game->battle(), players_);
-    game->battle().level = selected_level_;
     if (selected_level_ != 0)
         game->load_level(true, selected_level_, "");
     else
@@ -294,7 +386,7 @@ void MainMenu::start_game() {
 }
 
 int MainMenu::highest_level() const {
-    return screens_.game != nullptr ? screens_.game->battle().highest_level : 0;
+    return screens_.game != nullptr ? screens_.game->battle().world().highest_level : 0;
 }
 
 void MainMenu::step_level(int delta) {
@@ -401,7 +493,8 @@ void MainMenu::on_key(int key_code, int shift) {
 void MainMenu::move_highlight(int step) {
     // The next item that can be used; an item that is off (Load away from Custom, Start
     // Game without a map) is passed over.
-    if (const auto next = context::next_in_ring(KeyOrder, highlighted_, step,
+    static const std::vector<MenuItem> order = menu_key_order();
+    if (const auto next = context::next_in_ring(order, highlighted_, step,
                                                 [this](MenuItem i) { return item(i).enabled(); }))
         highlight(*next);
 }

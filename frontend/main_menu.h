@@ -2,6 +2,8 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "context/message_box.h"
 #include "context/screen.h"
@@ -26,7 +28,39 @@ enum class MenuItem {
     About = 9,
     Replays = 10,  // the list of saved replays, to watch one
 };
-inline constexpr int MenuItemCount = 11;
+
+// How an item reads: a large item, an arrow of the level selector, a small item beside one.
+enum class MenuLook { Large, Arrow, Small };
+// What is drawn round an item: nothing, the navy outline of the large items, or the light
+// frame of a value.
+enum class MenuFrame { None, Outline, Value };
+
+// One row of the menu's table: where an item stands, how it looks and whether the keys stop
+// on it. The rows are in reading order, top to bottom and left to right; a row that starts a
+// line stands at the left, one beside it on the same line. The lines are spread over the
+// room between the title and the message, so a new row moves the others itself.
+struct MenuRow {
+    MenuItem item;
+    const char* name;  // the control's name
+    const char* caption;
+    MenuLook look;
+    MenuFrame frame;
+    bool starts_line;
+    int left;   // twips
+    int width;  // twips; the height follows from the look
+    // The outline is made this wide when the caption is short (0: the item's width).
+    int frame_width;
+    // The arrows and Tab stop on it, in the table's order.
+    bool in_key_order;
+};
+
+// The menu's table, in reading order.
+std::span<const MenuRow> menu_rows();
+const MenuRow& menu_row(MenuItem item);
+// The items the arrows and Tab take, in their order.
+std::vector<MenuItem> menu_key_order();
+// Where an item stands on the menu.
+platform::ui::TwipRect menu_rect(MenuItem item);
 
 // The main menu: starts a game at a chosen level with one or two players or on a custom
 // map file, opens the map editor, the options screen, the list of replays and the About box,
@@ -92,7 +126,7 @@ class MainMenu : public context::Screen {
 
     platform::ui::Label* title_ = nullptr;
     platform::ui::Label* version_ = nullptr;
-    std::array<platform::ui::Label*, MenuItemCount> items_{};
+    std::vector<platform::ui::Label*> items_;
     platform::ui::Label* level_value_ = nullptr;
     platform::ui::Label* players_value_ = nullptr;
     platform::ui::Timer* repeat_timer_ = nullptr;

@@ -25,95 +25,141 @@ const FontSpec KeyFont = arial(15.75f, false, true);
 const FontSpec PromptFont = arial(12, true);
 const FontSpec NoticeFont = arial(15.75f);
 
-struct Item {
-    OptionsItem item;
-    const char* name;  // the control's name
-    const char* caption;
-    TwipRect rect;
-};
-
-// Player 1's column at 4320, Player 2's at 8160: a row per direction, then a row per shop key
-// below a rule. The key's name stands in a column of its own to the right of each.
+// The General column's settings one below the other from 4080, their values right-aligned to
+// the column's edge; a rule under the last, and OK and Cancel side by side under it. Each
+// player's keys a row apart from 4080, the shop keys below a rule; the key's name stands
+// in a column of its own to the right of each.
+constexpr int FirstRowTop = 4080;
 constexpr int RowHeight = 375;
+constexpr int SettingStep = 480;
+constexpr int KeyStep = 420;
+constexpr int ShopGap = 120;  // the shop keys stand a little apart, below their rule
+constexpr int GeneralRight = 3255;
+constexpr int ButtonHeight = 495;
 constexpr int ItemWidth = 1875;
 constexpr int KeyWidth = 1440;
-constexpr int MoveRow[5] = {4080, 4500, 4920, 5340, 5760};  // left, right, up, down, shoot
-constexpr int ShopRow[3] = {6300, 6720, 7140};              // previous item, next item, buy
-constexpr int ShopRule = 6180;
+constexpr int ColumnLeft[OptionsColumnCount] = {600, 4320, 8160};
+constexpr int KeyNameLeft[OptionsColumnCount] = {0, 6240, 10080};
+constexpr int ButtonLeft[] = {720, 1920};  // OK, Cancel
 
-constexpr Item Bindings[] = {
-    {OptionsItem::Player1Left, "player 1 left", "Left", tw(4320, MoveRow[0], ItemWidth, RowHeight)},
-    {OptionsItem::Player1Right, "player 1 right", "Right",
-     tw(4320, MoveRow[1], ItemWidth, RowHeight)},
-    {OptionsItem::Player1Up, "player 1 up", "Up", tw(4320, MoveRow[2], ItemWidth, RowHeight)},
-    {OptionsItem::Player1Down, "player 1 down", "Down", tw(4320, MoveRow[3], ItemWidth, RowHeight)},
-    {OptionsItem::Player1Shoot, "player 1 shoot", "Shoot",
-     tw(4320, MoveRow[4], ItemWidth, RowHeight)},
-    {OptionsItem::Player1PreviousItem, "player 1 previous item", "Prev. item",
-     tw(4320, ShopRow[0], ItemWidth, RowHeight)},
-    {OptionsItem::Player1NextItem, "player 1 next item", "Next item",
-     tw(4320, ShopRow[1], ItemWidth, RowHeight)},
-    {OptionsItem::Player1Buy, "player 1 buy", "Buy", tw(4320, ShopRow[2], ItemWidth, RowHeight)},
-    {OptionsItem::Player2Left, "player 2 left", "Left", tw(8160, MoveRow[0], ItemWidth, RowHeight)},
-    {OptionsItem::Player2Right, "player 2 right", "Right",
-     tw(8160, MoveRow[1], ItemWidth, RowHeight)},
-    {OptionsItem::Player2Up, "player 2 up", "Up", tw(8160, MoveRow[2], ItemWidth, RowHeight)},
-    {OptionsItem::Player2Down, "player 2 down", "Down", tw(8160, MoveRow[3], ItemWidth, RowHeight)},
-    {OptionsItem::Player2Shoot, "player 2 shoot", "Shoot",
-     tw(8160, MoveRow[4], ItemWidth, RowHeight)},
-    {OptionsItem::Player2PreviousItem, "player 2 previous item", "Prev. item",
-     tw(8160, ShopRow[0], ItemWidth, RowHeight)},
-    {OptionsItem::Player2NextItem, "player 2 next item", "Next item",
-     tw(8160, ShopRow[1], ItemWidth, RowHeight)},
-    {OptionsItem::Player2Buy, "player 2 buy", "Buy", tw(8160, ShopRow[2], ItemWidth, RowHeight)},
+using K = OptionsKind;
+using C = OptionsColumn;
+constexpr int Previous = static_cast<int>(ShopAction::Previous);
+constexpr int Next = static_cast<int>(ShopAction::Next);
+constexpr int Buy = static_cast<int>(ShopAction::Buy);
+
+constexpr OptionsRow Rows[] = {
+    {OptionsItem::Sound, "sound", "Sound", C::General, K::Setting, 0, 1335, 2880},
+    {OptionsItem::Difficulty, "difficulty", "Difficulty", C::General, K::Setting, 0, 1440, 2040},
+    {OptionsItem::Skin, "skin", "Skin", C::General, K::Setting, 0, 735, 1440},
+    {OptionsItem::Ok, "ok", "OK", C::General, K::Button, 0, 735, 0},
+    {OptionsItem::Cancel, "cancel", "Cancel", C::General, K::Button, 0, 1455, 0},
+
+    {OptionsItem::Player1Left, "player 1 left", "Left", C::Player1, K::Key, key::P1Left, ItemWidth},
+    {OptionsItem::Player1Right, "player 1 right", "Right", C::Player1, K::Key, key::P1Right,
+     ItemWidth},
+    {OptionsItem::Player1Up, "player 1 up", "Up", C::Player1, K::Key, key::P1Up, ItemWidth},
+    {OptionsItem::Player1Down, "player 1 down", "Down", C::Player1, K::Key, key::P1Down, ItemWidth},
+    {OptionsItem::Player1Shoot, "player 1 shoot", "Shoot", C::Player1, K::Key, key::P1Fire,
+     ItemWidth},
+    {OptionsItem::Player1PreviousItem, "player 1 previous item", "Prev. item", C::Player1,
+     K::ShopKey, Previous, ItemWidth},
+    {OptionsItem::Player1NextItem, "player 1 next item", "Next item", C::Player1, K::ShopKey, Next,
+     ItemWidth},
+    {OptionsItem::Player1Buy, "player 1 buy", "Buy", C::Player1, K::ShopKey, Buy, ItemWidth},
+
+    {OptionsItem::Player2Left, "player 2 left", "Left", C::Player2, K::Key, key::P2Left, ItemWidth},
+    {OptionsItem::Player2Right, "player 2 right", "Right", C::Player2, K::Key, key::P2Right,
+     ItemWidth},
+    {OptionsItem::Player2Up, "player 2 up", "Up", C::Player2, K::Key, key::P2Up, ItemWidth},
+    {OptionsItem::Player2Down, "player 2 down", "Down", C::Player2, K::Key, key::P2Down, ItemWidth},
+    {OptionsItem::Player2Shoot, "player 2 shoot", "Shoot", C::Player2, K::Key, key::P2Fire,
+     ItemWidth},
+    {OptionsItem::Player2PreviousItem, "player 2 previous item", "Prev. item", C::Player2,
+     K::ShopKey, Previous, ItemWidth},
+    {OptionsItem::Player2NextItem, "player 2 next item", "Next item", C::Player2, K::ShopKey, Next,
+     ItemWidth},
+    {OptionsItem::Player2Buy, "player 2 buy", "Buy", C::Player2, K::ShopKey, Buy, ItemWidth},
 };
 
-constexpr Item General[] = {
-    {OptionsItem::Sound, "sound", "Sound", tw(600, 4080, 1335, RowHeight)},
-    {OptionsItem::Difficulty, "difficulty", "Difficulty", tw(600, 4680, 1455, RowHeight)},
-    {OptionsItem::Skin, "skin", "Skin", tw(600, 5280, 735, RowHeight)},
-};
+constexpr std::size_t row_index(OptionsItem item) {
+    for (std::size_t i = 0; i < std::size(Rows); ++i)
+        if (Rows[i].item == item) return i;
+    return std::size(Rows);
+}
+constexpr bool each_item_has_one_row() {
+    for (std::size_t i = 0; i < std::size(Rows); ++i)
+        if (static_cast<std::size_t>(Rows[i].item) >= std::size(Rows) ||
+            row_index(Rows[i].item) != i)
+            return false;
+    return true;
+}
+static_assert(each_item_has_one_row(), "every options item has one row, numbered 0 to n - 1");
+static_assert(std::size(Rows) == OptionsItemCount);
+
+// How many rows of `kind` in the column of row `row` come before it.
+constexpr int place_in_column(std::size_t row, OptionsKind kind) {
+    int n = 0;
+    for (std::size_t i = 0; i < row; ++i)
+        n += Rows[i].column == Rows[row].column && Rows[i].kind == kind ? 1 : 0;
+    return n;
+}
+constexpr int count_in_column(OptionsColumn c, OptionsKind kind) {
+    int n = 0;
+    for (const OptionsRow& r : Rows) n += r.column == c && r.kind == kind ? 1 : 0;
+    return n;
+}
+// The rule under the settings, and the line of the buttons under it.
+constexpr int GeneralRule =
+    FirstRowTop + (count_in_column(C::General, K::Setting) - 1) * SettingStep + RowHeight + 165;
+constexpr int ButtonTop = GeneralRule + 180;
+// The rule above a player's shop keys.
+constexpr int ShopRule = FirstRowTop + count_in_column(C::Player1, K::Key) * KeyStep;
+
+constexpr TwipRect rect_of(std::size_t row) {
+    const OptionsRow& r = Rows[row];
+    const int left = ColumnLeft[static_cast<int>(r.column)];
+    switch (r.kind) {
+        case K::Setting:
+            return tw(left, FirstRowTop + place_in_column(row, r.kind) * SettingStep, r.width,
+                      RowHeight);
+        case K::Button:
+            return tw(ButtonLeft[place_in_column(row, r.kind)], ButtonTop, r.width, ButtonHeight);
+        case K::Key:
+            return tw(left, FirstRowTop + place_in_column(row, r.kind) * KeyStep, r.width,
+                      RowHeight);
+        case K::ShopKey:
+            return tw(left, ShopRule + ShopGap + place_in_column(row, r.kind) * KeyStep, r.width,
+                      RowHeight);
+    }
+    return {};
+}
 
 // The two frames end above the prompt line; the error box has the last rows of the window to
 // itself, full width.
 constexpr int FrameTop = 2580;
 constexpr int FrameHeight = 5220;
+static_assert(ButtonTop + ButtonHeight < FrameTop + FrameHeight, "the buttons fit their frame");
+static_assert(rect_of(std::size(Rows) - 1).top + RowHeight < FrameTop + FrameHeight,
+              "the keys fit their frame");
 constexpr TwipRect NoticeRect = tw(3480, 4440, 4335, 375);
 constexpr TwipRect PromptRect = tw(600, 7875, 10800, 345);
 constexpr TwipRect ErrorRect = tw(600, 8265, 10800, 705);
 
-// How the keyboard moves over the items: a column each for the general items and the two
-// players, in the order Tab takes them.
-const std::vector<std::vector<OptionsItem>>& columns() {
-    static const std::vector<std::vector<OptionsItem>> c = {
-        {OptionsItem::Sound, OptionsItem::Difficulty, OptionsItem::Skin, OptionsItem::Ok,
-         OptionsItem::Cancel},
-        {OptionsItem::Player1Left, OptionsItem::Player1Right, OptionsItem::Player1Up,
-         OptionsItem::Player1Down, OptionsItem::Player1Shoot, OptionsItem::Player1PreviousItem,
-         OptionsItem::Player1NextItem, OptionsItem::Player1Buy},
-        {OptionsItem::Player2Left, OptionsItem::Player2Right, OptionsItem::Player2Up,
-         OptionsItem::Player2Down, OptionsItem::Player2Shoot, OptionsItem::Player2PreviousItem,
-         OptionsItem::Player2NextItem, OptionsItem::Player2Buy},
-    };
-    return c;
-}
-
 // Every item that takes a key.
 std::vector<OptionsItem> key_items() {
     std::vector<OptionsItem> out;
-    for (int n = 0; n < OptionsItemCount; ++n)
-        if (takes_a_key(static_cast<OptionsItem>(n))) out.push_back(static_cast<OptionsItem>(n));
+    for (const OptionsRow& r : Rows)
+        if (r.kind == K::Key || r.kind == K::ShopKey) out.push_back(r.item);
     return out;
 }
 
 // "player 1 left", "player 2 buy": how the prompt names what a key item does.
 std::string action_name(OptionsItem i) {
-    if (is_shop_binding(i)) {
-        const int n = static_cast<int>(i) - static_cast<int>(OptionsItem::Player1PreviousItem);
-        return context::shop_key_name(n / context::ShopActionCount,
-                                      static_cast<ShopAction>(n % context::ShopActionCount));
-    }
-    return context::binding_name(OptionsScreen::key_slot(i));
+    const OptionsRow& r = options_row(i);
+    if (r.kind == K::ShopKey)
+        return context::shop_key_name(player_of(r.column), static_cast<ShopAction>(r.slot));
+    return context::binding_name(r.slot);
 }
 
 const std::string IdleLine =
@@ -121,11 +167,32 @@ const std::string IdleLine =
 
 }  // namespace
 
+std::span<const OptionsRow> options_rows() {
+    return Rows;
+}
+
+const OptionsRow& options_row(OptionsItem item) {
+    return Rows[row_index(item)];
+}
+
+std::vector<OptionsItem> options_column(OptionsColumn column) {
+    std::vector<OptionsItem> out;
+    for (const OptionsRow& r : Rows)
+        if (r.column == column) out.push_back(r.item);
+    return out;
+}
+
+TwipRect options_rect(OptionsItem item) {
+    return rect_of(row_index(item));
+}
+
+bool takes_a_key(OptionsItem i) {
+    const OptionsKind k = options_row(i).kind;
+    return k == K::Key || k == K::ShopKey;
+}
+
 int OptionsScreen::key_slot(OptionsItem binding) {
-    static constexpr int Slots[BindingCount] = {
-        key::P1Left, key::P1Up,   key::P1Right, key::P1Down,  key::P1Fire,
-        key::P2Fire, key::P2Left, key::P2Down,  key::P2Right, key::P2Up};
-    return Slots[context::slot(binding)];
+    return options_row(binding).slot;
 }
 
 OptionsScreen::OptionsScreen(platform::ui::App& app, context::GameContext& ctx,
@@ -149,7 +216,7 @@ OptionsScreen::OptionsScreen(platform::ui::App& app, context::GameContext& ctx,
     add_line("player 2 underline", 8040, 3900, 11400, 3900).set_colour(LightYellow);
     add_line("player 1 shop rule", 4320, ShopRule, 7560, ShopRule).set_colour(Heading);
     add_line("player 2 shop rule", 8160, ShopRule, 11400, ShopRule).set_colour(Heading);
-    add_line("general rule", 600, 6000, 3480, 6000).set_colour(Heading);
+    add_line("general rule", 600, GeneralRule, 3480, GeneralRule).set_colour(Heading);
 
     add_label("title", tw(3360, 600), "Options")
         .set_fore_colour(TitleGrey)
@@ -179,39 +246,48 @@ OptionsScreen::OptionsScreen(platform::ui::App& app, context::GameContext& ctx,
         };
         items_[context::slot(i)] = &l;
     };
-    for (const Item& it : Bindings) {
-        Label& l = add_label(it.name, it.rect, it.caption);
-        l.set_fore_colour(Navy).set_font(ItemFont);
-        context::shrink_to_fit(l, app.fonts());
+    for (std::size_t n = 0; n < std::size(Rows); ++n) {
+        const OptionsRow& row = Rows[n];
+        const TwipRect r = rect_of(n);
+        Label& l = add_label(row.name, r, row.caption);
+        const std::size_t i = context::slot(row.item);
+        switch (row.kind) {
+            case K::Button:
+                l.set_fore_colour(ItemBlue).set_font(arial(20.25f));
+                break;
+            case K::Setting: {
+                l.set_fore_colour(Navy).set_font(ItemFont);
+                Label& v =
+                    add_label(std::string(row.name) + " value",
+                              tw(row.value_left, r.top, GeneralRight - row.value_left, RowHeight));
+                v.set_fore_colour(ValuePink).set_font(ItemFont).set_alignment(Align::Right);
+                values_[i] = &v;
+                break;
+            }
+            case K::Key:
+            case K::ShopKey: {
+                l.set_fore_colour(Navy).set_font(ItemFont);
+                context::shrink_to_fit(l, app.fonts());
+                Label& k = add_label(
+                    std::string(row.name) + " key",
+                    tw(KeyNameLeft[static_cast<int>(row.column)], r.top, KeyWidth, RowHeight));
+                k.index = static_cast<int>(row.item);
+                k.set_fore_colour(ValuePink).set_font(KeyFont);
+                bound_keys_[i] = &k;
+                break;
+            }
+        }
         context::glow_if_dark(l);
-        wire(l, it.item);
-        const TwipRect r = it.rect;
-        Label& k = add_label(std::string(it.name) + " key",
-                             tw(r.left == 4320 ? 6240 : 10080, r.top, KeyWidth, RowHeight));
-        k.index = static_cast<int>(it.item);
-        k.set_fore_colour(ValuePink).set_font(KeyFont);
-        bound_keys_[context::slot(it.item)] = &k;
+        wire(l, row.item);
     }
-    for (const Item& it : General) {
-        Label& l = add_label(it.name, it.rect, it.caption);
-        l.set_fore_colour(Navy).set_font(ItemFont);
-        context::glow_if_dark(l);
-        wire(l, it.item);
-    }
-    Label& ok = add_label("ok", tw(1725, 6180, 735, 495), "OK");
-    ok.set_fore_colour(ItemBlue).set_font(arial(20.25f));
-    wire(ok, OptionsItem::Ok);
-    Label& cancel = add_label("cancel", tw(1440, 6840, 1455, 495), "Cancel");
-    cancel.set_fore_colour(ItemBlue).set_font(arial(20.25f));
-    wire(cancel, OptionsItem::Cancel);
-
-    sound_value_ = &add_label("sound value", tw(2880, 4020, 375, 375), "a");
-    sound_value_->set_fore_colour(ValuePink).set_font(font("Webdings", 15.75f));
-    // Right-aligned to the same edge, a little wider so that "Medium" is not cut off.
-    difficulty_value_ = &add_label("difficulty value", tw(2040, 4680, 1215, 375), "Easy");
-    difficulty_value_->set_fore_colour(ValuePink).set_font(ItemFont).set_alignment(Align::Right);
-    skin_value_ = &add_label("skin value", tw(1440, 5280, 1815, 375), "(Default)");
-    skin_value_->set_fore_colour(ValuePink).set_font(ItemFont).set_alignment(Align::Right);
+    // Sound's value is a check mark, a symbol that stands a little lower than letters.
+    sound_value_ = values_[context::slot(OptionsItem::Sound)];
+    sound_value_->set_font(font("Webdings", 15.75f)).set_alignment(Align::Left).set_caption("a");
+    sound_value_->move(sound_value_->left(), sound_value_->top() - 60);
+    difficulty_value_ = values_[context::slot(OptionsItem::Difficulty)];
+    difficulty_value_->set_caption("Easy");
+    skin_value_ = values_[context::slot(OptionsItem::Skin)];
+    skin_value_->set_caption("(Default)");
 
     prompt_ = &add_label("prompt", PromptRect, IdleLine);
     prompt_->set_fore_colour(LightYellow).set_font(PromptFont).set_alignment(Align::Centre);
@@ -253,15 +329,17 @@ void OptionsScreen::activate() {
     move_to_screen_position();
     // Back from the key help the edits and any wait for a key go on.
     if (back_from_key_help()) return;
-    for (int n = 0; n < BindingCount; ++n)
-        show_key(binding(n), ctx_.keys[static_cast<std::size_t>(key_slot(binding(n)))]);
-    for (int p = 0; p < 2; ++p)
-        for (int a = 0; a < context::ShopActionCount; ++a)
-            show_key(shop_binding(p, static_cast<ShopAction>(a)),
-                     ctx_.shop_keys[static_cast<std::size_t>(p)][static_cast<std::size_t>(a)]);
+    for (const OptionsRow& r : Rows) {
+        const auto slot = static_cast<std::size_t>(r.slot);
+        if (r.kind == K::Key)
+            show_key(r.item, ctx_.keys[slot]);
+        else if (r.kind == K::ShopKey)
+            show_key(r.item, ctx_.shop_keys[static_cast<std::size_t>(player_of(r.column))][slot]);
+    }
     context::GameScreenPort* game = screens_.game;
-    sound_on_ = game != nullptr ? game->battle().sound_on : ctx_.settings[setting::SoundOn] != 0;
-    difficulty_ = game != nullptr ? game->battle().difficulty : ctx_.settings[setting::Difficulty];
+    sound_on_ = game != nullptr ? game->battle().sound_on() : ctx_.settings[setting::SoundOn] != 0;
+    difficulty_ =
+        game != nullptr ? game->battle().difficulty() : ctx_.settings[setting::Difficulty];
     sound_value_->set_caption(sound_on_ ? "a" : "");
     difficulty_value_->set_caption(
         difficulty_ >= 1 && difficulty_ <= 3 ? DifficultyNames[difficulty_ - 1] : "");
@@ -406,7 +484,9 @@ void OptionsScreen::highlight(std::optional<OptionsItem> i) {
 }
 
 void OptionsScreen::move_highlight(int key_code, int shift) {
-    const auto& cols = columns();
+    static const std::vector<std::vector<OptionsItem>> cols = {
+        options_column(OptionsColumn::General), options_column(OptionsColumn::Player1),
+        options_column(OptionsColumn::Player2)};
     if (!highlighted_) {
         highlight(cols.front().front());
         return;
@@ -492,14 +572,14 @@ void OptionsScreen::apply_and_save() {
     // What OK would store, made apart from the game's values: they change only once the
     // file holds it, so a failed save leaves nothing half applied for Cancel or Quit to keep.
     context::Record keys = ctx_.keys;
-    for (int n = 0; n < BindingCount; ++n)
-        keys[static_cast<std::size_t>(key_slot(binding(n)))] =
-            static_cast<std::int16_t>(shown_key(binding(n)));
     context::ShopKeys shop_keys = ctx_.shop_keys;
-    for (int p = 0; p < 2; ++p)
-        for (int a = 0; a < context::ShopActionCount; ++a)
-            shop_keys[static_cast<std::size_t>(p)][static_cast<std::size_t>(a)] =
-                shown_key(shop_binding(p, static_cast<ShopAction>(a)));
+    for (const OptionsRow& r : Rows) {
+        const auto slot = static_cast<std::size_t>(r.slot);
+        if (r.kind == K::Key)
+            keys[slot] = static_cast<std::int16_t>(shown_key(r.item));
+        else if (r.kind == K::ShopKey)
+            shop_keys[static_cast<std::size_t>(player_of(r.column))][slot] = shown_key(r.item);
+    }
     context::Record settings = ctx_.settings;
     settings[setting::SoundOn] = static_cast<std::int16_t>(sound_on_ ? -1 : 0);
     settings[setting::Difficulty] = static_cast<std::int16_t>(difficulty_);
@@ -512,8 +592,8 @@ void OptionsScreen::apply_and_save() {
     ctx_.settings = settings;
     context::GameScreenPort* game = screens_.game;
     if (game != nullptr) {
-        game->battle().sound_on = sound_on_;
-        game->battle().difficulty = difficulty_;
+        game->battle().set_sound_on(sound_on_);
+        game->battle().set_difficulty(difficulty_);
     }
     if (shop_keys != ctx_.shop_keys) {
         if (!context::write_shop_keys(ctx_.paths.shop_keys_file(), shop_keys, &error)) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,18 +50,45 @@ constexpr OptionsItem binding(int n) {
 constexpr bool is_binding(OptionsItem i) {
     return static_cast<int>(i) < BindingCount;
 }
-// A player's shop key as its item.
-constexpr OptionsItem shop_binding(int player, context::ShopAction action) {
-    return static_cast<OptionsItem>(static_cast<int>(OptionsItem::Player1PreviousItem) +
-                                    context::ShopActionCount * player + static_cast<int>(action));
-}
-constexpr bool is_shop_binding(OptionsItem i) {
-    return static_cast<int>(i) >= static_cast<int>(OptionsItem::Player1PreviousItem);
+
+// The three columns of the screen: the general settings with OK and Cancel, and each
+// player's keys. The arrows move within a column and across to the next; Tab goes down each
+// column in turn.
+enum class OptionsColumn { General = 0, Player1 = 1, Player2 = 2 };
+inline constexpr int OptionsColumnCount = 3;
+// What an item holds: a setting with its value beside it, a button, one of the player's
+// keys of the key table, or one of the player's shop keys.
+enum class OptionsKind { Setting, Button, Key, ShopKey };
+
+// One row of the options' table. The rows of a column are in the order they stand and the
+// keys take them; a column's rows are laid out one below the other from their order, so a
+// new row moves the rows after it itself.
+struct OptionsRow {
+    OptionsItem item;
+    const char* name;  // the control's name
+    const char* caption;
+    OptionsColumn column;
+    OptionsKind kind;
+    // A key: its slot in the key table (context::key::*); a shop key: its ShopAction.
+    int slot;
+    int width;  // twips
+    // A setting: its value stands from here to the right edge of the column (twips).
+    int value_left = 0;
+};
+
+// The table, column by column.
+std::span<const OptionsRow> options_rows();
+const OptionsRow& options_row(OptionsItem item);
+// A column's items in their order.
+std::vector<OptionsItem> options_column(OptionsColumn column);
+// Where an item stands on the screen.
+platform::ui::TwipRect options_rect(OptionsItem item);
+
+constexpr int player_of(OptionsColumn c) {
+    return c == OptionsColumn::Player2 ? 1 : 0;
 }
 // The items that wait for a key when picked: the bindings and the shop keys.
-constexpr bool takes_a_key(OptionsItem i) {
-    return is_binding(i) || is_shop_binding(i);
-}
+bool takes_a_key(OptionsItem i);
 
 // The options screen: both players' key bindings and shop keys, sound, difficulty and skin.
 // OK saves them and applies what was saved; Cancel goes back to the menu without saving
@@ -137,6 +165,8 @@ class OptionsScreen : public context::Screen {
 
     std::array<platform::ui::Label*, OptionsItemCount> items_{};
     std::array<platform::ui::Label*, OptionsItemCount> bound_keys_{};
+    // The value shown beside each setting.
+    std::array<platform::ui::Label*, OptionsItemCount> values_{};
     std::array<int, OptionsItemCount> codes_{};
     platform::ui::Label* version_ = nullptr;
     platform::ui::Label* sound_value_ = nullptr;

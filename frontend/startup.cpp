@@ -97,8 +97,8 @@ void start_up(FrontEnd& fe, std::ostream& log, std::optional<context::ScreenPosi
         log << levels << " is missing or holds no whole level; only map files can be played.\n";
     // A highest level beyond the level set (a smaller set than the one it was reached in)
     // would offer levels that do not exist.
-    if (fe.game && fe.game->battle().highest_level > ctx.level_count)
-        fe.game->battle().highest_level = ctx.level_count;
+    if (fe.game && fe.game->battle().world().highest_level > ctx.level_count)
+        fe.game->battle().set_highest_level(ctx.level_count);
 
     status("Main menu");
     fe.menu = std::make_unique<MainMenu>(app, ctx, screens);

@@ -1,4 +1,4 @@
-// Any file as the upgrade table: ten items with prices from 0 to 32767, either all from the
+// Any file as the upgrade table: every item with a price from 0 to 32767, either all from the
 // file or all built in with one line naming the file.
 #include <cstdint>
 #include <cstdlib>

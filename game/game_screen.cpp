@@ -310,21 +310,20 @@ void GameScreen::set_up() {
     // The values start-up later replaces with the settings. The battle outlives an unload of
     // the screen, so a second load sets them again.
     b.reset_world();
-    b.quota = 10;
-    b.sound_files = {paths.sound("bomb.wav"), paths.sound("tnkdes.wav"), paths.sound("bonus.wav")};
+    b.set_quota(10);
+    b.set_sound_files(
+        {paths.sound("bomb.wav"), paths.sound("tnkdes.wav"), paths.sound("bonus.wav")});
     colours_.capture({items_.begin(), items_.end()});
     b.set_lowest_player_slot(0);
-    b.sound_on = true;
-    b.level = 1;
-    b.game_over = false;
-    b.difficulty = 1;
+    b.set_sound_on(true);
+    b.set_difficulty(1);
 
     std::string problem;
-    b.upgrades = engine::read_upgrades(paths.upgrades_file(), &problem);
+    b.set_upgrades(engine::read_upgrades(paths.upgrades_file(), &problem));
     if (!problem.empty()) std::cerr << problem << "\n";
     for (int p = 0; p < 2; ++p) show_shop_item(p);
 
-    app().sound().set_file(b.sound_files[0]);
+    app().sound().set_file(b.sound_files()[0]);
     field_->canvas().set_scale(0, 0, engine::FieldW, engine::FieldH);
     choose_skin();
 }
@@ -363,15 +362,15 @@ bool GameScreen::load_skin(const std::string& path) {
         return false;
     }
     engine::Battle& b = *battle_;
-    b.pictures = cut_skin(*skin);
-    ctx_.tiles = b.pictures.tiles;
-    field_->canvas().set_back_colour(b.pictures.back_colour);
-    const Colour text = text_colour_on(b.pictures.back_colour);
+    b.set_pictures(cut_skin(*skin));
+    ctx_.tiles = b.pictures().tiles;
+    field_->canvas().set_back_colour(b.pictures().back_colour);
+    const Colour text = text_colour_on(b.pictures().back_colour);
     field_->canvas().set_fore_colour(text);
     // The messages in the same colour as "Game Over", with a glow of the field colour so that
     // they read over walls too.
     for (UiLabel* l : {message_title_, message_line_})
-        l->set_fore_colour(text).set_halo(b.pictures.back_colour);
+        l->set_fore_colour(text).set_halo(b.pictures().back_colour);
     return true;
 }
 
@@ -421,7 +420,7 @@ void GameScreen::show_level_start(int level, const std::string& map_file) {
                                                  {next_item_[1], ArrowColour}};
     for (const auto& [label, colour] : block) label->set_fore_colour(two ? colour : DimColour);
     for (int p = 0; p < 2; ++p) {
-        cash_value_[at(p)]->set_caption(std::to_string(b.tanks(-p).cash));
+        cash_value_[at(p)]->set_caption(std::to_string(b.world().tanks(-p).cash));
         show_selected_item(p);
     }
     battle().draw_field();
@@ -453,7 +452,7 @@ void GameScreen::show_level_name(int level, const std::string& map_file) {
 
 // The destroyed count the battle reports, of the level's quota.
 void GameScreen::show_destroyed(const std::string& destroyed) {
-    destroyed_value_->set_caption(destroyed + "/" + std::to_string(battle().quota));
+    destroyed_value_->set_caption(destroyed + "/" + std::to_string(battle().quota()));
     // Only a quota of three figures needs a smaller size.
     destroyed_value_->set_font(ValueFont);
     context::shrink_to_fit(*destroyed_value_, app().fonts());
@@ -512,7 +511,7 @@ void GameScreen::run_tick() {
             show_message();
         }
     }
-    if (b.game_over) {
+    if (b.world().game_over) {
         // The replay ends with the game.
         recorder_.stop();
         // Nothing is sold after the end: both Buy items go off, and the messages give way
@@ -545,7 +544,7 @@ void GameScreen::key_pressed(int key_code) {
 void GameScreen::pause_for_key_help() {
     for (int code : bound_keys()) battle().key_up(bound_keys(), code);
     for (auto& held : buy_key_down_) held = false;
-    paused_for_key_help_ = tick_timer_->enabled() && !battle().game_over;
+    paused_for_key_help_ = tick_timer_->enabled() && !battle().world().game_over;
     if (paused_for_key_help_) toggle_pause();
 }
 
@@ -729,7 +728,7 @@ void GameScreen::show_message() {
         line = replay_note_.line;
     } else if (playing()) {
         playback_message(title, line);
-    } else if (level_ready_ && !b.game_over) {
+    } else if (level_ready_ && !b.world().game_over) {
         if (paused_) {
             title = "Paused";
             line = engine::Battle::pause_key(bound_keys()) != 0 ? "Press P to resume"
@@ -739,9 +738,9 @@ void GameScreen::show_message() {
             line = notice_.line;
         } else if (next_enabled()) {
             title = "Level complete";
-            const int next = std::min(b.level + 1, std::max(ctx_.level_count, 1));
-            line = next == b.level ? "Click Next to play it again"
-                                   : "Click Next for level " + std::to_string(next);
+            const int next = std::min(b.world().level + 1, std::max(ctx_.level_count, 1));
+            line = next == b.world().level ? "Click Next to play it again"
+                                           : "Click Next for level " + std::to_string(next);
         }
     }
     message_title_->set_caption(title).set_visible(!title.empty());
@@ -807,7 +806,7 @@ void GameScreen::carry_out(Item which) {
     }
     switch (which) {
         case Item::Pause:
-            if (battle_->game_over && replay_to_save())
+            if (battle_->world().game_over && replay_to_save())
                 save_replay_after_game_over();
             else
                 toggle_pause();
@@ -820,7 +819,7 @@ void GameScreen::carry_out(Item which) {
             break;
         case Item::Exit:
             tick_timer_->set_enabled(false);
-            if (battle_->game_over)
+            if (battle_->world().game_over)
                 carry_out(Item::Yes);
             else
                 ask_before_leaving();
@@ -896,7 +895,7 @@ void GameScreen::toggle_pause() {
     // A replay pauses through playback_key.
     if (playing()) return;
     field_->set_focus();
-    if (battle().game_over) return;
+    if (battle().world().game_over) return;
     if (paused_)
         resume_play();
     else if (tick_timer_->enabled())
@@ -953,13 +952,13 @@ void GameScreen::go_to_next_level() {
 }
 
 void GameScreen::restart_level() {
-    const int level = battle_->level;
+    const int level = battle_->world().level;
     go_to_level(true, level, level != 0 ? std::string() : ctx_.custom_map);
 }
 
 void GameScreen::go_to_level(bool new_game, int level, const std::string& map_file) {
     if (screens_.level_intro != nullptr) {
-        screens_.level_intro->show_level(battle_->level);
+        screens_.level_intro->show_level(battle_->world().level);
         tick_timer_->set_enabled(false);
         hide();
         load_level(new_game, level, map_file);

@@ -167,9 +167,9 @@ bool GameScreen::start_playback(std::unique_ptr<engine::ReplayPlayer> player, st
     recorder_.stop();
     tick_timer_->set_enabled(false);
     engine::Battle& shown = player->battle();
-    shown.pictures = battle_->pictures;
-    shown.sound_files = battle_->sound_files;
-    shown.sound_on = battle_->sound_on;
+    shown.set_pictures(battle_->pictures());
+    shown.set_sound_files(battle_->sound_files());
+    shown.set_sound_on(battle_->sound_on());
     const int speed = playing() ? playback_.speed : 1;
     player_ = std::move(player);
     playback_ = {};
@@ -180,7 +180,7 @@ bool GameScreen::start_playback(std::unique_ptr<engine::ReplayPlayer> player, st
     replay_note_ = {};
     confirm_box_->set_visible(false);
     replay_line_->set_fore_colour(message_title_->fore_colour())
-        .set_halo(battle_->pictures.back_colour);
+        .set_halo(battle_->pictures().back_colour);
     show_playback_events(player_->play_to_next_tick());
     show_playback_state();
     show();
@@ -310,7 +310,7 @@ void GameScreen::show_playback_events(const engine::ReplayStep& step) {
     }
     if (!step.ticked) return;
     // Nothing is sold after the end, as in the game.
-    if (battle().game_over)
+    if (battle().world().game_over)
         for (int p = 0; p < 2; ++p) show_selected_item(p);
     // Said once, at the first tick that differs.
     if (!step.matched && step.tick == player_->first_mismatch()) {
@@ -356,7 +356,7 @@ bool GameScreen::playback_message(std::string& title, std::string& line) const {
     } else if (parted_at != 0) {
         title = "Out of step";
         line = parted + ": what follows is not what was played.";
-    } else if (playback_.level_won && !battle().game_over) {
+    } else if (playback_.level_won && !battle().world().game_over) {
         title = "Level complete";
     } else {
         return false;

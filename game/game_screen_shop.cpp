@@ -58,7 +58,7 @@ void GameScreen::buy_selected_item(int player) {
 
 void GameScreen::cash_changed(int slot) {
     const int player = -slot;
-    cash_value_[at(player)]->set_caption(std::to_string(battle().tanks(slot).cash));
+    cash_value_[at(player)]->set_caption(std::to_string(battle().world().tanks(slot).cash));
     show_buy(player);
 }
 

@@ -16,6 +16,11 @@ constexpr struct {
 } TilePlaces[] = {{1, 0},   {2, 28},  {4, 56},   {3, 84},   {5, 112},  {6, 140},  {10, 168},
                   {8, 196}, {9, 224}, {13, 252}, {14, 280}, {15, 308}, {11, 336}, {12, 364}};
 
+// The players' own tanks lie below the enemies' layout, in a skin this tall: a block of 4 x 4
+// for each player, player 1's at x = 0 and player 2's at x = 112, a row for each armour grade
+// from y = 84 and a column for each direction.
+constexpr int PlayersSkinHeight = 196;
+
 platform::Image cut_sprite(const platform::Image& skin, int x, int y, int w, int h) {
     return skin.sub_image(x, y, w, h, platform::colours::Black);
 }
@@ -30,6 +35,13 @@ engine::FieldPictures cut_skin(const platform::Image& skin) {
         const int y = k < 14 ? 28 : 56;
         p.tank_pictures[static_cast<std::size_t>(k)] = cut_sprite(skin, x, y, TankSize, TankSize);
     }
+    // Each player's own tanks, when the skin holds them; a classic 422 x 84 skin has none.
+    if (skin.height() >= PlayersSkinHeight)
+        for (int player = 0; player < 2; ++player)
+            for (int k = 0; k < 16; ++k)
+                p.player_tank_pictures[static_cast<std::size_t>(player)]
+                                      [static_cast<std::size_t>(k)] = cut_sprite(
+                    skin, 112 * player + 28 * (k % 4), 84 + 28 * (k / 4), TankSize, TankSize);
     // Explosion frame j at 364 - 28j and appearance frame j at 224 - 28j on the third band.
     for (int j = 4; j >= 0; --j)
         p.explosion_pictures[static_cast<std::size_t>(j)] =

@@ -12,6 +12,7 @@
 
 #include "context/map_names.h"
 #include "context/screen_layout.h"
+#include "context/user_files.h"
 #include "platform/core/files.h"
 #include "platform/core/keycodes.h"
 
@@ -39,6 +40,23 @@ const FontSpec SummaryFont = arial(8.25f, true);
 constexpr Colour SummaryColour = platform::colours::White;
 constexpr Colour ProblemColour = LightYellow;
 constexpr int NoteGap = 8;  // pixels at least between a name and its note
+// A replay's name in the name box's place: as large as lets a name of a date, a time and a
+// level be read whole.
+const FontSpec PickedNameFont = arial(12);
+
+// The reason OK is off, under the name box and over the list as far as its foot, in the
+// summary's letters on a frame of the dialog's own colours.
+const FontSpec ReasonFont = arial(8.25f, true);
+constexpr TwipRect ReasonArea = tw(120, 1185, 3015, 3255);
+constexpr int ReasonMarginPx = 4;
+
+// The table's rows stand in the order of the items' numbers.
+constexpr bool items_in_number_order() {
+    for (int n = 0; n < DialogItemCount; ++n)
+        if (static_cast<int>(DialogItems[n].item) != n) return false;
+    return true;
+}
+static_assert(items_in_number_order(), "DialogItems is indexed by the items' numbers");
 
 // "4:05": minutes and seconds of play.
 std::string play_time(double seconds) {
@@ -66,6 +84,13 @@ Image thumb_picture() {
 
 }  // namespace
 
+std::vector<std::optional<DialogItem>> dialog_tab_order() {
+    std::vector<std::optional<DialogItem>> ring{std::nullopt};
+    for (const DialogItemRow& row : DialogItems)
+        if (row.in_tab_order) ring.emplace_back(row.item);
+    return ring;
+}
+
 MapFileDialog::MapFileDialog(platform::ui::App& app, context::GameContext& ctx,
                              context::Screens& screens)
     : Screen(app, ctx, screens, "map file dialog", 3735, 5310) {
@@ -87,6 +112,8 @@ MapFileDialog::MapFileDialog(platform::ui::App& app, context::GameContext& ctx,
     name_box_ = &add_text_box("name box", tw(120, 720, 3015, 450));
     name_box_->set_font(arial(14.25f));
     name_box_->on_change = [this] { on_name_change(); };
+    picked_name_ = &add_picture("picked name", name_box_->bounds());
+    picked_name_->set_visible(false);
 
     list_ = &add_surface("list", tw(120, 1320, 3015, 3135), true);
     list_->set_border_colour(Navy);
@@ -103,12 +130,12 @@ MapFileDialog::MapFileDialog(platform::ui::App& app, context::GameContext& ctx,
     add_line("scroll column bottom", 3240, 4080, 3600, 4080).set_colour(Navy);
 
     // Cancel and OK stand on frames of their own.
-    add_shape("cancel frame", tw(120, 4620, 1455, 495), ShapeKind::RoundedRectangle)
-        .set_border(Lavender, 2)
-        .set_fill(DarkNavy);
-    add_shape("ok frame", tw(1680, 4620, 1455, 495), ShapeKind::RoundedRectangle)
-        .set_border(Lavender, 2)
-        .set_fill(DarkNavy);
+    for (const DialogItemRow& row : DialogItems) {
+        if (row.kind != DialogItemKind::Button) continue;
+        add_shape(std::string(row.name) + " frame", row.frame, ShapeKind::RoundedRectangle)
+            .set_border(Lavender, 2)
+            .set_fill(DarkNavy);
+    }
 
     // The question before a map is replaced, over the list; Yes and No sit in it.
     question_ = &add_surface("replace question", tw(240, 2040, 2775, 1440), true);
@@ -120,40 +147,22 @@ MapFileDialog::MapFileDialog(platform::ui::App& app, context::GameContext& ctx,
         .set_font(QuestionFont)
         .set_alignment(Align::Centre);
 
-    struct Item {
-        const char* name;  // the control's name
-        const char* caption;
-        TwipRect rect;
-        bool arrow;
-        bool in_question;
-    };
-    const Item items[DialogItemCount] = {
-        {"up", "p", tw(3285, 1320, 255, 375), true, false},
-        {"down", "q", tw(3285, 4110, 255, 255), true, false},
-        {"cancel", "Cancel", tw(240, 4620, 1215, 495), false, false},
-        {"ok", "OK", tw(2080, 4620, 654, 495), false, false},
-        {"yes", "Yes", px(22, 54, 60, 30), false, true},
-        {"no", "No", px(101, 54, 60, 30), false, true}};
-    for (int n = 0; n < DialogItemCount; ++n) {
-        const Item& it = items[n];
-        const auto i = static_cast<DialogItem>(n);
-        Label& l = add_label(it.name, it.rect, it.caption, it.in_question ? question_ : nullptr);
-        l.index = n;
-        l.set_fore_colour(it.arrow ? Navy : Lavender);
-        l.set_font(it.arrow         ? font("Wingdings 3", 14.25f)
-                   : it.in_question ? arial(14.25f)
-                                    : arial(20.25f));
+    for (const DialogItemRow& row : DialogItems) {
+        const DialogItem i = row.item;
+        const bool arrow = row.kind == DialogItemKind::Arrow;
+        const bool answer = row.kind == DialogItemKind::Answer;
+        Label& l = add_label(row.name, row.rect, row.caption, answer ? question_ : nullptr);
+        l.index = static_cast<int>(i);
+        l.set_fore_colour(arrow ? Navy : Lavender);
+        l.set_font(arrow ? font("Wingdings 3", 14.25f) : answer ? arial(14.25f) : arial(20.25f));
+        l.set_alignment(Align::Centre);
         l.on_click = [this, i] { on_item_click(i); };
         l.on_mouse_down = [this, i](const MouseEvent&) { on_item_press(i); };
         l.on_mouse_move = [this, i](const MouseEvent& e) { on_item_hover(i, e.button); };
         l.on_mouse_up = [this, i](const MouseEvent&) { on_item_release(i); };
-        // A quick second click on an arrow scrolls once more.
-        if (it.arrow) l.on_dbl_click = [this, i] { on_item_click(i); };
+        if (arrow) l.on_dbl_click = [this, i] { on_item_click(i); };
         items_[context::slot(i)] = &l;
     }
-    // Each caption is centred on what it stands on: the arrows on the scroll column, Cancel
-    // and OK on their frames (the free face draws "Cancel" wider than the frame's left part).
-    for (Label* l : items_) l->set_alignment(Align::Centre);
     item(DialogItem::Ok).set_enabled(false);
 
     // Added after the arrows so that it is drawn over the column.
@@ -169,6 +178,16 @@ MapFileDialog::MapFileDialog(platform::ui::App& app, context::GameContext& ctx,
     summary_ = &add_label("replay summary", tw(120, 345, 3015, 345));
     summary_->set_fore_colour(SummaryColour).set_font(SummaryFont).set_visible(false);
     pass_mouse_to_background(*summary_);
+
+    // Over the list, so added after it; a click takes it away until the reason changes.
+    reason_frame_ = &add_shape("reason frame", ReasonArea);
+    reason_frame_->set_border(Lavender).set_fill(DarkNavy).set_visible(false);
+    reason_ = &add_label("reason", ReasonArea);
+    reason_->set_fore_colour(ProblemColour).set_font(ReasonFont).set_visible(false);
+    reason_->on_click = [this] {
+        reason_dismissed_ = reason_text_;
+        show_reason(reason_text_);
+    };
 
     on_activate = [this] { activate(); };
     on_key_down = [this](const KeyEvent& e) { on_key(e.key_code, e.shift); };
@@ -191,12 +210,18 @@ MapFileDialog::~MapFileDialog() = default;
 void MapFileDialog::choose(context::MapDialogMode mode,
                            std::function<void(const std::string& path)> done) {
     const bool save = mode == context::MapDialogMode::Save;
+    const bool from_replays = replays_;
     replays_ = mode == context::MapDialogMode::OpenReplay;
+    // The maps' name waits while replays are listed; the replays start afresh each time.
+    if (!from_replays && replays_) map_name_ = name_box_->text();
     title_->set_caption(replays_ ? "Replays" : save ? "Save Map" : "Open Map");
     saving_ = save;
     folder_ = replays_ ? ctx_.paths.replays_dir() : ctx_.paths.maps_dir();
     ending_ = std::string(replays_ ? std::string_view(engine::ReplayEnding) : context::MapEnding);
+    if (from_replays && !replays_) name_box_->set_text(map_name_);
     summary_->set_visible(replays_);
+    name_box_->set_visible(!replays_);
+    picked_name_->set_visible(replays_);
     // Wherever it was left, it opens where it can be seen and taken hold of.
     context::keep_in_window(*this);
     show_modal([this, done = std::move(done)] {
@@ -209,11 +234,9 @@ void MapFileDialog::read_folder() {
     shipped_only_.clear();
     // The game ships no replays.
     if (replays_) return;
-    // An installed game keeps the player's maps apart from the ones it ships with: both are
-    // listed, and a map of the player's hides a shipped one of the same name.
-    const std::string shipped = ctx_.paths.shipped_maps_dir();
-    if (shipped == folder_) return;
-    for (const std::string& n : platform::files::list(shipped, "*.map")) {
+    // An installed game gives the player a copy of each map it ships with; one that could not
+    // be given is listed from the game's folder, unless a map of the player's hides it.
+    for (const std::string& n : context::shipped_maps_to_list(ctx_.paths)) {
         const bool hidden = std::any_of(names_.begin(), names_.end(), [&](const std::string& m) {
             return platform::files::same_name_ignoring_case(m, n);
         });
@@ -264,27 +287,100 @@ std::string MapFileDialog::summary_line(const engine::ReplaySummary& s) {
     return players + ", " + where_played(s, "level ") + levels + ", " + play_time(s.seconds);
 }
 
-void MapFileDialog::show_summary() {
-    if (!replays_) return;
-    const std::string& name = name_box_->text();
-    const std::string path = path_for(name);
-    std::string text;
-    bool problem = false;
-    if (!name.empty() && context::is_map_name(name, folder_, context::MapNameUse::Open) &&
-        platform::files::exists(path)) {
-        const ReplayLook& look = look_at(path);
-        if (look.summary) {
-            text = summary_line(*look.summary);
-        } else {
-            // The reason without the folder, which the dialog shows already.
-            const std::string prefix = folder_ + "/";
-            const std::string& error = look.error;
-            text = error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
-            problem = true;
+std::string MapFileDialog::name_to_take() const {
+    return saving_ ? context::trimmed_map_name(name_box_->text()) : name_box_->text();
+}
+
+void MapFileDialog::on_name_change() {
+    const std::string name = name_to_take();
+    const context::MapNameUse use = saving_ ? context::MapNameUse::Save : context::MapNameUse::Open;
+    const std::string problem = context::map_name_problem(name, folder_, use);
+    // A box left empty needs no word; a name of blanks does.
+    std::string reason = name_box_->text().empty() ? std::string() : problem;
+    bool ok = problem.empty();
+    std::string summary;
+    if (ok && !saving_) {
+        // Only a file of the folder opens: a name with "/" or ".." was refused above.
+        const std::string path = path_for(name);
+        ok = platform::files::exists(path) && !platform::files::is_directory(path);
+        if (ok && replays_) {
+            const ReplayLook& look = look_at(path);
+            ok = look.summary.has_value();
+            if (ok) {
+                summary = summary_line(*look.summary);
+            } else {
+                summary = "This replay cannot be watched:";
+                // The reason without the folder, which the dialog shows already.
+                const std::string prefix = folder_ + "/";
+                reason = look.error.rfind(prefix, 0) == 0 ? look.error.substr(prefix.size())
+                                                          : look.error;
+            }
         }
     }
-    summary_->set_fore_colour(problem ? ProblemColour : SummaryColour);
-    context::fit_text(*summary_, app().fonts(), text, SummaryFont);
+    item(DialogItem::Ok).set_enabled(ok);
+    if (replays_) {
+        summary_->set_fore_colour(ok ? SummaryColour : ProblemColour);
+        context::fit_text(*summary_, app().fonts(), summary, SummaryFont);
+        show_picked_name();
+    }
+    show_reason(reason);
+}
+
+void MapFileDialog::show_reason(const std::string& text) {
+    reason_text_ = text;
+    if (text.empty() || text == reason_dismissed_) {
+        if (text.empty()) reason_dismissed_.clear();
+        reason_frame_->set_visible(false);
+        reason_->set_visible(false);
+        return;
+    }
+    reason_dismissed_.clear();
+    // Broken into lines as wide as the frame allows, and the frame as tall as they are.
+    const int m = platform::ui::twips_from_px(ReasonMarginPx);
+    const TwipRect a = ReasonArea;
+    reason_->set_bounds(tw(a.left + m, a.top + m, a.width - 2 * m, a.height - 2 * m));
+    context::fit_text(*reason_, app().fonts(), text, ReasonFont);
+    const int used = platform::ui::twips_from_px(static_cast<int>(reason_->lines().size()) *
+                                                 app().fonts().line_height(reason_->font()));
+    reason_->set_size(a.width - 2 * m, std::min(used, a.height - 2 * m));
+    reason_frame_->set_size(a.width, reason_->height() + 2 * m);
+    place_reason();
+    reason_frame_->set_visible(true);
+    reason_->set_visible(true);
+}
+
+void MapFileDialog::place_reason() {
+    // Under the name box, unless it would hide the name picked in the list: then at the list's
+    // foot.
+    const int h = reason_frame_->height();
+    int top = ReasonArea.top;
+    if (selected_row_ >= 0 && selected_row_ < visible_rows_) {
+        const platform::DrawSurface& c = list_->canvas();
+        const int list_top = list_->form_rect().y + 1;
+        const int row_top = list_top + c.to_px_y(static_cast<float>(selected_row_));
+        const int row_bottom = list_top + c.to_px_y(static_cast<float>(selected_row_ + 1));
+        const bool hidden = row_top < platform::ui::px_from_twips(top + h) &&
+                            row_bottom > platform::ui::px_from_twips(top);
+        if (hidden && h < ReasonArea.height / 2) top = ReasonArea.top + ReasonArea.height - h;
+    }
+    const int m = platform::ui::twips_from_px(ReasonMarginPx);
+    reason_frame_->move(ReasonArea.left, top);
+    reason_->move(ReasonArea.left + m, top + m);
+}
+
+void MapFileDialog::show_picked_name() {
+    const platform::ui::PixelRect r = name_box_->form_rect();
+    auto& fonts = app().fonts();
+    // Drawn as the name box draws its text, from its left edge; cut on the right.
+    picked_name_text_ = context::cut_to_width(fonts, name_box_->text(), PickedNameFont, r.w - 8);
+    Image img(r.w, r.h, platform::colours::White);
+    context::draw_edge(img, context::SunkenEdge);
+    if (!picked_name_text_.empty()) {
+        const Image text = fonts.render(picked_name_text_, PickedNameFont,
+                                        platform::ui::system_colours::WindowText);
+        img.blend(text, 4, (r.h - text.height()) / 2);
+    }
+    picked_name_->set_picture(img);
 }
 
 void MapFileDialog::activate() {
@@ -308,13 +404,24 @@ void MapFileDialog::activate() {
         greatest_top_line_ = 0;
         scroll_step_ = 10000;
     }
+    if (replays_) {
+        // The list opens on the first replay, never on a name left from before.
+        picked_line_ = name_count_ > 0 ? 0 : -1;
+        selected_row_ = picked_line_;
+        name_box_->set_text(name_count_ > 0 ? name_of(names_.front()) : std::string());
+    }
     on_name_change();
-    name_box_->set_focus();
+    // Replays are picked, not typed: typing goes nowhere while they are listed.
+    if (replays_)
+        list_->set_focus();
+    else
+        name_box_->set_focus();
     redraw_list();
 }
 
 void MapFileDialog::redraw_list() {
     read_folder();
+    if (reason_->visible()) place_reason();
     platform::DrawSurface& c = list_->canvas();
     c.clear();
     const int count = std::min(name_count_, static_cast<int>(names_.size()));
@@ -329,8 +436,11 @@ void MapFileDialog::redraw_list() {
         // The row's band with the name on it, so that the text is blended on the list colour.
         Image band(c.width_px(), y1 - y0, c.back_colour());
         const std::string& file = names_[static_cast<std::size_t>(a)];
-        const Image name =
-            app().fonts().render(name_of(file), replays_ ? ReplayListFont : ListFont, colour);
+        const FontSpec& font = replays_ ? ReplayListFont : ListFont;
+        // A name too long for the row is cut on the right, with an ellipsis.
+        const Image name = app().fonts().render(
+            context::cut_to_width(app().fonts(), name_of(file), font, band.width() - 6), font,
+            colour);
         band.blend(name, 3, replays_ ? (band.height() - name.height()) / 2 : 0);
         // A replay's note at the row's right end, when the name leaves room for it.
         if (replays_) {
@@ -375,14 +485,13 @@ void MapFileDialog::on_item_click(DialogItem i) {
 }
 
 void MapFileDialog::take_name() {
-    const std::string& name = name_box_->text();
+    const std::string name = name_to_take();
     if (!context::is_map_name(name, folder_,
                               saving_ ? context::MapNameUse::Save : context::MapNameUse::Open))
         return;
     const std::string path = path_for(name);
-    // A replay that cannot be read stays unpicked; the line over the name box says why.
+    // A replay that cannot be read stays unpicked; the note under its name says why.
     if (replays_ && !look_at(path).summary) {
-        show_summary();
         app().beep();
         return;
     }
@@ -441,18 +550,16 @@ void MapFileDialog::on_key(int key_code, int shift) {
             pick_by_key(key_code == vk::PageDown ? visible_rows_ : -visible_rows_);
             break;
         case vk::Tab: {
-            // The name, Cancel, then OK when it can be taken, and round again. An OK lit before
-            // it went off counts as the name: either way Tab goes on to Cancel.
-            const std::optional<DialogItem> order[] = {std::nullopt, DialogItem::Cancel,
-                                                       DialogItem::Ok};
+            // An OK lit before it went off counts as the name: either way Tab goes on to
+            // Cancel.
             const auto usable = [this](std::optional<DialogItem> i) {
                 return i != DialogItem::Ok || item(DialogItem::Ok).enabled();
             };
-            const std::optional<DialogItem> from =
-                usable(highlighted_) ? highlighted_ : std::nullopt;
+            std::optional<DialogItem> from;
+            if (usable(highlighted_)) from = highlighted_;
             const int step = (shift & platform::ui::ShiftMask) != 0 ? -1 : 1;
             // The name is always usable, so the ring always gives an item.
-            highlight(context::next_in_ring(order, from, step, usable).value());
+            highlight(context::next_in_ring(dialog_tab_order(), from, step, usable).value());
             break;
         }
         default:
@@ -504,24 +611,9 @@ void MapFileDialog::on_list_press(float y) {
     selected_row_ = r;
     picked_line_ = top_line_ + r;
     picked_by_press_ = true;
-    item(DialogItem::Ok).set_enabled(true);
     name_box_->set_text(name_of(names_[static_cast<std::size_t>(top_line_ + r)]));
+    on_name_change();
     redraw_list();
-}
-
-void MapFileDialog::on_name_change() {
-    const std::string& name = name_box_->text();
-    if (saving_) {
-        item(DialogItem::Ok)
-            .set_enabled(context::is_map_name(name, folder_, context::MapNameUse::Save));
-    } else {
-        // A name with "/" or ".." would open a file outside the maps folder.
-        const std::string path = path_for(name);
-        item(DialogItem::Ok)
-            .set_enabled(context::is_map_name(name, folder_, context::MapNameUse::Open) &&
-                         platform::files::exists(path) && !platform::files::is_directory(path));
-    }
-    show_summary();
 }
 
 void MapFileDialog::on_thumb_press(float y) {

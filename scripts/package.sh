@@ -3,7 +3,7 @@
 # lintian when it is installed. Install the package with: sudo apt install ./build/bulwark_*.deb
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/build.sh"
+BULWARK_AGAIN=./scripts/package.sh "$root/scripts/build.sh"
 cd "$root/build"
 rm -f bulwark_*.deb
 cpack -G DEB >cpack.log 2>&1 || { cat cpack.log >&2; exit 1; }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the game and starts it.
+# Builds the game and its data (not the tests) and starts it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/build.sh"
+BULWARK_AGAIN=./scripts/play.sh "$root/scripts/build.sh" bulwark
 exec "$root/build/bulwark/bulwark" "$@"

@@ -150,6 +150,14 @@ std::optional<Palette> parse_palette(const std::string& text, const std::string&
             field_set = true;
             continue;
         }
+        if (key == "player1" || key == "player2") {
+            if (is_field || !group.empty()) {
+                fail(error, where + "a player's colour is a colour, set before any group");
+                return std::nullopt;
+            }
+            p.players[key == "player1" ? 0 : 1] = colour;
+            continue;
+        }
         if (key.size() != 1) {
             fail(error, where + "\"" + key + "\" is not a single character");
             return std::nullopt;

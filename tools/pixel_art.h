@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,6 +38,8 @@ bool read_sprites(const std::string& path, SpriteSet& set, std::string* error = 
 // A palette: colours for characters, in groups.
 //
 //     field = 1c2018          the field colour (empty cells and sprite backgrounds)
+//     player1 = fff800        each player's body colour, from which the skin builder paints
+//     player2 = 00e000          the players' tanks (tools/skin.h); both before any group
 //     . = field               characters before any group apply to every group
 //     [tank1]
 //     k = 101010
@@ -45,6 +48,8 @@ bool read_sprites(const std::string& path, SpriteSet& set, std::string* error = 
 // A colour is six hex digits RRGGBB, or "field".
 struct Palette {
     platform::Colour field = platform::colours::Black;
+    // Unset: the builder's own colours for the players.
+    std::array<std::optional<platform::Colour>, 2> players;
     std::map<std::string, std::map<char, platform::Colour>> groups;  // "" holds the shared ones
     std::map<std::string, std::string> parents;
 };

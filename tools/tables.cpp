@@ -6,8 +6,8 @@ namespace tools {
 
 std::string upgrades_text() {
     std::string out;
-    for (const auto& item : ShippedItems)
-        out += std::string(item.name) + "," + std::to_string(item.cost) + "\n";
+    for (const engine::ShopItemRow& item : engine::shop_items())
+        out += std::string(item.name) + "," + std::to_string(item.price) + "\n";
     return out;
 }
 

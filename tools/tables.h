@@ -6,9 +6,7 @@
 
 namespace tools {
 
-using engine::ShippedItems;
-
-// The upgrade table file: one item a line, name then price.
+// The upgrade table file: one item of the shop table a line, name then price.
 std::string upgrades_text();
 
 // Display names of the key codes 1..200 (index 0 unused); empty for codes with no key.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "context/map_names.h"
 #include "engine/level_record.h"
@@ -43,6 +44,20 @@ TEST_F(MapNames, RefuseNamesThatLeaveTheFolderOrCannotBeAFile) {
             EXPECT_EQ(context::is_map_name(c.name, dir_.string(), use), c.ok);
         }
     }
+}
+
+TEST(MapNameTrim, DropsTheBlanksAtEitherEndOnly) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"castle", "castle"},
+        {"  castle ", "castle"},
+        {"\tmy  map\t ", "my  map"},  // blanks inside stay
+        {" \r\n", ""},
+        {"", ""},
+        {".x ", ".x"},
+        {" \xC3\xA4 ", "\xC3\xA4"},  // a letter beyond ASCII is no blank
+    };
+    for (const auto& [typed, saved] : cases)
+        EXPECT_EQ(context::trimmed_map_name(typed), saved) << "\"" << typed << "\"";
 }
 
 TEST_F(MapNames, TheLongestNameThatPassesCanBeSavedAndOneByteMoreDoesNotPass) {

@@ -454,6 +454,30 @@ TEST(WrapText, BreaksAtSpacesToTheWidth) {
     }
 }
 
+// With ten points a byte, the ellipsis ("…", three bytes) is 30 pixels wide.
+TEST(CutToWidth, KeepsWhatFitsAndCutsWholeCharactersBeforeAnEllipsis) {
+    FixedWidthText text;
+    const platform::FontSpec ten = platform::ui::arial(10);
+    const std::string e = "\xE2\x80\xA6";
+    const std::string a_umlaut = "\xC3\xA4";
+    struct Case {
+        std::string text;
+        int width;
+        std::string shown;
+    } cases[] = {
+        {"castle", 60, "castle"},
+        {"castle", 59, "ca" + e},
+        {"", 0, ""},
+        // A cut a byte at a time would leave half of the "ä" before the ellipsis.
+        {a_umlaut + "bcde", 45, e},
+        {a_umlaut + "bcde", 50, a_umlaut + e},
+        // Narrower than the ellipsis itself: the ellipsis alone.
+        {"castle", 20, e},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cut_to_width(text, c.text, ten, c.width), c.shown) << c.text << " in " << c.width;
+}
+
 TEST(WrapText, JoinedLinesMakeOneCaption) {
     EXPECT_EQ(join_lines({}), "");
     EXPECT_EQ(join_lines({"one"}), "one");

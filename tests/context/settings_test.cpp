@@ -281,13 +281,13 @@ TEST(BattleSettings, TheBattlePlaysByTheRecordsValues) {
         engine::SilentScreen screen;
         engine::Battle battle(clock, random, screen);
         context::apply_settings(c.settings, battle);
-        EXPECT_EQ(battle.sound_on, c.sound);
-        EXPECT_EQ(battle.highest_level, c.settings[setting::HighestLevel]);
+        EXPECT_EQ(battle.sound_on(), c.sound);
+        EXPECT_EQ(battle.world().highest_level, c.settings[setting::HighestLevel]);
         EXPECT_EQ(context::players_of(battle), c.players);
         EXPECT_EQ(battle.lowest_player_slot(), 1 - c.players);
         EXPECT_EQ(battle.enemy_slots(), c.settings[setting::EnemySlots]);
-        EXPECT_EQ(battle.quota, c.settings[setting::EnemiesPerLevel]);
-        EXPECT_EQ(battle.difficulty, c.settings[setting::Difficulty]);
+        EXPECT_EQ(battle.quota(), c.settings[setting::EnemiesPerLevel]);
+        EXPECT_EQ(battle.difficulty(), c.settings[setting::Difficulty]);
         // The menu's count of players goes back and forth the same way.
         for (int players : {1, 2}) {
             context::set_players(battle, players);

@@ -9,7 +9,9 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/core/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -253,9 +255,88 @@ TEST_F(FirstRun, NeverWritesOverThePlayersFilesNorBringsBackADeletedMap) {
     EXPECT_EQ(text_of("home/bulwark/Settings.ini"), "my settings");
     EXPECT_EQ(text_of("home/bulwark/maps/castle.map"), "my castle");
     EXPECT_FALSE(fs::exists(dir_ / "home/bulwark/maps/example.map"));
-    EXPECT_FALSE(fs::exists(dir_ / "home/bulwark/maps/new.map"));  // listed from share/ instead
+    // A later version's map is given once, as the first ones were.
+    EXPECT_EQ(text_of("home/bulwark/maps/new.map"), "a map of a later version");
     // A file the player lost comes back as shipped.
     EXPECT_EQ(text_of("home/bulwark/ShopKeys.ini"), "shipped keys");
+}
+
+// Each shipped map is copied once and named in the player's list of given maps; one the
+// player deletes is neither copied again nor listed by the map dialog from the game's folder.
+TEST_F(FirstRun, AShippedMapTheyDeleteStaysDeleted) {
+    run();
+    const std::string list = text_of("home/bulwark/ShippedMaps.txt");
+    EXPECT_NE(list.find("\ncastle.map\n"), std::string::npos) << list;
+    EXPECT_NE(list.find("\nexample.map\n"), std::string::npos) << list;
+    EXPECT_EQ(list.find("notes.txt"), std::string::npos) << list;
+    EXPECT_EQ(context::shipped_maps_to_list(paths), std::vector<std::string>{});
+
+    fs::remove(dir_ / "home/bulwark/maps/example.map");
+    put("share/maps/new.map", "new");
+    EXPECT_EQ(run(), "");
+    EXPECT_FALSE(fs::exists(dir_ / "home/bulwark/maps/example.map"));
+    EXPECT_EQ(context::shipped_maps_to_list(paths), std::vector<std::string>{});
+    fs::remove(dir_ / "home/bulwark/maps/new.map");
+    run();
+    EXPECT_FALSE(fs::exists(dir_ / "home/bulwark/maps/new.map"));
+    EXPECT_EQ(context::shipped_maps_to_list(paths), std::vector<std::string>{});
+    // The list keeps its names in the order they were given.
+    EXPECT_EQ(text_of("home/bulwark/ShippedMaps.txt"), list + "new.map\n");
+}
+
+// The player's own map of a shipped map's name, in any letter case, stands for it: it is not
+// copied beside it, and stays the player's.
+TEST_F(FirstRun, APlayersMapOfTheSameNameCountsAsGiven) {
+    run();
+    put("home/bulwark/maps/keep.map", "mine");
+    put("share/maps/Keep.map", "shipped");
+    run();
+    EXPECT_EQ(platform::files::list(path("home/bulwark/maps"), "*.map"),
+              (std::vector<std::string>{"castle.map", "example.map", "keep.map"}));
+    EXPECT_EQ(text_of("home/bulwark/maps/keep.map"), "mine");
+    fs::remove(dir_ / "home/bulwark/maps/keep.map");
+    EXPECT_EQ(context::shipped_maps_to_list(paths), std::vector<std::string>{});
+}
+
+// A maps folder from a game that kept no list was given every shipped map when it was made,
+// so a map missing from it was deleted: nothing is copied, and the list is begun.
+TEST_F(FirstRun, AFolderFromBeforeTheListKeepsItsDeletions) {
+    fs::create_directories(dir_ / "home/bulwark/maps");
+    put("home/bulwark/maps/castle.map", "castle");
+    EXPECT_EQ(run(), "");
+    EXPECT_FALSE(fs::exists(dir_ / "home/bulwark/maps/example.map"));
+    EXPECT_NE(text_of("home/bulwark/ShippedMaps.txt").find("\nexample.map\n"), std::string::npos);
+    EXPECT_EQ(context::shipped_maps_to_list(paths), std::vector<std::string>{});
+}
+
+// What cannot be given is said, and the dialog lists it from the game's folder: a shipped map
+// that cannot be read, and every map when the list itself cannot be read.
+TEST_F(FirstRun, WhatCannotBeGivenIsListedFromTheGame) {
+    // Larger than any file the game reads (sparse: nothing is written).
+    put("share/maps/huge.map", "");
+    fs::resize_file(dir_ / "share/maps/huge.map", platform::files::MaxReadBytes + 1);
+    std::string log = run();
+    EXPECT_NE(log.find("Could not copy " + path("share/maps/huge.map")), std::string::npos) << log;
+    EXPECT_EQ(context::shipped_maps_to_list(paths), std::vector<std::string>{"huge.map"});
+    EXPECT_EQ(text_of("home/bulwark/ShippedMaps.txt").find("huge"), std::string::npos);
+
+    fs::remove(dir_ / "home/bulwark/ShippedMaps.txt");
+    fs::create_directories(dir_ / "home/bulwark/ShippedMaps.txt");
+    fs::remove(dir_ / "home/bulwark/maps/castle.map");
+    log = run();
+    EXPECT_NE(log.find("The list of maps the game gave you cannot be read"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find(path("home/bulwark/ShippedMaps.txt")), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(dir_ / "home/bulwark/maps/castle.map"));
+    EXPECT_EQ(context::shipped_maps_to_list(paths),
+              (std::vector<std::string>{"castle.map", "example.map", "huge.map"}));
+}
+
+TEST_F(FirstRun, FilesBesideTheGameListNoShippedMapsApart) {
+    paths = context::choose_paths({path("share") + "/", false}, true, path("home/bulwark"),
+                                  path("config"));
+    EXPECT_EQ(context::given_maps_file(paths), "");
+    EXPECT_EQ(context::shipped_maps_to_list(paths), std::vector<std::string>{});
 }
 
 TEST_F(FirstRun, AShippedFileMissingIsLeftToTheGamesDefaults) {

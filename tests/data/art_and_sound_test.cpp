@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <ostream>
@@ -12,6 +14,9 @@
 #include <string>
 
 #include "context/game_sounds.h"
+#include "context/screen_routines.h"
+#include "engine/world.h"
+#include "game/skin.h"
 #include "platform/core/files.h"
 #include "platform/sdl/image_io.h"
 #include "tests/support/disk_audio.h"
@@ -62,7 +67,7 @@ class SkinFile : public ::testing::TestWithParam<SkinCase> {
         skin_ = *img;
         auto pal = tools::read_palette(Skins + GetParam().palette, &error);
         ASSERT_TRUE(pal) << error;
-        palette_ = *pal;
+        palette_ = tools::with_player_tanks(*pal);
         ASSERT_TRUE(tools::read_sprites(Skins + "sprites.txt", sprites_, &error)) << error;
     }
     Image sprite(const std::string& name, int size, const std::string& group = "") {
@@ -92,16 +97,19 @@ TEST_P(SkinFile, IsAnUncompressed24BitBitmapOfTheSkinSize) {
     EXPECT_EQ((*bytes)[1], 'M');
     auto u16 = [&](std::size_t o) { return (*bytes)[o] | (*bytes)[o + 1] << 8; };
     auto u32 = [&](std::size_t o) { return static_cast<std::uint32_t>(u16(o) | u16(o + 2) << 16); };
+    // The classic 422 x 84 with the players' tanks below it.
     EXPECT_EQ(u32(18), 422u);
-    EXPECT_EQ(u32(22), 84u);  // bottom-up rows
+    EXPECT_EQ(u32(22), 196u);  // bottom-up rows
     EXPECT_EQ(u16(28), 24);
     EXPECT_EQ(u32(30), 0u);
     EXPECT_EQ(skin_.width(), 422);
-    EXPECT_EQ(skin_.height(), 84);
+    EXPECT_EQ(skin_.height(), 196);
 }
 
-TEST_P(SkinFile, FieldColourIsTheBottomRightPixel) {
+TEST_P(SkinFile, FieldColourIsTheClassicBottomRightPixel) {
     EXPECT_EQ(skin_.pixel(421, 83), palette_.field);
+    // Beside and below the players' blocks the bitmap is field.
+    EXPECT_EQ(field_pixels(skin_.sub_image(224, 84, 198, 112)), 198 * 112);
 }
 
 TEST_P(SkinFile, TilesSitAtTheirPlacesOutOfCodeOrder) {
@@ -132,6 +140,64 @@ TEST_P(SkinFile, TanksAreDrawnOnceAndTurnedForEachDirection) {
         }
     }
     EXPECT_EQ(grades.size(), 4u) << "the armour grades must look different";
+}
+
+TEST_P(SkinFile, EachPlayerHasItsOwnTankAtEveryGradeAndFacing) {
+    std::set<std::vector<std::uint32_t>> looks;
+    for (int player = 0; player < 2; ++player)
+        for (int grade = 1; grade <= 4; ++grade) {
+            const auto up = sprite("tank", 27, tools::player_tank_group(player, grade));
+            looks.insert(std::vector<std::uint32_t>(up.data(), up.data() + 27 * 27));
+            const auto enemy = sprite("tank", 27, "tank" + std::to_string(grade));
+            EXPECT_NE(up, enemy) << "player " << player + 1 << " armour " << grade;
+            for (int dir = 1; dir <= 4; ++dir) {
+                const auto at = tools::skin_layout::player_tank(player, (grade - 1) * 4 + dir - 1);
+                EXPECT_EQ(cut(at.x, at.y, 27), turned(up, dir))
+                    << "player " << player + 1 << " armour " << grade << " direction " << dir;
+            }
+        }
+    EXPECT_EQ(looks.size(), 8u) << "each player's armour grades look different, and unlike the "
+                                   "other player's";
+}
+
+// What the game shows of a skin: every player's tank, at every armour grade, stands at least
+// 3:1 (tools::channel_contrast) from the field and from the enemy tank of every grade, by the
+// average colour of its body. The figures, with WCAG's luminance ratio beside them, are in
+// the test's properties (--gtest_output=xml).
+TEST_P(SkinFile, PlayersStandOutFromTheGroundAndFromEveryEnemy) {
+    const engine::FieldPictures pictures = game::cut_skin(skin_);
+    const tools::SpriteArt& tank = sprites_.at("tank");
+    // Facing up (direction 2) a tank is its sprite as drawn, pixel for pixel.
+    auto body = [&](const Image& picture) {
+        return tools::average_colour(picture, tank, tools::BodyCharacters);
+    };
+    std::array<platform::Colour, 4> enemies{};
+    for (int grade = 1; grade <= 4; ++grade)
+        enemies[static_cast<std::size_t>(grade - 1)] =
+            body(pictures.tank_pictures[static_cast<std::size_t>((grade - 1) * 4 + 1)]);
+    const std::string skin = GetParam().palette.substr(0, GetParam().palette.find('.'));
+    for (int player = 0; player < 2; ++player)
+        for (int grade = 1; grade <= 4; ++grade) {
+            const Image& own =
+                pictures.player_tank_pictures[static_cast<std::size_t>(player)]
+                                             [static_cast<std::size_t>((grade - 1) * 4 + 1)];
+            ASSERT_FALSE(own.empty());
+            const platform::Colour colour = body(own);
+            const std::string who =
+                "player " + std::to_string(player + 1) + " armour " + std::to_string(grade);
+            auto check = [&](platform::Colour other, const std::string& what) {
+                const double c = tools::channel_contrast(colour, other);
+                char figures[64];
+                std::snprintf(figures, sizeof figures, "%.2f (luminance %.2f)", c,
+                              context::contrast_ratio(colour, other));
+                RecordProperty(skin + " " + who + " against " + what, figures);
+                EXPECT_GE(c, 3.0) << who << " against " << what << ": " << figures;
+            };
+            check(palette_.field, "the field");
+            for (int e = 1; e <= 4; ++e)
+                check(enemies[static_cast<std::size_t>(e - 1)],
+                      "enemy armour " + std::to_string(e));
+        }
 }
 
 TEST_P(SkinFile, BonusAndAnimationFramesSitInTheirBand) {
@@ -222,16 +288,107 @@ TEST(PixelArt, PaletteGroupsInheritAndSpritesNameTheirFaults) {
         {"x = 123456\n", "no \"field = RRGGBB\" line"},
         {"field = 000000\nx = 12345\n", "line 2: colour \"12345\" is not six hex"},
         {"field = 000000\n[b : a]\n", "line 2: group b starts from a"},
-        {"field = 000000\nxy = 123456\n", "line 2: \"xy\" is not a single character"}};
+        {"field = 000000\nxy = 123456\n", "line 2: \"xy\" is not a single character"},
+        {"field = 000000\n[a]\nplayer1 = ff0000\n", "line 3: a player's colour is a colour, set"},
+        {"field = 000000\nplayer2 = field\n", "line 2: a player's colour is a colour"}};
     for (const auto& c : bad_palettes) {
         EXPECT_FALSE(tools::parse_palette(c.text, "p.pal", &error));
         EXPECT_NE(error.find(c.expect), std::string::npos) << error;
     }
+    // The players' colours stand before the groups; a palette may leave them to the builder.
+    const auto players = tools::parse_palette("field = 000000\nplayer2 = 00c000\n[a]\nx = 010203\n",
+                                              "p.pal", &error);
+    ASSERT_TRUE(players) << error;
+    EXPECT_FALSE(players->players[0]);
+    EXPECT_EQ(players->players[1], platform::rgb(0, 0xc0, 0));
     tools::SpriteSet s;
     ASSERT_TRUE(tools::parse_sprites("sprite q a\nxz\nend\n", "s.txt", s, &error));
     EXPECT_FALSE(tools::render_sprite(s.at("q"), *palette, "", &error));
     EXPECT_NE(error.find("character 'z' has no colour in palette group a"), std::string::npos)
         << error;
+}
+
+// The players' tanks are the enemies' tanks of each grade with the body in shades of the
+// player's colour: the mid tones that colour, the light and dark ones its light scaled, so a
+// primary the colour lacks stays dark; details sharing a body colour follow the body, the
+// others keep their own colour and show the grade.
+TEST(PlayerTanks, TheBodyTakesThePlayersColourAndTheDetailsShowTheGrade) {
+    std::string error;
+    const auto palette = tools::parse_palette(
+        "field = 000000\nplayer1 = ff8000\n"
+        "[tank1]\nk = 101010\nh = 404040\nH = 808080\nd = 202020\nu = 404040\nU = 808080\n"
+        "v = 202020\nb = 404040\nB = 808080\np = 101010\nq = 404040\nr = 202020\n"
+        "[tank2 : tank1]\nq = c0c0ff\n",
+        "p.pal", &error);
+    ASSERT_TRUE(palette) << error;
+    const tools::Palette painted = tools::with_player_tanks(*palette);
+    const auto colour = [&](int player, int grade, char ch) {
+        return tools::palette_colour(painted, tools::player_tank_group(player, grade), ch);
+    };
+    EXPECT_EQ(colour(0, 1, 'h'), platform::rgb(0xff, 0x80, 0));
+    EXPECT_EQ(colour(0, 1, 'u'), platform::rgb(0xff, 0x80, 0));
+    for (char light : {'H', 'U', 'B'}) {
+        const auto c = colour(0, 1, light);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(platform::red_of(*c), 0xff) << light << ": held to full light";
+        EXPECT_GT(platform::green_of(*c), 0x80) << light;
+        EXPECT_EQ(platform::blue_of(*c), 0) << light << ": no blue where the colour has none";
+    }
+    for (char dark : {'d', 'v'}) {
+        const auto c = colour(0, 1, dark);
+        ASSERT_TRUE(c);
+        EXPECT_LT(platform::red_of(*c), 0xff) << dark;
+        EXPECT_LT(platform::green_of(*c), 0x80) << dark;
+        EXPECT_EQ(platform::blue_of(*c), 0) << dark;
+    }
+    EXPECT_EQ(colour(0, 1, 'k'), platform::rgb(0x10, 0x10, 0x10)) << "the outline stays";
+    EXPECT_EQ(colour(0, 1, 'q'), colour(0, 1, 'h')) << "a plate of the body's colour";
+    EXPECT_EQ(colour(0, 1, 'r'), colour(0, 1, 'd'));
+    EXPECT_EQ(colour(0, 2, 'q'), platform::rgb(0xc0, 0xc0, 0xff)) << "grade 2's own plates";
+    // A palette naming no player colour gets the builder's own.
+    EXPECT_EQ(colour(1, 1, 'h'), tools::DefaultPlayerColours[1]);
+}
+
+TEST(PlayerTanks, ChannelContrastIsWcagsRatioInThePrimaryThatDiffersMost) {
+    const struct {
+        platform::Colour a, b;
+        double low, high;
+    } cases[] = {
+        {platform::rgb(0, 0, 0), platform::rgb(255, 255, 255), 20.9, 21.1},
+        {platform::rgb(90, 90, 90), platform::rgb(90, 90, 90), 1.0, 1.0},
+        // Pure green on black: WCAG's luminance gives 15.3, the green primary 21.
+        {platform::rgb(0, 255, 0), platform::rgb(0, 0, 0), 20.9, 21.1},
+        // Gold and bronze of about the same lightness, and beige on sand, stand close.
+        {platform::rgb(240, 208, 32), platform::rgb(160, 128, 74), 2.0, 2.7},
+        {platform::rgb(176, 160, 102), platform::rgb(168, 140, 92), 1.0, 1.5},
+    };
+    for (const auto& c : cases) {
+        const double ab = tools::channel_contrast(c.a, c.b);
+        EXPECT_GE(ab, c.low) << std::hex << c.a << " " << c.b;
+        EXPECT_LE(ab, c.high) << std::hex << c.a << " " << c.b;
+        EXPECT_DOUBLE_EQ(ab, tools::channel_contrast(c.b, c.a));
+    }
+}
+
+TEST(PlayerTanks, TheBuilderRefusesPlayersThatDoNotStandOut) {
+    std::string error;
+    tools::SpriteSet sprites;
+    ASSERT_TRUE(tools::read_sprites(Skins + "sprites.txt", sprites, &error)) << error;
+    auto palette = tools::read_palette(Skins + "main.pal", &error);
+    ASSERT_TRUE(palette) << error;
+    ASSERT_TRUE(tools::build_skin(sprites, *palette, &error)) << error;
+
+    // Player 2 in the field's own colour, player 1 in the olive of the plainest enemy.
+    auto on_field = *palette;
+    on_field.players[1] = on_field.field;
+    EXPECT_FALSE(tools::build_skin(sprites, on_field, &error));
+    EXPECT_NE(error.find("player 2's tank of armour 1 stands only"), std::string::npos) << error;
+    EXPECT_NE(error.find("from the field"), std::string::npos) << error;
+    auto like_enemy = *palette;
+    like_enemy.players[0] = *tools::palette_colour(*palette, "tank1", 'h');
+    EXPECT_FALSE(tools::build_skin(sprites, like_enemy, &error));
+    EXPECT_NE(error.find("player 1's tank of armour 1 stands only"), std::string::npos) << error;
+    EXPECT_NE(error.find("from the enemy of armour 1"), std::string::npos) << error;
 }
 
 // A WAV file's header fields and its samples.

@@ -9,9 +9,11 @@
 #include "context/settings.h"
 #include "context/shop_keys.h"
 #include "engine/level_record.h"
+#include "engine/upgrades.h"
 #include "platform/core/files.h"
 #include "platform/core/keycodes.h"
 #include "platform/sdl/image_io.h"
+#include "tests/data/level_game.h"
 #include "tools/level_check.h"
 #include "tools/level_text.h"
 
@@ -100,15 +102,32 @@ TEST(LevelSet, RecordBytesSitWhereTheFormatPutsThem) {
 }
 
 TEST(LevelSet, TheFirstLevelIsGentleAndTheBaseSitsByThePlayers) {
-    // Level 1 teaches driving and shooting: no water, steel or woods in the way.
+    // Level 1 teaches driving and shooting: no water or woods in the way, only brick and
+    // steel.
     const auto first = engine::read_level(Levels, 1);
     ASSERT_TRUE(first);
     for (int x = 0; x < 25; ++x)
         for (int y = 0; y < 21; ++y) {
             const int c = first->grid(x, y);
-            EXPECT_TRUE(c == engine::Empty || c == engine::Brick || c == engine::Base)
+            EXPECT_TRUE(c == engine::Empty || c == engine::Brick || c == engine::Armoured ||
+                        c == engine::Base)
                 << x << "," << y;
         }
+    // Enemies fire whenever they stand in the base's row or column, so on level 1 steel stops
+    // every such shot before it reaches the base: the base falls only to an enemy that has
+    // shot its way in.
+    const int bx = first->base.x, by = first->base.y;
+    const struct {
+        int dx, dy;
+        const char* side;
+    } lines[] = {{-1, 0, "left"}, {1, 0, "right"}, {0, -1, "above"}, {0, 1, "below"}};
+    for (const auto& line : lines) {
+        int x = bx + line.dx, y = by + line.dy;
+        while (engine::Grid::visible(x, y) && first->grid(x, y) == engine::Brick)
+            x += line.dx, y += line.dy;
+        EXPECT_TRUE(!engine::Grid::visible(x, y) || first->grid(x, y) == engine::Armoured)
+            << "the base's line " << line.side << " is open at " << x << "," << y;
+    }
     // In every level the base is near both starts and has brick (or armour) beside it.
     for (int n = 1; n <= engine::level_count(Levels); ++n) {
         const auto level = engine::read_level(Levels, n);
@@ -126,6 +145,20 @@ TEST(LevelSet, TheFirstLevelIsGentleAndTheBaseSitsByThePlayers) {
     }
 }
 
+// A newcomer who has not yet found the keys still has a game a minute later: on Easy, with no
+// key pressed, level 1's base stands and the player has lives left after 60 seconds of play,
+// whatever the enemies draw.
+TEST(LevelSet, TheFirstLevelHoldsAMinuteWithNoInputOnEasy) {
+    for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+        std::string error;
+        datatest::LevelGame game(Levels, 1, 1, seed, nullptr, &error);
+        ASSERT_TRUE(game.ok()) << error;
+        for (int t = game.ticks_in(60); t > 0 && !game.battle().world().game_over; --t) game.tick();
+        EXPECT_EQ(game.end(), datatest::LevelGame::End::Playing)
+            << "seed " << seed << ": the game ended after " << game.seconds() << " s";
+    }
+}
+
 TEST(LevelSet, TheExampleMapIsTheFirstLevel) {
     const auto map = file("example.map", Shipped);
     const auto all = file("data/levels.dat");
@@ -134,16 +167,19 @@ TEST(LevelSet, TheExampleMapIsTheFirstLevel) {
     EXPECT_TRUE(std::equal(map.begin(), map.end(), all.begin()));
 }
 
-TEST(Tables, UpgradeTableHoldsTenNamedItemsWithPrices) {
+TEST(Tables, UpgradeTableHoldsTheShopTablesNamedItemsWithPrices) {
     const auto bytes = file("data/upgrades.dat");
     platform::ListInput in(std::string(bytes.begin(), bytes.end()));
     int fields = 0;
-    for (int item = 1; item <= 10; ++item) {
+    for (const engine::ShopItemRow& row : engine::shop_items()) {
+        const int item = static_cast<int>(row.item);
         std::string name;
         int cost = 0;
         ASSERT_TRUE(in.next_field(name)) << "item " << item;
         ASSERT_TRUE(in.next_int(cost)) << "item " << item;
         fields += 2;
+        EXPECT_EQ(name, row.name);
+        EXPECT_EQ(cost, row.price) << name;
         EXPECT_FALSE(name.empty()) << "item " << item;
         // The shop label shows name + ". Cost:" + price in two short lines.
         EXPECT_LE(name.size(), 8u) << name;
@@ -153,8 +189,8 @@ TEST(Tables, UpgradeTableHoldsTenNamedItemsWithPrices) {
         EXPECT_LE(cost, 60) << name;
     }
     std::string extra;
-    EXPECT_FALSE(in.next_field(extra)) << "more than 20 fields, next: " << extra;
-    EXPECT_EQ(fields, 20);
+    EXPECT_FALSE(in.next_field(extra)) << "more fields than the shop has items, next: " << extra;
+    EXPECT_EQ(fields, engine::UpgradeFields);
 }
 
 TEST(Tables, KeyNameTableNamesEveryKeyByItsCode) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/battle.h"
+#include "engine/battle_internals.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
 #include "platform/core/sound.h"
@@ -33,7 +34,7 @@ class RecordingScreen : public BattleScreen {
     }
     void stop_timer() override { ++timer_stops; }
     void cash_changed(int slot) override {
-        cash_changes.push_back({slot, battle != nullptr ? battle->tanks(slot).cash : -1});
+        cash_changes.push_back({slot, battle != nullptr ? battle->world().tanks(slot).cash : -1});
     }
 
     std::string caption(Caption which) const {
@@ -56,6 +57,9 @@ struct Arena {
     platform::DrawSurface surface;  // 700 x 588 pixels when the arena draws
     platform::NullSoundPlayer sound;
     engine::Battle b;
+    // The battle's rules one at a time, and its world to set up by hand.
+    engine::BattleInternals inner{b};
+    engine::World& w = inner.world();
 
     // One player (two with lowest_slot = -1), `enemies` enemy slots, an empty field inside a solid
     // ring, the base in the bottom-left corner and the player starts out of line with the
@@ -69,20 +73,20 @@ struct Arena {
         b.set_lowest_player_slot(lowest_slot);
         for (int x = -1; x <= engine::FieldW; ++x)
             for (int y = -1; y <= engine::FieldH; ++y)
-                b.grid(x, y) = engine::Grid::visible(x, y) ? engine::Empty : engine::Solid;
-        b.base_x = 0;
-        b.base_y = 20;
-        b.grid(0, 20) = engine::Base;
-        b.start_x(0) = 22;
-        b.start_y(0) = 19;
-        b.start_x(-1) = 23;
-        b.start_y(-1) = 18;
+                w.grid(x, y) = engine::Grid::visible(x, y) ? engine::Empty : engine::Solid;
+        w.base_x = 0;
+        w.base_y = 20;
+        w.grid(0, 20) = engine::Base;
+        w.start_x(0) = 22;
+        w.start_y(0) = 19;
+        w.start_x(-1) = 23;
+        w.start_y(-1) = 18;
         // No enemy enters unless a test sets a quota.
-        b.quota = 0;
-        b.difficulty = 1;
+        b.set_quota(0);
+        b.set_difficulty(1);
         for (int s = -1; s <= 0; ++s) {
-            b.tanks(s).x = static_cast<float>(b.start_x(s));
-            b.tanks(s).y = static_cast<float>(b.start_y(s));
+            w.tanks(s).x = static_cast<float>(w.start_x(s));
+            w.tanks(s).y = static_cast<float>(w.start_y(s));
         }
         // Player 1 stands on its start cell, so that the game is not over by lives.
         place(0, 22, 19);
@@ -98,7 +102,7 @@ struct Arena {
 
     // An active shot of `slot` in shot slot k.
     engine::Shot& fly(int slot, int k, float x, float y, int dir) {
-        engine::Shot& s = b.tanks(slot).shots(k);
+        engine::Shot& s = w.tanks(slot).shots(k);
         s.active = true;
         s.x = x;
         s.y = y;

@@ -94,19 +94,19 @@ TEST(BaseWalls, TheRingRoundTheBaseSkipsTheBorderAndCellsUnderTanks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DrawArena a;
-        a.b.grid(a.b.base_x, a.b.base_y) = Empty;
-        a.b.base_x = c.base_x;
-        a.b.base_y = c.base_y;
-        a.b.grid(c.base_x, c.base_y) = Base;
+        a.w.grid(a.w.base_x, a.w.base_y) = Empty;
+        a.w.base_x = c.base_x;
+        a.w.base_y = c.base_y;
+        a.w.grid(c.base_x, c.base_y) = Base;
         for (const RingCell& r : c.cells)
-            a.b.grid(c.base_x + r.dx, c.base_y + r.dy) = static_cast<std::int16_t>(r.before);
+            a.w.grid(c.base_x + r.dx, c.base_y + r.dy) = static_cast<std::int16_t>(r.before);
         a.b.draw_field();
         a.place(0, c.tank_x, c.tank_y);
 
-        a.b.set_base_walls(Armoured);
+        a.inner.set_base_walls(Armoured);
         for (const RingCell& r : c.cells) {
             const int x = c.base_x + r.dx, y = c.base_y + r.dy;
-            EXPECT_EQ(a.b.grid(x, y), r.fortified) << x << "," << y;
+            EXPECT_EQ(a.w.grid(x, y), r.fortified) << x << "," << y;
             // A changed cell is drawn at once; the others keep what they showed.
             if (Grid::visible(x, y)) {
                 EXPECT_EQ(a.kept(x + 0.5f, y + 0.5f) == tile_colour(Armoured - 1),
@@ -114,11 +114,11 @@ TEST(BaseWalls, TheRingRoundTheBaseSkipsTheBorderAndCellsUnderTanks) {
                     << x << "," << y;
             }
         }
-        EXPECT_EQ(a.b.grid(c.base_x, c.base_y), Base) << "the base itself stays";
+        EXPECT_EQ(a.w.grid(c.base_x, c.base_y), Base) << "the base itself stays";
 
-        a.b.set_base_walls(Brick);
+        a.inner.set_base_walls(Brick);
         for (const RingCell& r : c.cells)
-            EXPECT_EQ(a.b.grid(c.base_x + r.dx, c.base_y + r.dy), r.after)
+            EXPECT_EQ(a.w.grid(c.base_x + r.dx, c.base_y + r.dy), r.after)
                 << c.base_x + r.dx << "," << c.base_y + r.dy;
     }
 }
@@ -126,13 +126,13 @@ TEST(BaseWalls, TheRingRoundTheBaseSkipsTheBorderAndCellsUnderTanks) {
 TEST(BaseWalls, AnOpenBorderCellIsWalledLikeTheField) {
     // A hand-made map whose ring is open beside a base on the left edge.
     Arena a;
-    a.b.base_x = 0;
-    a.b.base_y = 5;
-    a.b.grid(-1, 5) = Empty;
-    a.b.set_base_walls(Armoured);
-    EXPECT_EQ(a.b.grid(-1, 5), Armoured);
-    EXPECT_EQ(a.b.grid(-1, 4), Solid);
-    EXPECT_EQ(a.b.grid(0, 4), Armoured);
+    a.w.base_x = 0;
+    a.w.base_y = 5;
+    a.w.grid(-1, 5) = Empty;
+    a.inner.set_base_walls(Armoured);
+    EXPECT_EQ(a.w.grid(-1, 5), Armoured);
+    EXPECT_EQ(a.w.grid(-1, 4), Solid);
+    EXPECT_EQ(a.w.grid(0, 4), Armoured);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ namespace {
 
 using namespace engine;
 using enginetest::Arena;
+using enginetest::set_upgrade;
+using enginetest::world_of;
 using Kind = BattleCommand::Kind;
 
 // The commands as the battle reported them, with copies of what they pointed to.
@@ -47,8 +49,7 @@ TEST(BattleCommands, EachReportsItselfInOrderWithWhatItTookFromOutside) {
     Arena a(1, -1);
     CommandList log;
     a.b.set_replay_log(&log);
-    a.b.level = 4;
-    a.b.tanks(-1).cash = 100;
+    a.w.tanks(-1).cash = 100;
 
     // Each command runs at 1000 s plus half a second for each before it; `timed` ones say
     // when.
@@ -64,9 +65,10 @@ TEST(BattleCommands, EachReportsItselfInOrderWithWhatItTookFromOutside) {
     const LevelRecord level = LevelRecord::new_map();
     const Step steps[] = {
         {[&] { a.b.reset_world(); }, Kind::ResetWorld, false, 0, 0, false, false, false, ""},
-        {[&] { a.b.load_level(false, level, "castle.map"); }, Kind::LevelStart, true, 0, 4, false,
-         false, true, "castle.map"},
-        {[&] { a.b.load_level(true, level); }, Kind::LevelStart, true, 0, 4, true, false, true, ""},
+        {[&] { a.b.load_level(false, 0, level, "castle.map"); }, Kind::LevelStart, true, 0, 0,
+         false, false, true, "castle.map"},
+        {[&] { a.b.load_level(true, 4, level); }, Kind::LevelStart, true, 0, 4, true, false, true,
+         ""},
         {[&] { a.b.key_down(Keys, 38); }, Kind::KeyDown, false, 0, 38, false, true, false, ""},
         {[&] { a.b.key_up(Keys, 38); }, Kind::KeyUp, false, 0, 38, false, true, false, ""},
         {[&] { a.b.key_down(Keys, 999); }, Kind::KeyDown, false, 0, 999, false, true, false, ""},
@@ -151,23 +153,23 @@ TEST(BattleCommands, ACommandReadsTheClockOnceAndEveryRuleInItSeesThatReading) {
     enginetest::RecordingScreen screen;
     Battle b(clock, rnd, screen);
     b.set_lowest_player_slot(-1);
-    b.quota = 20;
-    b.difficulty = 3;
+    b.set_quota(20);
+    b.set_difficulty(3);
 
     const auto reads_of = [&clock](const std::function<void()>& command) {
         const int before = clock.reads;
         command();
         return clock.reads - before;
     };
-    EXPECT_EQ(reads_of([&] { b.load_level(true, LevelRecord::new_map()); }), 1);
-    b.tanks(0).cash = 1000;
+    EXPECT_EQ(reads_of([&] { b.load_level(true, 0, LevelRecord::new_map()); }), 1);
+    world_of(b).tanks(0).cash = 1000;
     b.select_item(0, ShopItem::Shield);
     EXPECT_EQ(reads_of([&] { b.buy(0); }), 1);
-    EXPECT_EQ(b.shield_start(0), 500.0 + 0.05 * clock.reads);
+    EXPECT_EQ(world_of(b).shield_start(0), 500.0 + 0.05 * clock.reads);
     EXPECT_EQ(reads_of([&] { b.pause(); }), 1);
     EXPECT_EQ(reads_of([&] { b.resume(); }), 1);
     // Both spawn points' last entries are that one reading.
-    EXPECT_EQ(b.spawn_points(1).last_spawn, b.spawn_points(3).last_spawn);
+    EXPECT_EQ(world_of(b).spawn_points(1).last_spawn, world_of(b).spawn_points(3).last_spawn);
     EXPECT_EQ(reads_of([&] { b.key_down(Keys, 32); }), 0);
     EXPECT_EQ(reads_of([&] { b.key_down(Keys, 17); }), 0);
     int ticks_with_reads = 0;
@@ -179,13 +181,13 @@ TEST(BattleCommands, ACommandReadsTheClockOnceAndEveryRuleInItSeesThatReading) {
         if (tick % 60 == 0) b.key_down(Keys, tick % 120 == 0 ? 38 : 37);
     }
     EXPECT_EQ(ticks_with_reads, 600);
-    EXPECT_GT(b.spawned, 3) << "enemies entered";
+    EXPECT_GT(world_of(b).spawned, 3) << "enemies entered";
     EXPECT_EQ(reads_of([&] { b.select_next_item(0); }), 0);
     EXPECT_EQ(reads_of([&] { b.next_level(5); }), 0);
     // Outside a command the battle reads the clock as it stands.
     const int before = clock.reads;
-    b.apply_tank_stats(b.tanks(1), 3, true);
-    b.apply_tank_stats(b.tanks(2), 3, true);
+    BattleInternals(b).apply_tank_stats(world_of(b).tanks(1), 3, true);
+    BattleInternals(b).apply_tank_stats(world_of(b).tanks(2), 3, true);
     EXPECT_EQ(clock.reads, before + 2);
 }
 
@@ -231,8 +233,8 @@ TEST(BattleState, AStateLoadedIntoAnotherBattleGoesOnAsTheFirstDoes) {
     // Nothing that matters was left out: given the same keys, both play the same game on.
     KeyMirror mirror(o.b);
     g.b.set_replay_log(&mirror);
-    const int destroyed = g.b.destroyed;
-    for (int tick = 0; tick < 1500 && !g.b.game_over; ++tick) {
+    const int destroyed = world_of(g.b).destroyed;
+    for (int tick = 0; tick < 1500 && !world_of(g.b).game_over; ++tick) {
         g.press_keys();
         g.b.tick();
         o.b.tick();
@@ -241,7 +243,7 @@ TEST(BattleState, AStateLoadedIntoAnotherBattleGoesOnAsTheFirstDoes) {
         o.clock.advance(0.05);
     }
     EXPECT_EQ(o.b.save_state(), g.b.save_state());
-    EXPECT_GT(g.b.destroyed, destroyed) << "the game went on";
+    EXPECT_GT(world_of(g.b).destroyed, destroyed) << "the game went on";
 }
 
 TEST(BattleState, TheChecksumSeesEveryPartOfTheWorldAndNoSetting) {
@@ -251,40 +253,56 @@ TEST(BattleState, TheChecksumSeesEveryPartOfTheWorldAndNoSetting) {
         bool world;
     };
     const Case cases[] = {
-        {"a grid cell", [](Battle& b) { b.grid(3, 3) = b.grid(3, 3) == Empty ? Brick : Empty; },
+        {"a grid cell",
+         [](Battle& b) {
+             world_of(b).grid(3, 3) = world_of(b).grid(3, 3) == Empty ? Brick : Empty;
+         },
          true},
-        {"an enemy's x", [](Battle& b) { b.tanks(1).x += 0.1f; }, true},
-        {"player 2's old y", [](Battle& b) { b.tanks(-1).old_y += 1; }, true},
-        {"a shot", [](Battle& b) { b.tanks(0).shots(2).active = !b.tanks(0).shots(2).active; },
+        {"an enemy's x", [](Battle& b) { world_of(b).tanks(1).x += 0.1f; }, true},
+        {"player 2's old y", [](Battle& b) { world_of(b).tanks(-1).old_y += 1; }, true},
+        {"a shot",
+         [](Battle& b) {
+             world_of(b).tanks(0).shots(2).active = !world_of(b).tanks(0).shots(2).active;
+         },
          true},
-        {"a shot's cell", [](Battle& b) { b.tanks(3).shots(1).cell_x += 1; }, true},
-        {"the last shot", [](Battle& b) { b.tanks(0).last_shot += 1; }, true},
-        {"a tank's power", [](Battle& b) { b.tanks(2).power += 1; }, true},
-        {"an explosion", [](Battle& b) { b.tanks(4).explosion_stage = 3; }, true},
-        {"an appearance", [](Battle& b) { b.tanks(4).spawn_delay = 5; }, true},
-        {"cash", [](Battle& b) { b.tanks(-1).cash += 10; }, true},
-        {"a spawn point's last entry", [](Battle& b) { b.spawn_points(2).last_spawn += 1; }, true},
-        {"a start", [](Battle& b) { b.start_x(-1) += 1; }, true},
-        {"the base", [](Battle& b) { b.base_y -= 1; }, true},
-        {"a shield's start", [](Battle& b) { b.shield_start(-1) += 1; }, true},
-        {"a shield's time", [](Battle& b) { b.shield_time(2) += 1; }, true},
-        {"the freeze", [](Battle& b) { b.freeze_start += 1; }, true},
-        {"the fortification", [](Battle& b) { b.fort_on = !b.fort_on; }, true},
-        {"the bonus", [](Battle& b) { b.bonus_x += 1; }, true},
-        {"the explosion sound", [](Battle& b) { b.explosion_sound = !b.explosion_sound; }, true},
-        {"the counters", [](Battle& b) { b.spawned += 1; }, true},
-        {"the end", [](Battle& b) { b.game_over = !b.game_over; }, true},
-        {"the level", [](Battle& b) { b.level += 1; }, true},
-        {"the highest level", [](Battle& b) { b.highest_level += 1; }, true},
+        {"a shot's cell", [](Battle& b) { world_of(b).tanks(3).shots(1).cell_x += 1; }, true},
+        {"the last shot", [](Battle& b) { world_of(b).tanks(0).last_shot += 1; }, true},
+        {"a tank's power", [](Battle& b) { world_of(b).tanks(2).power += 1; }, true},
+        {"an explosion", [](Battle& b) { world_of(b).tanks(4).explosion_stage = 3; }, true},
+        {"an appearance", [](Battle& b) { world_of(b).tanks(4).spawn_delay = 5; }, true},
+        {"cash", [](Battle& b) { world_of(b).tanks(-1).cash += 10; }, true},
+        {"a spawn point's last entry",
+         [](Battle& b) { world_of(b).spawn_points(2).last_spawn += 1; }, true},
+        {"a start", [](Battle& b) { world_of(b).start_x(-1) += 1; }, true},
+        {"the base", [](Battle& b) { world_of(b).base_y -= 1; }, true},
+        {"a shield's start", [](Battle& b) { world_of(b).shield_start(-1) += 1; }, true},
+        {"a shield's time", [](Battle& b) { world_of(b).shield_time(2) += 1; }, true},
+        {"the freeze", [](Battle& b) { world_of(b).freeze_start += 1; }, true},
+        {"the fortification", [](Battle& b) { world_of(b).fort_on = !world_of(b).fort_on; }, true},
+        {"the bonus", [](Battle& b) { world_of(b).bonus_x += 1; }, true},
+        {"the explosion sound",
+         [](Battle& b) { world_of(b).explosion_sound = !world_of(b).explosion_sound; }, true},
+        {"the counters", [](Battle& b) { world_of(b).spawned += 1; }, true},
+        {"the end", [](Battle& b) { world_of(b).game_over = !world_of(b).game_over; }, true},
+        {"the level", [](Battle& b) { world_of(b).level += 1; }, true},
+        {"the highest level", [](Battle& b) { world_of(b).highest_level += 1; }, true},
         {"the pause", [](Battle& b) { b.pause(); }, true},
         {"a shop selection", [](Battle& b) { b.select_next_item(-1); }, true},
         {"a key no tick has seen", [](Battle& b) { b.key_down(Keys, 32); }, true},
-        {"the quota", [](Battle& b) { b.quota += 1; }, false},
-        {"the difficulty", [](Battle& b) { b.difficulty += 1; }, false},
-        {"the fortify time", [](Battle& b) { b.fort_time += 1; }, false},
-        {"the freeze time", [](Battle& b) { b.freeze_time -= 1; }, false},
-        {"a price", [](Battle& b) { b.upgrades[3].cost += 1; }, false},
-        {"a name", [](Battle& b) { b.upgrades[0].name = "Plate"; }, false},
+        {"the quota", [](Battle& b) { b.set_quota(b.quota() + 1); }, false},
+        {"the difficulty", [](Battle& b) { b.set_difficulty(b.difficulty() + 1); }, false},
+        {"the fortify time", [](Battle& b) { b.set_fort_time(b.fort_time() + 1); }, false},
+        {"the freeze time", [](Battle& b) { b.set_freeze_time(b.freeze_time() - 1); }, false},
+        {"a price",
+         [](Battle& b) {
+             set_upgrade(b, ShopItem::Life, {"Life", 51});
+         },
+         false},
+        {"a name",
+         [](Battle& b) {
+             set_upgrade(b, ShopItem::Armour, {"Plate", 30});
+         },
+         false},
         {"the enemy slots", [](Battle& b) { b.set_enemy_slots(2); }, false},
         {"the players", [](Battle& b) { b.set_lowest_player_slot(0); }, false},
     };
@@ -313,7 +331,7 @@ TEST(BattleState, LoadingRefusesWhatNoBattleHoldsAndLeavesTheBattleAsItWas) {
         const char* what;
         std::function<void(Battle&)> change;
         std::function<void(platform::Bytes&)> cut;
-        const char* message;
+        std::string message;
     };
     const auto none = [](Battle&) {};
     const auto whole = [](platform::Bytes&) {};
@@ -323,27 +341,32 @@ TEST(BattleState, LoadingRefusesWhatNoBattleHoldsAndLeavesTheBattleAsItWas) {
         {"nothing", none, [](platform::Bytes& b) { b.clear(); }, "the battle's state is cut short"},
         {"running on", none, [](platform::Bytes& b) { b.push_back(0); },
          "runs on for 1 more bytes"},
-        {"armour", [](Battle& b) { b.tanks(1).armour = 500; }, whole,
+        {"armour", [](Battle& b) { world_of(b).tanks(1).armour = 500; }, whole,
          "tank 1: armour 500 is out of range (-100 to 100)"},
-        {"a cell code", [](Battle& b) { b.grid(4, 4) = 16; }, whole,
+        {"a cell code", [](Battle& b) { world_of(b).grid(4, 4) = 16; }, whole,
          "grid cell 16 is out of range (0 to 15)"},
-        {"an appearance", [](Battle& b) { b.tanks(2).spawn_delay = 13; }, whole,
+        {"an appearance", [](Battle& b) { world_of(b).tanks(2).spawn_delay = 13; }, whole,
          "tank 2: appearance 13 is out of range (0 to 12)"},
-        {"a shot nowhere", [NaN](Battle& b) { b.tanks(0).shots(3).x = NaN; }, whole,
+        {"a shot nowhere", [NaN](Battle& b) { world_of(b).tanks(0).shots(3).x = NaN; }, whole,
          "tank 0: shot x nan is out of range"},
-        {"a speed", [](Battle& b) { b.tanks(-1).speed = 2; }, whole, "tank -1: speed 2"},
-        {"a direction", [](Battle& b) { b.tanks(3).wanted_dir = 5; }, whole,
+        {"a speed", [](Battle& b) { world_of(b).tanks(-1).speed = 2; }, whole, "tank -1: speed 2"},
+        {"a direction", [](Battle& b) { world_of(b).tanks(3).wanted_dir = 5; }, whole,
          "tank 3: wanted direction 5 is out of range (0 to 4)"},
-        {"a clock reading", [](Battle& b) { b.tanks(4).last_shot = 1e10; }, whole,
+        {"a clock reading", [](Battle& b) { world_of(b).tanks(4).last_shot = 1e10; }, whole,
          "tank 4: last shot"},
-        {"a shop item", [](Battle& b) { b.select_item(0, static_cast<ShopItem>(11)); }, whole,
-         "player slot 0: shop item 11 is out of range (1 to 10)"},
-        {"the bonus", [](Battle& b) { b.bonus_x = 30; }, whole,
+        {"a shop item",
+         [](Battle& b) { b.select_item(0, static_cast<ShopItem>(ShopItemCount + 1)); }, whole,
+         "player slot 0: shop item " + std::to_string(ShopItemCount + 1) +
+             " is out of range (1 to " + std::to_string(ShopItemCount) + ")"},
+        {"the bonus", [](Battle& b) { world_of(b).bonus_x = 30; }, whole,
          "world: bonus x 30 is out of range (-1 to 25)"},
-        {"a price", [](Battle& b) { b.upgrades[5].cost = 40000; }, whole,
-         "settings: price 40000 is out of range (0 to 32767)"},
-        {"a length", [](Battle& b) { b.fort_time = std::numeric_limits<float>::infinity(); }, whole,
-         "settings: fortify time inf"},
+        {"a price",
+         [](Battle& b) {
+             set_upgrade(b, ShopItem::Crossing, {"Crossing", 40000});
+         },
+         whole, "settings: price 40000 is out of range (0 to 32767)"},
+        {"a length", [](Battle& b) { b.set_fort_time(std::numeric_limits<float>::infinity()); },
+         whole, "settings: fortify time inf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -352,8 +375,8 @@ TEST(BattleState, LoadingRefusesWhatNoBattleHoldsAndLeavesTheBattleAsItWas) {
         platform::Bytes bytes = from.b.save_state();
         c.cut(bytes);
         OtherBattle o;
-        o.b.quota = 7;
-        o.b.tanks(0).cash = 33;
+        o.b.set_quota(7);
+        world_of(o.b).tanks(0).cash = 33;
         const platform::Bytes before = o.b.save_state();
         std::string error;
         EXPECT_FALSE(o.b.load_state(bytes, &error));

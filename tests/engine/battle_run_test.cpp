@@ -16,6 +16,7 @@
 namespace {
 
 using namespace engine;
+using enginetest::world_of;
 
 bool on_tenths(float v) {
     return std::fabs(v * 10.0f - std::nearbyint(v * 10.0f)) < 1e-3f;
@@ -26,7 +27,7 @@ struct Game : enginetest::WholeGame {
 
     void check(int tick) {
         for (int s = b.lowest_player_slot(); s <= b.enemy_slots(); ++s) {
-            const Tank& t = b.tanks(s);
+            const Tank& t = world_of(b).tanks(s);
             if (!t.alive) continue;
             const std::string who = "tick " + std::to_string(tick) + " slot " + std::to_string(s);
             ASSERT_TRUE(on_tenths(t.x) && on_tenths(t.y)) << who << " at " << t.x << "," << t.y;
@@ -52,16 +53,17 @@ struct Game : enginetest::WholeGame {
                 ASSERT_TRUE(shot.x >= -1 && shot.x < 26 && shot.y >= -1 && shot.y < 22) << who;
             }
         }
-        ASSERT_LE(b.destroyed, b.spawned);
-        ASSERT_LE(b.spawned, b.quota);
+        ASSERT_LE(world_of(b).destroyed, world_of(b).spawned);
+        ASSERT_LE(world_of(b).spawned, b.quota());
         // The bonus lies on empty ground, and cash comes only from bonuses.
-        if (b.bonus_on) {
-            ASSERT_TRUE(Grid::visible(b.bonus_x, b.bonus_y));
-            ASSERT_EQ(b.grid(b.bonus_x, b.bonus_y), Empty) << b.bonus_x << "," << b.bonus_y;
+        if (world_of(b).bonus_on) {
+            ASSERT_TRUE(Grid::visible(world_of(b).bonus_x, world_of(b).bonus_y));
+            ASSERT_EQ(world_of(b).grid(world_of(b).bonus_x, world_of(b).bonus_y), Empty)
+                << world_of(b).bonus_x << "," << world_of(b).bonus_y;
         }
         for (int s = b.lowest_player_slot(); s <= 0; ++s) {
-            ASSERT_GE(b.tanks(s).cash, 0);
-            ASSERT_EQ(b.tanks(s).cash % 10, 0);
+            ASSERT_GE(world_of(b).tanks(s).cash, 0);
+            ASSERT_EQ(world_of(b).tanks(s).cash % 10, 0);
         }
     }
 };
@@ -71,16 +73,16 @@ TEST(BattleRun, InvariantsHoldThroughWholeGames) {
     for (std::uint64_t seed = 1; seed <= 12; ++seed) {
         Game r(seed, 1 + static_cast<int>(seed % 2), 1 + static_cast<int>(seed % 3));
         int tick = 0;
-        for (; tick < 6000 && !r.b.game_over; ++tick) {
+        for (; tick < 6000 && !world_of(r.b).game_over; ++tick) {
             r.press_keys();
             r.b.tick();
             r.clock.advance(0.05);
             r.check(tick);
             if (::testing::Test::HasFatalFailure()) return;
         }
-        games_over += r.b.game_over ? 1 : 0;
-        destroyed += r.b.destroyed;
-        const int taken = (r.b.tanks(0).cash + r.b.tanks(-1).cash) / 10;
+        games_over += world_of(r.b).game_over ? 1 : 0;
+        destroyed += world_of(r.b).destroyed;
+        const int taken = (world_of(r.b).tanks(0).cash + world_of(r.b).tanks(-1).cash) / 10;
         EXPECT_EQ(static_cast<int>(r.screen.cash_changes.size()), taken) << seed;
         // Each bonus taken shows the player 10 more than the last one did.
         int shown[2] = {0, 0};
@@ -90,7 +92,7 @@ TEST(BattleRun, InvariantsHoldThroughWholeGames) {
             before = change.cash;
         }
         bonuses_taken += taken;
-        EXPECT_EQ(r.screen.timer_stops, r.b.game_over ? 1 : 0) << seed;
+        EXPECT_EQ(r.screen.timer_stops, world_of(r.b).game_over ? 1 : 0) << seed;
     }
     // The battles really were fought.
     EXPECT_GT(games_over, 0);

@@ -9,9 +9,9 @@ using namespace engine;
 using namespace enginetest;
 
 void put_bonus(Arena& a, int x, int y) {
-    a.b.bonus_on = true;
-    a.b.bonus_x = x;
-    a.b.bonus_y = y;
+    a.w.bonus_on = true;
+    a.w.bonus_x = x;
+    a.w.bonus_y = y;
 }
 
 TEST(Bonus, APlayerOverlappingTheCellTakesItForTenCash) {
@@ -25,16 +25,16 @@ TEST(Bonus, APlayerOverlappingTheCellTakesItForTenCash) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         DrawArena a;
-        a.b.sound_on = true;
+        a.b.set_sound_on(true);
         put_bonus(a, 5, 5);
         a.place(0, c.x, c.y).cash = 20;
-        a.b.check_bonus();
-        EXPECT_EQ(a.b.bonus_on, !c.takes);
-        EXPECT_EQ(a.b.tanks(0).cash, c.takes ? 30 : 20);
+        a.inner.check_bonus();
+        EXPECT_EQ(a.w.bonus_on, !c.takes);
+        EXPECT_EQ(a.w.tanks(0).cash, c.takes ? 30 : 20);
         const std::vector<CashChange> told =
             c.takes ? std::vector<CashChange>{{0, 30}} : std::vector<CashChange>{};
         EXPECT_EQ(a.screen.cash_changes, told);
-        EXPECT_EQ(a.sound.last_played(), c.takes ? a.b.sound_files[2] : "");
+        EXPECT_EQ(a.sound.last_played(), c.takes ? a.b.sound_files()[2] : "");
         // Taken, the cell shows its ground again; left, the bonus is drawn on it.
         EXPECT_EQ(a.kept(5.5f, 5.5f), c.takes ? kBack : kBonus);
     }
@@ -46,21 +46,21 @@ TEST(Bonus, AnEnemyOnItNeitherTakesNorHidesIt) {
     a.place(1, 8, 8);
     put_bonus(a, 8, 8);
     EXPECT_EQ(a.b.tank_on_bonus(), 1);
-    a.b.check_bonus();
-    EXPECT_TRUE(a.b.bonus_on);
+    a.inner.check_bonus();
+    EXPECT_TRUE(a.w.bonus_on);
     EXPECT_EQ(a.kept(8.5f, 8.5f), kBonus);
     EXPECT_TRUE(a.screen.cash_changes.empty());
 
     a.place(0, 8, 8);
     EXPECT_EQ(a.b.tank_on_bonus(), 0) << "players come first";
-    a.b.check_bonus();
-    EXPECT_FALSE(a.b.bonus_on);
-    EXPECT_EQ(a.b.tanks(0).cash, 10);
+    a.inner.check_bonus();
+    EXPECT_FALSE(a.w.bonus_on);
+    EXPECT_EQ(a.w.tanks(0).cash, 10);
     EXPECT_EQ(a.kept(8.5f, 8.5f), kBack) << "the bonus is painted over";
 
-    a.b.tanks(0).alive = false;
+    a.w.tanks(0).alive = false;
     EXPECT_EQ(a.b.tank_on_bonus(), 1);
-    a.b.tanks(1).alive = false;
+    a.w.tanks(1).alive = false;
     EXPECT_EQ(a.b.tank_on_bonus(), NoSlot);
 }
 
@@ -98,15 +98,15 @@ TEST(Bonus, WithBothPlayersOnItPlayerTwoTakesItWithTheSoundWhenSoundIsOn) {
     for (bool sound : {true, false}) {
         SCOPED_TRACE(sound);
         Arena a(1, -1);
-        a.b.sound_on = sound;
-        a.b.sound_files = {"impact.wav", "destroyed.wav", "bonus.wav"};
+        a.b.set_sound_on(sound);
+        a.b.set_sound_files({"impact.wav", "destroyed.wav", "bonus.wav"});
         a.sound.set_file("impact.wav");
         a.place(0, 6, 6).cash = 0;
         a.place(-1, 6, 6).cash = 25;
         put_bonus(a, 6, 6);
-        a.b.check_bonus();
-        EXPECT_EQ(a.b.tanks(-1).cash, 35);
-        EXPECT_EQ(a.b.tanks(0).cash, 0);
+        a.inner.check_bonus();
+        EXPECT_EQ(a.w.tanks(-1).cash, 35);
+        EXPECT_EQ(a.w.tanks(0).cash, 0);
         EXPECT_EQ(a.screen.cash_changes, (std::vector<CashChange>{{-1, 35}}));
         EXPECT_EQ(a.sound.file_name(), sound ? "bonus.wav" : "impact.wav");
         EXPECT_EQ(a.sound.plays(), sound ? 1 : 0);
@@ -118,20 +118,20 @@ TEST(Bonus, WithoutASoundPlayerItIsTakenInSilence) {
     platform::ScriptedRandom rnd;
     RecordingScreen screen;
     Battle b(clock, rnd, screen);
-    b.sound_on = true;
+    b.set_sound_on(true);
     place_tank(b, 0, 3, 3, DirUp, EasyStats);
-    b.bonus_on = true;
-    b.bonus_x = b.bonus_y = 3;
-    b.check_bonus();
-    EXPECT_FALSE(b.bonus_on);
-    EXPECT_EQ(b.tanks(0).cash, 10);
+    world_of(b).bonus_on = true;
+    world_of(b).bonus_x = world_of(b).bonus_y = 3;
+    BattleInternals(b).check_bonus();
+    EXPECT_FALSE(world_of(b).bonus_on);
+    EXPECT_EQ(world_of(b).tanks(0).cash, 10);
 }
 
 TEST(Bonus, ANewBonusErasesTheOldOneAndLandsOnEmptyGround) {
     DrawArena a;
-    a.b.grid(2, 2) = Armoured;
+    a.w.grid(2, 2) = Armoured;
     put_bonus(a, 3, 3);
-    a.b.check_bonus();
+    a.inner.check_bonus();
     ASSERT_EQ(a.kept(3.5f, 3.5f), kBonus);
     struct Draw {
         float rx, ry;
@@ -144,38 +144,38 @@ TEST(Bonus, ANewBonusErasesTheOldOneAndLandsOnEmptyGround) {
         a.rnd.push(d.rx);
         a.rnd.push(d.ry);
     }
-    a.b.place_bonus();
-    EXPECT_TRUE(a.b.bonus_on);
-    EXPECT_EQ(a.b.bonus_x, 24);
-    EXPECT_EQ(a.b.bonus_y, 20);
+    a.inner.place_bonus();
+    EXPECT_TRUE(a.w.bonus_on);
+    EXPECT_EQ(a.w.bonus_x, 24);
+    EXPECT_EQ(a.w.bonus_y, 20);
     EXPECT_EQ(a.rnd.remaining(), 0u);
     EXPECT_EQ(a.kept(3.5f, 3.5f), kBack) << "the old bonus is gone";
-    a.b.check_bonus();
+    a.inner.check_bonus();
     EXPECT_EQ(a.kept(24.5f, 20.5f), kBonus);
 
     // A draw at the very top of the range still lands on the field.
     a.rnd.push(1.0f);
     a.rnd.push(1.0f);
-    a.b.place_bonus();
-    EXPECT_EQ(a.b.bonus_x, FieldW - 1);
-    EXPECT_EQ(a.b.bonus_y, FieldH - 1);
+    a.inner.place_bonus();
+    EXPECT_EQ(a.w.bonus_x, FieldW - 1);
+    EXPECT_EQ(a.w.bonus_y, FieldH - 1);
 }
 
 TEST(Bonus, AFieldWithoutEmptyGroundGetsNone) {
     DrawArena a;
     for (int x = 0; x < FieldW; ++x)
-        for (int y = 0; y < FieldH; ++y) a.b.grid(x, y) = Brick;
+        for (int y = 0; y < FieldH; ++y) a.w.grid(x, y) = Brick;
     put_bonus(a, 4, 4);
-    a.b.place_bonus();  // an empty script: any draw would throw
-    EXPECT_FALSE(a.b.bonus_on);
+    a.inner.place_bonus();  // an empty script: any draw would throw
+    EXPECT_FALSE(a.w.bonus_on);
     EXPECT_EQ(a.kept(4.5f, 4.5f), tile_colour(Brick - 1)) << "the old bonus cell shows its brick";
 }
 
 // In the tick: an enemy destroyed leaves a bonus that the player drives onto and takes.
 TEST(Bonus, TheTickPlacesItWhenAnEnemyFallsAndAPlayerTakesIt) {
     DrawArena a;
-    a.b.freeze_mode = 1;  // the enemy stands still
-    a.b.freeze_start = a.clock.now();
+    a.w.freeze_mode = 1;  // the enemy stands still
+    a.w.freeze_start = a.clock.now();
     Tank& p = a.place(0, 6, 8, DirRight);
     p.power = 2;
     a.place(1, 8, 8);
@@ -184,21 +184,21 @@ TEST(Bonus, TheTickPlacesItWhenAnEnemyFallsAndAPlayerTakesIt) {
     a.rnd.push(0.22f);  // the bonus: 5.5 and 4.62, cell (5, 4)
     a.rnd.push(0.22f);
     a.tick();
-    EXPECT_FALSE(a.b.tanks(1).alive);
-    ASSERT_TRUE(a.b.bonus_on);
-    EXPECT_EQ(a.b.bonus_x, 5);
-    EXPECT_EQ(a.b.bonus_y, 4);
+    EXPECT_FALSE(a.w.tanks(1).alive);
+    ASSERT_TRUE(a.w.bonus_on);
+    EXPECT_EQ(a.w.bonus_x, 5);
+    EXPECT_EQ(a.w.bonus_y, 4);
     EXPECT_EQ(a.seen(5.5f, 4.5f), kBonus);
 
     // The player drives left to (5, 8), then up towards the bonus.
     p.wanted_dir = DirLeft;
     int ticks = 0;
-    while (a.b.bonus_on && ticks < 200) {
+    while (a.w.bonus_on && ticks < 200) {
         if (p.x == 5.0f) p.wanted_dir = DirUp;
         a.tick();
         ++ticks;
     }
-    EXPECT_FALSE(a.b.bonus_on);
+    EXPECT_FALSE(a.w.bonus_on);
     EXPECT_EQ(p.cash, 10);
     EXPECT_EQ(p.x, 5.0f);
     EXPECT_FLOAT_EQ(p.y, 4.9f) << "taken as soon as the square touches the cell";
@@ -209,10 +209,10 @@ TEST(Bonus, GivenAGeneratorOfItsOwnTheBonusLeavesTheBattlesDrawsAlone) {
     Arena a;
     platform::ScriptedRandom own{0.5f, 0.5f};
     a.b.set_bonus_random(own);
-    a.b.place_bonus();  // the battle's script is empty: a draw from it would throw
-    EXPECT_TRUE(a.b.bonus_on);
-    EXPECT_EQ(a.b.bonus_x, 12);
-    EXPECT_EQ(a.b.bonus_y, 10);
+    a.inner.place_bonus();  // the battle's script is empty: a draw from it would throw
+    EXPECT_TRUE(a.w.bonus_on);
+    EXPECT_EQ(a.w.bonus_x, 12);
+    EXPECT_EQ(a.w.bonus_y, 10);
     EXPECT_EQ(own.remaining(), 0u);
 }
 

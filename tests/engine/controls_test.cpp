@@ -25,8 +25,8 @@ TEST(Controls, EachKeySetsItsRequest) {
     for (const auto& c : cases) {
         Arena a(1, -1);
         EXPECT_EQ(a.b.key_down(kKeys, c.key), KeyAction::Player) << c.key;
-        const Tank& t = a.b.tanks(c.slot);
-        const Tank& other = a.b.tanks(-1 - c.slot);
+        const Tank& t = a.w.tanks(c.slot);
+        const Tank& other = a.w.tanks(-1 - c.slot);
         if (c.dir != 0) {
             EXPECT_EQ(t.wanted_dir, c.dir) << c.key;
             EXPECT_FALSE(t.fire) << c.key;
@@ -44,7 +44,7 @@ TEST(Controls, EachKeySetsItsRequest) {
 
 TEST(Controls, ReleaseClearsOnlyTheActiveDirection) {
     Arena a;
-    Tank& t = a.b.tanks(0);
+    Tank& t = a.w.tanks(0);
     a.b.key_down(kKeys, vk::Left);
     a.b.key_down(kKeys, vk::Up);
     EXPECT_EQ(t.wanted_dir, DirUp) << "the last press wins";
@@ -85,8 +85,8 @@ TEST(Controls, AKeyBoundTwiceActsForTheFirstMatchOnly) {
         keys[static_cast<std::size_t>(c.element_a)] = 'Z';
         keys[static_cast<std::size_t>(c.element_b)] = 'Z';
         a.b.key_down(keys, 'Z');
-        const Tank& t = a.b.tanks(c.slot);
-        const Tank& other = a.b.tanks(-1 - c.slot);
+        const Tank& t = a.w.tanks(c.slot);
+        const Tank& other = a.w.tanks(-1 - c.slot);
         if (c.dir == 0) {
             EXPECT_TRUE(t.fire) << c.what;
         } else {
@@ -161,7 +161,7 @@ TEST(Controls, PauseKeyOnlyWhenNotBound) {
     KeyTable keys = kKeys;
     keys[9] = vk::P;
     EXPECT_EQ(a.b.key_down(keys, vk::P), KeyAction::Player);
-    EXPECT_TRUE(a.b.tanks(-1).fire);
+    EXPECT_TRUE(a.w.tanks(-1).fire);
 }
 
 TEST(Controls, HeldFireShootsWheneverASlotIsFreeAndTheIntervalHasPassed) {

@@ -31,7 +31,7 @@ constexpr Colour kBonus = rgb(240, 10, 240);
 
 struct DrawArena : Arena {
     explicit DrawArena(int enemies = 1, int lowest_slot = 0) : Arena(enemies, lowest_slot, true) {
-        FieldPictures& p = b.pictures;
+        FieldPictures& p = inner.pictures();
         for (int i = 0; i < 15; ++i)
             p.tiles[static_cast<std::size_t>(i)] = Image(28, 28, tile_colour(i));
         for (int i = 0; i < 16; ++i) {
@@ -46,7 +46,7 @@ struct DrawArena : Arena {
         p.bonus_picture = Image(28, 28, kBonus);
         p.back_colour = kBack;
         surface.set_back_colour(kBack);
-        b.sound_files = {"sound/bomb.wav", "sound/tnkdes.wav", "sound/bonus.wav"};
+        b.set_sound_files({"sound/bomb.wav", "sound/tnkdes.wav", "sound/bonus.wav"});
         b.draw_field();
     }
     Colour seen(float x, float y) const { return surface.read_pixel(x, y); }

@@ -21,7 +21,7 @@ void build_around(Arena& a, int dir, std::initializer_list<Side> walls) {
     for (Side s : walls) {
         const int x = 10 + kRel[s][0] * fx[dir] + kRel[s][1] * lx;
         const int y = 10 + kRel[s][0] * fy[dir] + kRel[s][1] * ly;
-        a.b.grid(x, y) = Brick;
+        a.w.grid(x, y) = Brick;
     }
     a.place(1, 10, 10, dir);
 }
@@ -48,7 +48,7 @@ TEST(ScanAround, MaskAndFreeCountFollowTheFacing) {
     for (int dir = 1; dir <= 4; ++dir) {
         Arena a;
         build_around(a, dir, {R, FL, BR});
-        const auto scan = a.b.scan_around(1);
+        const auto scan = a.inner.scan_around(1);
         EXPECT_EQ(scan.mask, 3) << dir;
         EXPECT_EQ(scan.free_count, 4) << dir;
         EXPECT_FALSE(scan.blocked[1]) << dir;  // back-left
@@ -121,12 +121,12 @@ TEST(ChooseDirection, EveryMaskAndFreeCountWithDrawsAroundEachThreshold) {
                 Arena a;
                 build_around(a, dir, row.walls);
                 if (row.thresholds > 0) a.rnd.push(d.r);
-                const int got = a.b.choose_direction(1);
+                const int got = a.inner.choose_direction(1);
                 EXPECT_EQ(got, absolute(d.want, dir)) << row.what << ", draw " << d.r << ", facing "
                                                       << dir << ": want " << name_of(d.want);
                 EXPECT_EQ(a.rnd.remaining(), 0u) << row.what << ": one draw per decision";
                 EXPECT_EQ(a.rnd.reseeds(), 1) << row.what;
-                EXPECT_EQ(a.b.tanks(1).dir, dir) << "only the base rule turns the tank itself";
+                EXPECT_EQ(a.w.tanks(1).dir, dir) << "only the base rule turns the tank itself";
             }
         }
     }
@@ -135,11 +135,11 @@ TEST(ChooseDirection, EveryMaskAndFreeCountWithDrawsAroundEachThreshold) {
 TEST(ChooseDirection, TheTickTurnsAnEnemyAndStartsItsStepAtOnce) {
     Arena a;
     build_around(a, DirUp, {Fr});  // left and right open
-    a.b.tanks(1).x = 10;
+    a.w.tanks(1).x = 10;
     a.rnd.push(0.75f);  // > 0.5: left
     a.rnd.push(0.0f);   // decide_fire: no
     a.b.tick();
-    const Tank& e = a.b.tanks(1);
+    const Tank& e = a.w.tanks(1);
     EXPECT_EQ(e.dir, DirLeft);
     EXPECT_EQ(e.wanted_dir, DirLeft);
     EXPECT_EQ(e.move_dir, DirLeft);
@@ -171,20 +171,20 @@ TEST(ChooseDirection, BaseRuleWithinThreeCellsUnlessAnArmouredWallShieldsIt) {
     };
     for (const auto& c : cases) {
         Arena a;
-        a.b.grid(0, 20) = Empty;
-        a.b.base_x = 12;
-        a.b.base_y = 10;
-        a.b.grid(12, 10) = Base;
+        a.w.grid(0, 20) = Empty;
+        a.w.base_x = 12;
+        a.w.base_y = 10;
+        a.w.grid(12, 10) = Base;
         Tank& e =
             a.place(1, static_cast<float>(12 + c.dx), static_cast<float>(10 + c.dy), DirRight);
         e.power = c.power;
         if (c.wall != 0) {
             const int sx = c.dx > 0 ? 1 : (c.dx < 0 ? -1 : 0);
             const int sy = c.dy > 0 ? 1 : (c.dy < 0 ? -1 : 0);
-            a.b.grid(12 + sx, 10 + sy) = static_cast<std::int16_t>(c.wall);
+            a.w.grid(12 + sx, 10 + sy) = static_cast<std::int16_t>(c.wall);
         }
         a.rnd.push(0.5f);  // open ground when the rule does not apply: keep
-        const int got = a.b.choose_direction(1);
+        const int got = a.inner.choose_direction(1);
         if (c.face != 0) {
             EXPECT_EQ(got, 0) << c.what;
             EXPECT_EQ(e.dir, c.face) << c.what;
@@ -197,10 +197,10 @@ TEST(ChooseDirection, BaseRuleWithinThreeCellsUnlessAnArmouredWallShieldsIt) {
 
 TEST(ChooseDirection, EnemyNearTheBaseStopsAndFires) {
     Arena a;
-    a.b.grid(0, 20) = Empty;
-    a.b.base_x = 12;
-    a.b.base_y = 10;
-    a.b.grid(12, 10) = Base;
+    a.w.grid(0, 20) = Empty;
+    a.w.base_x = 12;
+    a.w.base_y = 10;
+    a.w.grid(12, 10) = Base;
     Tank& e = a.place(1, 12, 7, DirLeft);
     for (int tick = 0; tick < 3; ++tick) {
         a.b.tick();
@@ -217,29 +217,29 @@ TEST(ChooseDirection, EnemyNearTheBaseStopsAndFires) {
 TEST(DecideFire, InLineWithBaseOrEitherPlayerSlotWithoutADraw) {
     Arena a;
     a.place(0, 5, 5);
-    a.b.tanks(0).alive = false;  // the dead player's record still counts
+    a.w.tanks(0).alive = false;  // the dead player's record still counts
     struct Case {
         float x, y;
     } in_line[] = {{0, 3}, {7, 20}, {5, 9}, {9, 5}, {23, 2}, {2, 18}};
     for (const auto& c : in_line) {
         a.place(1, c.x, c.y);
-        EXPECT_TRUE(a.b.decide_fire(1)) << c.x << "," << c.y;
+        EXPECT_TRUE(a.inner.decide_fire(1)) << c.x << "," << c.y;
         EXPECT_EQ(a.rnd.remaining(), 0u);
     }
     a.place(1, 8, 8);
     a.rnd.push(0.92f);
-    EXPECT_FALSE(a.b.decide_fire(1));
+    EXPECT_FALSE(a.inner.decide_fire(1));
     a.rnd.push(std::nextafter(0.92f, 1.0f));
-    EXPECT_TRUE(a.b.decide_fire(1));
+    EXPECT_TRUE(a.inner.decide_fire(1));
 }
 
 TEST(DecideFire, OnePlayerGameStillAimsAtPlayerTwosStartCell) {
     Arena a;
     LevelRecord rec = LevelRecord::new_map();  // player 2 starts on (14, 20)
-    a.b.load_level(true, rec);
-    ASSERT_EQ(a.b.tanks(-1).lives, 0);
+    a.b.load_level(true, 0, rec);
+    ASSERT_EQ(a.w.tanks(-1).lives, 0);
     a.place(1, 14, 4);
-    EXPECT_TRUE(a.b.decide_fire(1));
+    EXPECT_TRUE(a.inner.decide_fire(1));
     EXPECT_EQ(a.rnd.remaining(), 0u);
 }
 

@@ -25,7 +25,7 @@ TEST(FieldDrawing, AppearanceShowsFramesFiveToZeroTwiceEach) {
 
 TEST(FieldDrawing, CoverHidesAStandingTankWhoseAppearanceThenNeverEnds) {
     DrawArena a;
-    a.b.grid(5, 5) = Cover;
+    a.w.grid(5, 5) = Cover;
     Tank& p = a.place(0, 5, 5);
     p.spawn_delay = 12;
     p.wanted_dir = DirUp;
@@ -37,7 +37,7 @@ TEST(FieldDrawing, CoverHidesAStandingTankWhoseAppearanceThenNeverEnds) {
 
 TEST(FieldDrawing, DeepGroundLiesUnderAMovingTankAndIsRepaintedOnArrival) {
     DrawArena a;
-    a.b.grid(5, 5) = Deep;
+    a.w.grid(5, 5) = Deep;
     a.b.draw_field();
     Tank& p = a.place(0, 5, 5, DirRight);
     p.can_cross = 1;  // drawn with its blue outline
@@ -55,7 +55,7 @@ TEST(FieldDrawing, DeepGroundLiesUnderAMovingTankAndIsRepaintedOnArrival) {
 
 TEST(FieldDrawing, CoverIsDrawnOverTheHalfOfATankInsideIt) {
     DrawArena a;
-    a.b.grid(6, 5) = Cover;
+    a.w.grid(6, 5) = Cover;
     a.b.draw_field();
     Tank& p = a.place(0, 5, 5, DirRight);
     p.wanted_dir = DirRight;
@@ -66,7 +66,7 @@ TEST(FieldDrawing, CoverIsDrawnOverTheHalfOfATankInsideIt) {
 
 TEST(FieldDrawing, ShotsShowForOneFrameAndHideOverCover) {
     DrawArena a;
-    a.b.grid(10, 5) = Cover;
+    a.w.grid(10, 5) = Cover;
     a.b.draw_field();
     a.place(0, 2, 5, DirRight);
     Shot& s = a.fly(0, 1, 9.0f, 5.5f, DirRight);
@@ -85,12 +85,12 @@ TEST(FieldDrawing, ShotsShowForOneFrameAndHideOverCover) {
 
 TEST(FieldDrawing, WallHitRepaintsTheCellAndDrawsTheImpact) {
     DrawArena a;
-    a.b.grid(7, 5) = Brick;
+    a.w.grid(7, 5) = Brick;
     a.b.draw_field();
     a.place(0, 2, 5, DirRight);
     a.fly(0, 1, 6.9f, 5.5f, DirRight);
     a.tick();
-    EXPECT_EQ(a.b.grid(7, 5), Brick2);
+    EXPECT_EQ(a.w.grid(7, 5), Brick2);
     EXPECT_EQ(a.kept(7.5f, 5.5f), tile_colour(Brick2 - 1));
     // Flying right, the impact sits at the left edge of the cell it reached.
     EXPECT_EQ(a.seen(6.95f, 5.5f), kImpact);
@@ -111,16 +111,16 @@ TEST(FieldDrawing, ImpactSoundForPlayersOnlyAndNeverDuringAnExplosion) {
     };
     for (const auto& c : cases) {
         DrawArena a(2);
-        a.b.sound_on = true;
-        a.b.grid(7, 5) = Brick;
-        a.b.freeze_mode = 1;  // the enemy neither chooses nor fires
-        a.b.freeze_start = a.clock.now();
+        a.b.set_sound_on(true);
+        a.w.grid(7, 5) = Brick;
+        a.w.freeze_mode = 1;  // the enemy neither chooses nor fires
+        a.w.freeze_start = a.clock.now();
         a.place(0, 2, 6);
         Tank& e = a.place(1, 0, 2);  // in the base column: no draw for decide_fire
         (void)e;
         if (c.exploding) {
-            a.b.explosion_sound = true;
-            a.b.tanks(2).explosion_stage = 6;  // a later slot's explosion keeps explosion_sound on
+            a.w.explosion_sound = true;
+            a.w.tanks(2).explosion_stage = 6;  // a later slot's explosion keeps explosion_sound on
         }
         if (c.busy) {
             a.sound.playing_for(3);
@@ -130,16 +130,17 @@ TEST(FieldDrawing, ImpactSoundForPlayersOnlyAndNeverDuringAnExplosion) {
         const int before = a.sound.plays();
         a.fly(c.shooter, 1, 6.9f, 5.5f, DirRight);
         a.tick();
-        const bool impact = a.sound.plays() > before && a.sound.last_played() == a.b.sound_files[0];
+        const bool impact =
+            a.sound.plays() > before && a.sound.last_played() == a.b.sound_files()[0];
         EXPECT_EQ(impact, c.plays) << c.what;
     }
 }
 
 TEST(FieldDrawing, ExplosionSoundStartsWithTheFirstFrameAndIsNotRestarted) {
     DrawArena a;
-    a.b.sound_on = true;
+    a.b.set_sound_on(true);
     a.sound.playing_for(2);
-    Tank& e = a.b.tanks(1);
+    Tank& e = a.w.tanks(1);
     e.x = 8;
     e.y = 8;
     e.explosion_stage = 6;
@@ -149,7 +150,7 @@ TEST(FieldDrawing, ExplosionSoundStartsWithTheFirstFrameAndIsNotRestarted) {
         frames.push_back(a.seen(8.5f, 8.5f));
     }
     EXPECT_EQ(a.sound.plays(), 1);
-    EXPECT_EQ(a.sound.last_played(), a.b.sound_files[1]);
+    EXPECT_EQ(a.sound.last_played(), a.b.sound_files()[1]);
     EXPECT_EQ(frames,
               (std::vector<Colour>{explosion_colour(4), explosion_colour(3), explosion_colour(2),
                                    explosion_colour(1), explosion_colour(0), kBack}));
@@ -160,8 +161,8 @@ TEST(FieldDrawing, DestroyedTankExplodesInTheSameTick) {
     Tank& p = a.place(0, 2, 5);
     p.power = 2;
     Tank& e = a.place(1, 8, 8);
-    a.b.freeze_mode = 1;
-    a.b.freeze_start = a.clock.now();
+    a.w.freeze_mode = 1;
+    a.w.freeze_start = a.clock.now();
     a.rnd.push(0.0f);  // decide_fire
     a.tick();
     EXPECT_EQ(a.seen(8.5f, 8.5f), tank_colour(1));
@@ -184,7 +185,7 @@ TEST(FieldDrawing, AnExplosionBetweenTwoCellsIsClearedFromBoth) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         DrawArena a;
-        Tank& e = a.b.tanks(1);
+        Tank& e = a.w.tanks(1);
         e.x = e.old_x = c.x;
         e.y = e.old_y = c.y;
         e.explosion_stage = 6;
@@ -220,24 +221,24 @@ TEST(FieldDrawing, ADestroyedTankIsErasedWhereItWasLastDrawn) {
 TEST(FieldDrawing, TanksAreDrawnOverTheBonus) {
     // An enemy standing on the bonus is seen, not the bonus under it.
     DrawArena a;
-    a.b.freeze_mode = 1;
-    a.b.freeze_start = a.clock.now();
+    a.w.freeze_mode = 1;
+    a.w.freeze_start = a.clock.now();
     a.place(1, 8, 8);
-    a.b.bonus_on = true;
-    a.b.bonus_x = a.b.bonus_y = 8;
+    a.w.bonus_on = true;
+    a.w.bonus_x = a.w.bonus_y = 8;
     a.rnd.push(0.0f);  // decide_fire
     a.tick();
-    ASSERT_TRUE(a.b.bonus_on);
+    ASSERT_TRUE(a.w.bonus_on);
     EXPECT_EQ(a.seen(8.5f, 8.5f), tank_colour(1));
 
     // A player driving onto it takes it and is seen where the bonus was.
-    a.b.bonus_x = 5;
-    a.b.bonus_y = 5;
+    a.w.bonus_x = 5;
+    a.w.bonus_y = 5;
     Tank& p = a.place(0, 6, 5, DirLeft);
     p.wanted_dir = DirLeft;
     a.rnd.push(0.0f);
     a.tick();
-    ASSERT_FALSE(a.b.bonus_on);
+    ASSERT_FALSE(a.w.bonus_on);
     ASSERT_FLOAT_EQ(p.x, 5.9f);
     EXPECT_EQ(a.seen(5.95f, 5.5f), tank_colour(0)) << "armour 1 facing left";
     EXPECT_EQ(a.seen(5.5f, 5.5f), kBack) << "the bonus is gone";
@@ -254,9 +255,9 @@ TEST(FieldDrawing, PlayersTanksCarryTheirOwnPipsAndNoEnemyHasAny) {
                 SCOPED_TRACE(testing::Message()
                              << "slot " << slot << " armour " << armour << " dir " << dir);
                 DrawArena a(1, -1);
-                const FieldPictures pictures = a.b.pictures;
-                a.b.freeze_mode = 1;
-                a.b.freeze_start = a.clock.now();
+                const FieldPictures pictures = a.b.pictures();
+                a.w.freeze_mode = 1;
+                a.w.freeze_start = a.clock.now();
                 Tank& t = a.place(slot, 5, 5, dir);
                 t.armour = armour;
                 a.rnd.push(0.0f);  // an enemy's fire decision
@@ -266,7 +267,7 @@ TEST(FieldDrawing, PlayersTanksCarryTheirOwnPipsAndNoEnemyHasAny) {
                 for (float cx : corners)
                     for (float cy : corners) EXPECT_EQ(a.seen(5 + cx, 5 + cy), pip);
                 EXPECT_EQ(a.seen(5.5f, 5.5f), body);
-                EXPECT_TRUE(a.b.pictures.tank_pictures == pictures.tank_pictures);
+                EXPECT_TRUE(a.b.pictures().tank_pictures == pictures.tank_pictures);
 
                 if (slot > 0) continue;
                 // A step on to the next cell leaves none behind.
@@ -281,6 +282,40 @@ TEST(FieldDrawing, PlayersTanksCarryTheirOwnPipsAndNoEnemyHasAny) {
     EXPECT_NE(player_colour(0), player_colour(-1));
 }
 
+// With a skin that holds them, each player drives its own tank, of its own armour grade and
+// facing, while the enemies keep the skin's tanks; a skin without them gives the players the
+// enemies' tanks.
+TEST(FieldDrawing, PlayersDriveTheirOwnTanksWhenTheSkinHoldsThem) {
+    auto own_colour = [](int slot, int k) { return rgb(slot == 0 ? 220 : 30, 180 + k, 40); };
+    struct Case {
+        int slot, armour, dir;
+        bool own_pictures;
+    };
+    const Case cases[] = {{0, 1, DirUp, true},     {0, 4, DirLeft, true},  {-1, 2, DirDown, true},
+                          {-1, 3, DirRight, true}, {1, 3, DirRight, true}, {0, 2, DirDown, false},
+                          {-1, 1, DirUp, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slot " << c.slot << " armour " << c.armour << " dir "
+                                        << c.dir << (c.own_pictures ? "" : ", classic skin"));
+        DrawArena a(1, -1);
+        if (c.own_pictures)
+            for (int player = 0; player < 2; ++player)
+                for (int k = 0; k < 16; ++k)
+                    a.inner.pictures().player_tank_pictures[static_cast<std::size_t>(player)]
+                                                           [static_cast<std::size_t>(k)] =
+                        Image(27, 27, own_colour(player == 0 ? 0 : -1, k));
+        a.w.freeze_mode = 1;
+        a.w.freeze_start = a.clock.now();
+        Tank& t = a.place(c.slot, 5, 5, c.dir);
+        t.armour = c.armour;
+        a.rnd.push(0.0f);  // an enemy's fire decision
+        a.tick();
+        const int k = (c.armour - 1) * 4 + c.dir - 1;
+        const bool own = c.own_pictures && c.slot <= 0;
+        EXPECT_EQ(a.seen(5.5f, 5.5f), own ? own_colour(c.slot, k) : tank_colour(k));
+    }
+}
+
 TEST(FieldDrawing, GameOverDrawsOnlyTheRuinedBase) {
     DrawArena a;
     Tank& p = a.place(0, 0, 17, DirDown);
@@ -289,7 +324,7 @@ TEST(FieldDrawing, GameOverDrawsOnlyTheRuinedBase) {
     a.fly(0, 1, 0.5f, 19.9f, DirDown);
     p.wanted_dir = DirDown;
     a.tick();
-    EXPECT_TRUE(a.b.game_over);
+    EXPECT_TRUE(a.w.game_over);
     EXPECT_EQ(p.y, 17.1f);
     EXPECT_EQ(a.seen(0.5f, 20.5f), tile_colour(BaseRuin - 1));
     EXPECT_EQ(a.seen(0.5f, 17.05f), tank_colour(3)) << "the tank is not redrawn at its new place";

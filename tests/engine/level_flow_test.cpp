@@ -43,26 +43,26 @@ TEST(Pause, TimedEffectsKeepTheTimeTheyHadLeft) {
     EXPECT_FALSE(p.shielded) << "the shield's last 2 s ran after the pause";
     EXPECT_EQ(a.screen.caption(Caption::Fort), "10");
     play(a, 10);
-    EXPECT_FALSE(a.b.fort_on);
-    EXPECT_EQ(a.b.freeze_mode, 0);
-    EXPECT_EQ(a.b.grid(1, 19), Brick) << "the walls turned to brick 30 s of play after";
+    EXPECT_FALSE(a.w.fort_on);
+    EXPECT_EQ(a.w.freeze_mode, 0);
+    EXPECT_EQ(a.w.grid(1, 19), Brick) << "the walls turned to brick 30 s of play after";
 }
 
 TEST(Pause, ResumingShiftsEveryStartTimeBySlotsInPlay) {
     for (int players : {1, 2}) {
         SCOPED_TRACE(players);
         Arena a(2, 1 - players);
-        a.b.fort_start = 100;
-        a.b.freeze_start = 200;
-        for (int s = -1; s <= 2; ++s) a.b.shield_start(s) = 300 + s;
+        a.w.fort_start = 100;
+        a.w.freeze_start = 200;
+        for (int s = -1; s <= 2; ++s) a.w.shield_start(s) = 300 + s;
         a.b.pause();
-        EXPECT_EQ(a.b.pause_start, a.clock.now());
+        EXPECT_EQ(a.w.pause_start, a.clock.now());
         a.clock.advance(7.5);
         a.b.resume();
-        EXPECT_EQ(a.b.fort_start, 107.5);
-        EXPECT_EQ(a.b.freeze_start, 207.5);
-        EXPECT_EQ(a.b.shield_start(-1), players == 2 ? 306.5 : 299) << "slot -1 out of play";
-        for (int s = 0; s <= 2; ++s) EXPECT_EQ(a.b.shield_start(s), 307.5 + s) << s;
+        EXPECT_EQ(a.w.fort_start, 107.5);
+        EXPECT_EQ(a.w.freeze_start, 207.5);
+        EXPECT_EQ(a.w.shield_start(-1), players == 2 ? 306.5 : 299) << "slot -1 out of play";
+        for (int s = 0; s <= 2; ++s) EXPECT_EQ(a.w.shield_start(s), 307.5 + s) << s;
     }
 }
 
@@ -75,10 +75,10 @@ TEST(Pause, AnEffectBoughtDuringAPauseStartsWhenPlayResumes) {
         std::function<bool(const Arena&)> on;
         Caption caption;
     } cases[] = {
-        {ShopItem::Fortify, 30, [](const Arena& a) { return a.b.fort_on; }, Caption::Fort},
-        {ShopItem::Freeze, 30, [](const Arena& a) { return a.b.freeze_mode == 1; },
+        {ShopItem::Fortify, 30, [](const Arena& a) { return a.w.fort_on; }, Caption::Fort},
+        {ShopItem::Freeze, 30, [](const Arena& a) { return a.w.freeze_mode == 1; },
          Caption::Freeze},
-        {ShopItem::Shield, 20, [](const Arena& a) { return a.b.tanks(0).shielded; },
+        {ShopItem::Shield, 20, [](const Arena& a) { return a.w.tanks(0).shielded; },
          Caption::Lives1},
     };
     for (const auto& c : cases) {
@@ -124,19 +124,19 @@ TEST(NextLevel, AddsFifteenCashToThePlayersInPlayAndRaisesTheHighestLevel) {
         Tank& p = a.place(0, 3, 5);
         p.lives = 2;
         p.power = 2;
-        a.b.level = c.level;
-        a.b.highest_level = c.highest;
-        a.b.tanks(0).cash = c.cash1;
-        a.b.tanks(-1).cash = c.cash2;
-        const engine::Grid before = a.b.grid;
+        a.w.level = c.level;
+        a.b.set_highest_level(c.highest);
+        a.w.tanks(0).cash = c.cash1;
+        a.w.tanks(-1).cash = c.cash2;
+        const engine::Grid before = a.w.grid;
 
         const LevelAdvance next = a.b.next_level(5);
         EXPECT_EQ(next.level, c.level_after);
         EXPECT_EQ(next.highest_level, c.highest_after);
-        EXPECT_EQ(a.b.level, c.level_after);
-        EXPECT_EQ(a.b.highest_level, c.highest_after);
-        EXPECT_EQ(a.b.tanks(0).cash, c.cash1_after);
-        EXPECT_EQ(a.b.tanks(-1).cash, c.cash2_after);
+        EXPECT_EQ(a.w.level, c.level_after);
+        EXPECT_EQ(a.w.highest_level, c.highest_after);
+        EXPECT_EQ(a.w.tanks(0).cash, c.cash1_after);
+        EXPECT_EQ(a.w.tanks(-1).cash, c.cash2_after);
         std::vector<CashChange> told;
         if (c.players == 2) told.push_back({-1, c.cash2_after});
         told.push_back({0, c.cash1_after});
@@ -145,7 +145,7 @@ TEST(NextLevel, AddsFifteenCashToThePlayersInPlayAndRaisesTheHighestLevel) {
         EXPECT_EQ(p.lives, 2);
         EXPECT_EQ(p.power, 2);
         EXPECT_EQ(p.x, 3.0f);
-        EXPECT_EQ(a.b.grid, before);
+        EXPECT_EQ(a.w.grid, before);
     }
 }
 

@@ -131,24 +131,24 @@ TEST(LoadLevel, ReadsTheNumberedLevelOrTheMapFile) {
     Arena a;
     std::string error;
     ASSERT_TRUE(a.b.load_level(true, 2, "", set.levels, &error)) << error;
-    EXPECT_EQ(a.b.grid, set.two.grid);
-    EXPECT_EQ(a.b.base_x, 2);
-    EXPECT_EQ(a.b.base_y, 2);
-    EXPECT_EQ(a.b.tanks(0).x, 4.0f);
-    EXPECT_EQ(a.b.tanks(0).y, 9.0f);
+    EXPECT_EQ(a.w.grid, set.two.grid);
+    EXPECT_EQ(a.w.base_x, 2);
+    EXPECT_EQ(a.w.base_y, 2);
+    EXPECT_EQ(a.w.tanks(0).x, 4.0f);
+    EXPECT_EQ(a.w.tanks(0).y, 9.0f);
 
     const std::string map = set.dir / "one.map";
     ASSERT_TRUE(write_map(map, set.one));
     ASSERT_TRUE(a.b.load_level(true, 2, map, set.levels, &error)) << error;
-    EXPECT_EQ(a.b.grid, set.one.grid) << "a map file is read from its start";
-    EXPECT_EQ(a.b.base_x, 12);
-    EXPECT_EQ(a.b.base_y, 20);
+    EXPECT_EQ(a.w.grid, set.one.grid) << "a map file is read from its start";
+    EXPECT_EQ(a.w.base_x, 12);
+    EXPECT_EQ(a.w.base_y, 20);
 }
 
 TEST(LoadLevel, RefusesAMissingOrShortFileAndKeepsTheWorld) {
     LevelSet set;
     Arena a;
-    const engine::Grid before = a.b.grid;
+    const engine::Grid before = a.w.grid;
     const std::string short_map = set.dir / "short.map";
     write_file(short_map, platform::Bytes(100, 0));
     struct Case {
@@ -161,31 +161,31 @@ TEST(LoadLevel, RefusesAMissingOrShortFileAndKeepsTheWorld) {
             << c.level << c.file;
         const std::string named = c.file.empty() ? set.levels : c.file;
         EXPECT_NE(error.find(named), std::string::npos) << error;
-        EXPECT_EQ(a.b.grid, before);
+        EXPECT_EQ(a.w.grid, before);
     }
 }
 
 TEST(LoadLevel, NewGameResetsPlayersAndOnePlayerKeepsSlotMinusOneOut) {
     Arena a;
-    a.b.tanks(0).cash = 55;
-    a.b.tanks(0).lives = 1;
-    a.b.tanks(-1).lives = 2;
-    a.b.load_level(true, LevelRecord::new_map());
-    EXPECT_EQ(a.b.tanks(0).lives, 3);
-    EXPECT_EQ(a.b.tanks(0).cash, 0);
-    EXPECT_FALSE(a.b.tanks(0).alive);
-    EXPECT_EQ(a.b.tanks(-1).lives, 0);
-    EXPECT_EQ(a.b.tanks(0).x, 10.0f);
-    EXPECT_EQ(a.b.tanks(0).y, 20.0f);
-    EXPECT_EQ(a.b.tanks(-1).x, 14.0f);
-    EXPECT_EQ(a.b.tanks(-1).y, 20.0f);
-    EXPECT_EQ(a.b.base_x, 12);
-    EXPECT_EQ(a.b.base_y, 20);
-    EXPECT_EQ(a.b.spawn_points(3).x, 24);
+    a.w.tanks(0).cash = 55;
+    a.w.tanks(0).lives = 1;
+    a.w.tanks(-1).lives = 2;
+    a.b.load_level(true, 0, LevelRecord::new_map());
+    EXPECT_EQ(a.w.tanks(0).lives, 3);
+    EXPECT_EQ(a.w.tanks(0).cash, 0);
+    EXPECT_FALSE(a.w.tanks(0).alive);
+    EXPECT_EQ(a.w.tanks(-1).lives, 0);
+    EXPECT_EQ(a.w.tanks(0).x, 10.0f);
+    EXPECT_EQ(a.w.tanks(0).y, 20.0f);
+    EXPECT_EQ(a.w.tanks(-1).x, 14.0f);
+    EXPECT_EQ(a.w.tanks(-1).y, 20.0f);
+    EXPECT_EQ(a.w.base_x, 12);
+    EXPECT_EQ(a.w.base_y, 20);
+    EXPECT_EQ(a.w.spawn_points(3).x, 24);
 
     Arena two(1, -1);
-    two.b.load_level(true, LevelRecord::new_map());
-    EXPECT_EQ(two.b.tanks(-1).lives, 3);
+    two.b.load_level(true, 0, LevelRecord::new_map());
+    EXPECT_EQ(two.w.tanks(-1).lives, 3);
 }
 
 TEST(LoadLevel, NextLevelCarriesPlayersOverAndResetsTheRest) {
@@ -195,20 +195,20 @@ TEST(LoadLevel, NextLevelCarriesPlayersOverAndResetsTheRest) {
     p.power = 2;
     p.lives = 2;
     p.shielded = true;
-    a.b.shield_on(0) = true;
+    a.w.shield_on(0) = true;
     a.fly(0, 1, 3.5f, 2.0f, DirUp).hit = true;
     a.place(1, 8, 8);
     a.fly(1, 1, 8.5f, 9.0f, DirDown).burst = true;
-    a.b.destroyed = 4;
-    a.b.spawned = 6;
-    a.b.game_over = true;
-    a.b.freeze_mode = 1;
-    a.b.fort_on = true;
-    a.b.bonus_on = true;
-    a.b.explosion_sound = true;
+    a.w.destroyed = 4;
+    a.w.spawned = 6;
+    a.w.game_over = true;
+    a.w.freeze_mode = 1;
+    a.w.fort_on = true;
+    a.w.bonus_on = true;
+    a.w.explosion_sound = true;
     a.clock.set(1234.5);
 
-    a.b.load_level(false, LevelRecord::new_map());
+    a.b.load_level(false, 0, LevelRecord::new_map());
     EXPECT_TRUE(p.alive);
     EXPECT_EQ(p.x, 10.0f);
     EXPECT_EQ(p.y, 20.0f);
@@ -216,20 +216,20 @@ TEST(LoadLevel, NextLevelCarriesPlayersOverAndResetsTheRest) {
     EXPECT_EQ(p.power, 2);
     EXPECT_EQ(p.lives, 2);
     EXPECT_FALSE(p.shielded) << "a running shield ends with the level";
-    EXPECT_FALSE(a.b.shield_on(0));
+    EXPECT_FALSE(a.w.shield_on(0));
     EXPECT_FALSE(p.shots(1).active);
     EXPECT_FALSE(p.shots(1).hit);
-    EXPECT_FALSE(a.b.tanks(1).alive);
-    EXPECT_FALSE(a.b.tanks(1).shots(1).active);
-    EXPECT_FALSE(a.b.tanks(1).shots(1).burst);
-    EXPECT_EQ(a.b.destroyed, 0);
-    EXPECT_EQ(a.b.spawned, 0);
-    EXPECT_FALSE(a.b.game_over);
-    EXPECT_EQ(a.b.freeze_mode, 0);
-    EXPECT_FALSE(a.b.fort_on);
-    EXPECT_FALSE(a.b.bonus_on);
-    EXPECT_FALSE(a.b.explosion_sound);
-    for (int k = 1; k <= 3; ++k) EXPECT_EQ(a.b.spawn_points(k).last_spawn, 1234.5);
+    EXPECT_FALSE(a.w.tanks(1).alive);
+    EXPECT_FALSE(a.w.tanks(1).shots(1).active);
+    EXPECT_FALSE(a.w.tanks(1).shots(1).burst);
+    EXPECT_EQ(a.w.destroyed, 0);
+    EXPECT_EQ(a.w.spawned, 0);
+    EXPECT_FALSE(a.w.game_over);
+    EXPECT_EQ(a.w.freeze_mode, 0);
+    EXPECT_FALSE(a.w.fort_on);
+    EXPECT_FALSE(a.w.bonus_on);
+    EXPECT_FALSE(a.w.explosion_sound);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(a.w.spawn_points(k).last_spawn, 1234.5);
 }
 
 TEST(LoadLevel, NothingUnderWayCarriesOverIntoTheNextLevel) {
@@ -237,16 +237,16 @@ TEST(LoadLevel, NothingUnderWayCarriesOverIntoTheNextLevel) {
     Arena a(2);
     Tank& p = a.place(0, 3, 5, DirRight);
     p.wanted_dir = DirRight;
-    a.b.update_tank(0);
+    a.inner.update_tank(0);
     ASSERT_EQ(p.move_dir, DirRight);
     a.place(1, 8, 8).alive = false;
-    a.b.tanks(1).explosion_stage = 4;
+    a.w.tanks(1).explosion_stage = 4;
 
     LevelRecord next = LevelRecord::new_map();
     next.grid(11, 20) = Armoured;  // the wall beside the new start cell (10, 20)
-    a.b.load_level(false, next);
+    a.b.load_level(false, 0, next);
     EXPECT_EQ(p.move_dir, 0);
-    EXPECT_EQ(a.b.tanks(1).explosion_stage, 0);
+    EXPECT_EQ(a.w.tanks(1).explosion_stage, 0);
 
     for (int i = 0; i < 12; ++i) {
         a.clock.advance(0.03);
@@ -254,7 +254,7 @@ TEST(LoadLevel, NothingUnderWayCarriesOverIntoTheNextLevel) {
     }
     EXPECT_EQ(p.x, 10.0f) << "the player stays on its start cell beside the wall";
     EXPECT_EQ(p.y, 20.0f);
-    EXPECT_EQ(a.b.destroyed, 0) << "no kill of the last level counts in this one";
+    EXPECT_EQ(a.w.destroyed, 0) << "no kill of the last level counts in this one";
 }
 
 // Next a moment after a respawn: the player, still appearing, was drawn on the last level's
@@ -272,11 +272,11 @@ TEST(LoadLevel, APlayerStillAppearingIsDrawnFromItsNewStart) {
         p.spawn_delay = 6;
         LevelRecord next = LevelRecord::new_map();  // base (12, 20), starts (10, 20), (14, 20)
         next.grid(11, 20) = Brick;
-        a.b.load_level(false, next);
+        a.b.load_level(false, 0, next);
         a.b.draw_field();
         for (int i = 0; i < 3; ++i) a.tick();
-        EXPECT_EQ(p.old_x, static_cast<float>(a.b.start_x(c.slot)));
-        EXPECT_EQ(p.old_y, static_cast<float>(a.b.start_y(c.slot)));
+        EXPECT_EQ(p.old_x, static_cast<float>(a.w.start_x(c.slot)));
+        EXPECT_EQ(p.old_y, static_cast<float>(a.w.start_y(c.slot)));
         EXPECT_EQ(a.seen(c.x + 0.5f, c.y + 0.5f), enginetest::tile_colour(c.code - 1))
             << "the new field is left as drawn";
     }

@@ -10,8 +10,8 @@ using enginetest::Arena;
 // Updates until the tank stands on a whole cell again; returns the updates it took.
 int updates_until_standing(Arena& a, int slot, int limit = 50) {
     for (int n = 1; n <= limit; ++n) {
-        a.b.update_tank(slot);
-        if (a.b.tanks(slot).move_dir == 0) return n;
+        a.inner.update_tank(slot);
+        if (a.w.tanks(slot).move_dir == 0) return n;
     }
     return -1;
 }
@@ -39,11 +39,11 @@ TEST(Motion, TurningCostsOneTickThenTheStepStarts) {
         Tank& t = a.place(0, 5, 5, DirRight);
         t.speed = speed;
         t.wanted_dir = DirUp;
-        a.b.update_tank(0);
+        a.inner.update_tank(0);
         EXPECT_EQ(t.dir, DirUp);
         EXPECT_EQ(t.move_dir, 0);
         EXPECT_EQ(t.y, 5.0f);
-        a.b.update_tank(0);
+        a.inner.update_tank(0);
         EXPECT_EQ(t.move_dir, DirUp);
         EXPECT_FLOAT_EQ(t.y, 5.0f - speed);
         EXPECT_EQ(t.x, 5.0f);
@@ -73,10 +73,10 @@ TEST(Motion, ReversalMidStepHeadsBackAtOnce) {
     Arena a;
     Tank& t = a.place(0, 3, 4, DirRight);
     t.wanted_dir = DirRight;
-    for (int i = 0; i < 4; ++i) a.b.update_tank(0);
+    for (int i = 0; i < 4; ++i) a.inner.update_tank(0);
     ASSERT_EQ(t.x, 3.4f);
     // A wall in the cell it came from makes no difference: no test on the way back.
-    a.b.grid(2, 4) = Brick;
+    a.w.grid(2, 4) = Brick;
     t.wanted_dir = DirLeft;
     EXPECT_EQ(updates_until_standing(a, 0), 4);
     EXPECT_EQ(t.x, 3.0f);
@@ -87,23 +87,23 @@ TEST(Motion, PerpendicularRequestWaitsForTheStepToEnd) {
     Arena a;
     Tank& t = a.place(0, 3, 4, DirRight);
     t.wanted_dir = DirRight;
-    for (int i = 0; i < 4; ++i) a.b.update_tank(0);
+    for (int i = 0; i < 4; ++i) a.inner.update_tank(0);
     t.wanted_dir = DirUp;
     EXPECT_EQ(updates_until_standing(a, 0), 6);
     EXPECT_EQ(t.x, 4.0f);
     EXPECT_EQ(t.dir, DirRight);
-    a.b.update_tank(0);  // now the turn, on the spot
+    a.inner.update_tank(0);  // now the turn, on the spot
     EXPECT_EQ(t.dir, DirUp);
     EXPECT_EQ(t.y, 4.0f);
 }
 
 TEST(Motion, TankFacingAWallStays) {
     Arena a;
-    a.b.grid(6, 5) = Brick;
+    a.w.grid(6, 5) = Brick;
     Tank& t = a.place(0, 5, 5, DirRight);
     t.wanted_dir = DirRight;
     for (int i = 0; i < 5; ++i) {
-        a.b.update_tank(0);
+        a.inner.update_tank(0);
         EXPECT_EQ(t.x, 5.0f);
         EXPECT_EQ(t.old_x, t.x);
         EXPECT_EQ(t.move_dir, 0);
@@ -114,8 +114,8 @@ TEST(Motion, BorderRingKeepsTanksOnTheField) {
     Arena a;
     Tank& t = a.place(0, 0, 5, DirLeft);
     t.wanted_dir = DirLeft;
-    EXPECT_FALSE(a.b.can_advance(0));
-    a.b.update_tank(0);
+    EXPECT_FALSE(a.inner.can_advance(0));
+    a.inner.update_tank(0);
     EXPECT_EQ(t.x, 0.0f);
 }
 
@@ -126,23 +126,23 @@ TEST(Motion, CanAdvanceByCellCodeAndCrossing) {
             Tank& t = a.place(1, 5, 5, DirDown);
             t.can_cross = cross;
             t.wanted_dir = DirDown;
-            a.b.grid(5, 6) = static_cast<std::int16_t>(code);
+            a.w.grid(5, 6) = static_cast<std::int16_t>(code);
             const bool want = code == Empty || code == Cover || (code == Deep && cross == 1);
-            EXPECT_EQ(a.b.can_advance(1), want) << "code " << code << " can_cross " << cross;
+            EXPECT_EQ(a.inner.can_advance(1), want) << "code " << code << " can_cross " << cross;
         }
     }
     Arena a;
     Tank& t = a.place(1, 5, 5, DirDown);
     for (int d : {0, 5, -1}) {
         t.wanted_dir = d;
-        EXPECT_FALSE(a.b.can_advance(1)) << d;
+        EXPECT_FALSE(a.inner.can_advance(1)) << d;
     }
 }
 
 TEST(Motion, CrossingTankEntersDeepGroundOthersStopInFront) {
     for (int cross = 0; cross <= 1; ++cross) {
         Arena a;
-        a.b.grid(5, 4) = Deep;
+        a.w.grid(5, 4) = Deep;
         Tank& t = a.place(0, 5, 5, DirUp);
         t.can_cross = cross;
         t.wanted_dir = DirUp;
@@ -153,7 +153,7 @@ TEST(Motion, CrossingTankEntersDeepGroundOthersStopInFront) {
 
 TEST(Motion, FrozenEnemiesKeepTheirPlaceAndTheirShotsFlyOn) {
     Arena a;
-    a.b.freeze_mode = 1;
+    a.w.freeze_mode = 1;
     Tank& e = a.place(1, 5, 5, DirRight);
     e.wanted_dir = DirRight;
     e.move_dir = DirRight;
@@ -164,16 +164,16 @@ TEST(Motion, FrozenEnemiesKeepTheirPlaceAndTheirShotsFlyOn) {
     Tank& p = a.place(0, 10, 10, DirUp);
     p.wanted_dir = DirUp;
 
-    a.b.update_tank(1);
-    a.b.update_tank(0);
+    a.inner.update_tank(1);
+    a.inner.update_tank(0);
     EXPECT_EQ(e.x, 5.3f);
     EXPECT_EQ(e.move_dir, DirRight);
     EXPECT_FALSE(e.shots(2).active) << "a frozen enemy does not fire";
     EXPECT_FLOAT_EQ(s.x, 8.3f);
     EXPECT_FLOAT_EQ(p.y, 9.9f);
 
-    a.b.freeze_mode = 0;
-    a.b.update_tank(1);
+    a.w.freeze_mode = 0;
+    a.inner.update_tank(1);
     EXPECT_EQ(e.x, 5.4f);
     EXPECT_TRUE(e.shots(2).active);
 }

@@ -22,6 +22,8 @@ namespace {
 
 using namespace engine;
 using enginetest::RecordingScreen;
+using enginetest::set_upgrade;
+using enginetest::world_of;
 using Kind = ReplayEvent::Kind;
 
 ReplayEvent event_of(Kind kind, int slot = 0, int value = 0) {
@@ -63,11 +65,29 @@ Replay short_game() {
     return recorder.replay();
 }
 
+// The check value made anew, as a tool that mends a file would.
+platform::Bytes resealed(platform::Bytes b) {
+    const std::uint32_t crc = replay_crc(b.data(), b.size() - 4);
+    for (int i = 0; i < 4; ++i)
+        b[b.size() - 4 + static_cast<std::size_t>(i)] = (crc >> (8 * i)) & 0xFF;
+    return b;
+}
+
+// A replay file as version 1 wrote it: that version gives no count of the shop's items (it
+// had ten) after the version.
+platform::Bytes as_version_1(platform::Bytes b) {
+    constexpr std::size_t Version = sizeof(ReplayMagic) - 1;
+    b[Version] = 1;
+    b.erase(b.begin() + static_cast<std::ptrdiff_t>(Version) + 1);
+    return resealed(b);
+}
+
 // ---- the recorded games of the suite
 
 // Each recorded game is stored as a replay beside its trace. The harness must record the
 // same replay again, and the stored one must play back, every checksum and every line of the
-// trace as recorded. BULWARK_RECORD_REPLAYS=1 records them anew, with the traces.
+// trace as recorded. A copy of each as version 1 of the file wrote it must read as the same
+// replay. BULWARK_RECORD_REPLAYS=1 records them anew, with the traces and the copies.
 TEST(RecordedReplays, TheHarnessRecordsThemAgainAndTheyPlayBackAsTheirTraces) {
     const bool record = enginetest::recording_anew();
     for (const auto& game : enginetest::RecordedGames) {
@@ -75,9 +95,16 @@ TEST(RecordedReplays, TheHarnessRecordsThemAgainAndTheyPlayBackAsTheirTraces) {
         ReplayRecorder recorder;
         const std::string recorded_trace = enginetest::trace(game, &recorder);
         const std::string path = enginetest::recorded_path(game, ".replay");
+        const std::string old_path = enginetest::recorded_path(game, ".replay", "version1/");
         if (record) {
             std::string error;
             ASSERT_TRUE(write_replay(path, recorder.replay(), &error)) << error;
+            // Version 1 can hold only a shop of its own size; the copies made with one stay.
+            if (ShopItemCount == ShopItemsOfVersion1) {
+                ASSERT_TRUE(platform::files::write_atomic(
+                    old_path, as_version_1(replay_to_bytes(recorder.replay())), &error))
+                    << error;
+            }
             continue;
         }
         std::string error;
@@ -86,6 +113,18 @@ TEST(RecordedReplays, TheHarnessRecordsThemAgainAndTheyPlayBackAsTheirTraces) {
         EXPECT_EQ(*stored, recorder.replay()) << "the harness records another game than " << path;
         // Written again, it is the same file byte for byte.
         EXPECT_EQ(platform::files::read_all(path), replay_to_bytes(recorder.replay()));
+        const auto old = read_replay(old_path, &error);
+        if (ShopItemCount == ShopItemsOfVersion1) {
+            ASSERT_TRUE(old) << error;
+            EXPECT_EQ(*old, *stored) << old_path;
+            EXPECT_EQ(platform::files::read_all(old_path), as_version_1(replay_to_bytes(*stored)));
+        } else {
+            // A shop with other items cannot replay them: refused, saying so.
+            EXPECT_FALSE(old);
+            EXPECT_NE(error.find("a shop of " + std::to_string(ShopItemsOfVersion1) + " items"),
+                      std::string::npos)
+                << error;
+        }
 
         RecordingScreen screen;
         ReplayPlayer player(*stored, screen);
@@ -95,9 +134,9 @@ TEST(RecordedReplays, TheHarnessRecordsThemAgainAndTheyPlayBackAsTheirTraces) {
         EXPECT_EQ(player.play_to_next_tick().events.size(), 1u);
         std::string played;
         for (int tick = 0;; ++tick) {
-            if (tick % 50 == 0 || player.battle().game_over) {
+            if (tick % 50 == 0 || world_of(player.battle()).game_over) {
                 played += enginetest::trace_block(player.battle(), tick);
-                if (player.battle().game_over) break;
+                if (world_of(player.battle()).game_over) break;
             }
             const ReplayStep step = player.step();
             if (!step.ticked) break;
@@ -149,18 +188,18 @@ struct FullGame {
         screen.battle = &b;
         for (int n = 0; n < 3; ++n) levels.push_back(level(n));
         b.set_lowest_player_slot(1 - players);
-        b.difficulty = difficulty;
-        b.fort_time = 6;
-        b.freeze_time = 4;
-        for (std::size_t i = 0; i < b.upgrades.size(); ++i)
-            b.upgrades[i].cost = static_cast<int>(i % 4) * 5;
-        b.level = 1;
+        b.set_difficulty(difficulty);
+        b.set_fort_time(6);
+        b.set_freeze_time(4);
+        UpgradeTable cheap = b.upgrades();
+        for (std::size_t i = 0; i < cheap.size(); ++i) cheap[i].cost = static_cast<int>(i % 4) * 5;
+        b.set_upgrades(cheap);
         std::string error;
         EXPECT_TRUE(recorder.start(b, &error)) << error;
         b.reset_world();
         b.set_enemy_slots(3);
-        b.quota = 3;
-        b.load_level(true, levels[0], "first.map");
+        b.set_quota(3);
+        b.load_level(true, 1, levels[0], "first.map");
     }
 
     static LevelRecord level(int n) {
@@ -213,7 +252,7 @@ struct FullGame {
             if (tick == ticks / 2) keys = KeysB;
             press_keys();
             shop();
-            if (keys_rnd.next() < 0.004f && !b.game_over) {
+            if (keys_rnd.next() < 0.004f && !world_of(b).game_over) {
                 b.pause();
                 source.advance(1.0 + 3 * keys_rnd.next());
                 b.select_item(0, ShopItem::Freeze);
@@ -221,17 +260,18 @@ struct FullGame {
                 b.resume();
                 ++pauses;
             }
-            if (b.destroyed >= b.quota && !b.game_over) {
+            if (world_of(b).destroyed >= b.quota() && !world_of(b).game_over) {
                 const LevelAdvance next = b.next_level(3);
-                b.quota += 1;
+                b.set_quota(b.quota() + 1);
                 source.advance(1.5);  // the level's intro
-                b.load_level(false, levels[static_cast<std::size_t>(next.level - 1)]);
+                b.load_level(false, next.level, levels[static_cast<std::size_t>(next.level - 1)]);
                 ++levels_won;
             }
-            if (b.game_over) {
+            if (world_of(b).game_over) {
                 if (restarts == 2) break;
                 source.advance(2);
-                b.load_level(true, levels[static_cast<std::size_t>(b.level - 1)]);
+                const int level = b.world().level;
+                b.load_level(true, level, levels[static_cast<std::size_t>(level - 1)]);
                 ++restarts;
             }
             b.tick();
@@ -389,10 +429,10 @@ Replay with_settings_changed(Replay replay, const std::function<void(Battle&)>& 
     EXPECT_TRUE(scratch.load_state(replay.start_state));
     change(scratch);
     replay.start_state = scratch.save_state();
-    for (ReplaySettings& s : replay.settings) {
-        s.apply_to(scratch);
+    for (BattleSettings& s : replay.settings) {
+        scratch.set_settings(s);
         change(scratch);
-        s = ReplaySettings::of(scratch);
+        s = scratch.settings();
     }
     return replay;
 }
@@ -402,8 +442,8 @@ TEST(ChangedRules, PlaybackReportsTheFirstTickThatDiffers) {
     // 100, the two items given away.
     ReplayRecorder recorder;
     enginetest::WholeGame g(707, 2, 2, &recorder);
-    g.b.upgrades[item_index(ShopItem::Fortify)].cost = 0;
-    g.b.upgrades[item_index(ShopItem::Freeze)].cost = 0;
+    set_upgrade(g.b, ShopItem::Fortify, {"Fortify", 0});
+    set_upgrade(g.b, ShopItem::Freeze, {"Freeze", 0});
     for (int tick = 0; tick < 1200; ++tick) {
         if (tick == 100) {
             g.b.select_item(0, ShopItem::Fortify);
@@ -437,13 +477,20 @@ TEST(ChangedRules, PlaybackReportsTheFirstTickThatDiffers) {
         int first_different_tick;
     };
     const Case cases[] = {
-        {"the fortification lasting 3 s", [](Battle& b) { b.fort_time = 3; }, tick_after(3)},
-        {"the freeze lasting 12.5 s", [](Battle& b) { b.freeze_time = 12.5f; }, tick_after(12.5f)},
-        {"the freeze lasting as long", [](Battle& b) { b.freeze_time = 30; }, 0},
+        {"the fortification lasting 3 s", [](Battle& b) { b.set_fort_time(3); }, tick_after(3)},
+        {"the freeze lasting 12.5 s", [](Battle& b) { b.set_freeze_time(12.5f); },
+         tick_after(12.5f)},
+        {"the freeze lasting as long", [](Battle& b) { b.set_freeze_time(30); }, 0},
         {"the fortification at a price",
-         [](Battle& b) { b.upgrades[item_index(ShopItem::Fortify)].cost = 32767; }, 101},
+         [](Battle& b) {
+             set_upgrade(b, ShopItem::Fortify, {"Fortify", 32767});
+         },
+         101},
         {"the shots at a price",
-         [](Battle& b) { b.upgrades[item_index(ShopItem::Shots)].cost = 1; }, 0},
+         [](Battle& b) {
+             set_upgrade(b, ShopItem::Shots, {"Shots", 1});
+         },
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -465,14 +512,6 @@ std::string error_of(const platform::Bytes& bytes) {
     std::string error;
     const auto replay = replay_from_bytes(bytes, "game.replay", &error);
     return replay ? std::string("<read>") : error;
-}
-
-// The check value made anew, as a tool that mends a file would.
-platform::Bytes resealed(platform::Bytes b) {
-    const std::uint32_t crc = replay_crc(b.data(), b.size() - 4);
-    for (int i = 0; i < 4; ++i)
-        b[b.size() - 4 + static_cast<std::size_t>(i)] = (crc >> (8 * i)) & 0xFF;
-    return b;
 }
 
 // Bytes inserted where the end mark is.
@@ -516,9 +555,9 @@ TEST(ReplayFiles, DamagedFilesAreRefusedWithWhatIsWrong) {
         edit(r);
         return replay_to_bytes(r);
     };
-    const auto settings_with = [&edited](const std::function<void(ReplaySettings&)>& edit) {
+    const auto settings_with = [&edited](const std::function<void(BattleSettings&)>& edit) {
         return edited([&edit](Replay& r) {
-            ReplaySettings s;
+            BattleSettings s;
             edit(s);
             r.settings.push_back(s);
             r.events.push_back(event_of(Kind::Settings));
@@ -535,6 +574,12 @@ TEST(ReplayFiles, DamagedFilesAreRefusedWithWhatIsWrong) {
     };
     platform::Bytes too_big(MaxReplayBytes + 1);
     std::copy(bytes.begin(), bytes.end(), too_big.begin());
+    const std::string newer_version =
+        "is a replay of version " + std::to_string(ReplayVersion + 1) +
+        ", made by a newer Bulwark; this one reads version " + std::to_string(ReplayVersion);
+    const std::string other_shop = "is a replay of a shop of " + std::to_string(ShopItemCount + 1) +
+                                   " items; this Bulwark's shop has " +
+                                   std::to_string(ShopItemCount);
 
     struct Case {
         const char* what;
@@ -546,8 +591,9 @@ TEST(ReplayFiles, DamagedFilesAreRefusedWithWhatIsWrong) {
         {"a picture", {'B', 'M', 0, 0, 0, 0}, "is not a Bulwark replay"},
         {"another magic", patched(8, 'R'), "is not a Bulwark replay"},
         {"too big", too_big, "holds 4194305 bytes, more than a replay (4194304)"},
-        {"a newer version", resealed(patched(15, 2)),
-         "is a replay of version 2, made by a newer Bulwark; this one reads version 1"},
+        {"a newer version", resealed(patched(15, ReplayVersion + 1)), newer_version.c_str()},
+        {"another shop", resealed(patched(16, ShopItemCount + 1)), other_shop.c_str()},
+        {"cut in the shop's size", cut(16), "the replay is cut short (at byte 16)"},
         {"version 0", resealed(patched(15, 0)), "the replay is damaged: it gives version 0"},
         {"cut in the version", cut(15), "the replay is cut short (at byte 15)"},
         {"cut in the generator", cut(20), "the replay is cut short (at byte 20)"},
@@ -582,8 +628,9 @@ TEST(ReplayFiles, DamagedFilesAreRefusedWithWhatIsWrong) {
          }(),
          "a level record of 632 bytes (a level is 633)"},
         {"a record that is no level", resealed(patched(record_at, 16)),
-         "a level record: cell (-1, -1) holds code 16"},
-        {"a generator that is none", resealed(patched(24, bytes[24] ^ 1)),
+         "a level record cannot be used: the wall round the field holds an unknown kind of "
+         "ground (code 16)"},
+        {"a generator that is none", resealed(patched(25, bytes[25] ^ 1)),
          "the battle's generator has an even increment"},
         {"a state cut short", edited([](Replay& r) { r.start_state.pop_back(); }),
          "the replay is damaged: the battle's state is cut short"},
@@ -592,23 +639,23 @@ TEST(ReplayFiles, DamagedFilesAreRefusedWithWhatIsWrong) {
              platform::Pcg32Random rnd;
              RecordingScreen screen;
              Battle b(clock, rnd, screen);
-             b.tanks(1).armour = 500;
+             world_of(b).tanks(1).armour = 500;
              r.start_state = b.save_state();
          }),
          "the battle's state is damaged: tank 1: armour 500 is out of range (-100 to 100)"},
-        {"enemy slots", settings_with([](ReplaySettings& s) { s.enemy_slots = 7; }),
+        {"enemy slots", settings_with([](BattleSettings& s) { s.enemy_slots = 7; }),
          "enemy slots 7 is out of range (1 to 4)"},
-        {"a player slot", settings_with([](ReplaySettings& s) { s.lowest_player_slot = -2; }),
+        {"a player slot", settings_with([](BattleSettings& s) { s.lowest_player_slot = -2; }),
          "lowest player slot -2 is out of range (-1 to 0)"},
-        {"a price", settings_with([](ReplaySettings& s) { s.upgrades[2].cost = 40000; }),
+        {"a price", settings_with([](BattleSettings& s) { s.upgrades[2].cost = 40000; }),
          "price 40000 is out of range (0 to 32767)"},
-        {"a length", settings_with([](ReplaySettings& s) {
+        {"a length", settings_with([](BattleSettings& s) {
              s.fort_time = std::numeric_limits<float>::quiet_NaN();
          }),
          "fortify time nan is out of range"},
-        {"a length too long", settings_with([](ReplaySettings& s) { s.freeze_time = 2e6f; }),
+        {"a length too long", settings_with([](BattleSettings& s) { s.freeze_time = 2e6f; }),
          "freeze time 2000000.000000 is out of range (-1000000.000000 to 1000000.000000)"},
-        {"a mark that is no flag", resealed(patched(32, 2)),
+        {"a mark that is no flag", resealed(patched(33, 2)),
          "the bonus generator's mark 2 is out of range (0 or 1)"},
         {"a shop slot", event(event_of(Kind::SelectNext, 1)),
          "player slot 1 is out of range (-1 to 0)"},
@@ -689,7 +736,7 @@ TEST(ReplayFiles, EveryReadingIsKeptExactlyWhateverItsForm) {
 
 TEST(ReplayFiles, ASettingsEventKeepsEveryValueAndWritesANegativePriceAsNothing) {
     Replay replay = short_game();
-    ReplaySettings s;
+    BattleSettings s;
     s.lowest_player_slot = -1;
     s.enemy_slots = 2;
     s.quota = -7;
@@ -705,7 +752,7 @@ TEST(ReplayFiles, ASettingsEventKeepsEveryValueAndWritesANegativePriceAsNothing)
     const auto back = replay_from_bytes(replay_to_bytes(replay), "x", &error);
     ASSERT_TRUE(back) << error;
     ASSERT_EQ(back->settings.size(), replay.settings.size());
-    ReplaySettings want = s;
+    BattleSettings want = s;
     want.upgrades[9].cost = 0;
     EXPECT_EQ(back->settings.back(), want);
     EXPECT_TRUE(std::signbit(back->settings.back().fort_time));
@@ -735,7 +782,7 @@ TEST(ReplayRecorder, RecordsOnlyABattleWhoseDrawsItCanKeep) {
     EXPECT_EQ(game.b.replay_log(), &recorder);
 
     recorder.stop();
-    game.b.tanks(1).spawn_delay = 40;
+    world_of(game.b).tanks(1).spawn_delay = 40;
     EXPECT_FALSE(ReplayRecorder().start(game.b, &error));
     EXPECT_NE(error.find("tank 1: appearance 40"), std::string::npos) << error;
 }
@@ -748,8 +795,8 @@ TEST(ReplayRecorder, KeepsSettingsAndKeyTablesOnlyWhenTheyChange) {
     b.tick();
     b.key_down(KeysA, 37);
     b.key_up(KeysA, 37);
-    b.quota = 40;
-    b.difficulty = 3;
+    b.set_quota(40);
+    b.set_difficulty(3);
     b.key_down(KeysA, 38);
     b.key_down(KeysB, 100);
     b.tick();
@@ -799,7 +846,7 @@ TEST(ReplayRecorder, CutsAMapNameNoFileCanHave) {
     enginetest::WholeGame game(4, 1, 1);
     ReplayRecorder recorder;
     ASSERT_TRUE(recorder.start(game.b));
-    game.b.load_level(true, LevelRecord::new_map(), std::string(5000, 'm'));
+    game.b.load_level(true, 0, LevelRecord::new_map(), std::string(5000, 'm'));
     ASSERT_EQ(recorder.replay().levels.size(), 1u);
     EXPECT_EQ(recorder.replay().levels[0].map_name, std::string(4096, 'm'));
     EXPECT_TRUE(replay_from_bytes(replay_to_bytes(recorder.replay()), "x"));
@@ -970,7 +1017,7 @@ TEST(ReplaySummary, GivesThePlayersTheLevelsAndTheTimePlayed) {
 
     // The last level started is the one the game ended on, a level of the set.
     ASSERT_GT(s.level_starts, 1);
-    EXPECT_EQ(s.last_level, g.b.level);
+    EXPECT_EQ(s.last_level, world_of(g.b).level);
     EXPECT_EQ(s.last_map, "");
 
     const ReplaySummary one = summarize(short_game());
@@ -1029,7 +1076,7 @@ TEST(ReplayPlayer, NamesTheMapOfTheLevelLastStarted) {
     g.b.tick();
     for (const char* map : maps) {
         g.clock.advance(0.05);
-        g.b.load_level(false, LevelRecord::new_map(), map);
+        g.b.load_level(false, 0, LevelRecord::new_map(), map);
         g.b.tick();
     }
     recorder.stop();

@@ -51,15 +51,15 @@ TEST(Shots, ShotAgainstEveryCellCodeAndPower) {
             Arena a;
             Tank& t = a.place(0, 2, 5, DirRight);
             t.power = power;
-            a.b.grid(7, 5) = static_cast<std::int16_t>(code);
+            a.w.grid(7, 5) = static_cast<std::int16_t>(code);
             Shot& s = a.fly(0, 1, 6.9f, 5.5f, DirRight);
             s.cell_x = s.cell_y = -5;
-            a.b.update_tank(0);
+            a.inner.update_tank(0);
 
             const Outcome& want = kShotVsCell[code][power];
             const std::string where =
                 "code " + std::to_string(code) + " power " + std::to_string(power);
-            EXPECT_EQ(a.b.grid(7, 5), want.cell) << where;
+            EXPECT_EQ(a.w.grid(7, 5), want.cell) << where;
             EXPECT_EQ(s.active, want.active) << where;
             EXPECT_EQ(s.hit, want.hit) << where;
             EXPECT_EQ(s.burst, want.burst) << where;
@@ -69,7 +69,7 @@ TEST(Shots, ShotAgainstEveryCellCodeAndPower) {
                 EXPECT_EQ(s.cell_y, 5) << where;
             }
             const bool base = code == Base;
-            EXPECT_EQ(a.b.game_over, base) << where;
+            EXPECT_EQ(a.w.game_over, base) << where;
             EXPECT_EQ(a.screen.timer_stops, base ? 1 : 0) << where;
         }
     }
@@ -78,17 +78,17 @@ TEST(Shots, ShotAgainstEveryCellCodeAndPower) {
 TEST(Shots, WeakShotsWearBrickDownInFourHits) {
     Arena a;
     Tank& t = a.place(0, 2, 5, DirRight);
-    a.b.grid(7, 5) = Brick;
+    a.w.grid(7, 5) = Brick;
     for (int want : {Brick2, Brick3, Brick4, Empty}) {
         Shot& s = a.fly(0, 1, 6.9f, 5.5f, DirRight);
-        a.b.update_tank(0);
-        EXPECT_EQ(a.b.grid(7, 5), want);
+        a.inner.update_tank(0);
+        EXPECT_EQ(a.w.grid(7, 5), want);
         EXPECT_FALSE(s.active);
         EXPECT_TRUE(s.hit);
         EXPECT_TRUE(s.burst);
     }
     // The flags live for one tick: the next flight step clears them.
-    a.b.update_tank(0);
+    a.inner.update_tank(0);
     EXPECT_FALSE(t.shots(1).hit);
     EXPECT_FALSE(t.shots(1).burst);
 }
@@ -98,7 +98,7 @@ TEST(Shots, FiringStartsAtTheCentreAndRespectsInterval) {
     Tank& t = a.place(0, 4, 6, DirUp);
     t.max_shots = 3;
     t.fire = true;
-    a.b.update_tank(0);
+    a.inner.update_tank(0);
     EXPECT_TRUE(t.shots(1).active);
     EXPECT_FLOAT_EQ(t.shots(1).x, 4.5f);
     EXPECT_FLOAT_EQ(t.shots(1).y, 6.5f - 0.3f) << "a new shot flies in the tick it is fired";
@@ -106,10 +106,10 @@ TEST(Shots, FiringStartsAtTheCentreAndRespectsInterval) {
     EXPECT_EQ(t.last_shot, 1000.0);
 
     a.clock.advance(0.125);
-    a.b.update_tank(0);
+    a.inner.update_tank(0);
     EXPECT_FALSE(t.shots(2).active) << "0.2 s must pass between shots";
     a.clock.advance(0.125);
-    a.b.update_tank(0);
+    a.inner.update_tank(0);
     EXPECT_TRUE(t.shots(2).active);
     EXPECT_FALSE(t.shots(3).active) << "one shot per tick";
 }
@@ -124,10 +124,10 @@ TEST(Shots, ASecondShotNeedsMoreThanTwoTenthsOfASecond) {
         Tank& t = a.place(0, 4, 6, DirUp);
         t.max_shots = 2;
         t.fire = true;
-        a.b.update_tank(0);
+        a.inner.update_tank(0);
         ASSERT_TRUE(t.shots(1).active);
         a.clock.advance(c.after);
-        a.b.update_tank(0);
+        a.inner.update_tank(0);
         EXPECT_EQ(t.shots(2).active, c.fires) << c.after << " s after the first";
     }
 }
@@ -138,7 +138,7 @@ TEST(Shots, SlotsAboveTheShotCountAreNotTouched) {
     t.max_shots = 1;
     Shot& beyond = a.fly(0, 2, 4.5f, 3.5f, DirUp);
     beyond.hit = true;
-    a.b.update_tank(0);
+    a.inner.update_tank(0);
     EXPECT_EQ(beyond.y, 3.5f);
     EXPECT_TRUE(beyond.hit);
 }
@@ -161,7 +161,7 @@ TEST(Hits, ShotOnTheEdgeOfASquareHits) {
             a.rnd.push(0.5f);  // the bonus the destroyed enemy leaves
             a.rnd.push(0.5f);
         }
-        a.b.resolve_hits();
+        a.inner.resolve_hits();
         EXPECT_EQ(e.alive, !c.hits) << c.x << "," << c.y;
         EXPECT_EQ(s.active, !c.hits) << c.x << "," << c.y;
     }
@@ -174,23 +174,23 @@ TEST(Hits, CrossingLayerAbsorbsAWeakHit) {
     Tank& e = a.place(1, 10, 5);
     e.can_cross = 1;
     Shot& s = a.fly(0, 1, 10.5f, 5.5f, DirUp);
-    a.b.resolve_hits();
+    a.inner.resolve_hits();
     EXPECT_TRUE(e.alive);
     EXPECT_EQ(e.can_cross, 0);
     EXPECT_EQ(e.armour, 1);
     EXPECT_FALSE(s.active);
     EXPECT_TRUE(s.burst);
-    EXPECT_FALSE(a.b.bonus_on) << "an enemy still alive leaves no bonus";
+    EXPECT_FALSE(a.w.bonus_on) << "an enemy still alive leaves no bonus";
 
     a.fly(0, 1, 10.5f, 5.5f, DirUp);
     a.rnd.push(0.5f);  // the bonus cell: (12, 10)
     a.rnd.push(0.5f);
-    a.b.resolve_hits();
+    a.inner.resolve_hits();
     EXPECT_FALSE(e.alive);
     EXPECT_EQ(e.explosion_stage, 6);
-    EXPECT_TRUE(a.b.bonus_on) << "a destroyed enemy places a bonus";
-    EXPECT_EQ(a.b.bonus_x, 12);
-    EXPECT_EQ(a.b.bonus_y, 10);
+    EXPECT_TRUE(a.w.bonus_on) << "a destroyed enemy places a bonus";
+    EXPECT_EQ(a.w.bonus_x, 12);
+    EXPECT_EQ(a.w.bonus_y, 10);
     EXPECT_EQ(a.rnd.remaining(), 0u);
 }
 
@@ -215,13 +215,13 @@ TEST(Hits, ShieldHoldsExceptAgainstPowerFour) {
         Tank& e = a.place(1, 3, 3);
         e.power = c.power;
         Shot& s = a.fly(1, 1, 10.5f, 5.5f, DirDown);
-        a.b.resolve_hits();
+        a.inner.resolve_hits();
         EXPECT_EQ(p.alive, !c.destroyed);
         EXPECT_EQ(p.armour, c.destroyed ? 0 : 2);
         EXPECT_EQ(p.lives, c.destroyed ? 1 : 2);
         EXPECT_EQ(p.can_cross, c.crossing ? 1 : 0) << "the crossing layer is kept";
         EXPECT_EQ(s.active, c.shot_flies_on);
-        EXPECT_FALSE(a.b.bonus_on) << "a destroyed player places no bonus";
+        EXPECT_FALSE(a.w.bonus_on) << "a destroyed player places no bonus";
     }
 }
 
@@ -233,7 +233,7 @@ TEST(Hits, StrongShotTakesTwoArmourAndImpactLandsOnTheTargetCell) {
     e.armour = 3;
     e.x = 10.5f;  // half-way between cells: rounds to the even one
     Shot& s = a.fly(0, 1, 11.0f, 5.5f, DirRight);
-    a.b.resolve_hits();
+    a.inner.resolve_hits();
     EXPECT_EQ(e.armour, 1);
     EXPECT_TRUE(e.alive);
     EXPECT_EQ(s.cell_x, 10);
@@ -259,11 +259,11 @@ TEST(Hits, TwoShotsInOneEnemyInOneTick) {
             a.rnd.push(0.5f);  // one bonus, on (12, 10); a second would run out of draws
             a.rnd.push(0.5f);
         }
-        a.b.resolve_hits();
+        a.inner.resolve_hits();
         EXPECT_FALSE(s1.active);
         EXPECT_EQ(s2.active, c.second_active) << "the second applies only to a live enemy";
         EXPECT_EQ(e.armour, c.armour_after);
-        EXPECT_EQ(a.b.bonus_on, destroyed);
+        EXPECT_EQ(a.w.bonus_on, destroyed);
         EXPECT_EQ(a.rnd.remaining(), 0u);
     }
 }
@@ -275,21 +275,21 @@ TEST(Hits, PowerFourShotGoesThroughTanksAndWalls) {
     p.shot_speed = 0.6f;
     a.place(1, 5, 5);
     a.place(2, 8, 5);
-    a.b.grid(7, 5) = Armoured;
-    a.b.grid(11, 5) = Solid;
+    a.w.grid(7, 5) = Armoured;
+    a.w.grid(11, 5) = Solid;
     Shot& s = a.fly(0, 1, 3.0f, 5.5f, DirRight);
     for (float r : {0.1f, 0.1f, 0.9f, 0.9f}) a.rnd.push(r);  // bonuses on (2, 2), (22, 18)
     for (int i = 0; i < 20 && s.active; ++i) {
-        a.b.update_tank(0);
-        a.b.resolve_hits();
+        a.inner.update_tank(0);
+        a.inner.resolve_hits();
     }
-    EXPECT_FALSE(a.b.tanks(1).alive);
-    EXPECT_FALSE(a.b.tanks(2).alive);
-    EXPECT_EQ(a.b.grid(7, 5), Empty);
+    EXPECT_FALSE(a.w.tanks(1).alive);
+    EXPECT_FALSE(a.w.tanks(2).alive);
+    EXPECT_EQ(a.w.grid(7, 5), Empty);
     EXPECT_EQ(a.rnd.remaining(), 0u) << "one bonus for each enemy";
-    EXPECT_TRUE(a.b.bonus_on);
-    EXPECT_EQ(a.b.bonus_x, 22) << "the second bonus takes the place of the first";
-    EXPECT_EQ(a.b.bonus_y, 18);
+    EXPECT_TRUE(a.w.bonus_on);
+    EXPECT_EQ(a.w.bonus_x, 22) << "the second bonus takes the place of the first";
+    EXPECT_EQ(a.w.bonus_y, 18);
     EXPECT_FALSE(s.active);
     EXPECT_EQ(s.cell_x, 11) << "only the solid wall stopped it";
 }
@@ -302,7 +302,7 @@ TEST(Hits, NoShotHurtsItsOwnSide) {
     a.place(1, 3, 3);
     Tank& e2 = a.place(2, 6, 6);
     a.fly(1, 1, 6.5f, 6.5f, DirRight);
-    a.b.resolve_hits();
+    a.inner.resolve_hits();
     EXPECT_TRUE(p2.alive);
     EXPECT_TRUE(e2.alive);
 }
@@ -312,21 +312,21 @@ TEST(Hits, NoShotHurtsItsOwnSide) {
 TEST(Hits, BaseHitEndsTheGameFromEitherSide) {
     for (int shooter : {0, 1}) {
         Arena a;
-        a.b.freeze_mode = 1;  // the enemy neither chooses nor fires; its shot flies on
-        a.b.freeze_start = a.clock.now();
+        a.w.freeze_mode = 1;  // the enemy neither chooses nor fires; its shot flies on
+        a.w.freeze_start = a.clock.now();
         a.place(0, 5, 10);
-        a.b.bonus_on = true;
-        a.b.bonus_x = 5;
-        a.b.bonus_y = 10;
+        a.w.bonus_on = true;
+        a.w.bonus_x = 5;
+        a.w.bonus_y = 10;
         Tank& e = a.place(1, 0, 3);  // in the base column: fires without a draw
         (void)e;
         a.fly(shooter, 1, 0.5f, 19.9f, DirDown);
         a.b.tick();
-        EXPECT_TRUE(a.b.game_over) << shooter;
-        EXPECT_EQ(a.b.grid(0, 20), BaseRuin) << shooter;
+        EXPECT_TRUE(a.w.game_over) << shooter;
+        EXPECT_EQ(a.w.grid(0, 20), BaseRuin) << shooter;
         EXPECT_EQ(a.screen.timer_stops, 1) << shooter;
-        EXPECT_TRUE(a.b.bonus_on) << "nothing else happens in the game-over tick";
-        EXPECT_EQ(a.b.tanks(0).cash, 0);
+        EXPECT_TRUE(a.w.bonus_on) << "nothing else happens in the game-over tick";
+        EXPECT_EQ(a.w.tanks(0).cash, 0);
         EXPECT_TRUE(a.screen.cash_changes.empty());
     }
 }
@@ -341,19 +341,19 @@ using enginetest::Arena;
 // A hand-made map may leave its border ring open: nothing then leaves the grid.
 TEST(OpenBorder, ShotsEndAtTheRingAndTanksStayInIt) {
     Arena a;
-    a.b.grid(-1, 5) = Empty;
+    a.w.grid(-1, 5) = Empty;
     Tank& t = a.place(0, 0, 5, DirLeft);
     t.wanted_dir = DirLeft;
-    for (int i = 0; i < 30; ++i) a.b.update_tank(0);
+    for (int i = 0; i < 30; ++i) a.inner.update_tank(0);
     EXPECT_EQ(t.x, -1.0f) << "into the open ring cell and no further";
 
     Shot& s = a.fly(0, 1, -0.8f, 5.5f, DirLeft);
-    a.b.update_tank(0);
+    a.inner.update_tank(0);
     EXPECT_FALSE(s.active);
     EXPECT_TRUE(s.burst);
     EXPECT_EQ(s.cell_x, -1);
     EXPECT_EQ(s.x, -1.0f);
-    EXPECT_EQ(a.b.grid(-1, 5), Empty);
+    EXPECT_EQ(a.w.grid(-1, 5), Empty);
 }
 
 // On every side a shot that flies past an open ring cell is pulled back onto it and bursts
@@ -376,17 +376,17 @@ TEST(OpenBorder, AShotPastTheRingOnAnySideEndsOnIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.side);
         Arena a;
-        a.b.grid(c.ring_x, c.ring_y) = Empty;
+        a.w.grid(c.ring_x, c.ring_y) = Empty;
         a.place(0, 10, 10, DirUp);
         Shot& s = a.fly(0, 1, c.x, c.y, c.dir);
-        a.b.update_tank(0);
+        a.inner.update_tank(0);
         EXPECT_FALSE(s.active);
         EXPECT_TRUE(s.burst);
         EXPECT_EQ(s.cell_x, c.ring_x);
         EXPECT_EQ(s.cell_y, c.ring_y);
         EXPECT_EQ(s.x, c.end_x);
         EXPECT_EQ(s.y, c.end_y);
-        EXPECT_EQ(a.b.grid(c.ring_x, c.ring_y), Empty);
+        EXPECT_EQ(a.w.grid(c.ring_x, c.ring_y), Empty);
     }
 }
 

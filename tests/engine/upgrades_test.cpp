@@ -13,11 +13,11 @@ namespace {
 using namespace engine;
 using UpgradeFile = testsupport::TempDirTest;
 
-TEST(Upgrades, TheBuiltInTableIsTheShippedItemsInTheirOrder) {
+TEST(Upgrades, TheBuiltInTableIsTheShopTablesNamesAndPricesInTheirOrder) {
     const UpgradeTable table = built_in_upgrades();
     for (std::size_t i = 0; i < table.size(); ++i) {
-        EXPECT_EQ(table[i].name, ShippedItems[i].name) << i;
-        EXPECT_EQ(table[i].cost, ShippedItems[i].cost) << i;
+        EXPECT_EQ(table[i].name, shop_items()[i].name) << i;
+        EXPECT_EQ(table[i].cost, shop_items()[i].price) << i;
     }
     EXPECT_EQ(table[item_index(ShopItem::Armour)].name, "Armour");
     EXPECT_EQ(table[item_index(ShopItem::Life)].name, "Life");

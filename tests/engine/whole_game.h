@@ -27,7 +27,7 @@ inline void press_random_keys(Battle& b, const KeyTable& keys, platform::Pcg32Ra
         return keys[static_cast<std::size_t>((slot == 0 ? 0 : 5) + element[dir])];
     };
     for (int s = b.lowest_player_slot(); s <= 0; ++s) {
-        const Tank& t = b.tanks(s);
+        const Tank& t = world_of(b).tanks(s);
         if (rnd.next() < 0.1f) {
             const int dir = static_cast<int>(rnd.next() * 5.0f);
             if (dir != DirNone)
@@ -72,10 +72,10 @@ struct WholeGame {
         rec.grid(11, 20) = rec.grid(13, 20) = Armoured;
         b.set_lowest_player_slot(1 - players);
         b.set_enemy_slots(4);
-        b.quota = 12;
-        b.difficulty = difficulty;
+        b.set_quota(12);
+        b.set_difficulty(difficulty);
         if (recorder != nullptr) recorder->start(b);
-        b.load_level(true, rec);
+        b.load_level(true, 0, rec);
     }
 
     void press_keys() { press_random_keys(b, Keys, keys_rnd); }
@@ -89,14 +89,14 @@ struct WholeGame {
 inline std::string trace_block(const Battle& b, int tick) {
     std::ostringstream out;
     std::uint32_t grid = 0;
-    for (std::size_t i = 0; i < b.grid.cells.size(); ++i)
-        grid = grid * 31 + static_cast<std::uint32_t>(b.grid.cells[i]);
+    for (std::size_t i = 0; i < world_of(b).grid.cells.size(); ++i)
+        grid = grid * 31 + static_cast<std::uint32_t>(world_of(b).grid.cells[i]);
     char line[96];
     std::snprintf(line, sizeof line, "tick %d destroyed %d spawned %d over %d grid %08x\n", tick,
-                  b.destroyed, b.spawned, b.game_over ? 1 : 0, grid);
+                  world_of(b).destroyed, world_of(b).spawned, world_of(b).game_over ? 1 : 0, grid);
     out << line;
     for (int s = b.lowest_player_slot(); s <= b.enemy_slots(); ++s) {
-        const Tank& t = b.tanks(s);
+        const Tank& t = world_of(b).tanks(s);
         int shots = 0;
         for (int k = 1; k <= 4; ++k) shots += t.shots(k).active ? 1 : 0;
         std::snprintf(line, sizeof line,
@@ -118,8 +118,10 @@ inline constexpr RecordedGame RecordedGames[] = {{"one-player-easy", 101, 1, 1},
                                                  {"two-players-medium", 202, 2, 2},
                                                  {"two-players-hard", 303, 2, 3}};
 
-inline std::string recorded_path(const RecordedGame& game, const char* extension) {
-    return std::string(BULWARK_REPLAY_DIR) + "/" + game.name + extension;
+// The file of a recorded game, in `folder` of the recorded games' folder.
+inline std::string recorded_path(const RecordedGame& game, const char* extension,
+                                 const char* folder = "") {
+    return std::string(BULWARK_REPLAY_DIR) + "/" + folder + game.name + extension;
 }
 
 // Plays a recorded game: its trace, every 50 ticks and at the end. With a recorder, the
@@ -128,9 +130,9 @@ inline std::string trace(const RecordedGame& game, engine::ReplayRecorder* recor
     WholeGame r(game.seed, game.players, game.difficulty, recorder);
     std::string out;
     for (int tick = 0; tick <= 3000; ++tick) {
-        if (tick % 50 == 0 || r.b.game_over) {
+        if (tick % 50 == 0 || world_of(r.b).game_over) {
             out += trace_block(r.b, tick);
-            if (r.b.game_over) break;
+            if (world_of(r.b).game_over) break;
         }
         r.press_keys();
         r.b.tick();

@@ -23,10 +23,12 @@
 #include "platform/core/sound.h"
 #include "platform/sdl/headless_backend.h"
 #include "platform/ui/app.h"
+#include "tests/engine/tank_setup.h"
 #include "tests/support/temp_dir.h"
 
 namespace fronttest {
 
+using enginetest::world_of;
 using platform::ui::App;
 using platform::ui::Form;
 
@@ -48,14 +50,15 @@ class FakeGame : public context::GameScreenPort {
         tick_ = &form_.add_timer("tick", 50);
         form_.on_load = [this] { ++loads; };
         // As the game screen's own load sets them, before start-up hands over the settings.
-        battle_.sound_on = true;
-        battle_.quota = 10;
-        battle_.level = 1;
+        battle_.set_sound_on(true);
+        battle_.set_quota(10);
     }
     Form& form() override { return form_; }
     engine::Battle& battle() override { return battle_; }
     bool load_level(bool new_game, int level, const std::string& map_file) override {
         levels.push_back({new_game, level, map_file});
+        // The battle starts the level as it does in the game: a new map for every record.
+        battle_.load_level(new_game, level, engine::LevelRecord::new_map(), map_file);
         // The level is built while the intro shows and before its timer can run.
         intro_visible_at_load.push_back(screens_.level_intro != nullptr &&
                                         screens_.level_intro->form().visible());

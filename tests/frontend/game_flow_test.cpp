@@ -33,13 +33,13 @@ class WithTheGameScreenTest : public GameDataTest {
 TEST_F(WithTheGameScreenTest, StartUpHandsItTheStoredSettings) {
     settings = {5, 40, 2, 1, 3, 7, 900, 3, 0, 0};
     start_real();
-    EXPECT_TRUE(game_screen().battle().sound_on);
+    EXPECT_TRUE(game_screen().battle().sound_on());
     EXPECT_EQ(game_screen().tick_timer().interval(), 40);
-    EXPECT_EQ(game_screen().battle().highest_level, 2);
+    EXPECT_EQ(world_of(game_screen().battle()).highest_level, 2);
     EXPECT_EQ(game_screen().battle().lowest_player_slot(), -1);
     EXPECT_EQ(game_screen().battle().enemy_slots(), 3);
-    EXPECT_EQ(game_screen().battle().quota, 7);
-    EXPECT_EQ(game_screen().battle().difficulty, 3);
+    EXPECT_EQ(game_screen().battle().quota(), 7);
+    EXPECT_EQ(game_screen().battle().difficulty(), 3);
     EXPECT_FALSE(game_screen().tick_timer().enabled());
     EXPECT_FALSE(game_screen().visible());
 }
@@ -52,7 +52,7 @@ TEST_F(WithTheGameScreenTest, StartGameLeadsThroughTheIntroIntoPlayWithTheKeyboa
     EXPECT_TRUE(intro().visible());
     EXPECT_EQ(intro().level_number().caption(), "2");
     EXPECT_FALSE(game_screen().visible());
-    EXPECT_EQ(game_screen().battle().level, 2);
+    EXPECT_EQ(world_of(game_screen().battle()).level, 2);
     EXPECT_EQ(game_screen().level_value().caption(), "2");
 
     app.advance_time(0.71);
@@ -64,7 +64,7 @@ TEST_F(WithTheGameScreenTest, StartGameLeadsThroughTheIntroIntoPlayWithTheKeyboa
     // Player 1's Up key, straight away: the tank wants to go up.
     app.advance_time(2.5);
     app.key_down(keys[context::key::P1Up]);
-    EXPECT_EQ(game_screen().battle().tanks(0).wanted_dir, 2);
+    EXPECT_EQ(world_of(game_screen().battle()).tanks(0).wanted_dir, 2);
     app.key_up(keys[context::key::P1Up]);
 
     // Exit and Yes: back on the menu, which starts the next game as before.

@@ -190,7 +190,7 @@ TEST_F(MainMenuTest, StartGameSavesShowsTheIntroAndBuildsTheLevelWithThePlayerCo
         click(item(MenuItem::Level));  // 4 -> Custom
         click(item(MenuItem::Level));  // -> 1
         click(item(MenuItem::Level));  // -> 2
-        game->battle().highest_level = 4;
+        game->battle().set_highest_level(4);
         click(item(MenuItem::StartGame));
 
         EXPECT_EQ(stored(4), 4);
@@ -199,7 +199,7 @@ TEST_F(MainMenuTest, StartGameSavesShowsTheIntroAndBuildsTheLevelWithThePlayerCo
         EXPECT_EQ(stored(18), 777);      // kept as read
         EXPECT_EQ(stored(24), keys[2]);  // the key table untouched
         EXPECT_EQ(game->battle().lowest_player_slot(), 1 - c.want_players);
-        EXPECT_EQ(game->battle().level, 2);
+        EXPECT_EQ(world_of(game->battle()).level, 2);
         EXPECT_EQ(game->levels, (std::vector<LevelCall>{{true, 2, ""}}));
         EXPECT_EQ(game->intro_visible_at_load, (std::vector<bool>{true}));
         EXPECT_TRUE(intro().visible());
@@ -220,7 +220,7 @@ TEST_F(MainMenuTest, StartingACustomMapPlaysItAsLevelZero) {
     click(item(MenuItem::StartGame));
     EXPECT_EQ(game->levels,
               (std::vector<LevelCall>{{true, 0, ctx.paths.maps_dir() + "/mine.map"}}));
-    EXPECT_EQ(game->battle().level, 0);
+    EXPECT_EQ(world_of(game->battle()).level, 0);
     EXPECT_EQ(intro().level_number().caption(), "0");
 }
 

@@ -274,8 +274,8 @@ TEST_F(OptionsScreenTest, SoundAndDifficultyAreSavedOnOK) {
     click(item(OptionsItem::Ok));
     EXPECT_EQ(stored(0), 0);
     EXPECT_EQ(stored(14), 3);
-    EXPECT_FALSE(game->battle().sound_on);
-    EXPECT_EQ(game->battle().difficulty, 3);
+    EXPECT_FALSE(game->battle().sound_on());
+    EXPECT_EQ(game->battle().difficulty(), 3);
 
     menu().hide();
     options().show();
@@ -283,7 +283,7 @@ TEST_F(OptionsScreenTest, SoundAndDifficultyAreSavedOnOK) {
     click(item(OptionsItem::Sound));
     click(item(OptionsItem::Ok));
     EXPECT_EQ(stored(0), -1);
-    EXPECT_TRUE(game->battle().sound_on);
+    EXPECT_TRUE(game->battle().sound_on());
 }
 
 TEST_F(OptionsScreenTest, CancelWritesNothingAndForgetsTheEdits) {
@@ -297,8 +297,8 @@ TEST_F(OptionsScreenTest, CancelWritesNothingAndForgetsTheEdits) {
     click(item(OptionsItem::Skin));
     click(item(OptionsItem::Cancel));
     EXPECT_EQ(bytes_of("data/Settings.ini"), before);
-    EXPECT_TRUE(game->battle().sound_on);
-    EXPECT_EQ(game->battle().difficulty, 2);
+    EXPECT_TRUE(game->battle().sound_on());
+    EXPECT_EQ(game->battle().difficulty(), 2);
     EXPECT_EQ(ctx.keys, keys);
     EXPECT_TRUE(game->skins.empty());
     EXPECT_FALSE(skin_file_written());
@@ -418,8 +418,8 @@ TEST_F(OptionsScreenTest, AFailedSaveLeavesTheGameAsItWas) {
     click(item(OptionsItem::Ok));
     ASSERT_FALSE(options().save_error().empty());
     auto unchanged = [&](const char* when) {
-        EXPECT_TRUE(game->battle().sound_on) << when;
-        EXPECT_EQ(game->battle().difficulty, 2) << when;
+        EXPECT_TRUE(game->battle().sound_on()) << when;
+        EXPECT_EQ(game->battle().difficulty(), 2) << when;
         EXPECT_EQ(ctx.keys, keys) << when;
         EXPECT_EQ(ctx.settings[setting::SoundOn], -1) << when;
         EXPECT_EQ(ctx.settings[setting::Difficulty], 2) << when;
@@ -517,7 +517,7 @@ TEST_F(OptionsScreenTest, ShopKeysThatCannotBeSavedAreSaidAndTheRestIsSaved) {
     app.press_key('M');
     click(item(OptionsItem::Ok));
     EXPECT_EQ(stored(0), 0);
-    EXPECT_FALSE(game->battle().sound_on);
+    EXPECT_FALSE(game->battle().sound_on());
     EXPECT_EQ(ctx.shop_keys, before);
     EXPECT_NE(options().save_error().find("shop keys"), std::string::npos)
         << options().save_error();
@@ -569,7 +569,7 @@ TEST_F(OptionsScreenTest, TheKeyboardAloneDrivesTheScreen) {
     app.press_key(platform::vk::Escape);
     EXPECT_TRUE(menu().visible());
     EXPECT_FALSE(options().visible());
-    EXPECT_TRUE(game->battle().sound_on);
+    EXPECT_TRUE(game->battle().sound_on());
     EXPECT_EQ(ctx.keys, keys);
 }
 

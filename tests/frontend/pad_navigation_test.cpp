@@ -76,7 +76,7 @@ TEST_F(PadNavigationTest, TheOptionsScreenIsDrivenAndLeftWithThePad) {
     press(PadButton::East);  // Cancel: nothing kept
     EXPECT_FALSE(options().visible());
     EXPECT_TRUE(menu().visible());
-    EXPECT_TRUE(game->battle().sound_on);
+    EXPECT_TRUE(game->battle().sound_on());
 }
 
 TEST_F(PadNavigationTest, SouthStartsTheLevelFromItsIntroAndEastGoesBack) {

@@ -64,13 +64,13 @@ TEST_F(StartUpTest, HandsTheStoredSettingsToTheGameScreenAndTheIntro) {
         SCOPED_TRACE(testing::Message() << "sound " << c.sound << " two players " << c.two_players);
         settings = {c.sound, 45, 2, c.two_players, 3, 12, 900, 3, 0, 0};
         start();
-        EXPECT_EQ(game->battle().sound_on, c.want_sound);
+        EXPECT_EQ(game->battle().sound_on(), c.want_sound);
         EXPECT_EQ(game->battle().lowest_player_slot(), c.want_ntnk);
         EXPECT_EQ(game->tick_timer().interval(), 45);
-        EXPECT_EQ(game->battle().highest_level, 2);
+        EXPECT_EQ(world_of(game->battle()).highest_level, 2);
         EXPECT_EQ(game->battle().enemy_slots(), 3);
-        EXPECT_EQ(game->battle().quota, 12);
-        EXPECT_EQ(game->battle().difficulty, 3);
+        EXPECT_EQ(game->battle().quota(), 12);
+        EXPECT_EQ(game->battle().difficulty(), 3);
         EXPECT_EQ(intro().intro_timer().interval(), 900);
         EXPECT_FALSE(game->tick_timer().enabled());
         // The menu starts from the handed-over values.
@@ -98,7 +98,7 @@ TEST_F(StartUpTest, CountsWholeLevelsAndHoldsTheHighestLevelToThem) {
         log.str("");
         start();
         EXPECT_EQ(ctx.level_count, c.want_count);
-        EXPECT_EQ(game->battle().highest_level, c.want_clev);
+        EXPECT_EQ(world_of(game->battle()).highest_level, c.want_clev);
         EXPECT_EQ(log.str().find("levels.dat") != std::string::npos, c.says_missing) << log.str();
         fe.reset();
     }

@@ -57,7 +57,7 @@ TEST_F(GameScreenTest, GameOverFreezesTheFieldAndExitLeavesWithoutAsking) {
     const Image before = field_image();
     out_of_lives(b());
     ticks(1);
-    EXPECT_TRUE(b().game_over);
+    EXPECT_TRUE(w().game_over);
     EXPECT_FALSE(form->tick_timer().enabled());
 
     // "Game Over" is printed from (3, 8) of the field in the large face, light on this
@@ -97,33 +97,33 @@ TEST_F(GameScreenTest, RestartIsANewGameOnTheSameLevelOrMapFile) {
     play(4, 2);
     add_intro(intros);
     out_of_lives(b());
-    b().tanks(-1).cash = 70;
+    w().tanks(-1).cash = 70;
     ticks(1);
-    ASSERT_TRUE(b().game_over);
+    ASSERT_TRUE(w().game_over);
     click(item(Item::Restart));
     EXPECT_EQ(intros, std::vector<int>{4});
     EXPECT_FALSE(form->visible());
     EXPECT_FALSE(form->tick_timer().enabled());
-    EXPECT_FALSE(b().game_over);
-    EXPECT_EQ(b().grid(4, 10), engine::Brick);
-    EXPECT_EQ(b().tanks(0).lives, 3);
-    EXPECT_EQ(b().tanks(-1).lives, 3);
-    EXPECT_EQ(b().tanks(-1).cash, 0);
+    EXPECT_FALSE(w().game_over);
+    EXPECT_EQ(w().grid(4, 10), engine::Brick);
+    EXPECT_EQ(w().tanks(0).lives, 3);
+    EXPECT_EQ(w().tanks(-1).lives, 3);
+    EXPECT_EQ(w().tanks(-1).cash, 0);
 
     // A map file in play (level 0) is read again from the menu's file name.
     auto map = engine::LevelRecord::new_map();
     map.grid(9, 9) = engine::Armoured;
     ASSERT_TRUE(engine::write_map(path("maps/mine.map"), map));
     ctx.custom_map = path("maps/mine.map");
-    form->battle().level = 0;
+    w().level = 0;
     ASSERT_TRUE(form->load_level(true, 0, ctx.custom_map));
-    b().grid(9, 9) = engine::Empty;
-    b().tanks(0).cash = 55;
+    w().grid(9, 9) = engine::Empty;
+    w().tanks(0).cash = 55;
     form->show();
     click(item(Item::Restart));
     EXPECT_EQ(intros, (std::vector<int>{4, 0}));
-    EXPECT_EQ(b().grid(9, 9), engine::Armoured);
-    EXPECT_EQ(b().tanks(0).cash, 0);
+    EXPECT_EQ(w().grid(9, 9), engine::Armoured);
+    EXPECT_EQ(w().tanks(0).cash, 0);
     EXPECT_FALSE(form->level_caption().visible()) << "no \"Level:\" for a map";
     EXPECT_EQ(form->level_value().caption(), "mine") << "the map's name, not level 0";
 }
@@ -148,29 +148,29 @@ TEST_F(GameScreenTest, NextAddsFifteenCashSavesTheLevelReachedAndLoadsTheNextLev
         std::vector<int> intros;
         play(c.lev == 0 ? 1 : c.lev, c.players);
         add_intro(intros);
-        form->battle().level = c.lev;
-        form->battle().highest_level = c.clev;
+        w().level = c.lev;
+        form->battle().set_highest_level(c.clev);
         place_player(0, 3, 5);
-        b().tanks(0).lives = 2;
-        b().tanks(0).power = 2;
-        b().tanks(0).cash = c.cash1;
-        b().tanks(-1).cash = c.cash2;
+        w().tanks(0).lives = 2;
+        w().tanks(0).power = 2;
+        w().tanks(0).cash = c.cash1;
+        w().tanks(-1).cash = c.cash2;
         form->enable_next();
         click(item(Item::Next));
 
-        EXPECT_EQ(form->battle().level, c.lev_after);
-        EXPECT_EQ(form->battle().highest_level, c.clev_after);
+        EXPECT_EQ(w().level, c.lev_after);
+        EXPECT_EQ(w().highest_level, c.clev_after);
         EXPECT_EQ(intros, std::vector<int>{c.lev_after});
         EXPECT_FALSE(form->visible());
         EXPECT_FALSE(form->tick_timer().enabled());
         EXPECT_FALSE(form->next_enabled());
-        EXPECT_EQ(b().grid(c.lev_after, 10), engine::Brick) << "level " << c.lev_after << " is on";
-        EXPECT_EQ(b().tanks(0).cash, c.cash1_after);
-        EXPECT_EQ(b().tanks(-1).cash, c.cash2_after);
+        EXPECT_EQ(w().grid(c.lev_after, 10), engine::Brick) << "level " << c.lev_after << " is on";
+        EXPECT_EQ(w().tanks(0).cash, c.cash1_after);
+        EXPECT_EQ(w().tanks(-1).cash, c.cash2_after);
         EXPECT_EQ(form->cash_value(0).caption(), std::to_string(c.cash1_after));
-        EXPECT_EQ(b().tanks(0).lives, 2) << "lives are kept";
-        EXPECT_EQ(b().tanks(0).power, 2) << "a living player keeps its upgrades";
-        EXPECT_EQ(b().tanks(0).x, 10) << "at the new start cell";
+        EXPECT_EQ(w().tanks(0).lives, 2) << "lives are kept";
+        EXPECT_EQ(w().tanks(0).power, 2) << "a living player keeps its upgrades";
+        EXPECT_EQ(w().tanks(0).x, 10) << "at the new start cell";
         const auto bytes = bytes_of("data/Settings.ini");
         ASSERT_EQ(bytes.size(), 40u);
         EXPECT_EQ(platform::files::get_i16(bytes, 4), c.clev_after);
@@ -188,8 +188,8 @@ TEST_F(GameScreenTest, NextGoesOnWhenTheSettingsCannotBeWrittenAndWithoutAnIntro
     const std::string err = GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("Settings.ini"), std::string::npos) << err;
-    EXPECT_EQ(form->battle().level, 2);
-    EXPECT_EQ(b().grid(2, 10), engine::Brick);
+    EXPECT_EQ(w().level, 2);
+    EXPECT_EQ(w().grid(2, 10), engine::Brick);
     // No intro screen: the level is shown and runs straight away.
     EXPECT_TRUE(form->visible());
     EXPECT_TRUE(form->tick_timer().enabled());
@@ -198,16 +198,16 @@ TEST_F(GameScreenTest, NextGoesOnWhenTheSettingsCannotBeWrittenAndWithoutAnIntro
 
 TEST_F(GameScreenTest, TheQuotaEnablesNextAndTheLevelRunsOn) {
     play();
-    form->battle().quota = 1;
-    b().spawned = 1;
-    b().tanks(1).alive = false;
-    b().tanks(1).explosion_stage = 6;
-    b().tanks(1).x = 5;
-    b().tanks(1).y = 5;
+    form->battle().set_quota(1);
+    w().spawned = 1;
+    w().tanks(1).alive = false;
+    w().tanks(1).explosion_stage = 6;
+    w().tanks(1).x = 5;
+    w().tanks(1).y = 5;
     ticks(4);
     EXPECT_FALSE(form->next_enabled());
     ticks(1);
-    EXPECT_EQ(b().destroyed, 1);
+    EXPECT_EQ(w().destroyed, 1);
     EXPECT_TRUE(form->next_enabled());
     EXPECT_TRUE(item(Item::Next).enabled());
     EXPECT_TRUE(form->tick_timer().enabled());
@@ -218,14 +218,14 @@ TEST_F(GameScreenTest, TheQuotaEnablesNextAndTheLevelRunsOn) {
 TEST_F(GameScreenTest, KeysReachTheBattleAndPPausesWhenItIsNotBound) {
     play();
     app->key_down(platform::vk::Left);
-    EXPECT_EQ(b().tanks(0).wanted_dir, engine::DirLeft);
+    EXPECT_EQ(w().tanks(0).wanted_dir, engine::DirLeft);
     app->key_down(platform::vk::Up);
     app->key_up(platform::vk::Left);
-    EXPECT_EQ(b().tanks(0).wanted_dir, engine::DirUp);
+    EXPECT_EQ(w().tanks(0).wanted_dir, engine::DirUp);
     app->key_up(platform::vk::Up);
-    EXPECT_EQ(b().tanks(0).wanted_dir, 0);
+    EXPECT_EQ(w().tanks(0).wanted_dir, 0);
     app->key_down(platform::vk::letter('W'));
-    EXPECT_EQ(b().tanks(-1).wanted_dir, engine::DirUp);
+    EXPECT_EQ(w().tanks(-1).wanted_dir, engine::DirUp);
 
     app->press_key(platform::vk::P);
     EXPECT_FALSE(form->tick_timer().enabled());
@@ -234,10 +234,10 @@ TEST_F(GameScreenTest, KeysReachTheBattleAndPPausesWhenItIsNotBound) {
 
     ctx.keys[context::key::P1Fire] = platform::vk::P;
     app->key_down(platform::vk::P);
-    EXPECT_TRUE(b().tanks(0).fire);
+    EXPECT_TRUE(w().tanks(0).fire);
     EXPECT_TRUE(form->tick_timer().enabled()) << "a bound P fires instead of pausing";
     app->key_up(platform::vk::P);
-    EXPECT_FALSE(b().tanks(0).fire);
+    EXPECT_FALSE(w().tanks(0).fire);
 }
 
 TEST_F(GameScreenTest, ADoubleClickOnPausePausesOnce) {
@@ -330,7 +330,7 @@ struct ShippedGame {
 TEST(GameScreenInPlay, TheRivetsStayClearOfThePanelsCaptionsAndFrames) {
     ShippedGame shipped;
     game::GameScreen& form = shipped.form;
-    form.battle().quota = 20;
+    form.battle().set_quota(20);
     ASSERT_TRUE(form.load_level(true, 1, ""));
     const Image& back = form.background()->picture();
     ASSERT_EQ(back.width(), 800);
@@ -354,8 +354,8 @@ TEST(GameScreenInPlay, TheShippedLevelOneInPlay) {
     ShippedGame shipped;
     game::GameScreen& form = shipped.form;
     platform::ui::App& app = shipped.app;
-    form.battle().difficulty = 2;
-    form.battle().quota = 20;
+    form.battle().set_difficulty(2);
+    form.battle().set_quota(20);
     ASSERT_TRUE(form.load_level(true, 1, ""));
     form.show();
     form.tick_timer().set_enabled(true);
@@ -367,9 +367,9 @@ TEST(GameScreenInPlay, TheShippedLevelOneInPlay) {
     EXPECT_TRUE(
         platform::save_png(frame, std::string(GAME_TESTS_OUT_DIR) + "/game_screen_in_play.png"));
     // Both players have entered and enemies are on the way.
-    EXPECT_TRUE(form.battle().tanks(0).alive);
-    EXPECT_TRUE(form.battle().tanks(-1).alive);
-    EXPECT_GT(form.battle().spawned, 0);
+    EXPECT_TRUE(world_of(form.battle()).tanks(0).alive);
+    EXPECT_TRUE(world_of(form.battle()).tanks(-1).alive);
+    EXPECT_GT(world_of(form.battle()).spawned, 0);
     EXPECT_EQ(form.lives_value(0).caption(), "2");
 
     // The question over the field, and the end of the game.
@@ -378,8 +378,9 @@ TEST(GameScreenInPlay, TheShippedLevelOneInPlay) {
     EXPECT_TRUE(platform::save_png(app.compose(),
                                    std::string(GAME_TESTS_OUT_DIR) + "/game_screen_asking.png"));
     app.click(form.item(Item::No));
-    form.battle().grid(form.battle().base_x, form.battle().base_y) = engine::BaseRuin;
-    form.battle().game_over = true;
+    world_of(form.battle()).grid(world_of(form.battle()).base_x, world_of(form.battle()).base_y) =
+        engine::BaseRuin;
+    world_of(form.battle()).game_over = true;
     app.advance_time(0.050001);
     EXPECT_TRUE(platform::save_png(app.compose(),
                                    std::string(GAME_TESTS_OUT_DIR) + "/game_screen_game_over.png"));

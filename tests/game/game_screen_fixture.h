@@ -20,10 +20,12 @@
 #include "platform/sdl/headless_backend.h"
 #include "platform/sdl/image_io.h"
 #include "platform/ui/app.h"
+#include "tests/engine/tank_setup.h"
 #include "tests/support/temp_dir.h"
 
 namespace gamescreentest {
 
+using enginetest::world_of;
 using platform::Colour;
 using platform::Image;
 using platform::rgb;
@@ -61,16 +63,20 @@ inline engine::LevelRecord fixture_level(int n) {
     return r;
 }
 
-inline const char* const ShippedUpgrades =
-    "Armour,30\nGun,40\nShots,30\nLife,50\nFortify,20\nCrossing,20\nShield,20\nFreeze,30\n"
-    "Bomb,40\nSpeed,25\n";
+// The upgrade file as the data build writes it: a line per item of the shop table.
+inline std::string shipped_upgrades() {
+    std::string text;
+    for (const engine::ShopItemRow& item : engine::shop_items())
+        text += std::string(item.name) + "," + std::to_string(item.price) + "\n";
+    return text;
+}
 
 // Ends the game by lives: player 1 is out and its explosion is over.
 inline void out_of_lives(engine::Battle& b) {
-    b.tanks(0).lives = 0;
-    b.tanks(0).alive = false;
-    b.tanks(0).explosion_stage = 0;
-    b.tanks(-1).lives = 0;
+    world_of(b).tanks(0).lives = 0;
+    world_of(b).tanks(0).alive = false;
+    world_of(b).tanks(0).explosion_stage = 0;
+    world_of(b).tanks(-1).lives = 0;
 }
 
 // A level intro that notes the levels it is asked to show.
@@ -93,7 +99,7 @@ class GameScreenTest : public testsupport::TempDirTest {
         TempDirTest::SetUp();
         for (const char* d : {"data", "sound", "skins", "maps"})
             std::filesystem::create_directories(dir_ / d);
-        put("data/upgrades.dat", std::string(ShippedUpgrades));
+        put("data/upgrades.dat", shipped_upgrades());
         platform::Bytes levels;
         for (int n = 1; n <= 5; ++n) {
             const auto rec = fixture_level(n).to_bytes();
@@ -143,15 +149,15 @@ class GameScreenTest : public testsupport::TempDirTest {
     void play(int level = 1, int players = 1) {
         if (!form) start();
         b().set_lowest_player_slot(1 - players);
-        b().level = level;
-        b().quota = 0;
+        w().level = level;
+        b().set_quota(0);
         ASSERT_TRUE(form->load_level(true, level, ""));
         form->show();
         form->tick_timer().set_enabled(true);
     }
     // A player standing on a whole cell, ready to move.
     void place_player(int slot, float x, float y) {
-        auto& t = b().tanks(slot);
+        auto& t = w().tanks(slot);
         t.alive = true;
         t.lives = 3;
         t.spawn_delay = 0;
@@ -169,6 +175,8 @@ class GameScreenTest : public testsupport::TempDirTest {
     void click(const platform::ui::Control& c) { app->click(c); }
 
     engine::Battle& b() { return form->battle(); }
+    // The battle's world, to set up by hand.
+    engine::World& w() { return world_of(b()); }
     platform::ui::Label& item(game::GameScreen::Item which) { return form->item(which); }
     // The field as the player sees it: the inner area of the field surface.
     Image field_image() {

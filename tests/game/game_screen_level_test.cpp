@@ -12,8 +12,8 @@ using testing::internal::GetCapturedStderr;
 TEST_F(GameScreenTest, ALevelNumberReadsItsRecordAndAMapFileItsFirstRecord) {
     start();
     ASSERT_TRUE(form->load_level(true, 2, ""));
-    EXPECT_EQ(b().grid(2, 10), engine::Brick);
-    EXPECT_EQ(b().grid(1, 10), engine::Empty);
+    EXPECT_EQ(w().grid(2, 10), engine::Brick);
+    EXPECT_EQ(w().grid(1, 10), engine::Empty);
     EXPECT_EQ(form->level_caption().caption(), "Level:");
     EXPECT_EQ(form->level_value().caption(), "2");
 
@@ -22,9 +22,9 @@ TEST_F(GameScreenTest, ALevelNumberReadsItsRecordAndAMapFileItsFirstRecord) {
     map.base = {12, 19};
     ASSERT_TRUE(engine::write_map(path("maps/mine.map"), map));
     ASSERT_TRUE(form->load_level(true, 0, path("maps/mine.map")));
-    EXPECT_EQ(b().grid(7, 7), engine::Brick);
-    EXPECT_EQ(b().grid(2, 10), engine::Empty);
-    EXPECT_EQ(b().base_y, 19);
+    EXPECT_EQ(w().grid(7, 7), engine::Brick);
+    EXPECT_EQ(w().grid(2, 10), engine::Empty);
+    EXPECT_EQ(w().base_y, 19);
     EXPECT_FALSE(form->level_caption().visible()) << "no \"Level:\" for a map";
     EXPECT_EQ(form->level_value().caption(), "mine") << "a map file shows its name";
     EXPECT_EQ(form->level_value().form_rect().x, 712) << "where \"Level:\" stands";
@@ -68,13 +68,13 @@ TEST_F(GameScreenTest, EveryLevelStartResetsThePanel) {
     form->freeze_value().set_caption("12");
     form->fortify_value().set_caption("7");
     form->enable_next();
-    b().tanks(0).cash = 100;
-    b().tanks(-1).cash = 25;
+    w().tanks(0).cash = 100;
+    w().tanks(-1).cash = 25;
     form->select_next_item(0);
     form->select_previous_item(1);
-    b().tanks(1).alive = true;
-    b().tanks(0).shielded = true;
-    b().shield_on(0) = true;
+    w().tanks(1).alive = true;
+    w().tanks(0).shielded = true;
+    w().shield_on(0) = true;
 
     ASSERT_TRUE(form->load_level(false, 3, ""));
     EXPECT_EQ(form->freeze_value().caption(), "0");
@@ -90,8 +90,8 @@ TEST_F(GameScreenTest, EveryLevelStartResetsThePanel) {
     EXPECT_EQ(form->cash_value(1).caption(), "25");
     EXPECT_TRUE(form->buy(0).enabled());
     EXPECT_FALSE(form->buy(1).enabled()) << "25 does not pay for 30";
-    EXPECT_FALSE(b().tanks(1).alive);
-    EXPECT_FALSE(b().tanks(0).shielded) << "a shield ends with its level";
+    EXPECT_FALSE(w().tanks(1).alive);
+    EXPECT_FALSE(w().tanks(0).shielded) << "a shield ends with its level";
 }
 
 TEST_F(GameScreenTest, PlayerTwosLabelsShowOnlyInATwoPlayerGame) {
@@ -129,29 +129,29 @@ TEST_F(GameScreenTest, PlayerTwosLabelsShowOnlyInATwoPlayerGame) {
             }
         }
         if (!c.shown) {
-            b().tanks(-1).cash = 100;
+            w().tanks(-1).cash = 100;
             click(form->next_item(1));
             click(form->buy(1));
             EXPECT_EQ(b().selected_item(-1), engine::ShopItem::Armour) << "nothing to click";
-            EXPECT_EQ(b().tanks(-1).cash, 100);
+            EXPECT_EQ(w().tanks(-1).cash, 100);
         }
-        EXPECT_EQ(b().tanks(0).lives, 3);
-        EXPECT_EQ(b().tanks(-1).lives, c.shown ? 3 : 0);
+        EXPECT_EQ(w().tanks(0).lives, 3);
+        EXPECT_EQ(w().tanks(-1).lives, c.shown ? 3 : 0);
     }
 }
 
 TEST_F(GameScreenTest, ARecordThatCannotBeReadIsShownOnTheFieldAndTheTickStaysOff) {
     play(2);
-    b().tanks(0).cash = 40;
-    const auto before = b().grid;
+    w().tanks(0).cash = 40;
+    const auto before = w().grid;
     CaptureStderr();
     EXPECT_FALSE(form->load_level(false, 9, ""));
     const std::string err = GetCapturedStderr();
     EXPECT_NE(err.find("levels.dat"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(form->level_value().caption(), "2") << "nothing else changes";
-    EXPECT_TRUE(b().grid == before);
-    EXPECT_EQ(b().tanks(0).cash, 40);
+    EXPECT_TRUE(w().grid == before);
+    EXPECT_EQ(w().tanks(0).cash, 40);
 
     // The reason is written in the top-left of the field, which is otherwise cleared.
     const Image field = field_image();
@@ -179,7 +179,7 @@ TEST_F(GameScreenTest, ARecordThatCannotBeReadIsShownOnTheFieldAndTheTickStaysOf
     form->tick_timer().set_enabled(true);
     ticks(1);
     EXPECT_TRUE(form->tick_timer().enabled());
-    EXPECT_TRUE(b().tanks(0).alive) << "player 1 entered in the first tick";
+    EXPECT_TRUE(w().tanks(0).alive) << "player 1 entered in the first tick";
     EXPECT_EQ(form->lives_value(0).caption(), "2");
 }
 

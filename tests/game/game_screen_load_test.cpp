@@ -17,20 +17,19 @@ int line_count(const std::string& s) {
 TEST_F(GameScreenTest, LoadingSetsTheValuesThatStartUpLaterOverwrites) {
     start();
     EXPECT_EQ(form->battle().enemy_slots(), 4);
-    EXPECT_EQ(form->battle().quota, 10);
-    EXPECT_EQ(form->battle().difficulty, 1);
-    EXPECT_TRUE(form->battle().sound_on);
-    EXPECT_EQ(form->battle().level, 1);
+    EXPECT_EQ(form->battle().quota(), 10);
+    EXPECT_EQ(form->battle().difficulty(), 1);
+    EXPECT_TRUE(form->battle().sound_on());
     EXPECT_EQ(form->battle().lowest_player_slot(), 0);
-    EXPECT_FALSE(b().game_over);
-    EXPECT_EQ(b().fort_time, 30);
-    EXPECT_EQ(b().freeze_time, 30);
+    EXPECT_FALSE(w().game_over);
+    EXPECT_EQ(b().fort_time(), 30);
+    EXPECT_EQ(b().freeze_time(), 30);
     EXPECT_FALSE(form->tick_timer().enabled());
     EXPECT_EQ(form->tick_timer().interval(), 50);
-    EXPECT_EQ(b().sound_files[0], ctx.paths.sound("bomb.wav"));
-    EXPECT_EQ(b().sound_files[1], ctx.paths.sound("tnkdes.wav"));
-    EXPECT_EQ(b().sound_files[2], ctx.paths.sound("bonus.wav"));
-    EXPECT_EQ(app->sound().file_name(), b().sound_files[0]);
+    EXPECT_EQ(b().sound_files()[0], ctx.paths.sound("bomb.wav"));
+    EXPECT_EQ(b().sound_files()[1], ctx.paths.sound("tnkdes.wav"));
+    EXPECT_EQ(b().sound_files()[2], ctx.paths.sound("bonus.wav"));
+    EXPECT_EQ(app->sound().file_name(), b().sound_files()[0]);
     for (int r = 0; r < 2; ++r) {
         EXPECT_EQ(form->shop_item(r).caption(), "Armour +1\nCost:30") << "row " << r;
         EXPECT_EQ(b().selected_item(-r), engine::ShopItem::Armour);
@@ -124,8 +123,9 @@ struct UpgradeCase {
 };
 
 TEST_F(GameScreenTest, TheUpgradeTableComesFromItsFileOrFromTheBuiltInOne) {
+    const std::string shipped = shipped_upgrades();
     const UpgradeCase cases[] = {
-        {"a line per item", ShippedUpgrades, "Armour. Cost:30", "Speed. Cost:25",
+        {"a line per item", shipped.c_str(), "Armour. Cost:30", "Speed. Cost:25",
          "Armour +1\nCost:30", false},
         {"a line per field",
          "Plate\n1\nCannon\n2\nBarrel\n3\nHeart\n4\nWall\n5\nBoat\n6\nDome\n7\nIce\n8\nBoom\n9\n"
@@ -205,10 +205,10 @@ TEST_F(GameScreenTest, TheSkinSelectionFilePicksTheSkin) {
         start();
         const std::string err = GetCapturedStderr();
         EXPECT_EQ(ctx.skin_name, c.skin_name);
-        EXPECT_EQ(b().pictures.back_colour, c.winter_loaded ? snow : FieldColour);
-        EXPECT_EQ(form->field().canvas().back_colour(), b().pictures.back_colour);
+        EXPECT_EQ(b().pictures().back_colour, c.winter_loaded ? snow : FieldColour);
+        EXPECT_EQ(form->field().canvas().back_colour(), b().pictures().back_colour);
         ASSERT_EQ(ctx.tiles[7].width(), 28) << "the shared tiles are filled too";
-        EXPECT_EQ(ctx.tiles[7], b().pictures.tiles[7]);
+        EXPECT_EQ(ctx.tiles[7], b().pictures().tiles[7]);
         if (c.complaint) {
             EXPECT_NE(err.find("winter"), std::string::npos) << err;
         } else {
@@ -221,14 +221,14 @@ TEST_F(GameScreenTest, TheSkinSelectionFilePicksTheSkin) {
 
 TEST_F(GameScreenTest, ASkinThatCannotBeReadKeepsThePicturesInUse) {
     start();
-    const auto before = b().pictures.tiles[3];
+    const auto before = b().pictures().tiles[3];
     put("skins/bad.bmp", std::string("BM but nothing more"));
     CaptureStderr();
     EXPECT_FALSE(form->load_skin(path("skins/bad.bmp")));
     const std::string err = GetCapturedStderr();
     EXPECT_NE(err.find("bad.bmp"), std::string::npos) << err;
-    EXPECT_EQ(b().pictures.tiles[3], before);
-    EXPECT_EQ(b().pictures.back_colour, FieldColour);
+    EXPECT_EQ(b().pictures().tiles[3], before);
+    EXPECT_EQ(b().pictures().back_colour, FieldColour);
 
     // A good one replaces every picture and the field colour, and the text stays readable.
     Image light = coordinate_skin();

@@ -25,7 +25,7 @@ class GamePadTest : public GameScreenTest {
     void down(int pad, PadButton b) { app->pad_button(pad, b, true); }
     void up(int pad, PadButton b) { app->pad_button(pad, b, false); }
     void press(int pad, PadButton b) { app->press_pad(pad, b); }
-    engine::Tank& tank(int slot) { return b().tanks(slot); }
+    engine::Tank& tank(int slot) { return w().tanks(slot); }
 };
 
 TEST_F(GamePadTest, PadOneAsksForTheDirectionsAndFireAsPlayerOnesKeysDo) {
@@ -129,7 +129,7 @@ TEST_F(GamePadTest, TheShouldersStepThroughTheShopAndWestBuysOnceWhileHeld) {
         {0, PadButton::RightShoulder, ShopItem::Shots, ShopItem::Armour, 200, 200},
         {0, PadButton::LeftShoulder, ShopItem::Gun, ShopItem::Armour, 200, 200},
         {0, PadButton::West, ShopItem::Gun, ShopItem::Armour, 160, 200},
-        {1, PadButton::LeftShoulder, ShopItem::Gun, ShopItem::Speed, 160, 200},
+        {1, PadButton::LeftShoulder, ShopItem::Gun, engine::LastShopItem, 160, 200},
         {1, PadButton::RightShoulder, ShopItem::Gun, ShopItem::Armour, 160, 200},
         {1, PadButton::West, ShopItem::Gun, ShopItem::Armour, 160, 170},
     };
@@ -287,24 +287,24 @@ TEST_F(VirtualPadTest, AVirtualPadDrivesPlayerOne) {
     EXPECT_TRUE(events_until([&] { return app->notice() == "Pad 1 connected: Test Pad"; }));
 
     pad.axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
-    EXPECT_TRUE(events_until([&] { return b().tanks(0).wanted_dir == engine::DirLeft; }));
+    EXPECT_TRUE(events_until([&] { return w().tanks(0).wanted_dir == engine::DirLeft; }));
     pad.press(SDL_CONTROLLER_BUTTON_A);
-    EXPECT_TRUE(events_until([&] { return b().tanks(0).fire; }));
-    const float x = b().tanks(0).x;
+    EXPECT_TRUE(events_until([&] { return w().tanks(0).fire; }));
+    const float x = w().tanks(0).x;
     ticks(3);
-    EXPECT_EQ(b().tanks(0).dir, engine::DirLeft);
-    EXPECT_LT(b().tanks(0).x, x) << "it drives left";
+    EXPECT_EQ(w().tanks(0).dir, engine::DirLeft);
+    EXPECT_LT(w().tanks(0).x, x) << "it drives left";
 
     pad.release(SDL_CONTROLLER_BUTTON_A);
     pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
-    EXPECT_TRUE(events_until([&] { return b().tanks(0).wanted_dir == 0 && !b().tanks(0).fire; }));
+    EXPECT_TRUE(events_until([&] { return w().tanks(0).wanted_dir == 0 && !w().tanks(0).fire; }));
 
     // Held when it is unplugged: the tank stops and the game goes on.
     pad.press(SDL_CONTROLLER_BUTTON_DPAD_UP);
-    EXPECT_TRUE(events_until([&] { return b().tanks(0).wanted_dir == engine::DirUp; }));
+    EXPECT_TRUE(events_until([&] { return w().tanks(0).wanted_dir == engine::DirUp; }));
     pad.unplug();
     EXPECT_TRUE(events_until([&] { return app->notice() == "Pad 1 unplugged"; }));
-    EXPECT_EQ(b().tanks(0).wanted_dir, 0);
+    EXPECT_EQ(w().tanks(0).wanted_dir, 0);
     EXPECT_TRUE(form->tick_timer().enabled());
 }
 

@@ -31,8 +31,8 @@ int marked_pixels_in_message_area(const Image& field, Colour ground = FieldColou
 // The fixture's levels have no quota, so they are won at once: here one enemy has entered
 // and is still to be destroyed, and no more come.
 void one_enemy_to_go(engine::Battle& b) {
-    b.quota = 1;
-    b.spawned = 1;
+    b.set_quota(1);
+    world_of(b).spawned = 1;
 }
 
 TEST_F(GameScreenTest, EachPlayersNameIsInTheColourOfThePipsOnItsTank) {
@@ -97,11 +97,11 @@ TEST_F(GameScreenTest, AWonLevelSaysSoAndTheLevelRunsOn) {
         std::vector<int> intros;
         play(c.level);
         add_intro(intros);
-        b().quota = 1;
-        b().spawned = 1;
-        b().tanks(1).explosion_stage = 2;  // its last frame: counted in this tick
-        b().tanks(1).x = 5;
-        b().tanks(1).y = 5;
+        b().set_quota(1);
+        w().spawned = 1;
+        w().tanks(1).explosion_stage = 2;  // its last frame: counted in this tick
+        w().tanks(1).x = 5;
+        w().tanks(1).y = 5;
         ticks(1);
         ASSERT_TRUE(form->next_enabled());
         EXPECT_EQ(form->message_title().caption(), "Level complete");
@@ -123,7 +123,7 @@ TEST_F(GameScreenTest, AWonLevelSaysSoAndTheLevelRunsOn) {
 
 TEST_F(GameScreenTest, TheCounterShowsTheQuotaAndTheCountdownsSayWhatTheyCount) {
     play();
-    b().quota = 20;
+    b().set_quota(20);
     ASSERT_TRUE(form->load_level(true, 1, ""));
     EXPECT_EQ(form->destroyed_value().caption(), "0/20");
     EXPECT_EQ(form->tanks_caption().caption(), "Tanks:");
@@ -148,13 +148,13 @@ TEST_F(GameScreenTest, TheCounterShowsTheQuotaAndTheCountdownsSayWhatTheyCount) 
     ticks(1);
     EXPECT_EQ(form->destroyed_value().caption(), "0/20") << "the battle's count, of the quota";
     // A quota of three figures is set smaller to fit; the next level is back to size.
-    b().quota = 150;
+    b().set_quota(150);
     ASSERT_TRUE(form->load_level(true, 1, ""));
     form->set_caption(engine::BattleScreen::Caption::Destroyed, "150");
     const auto& value = form->destroyed_value();
     EXPECT_LE(value.form_rect().x + fonts.text_width(value.caption(), value.font()), 800);
     EXPECT_LT(value.font().size_pt, 12);
-    b().quota = 20;
+    b().set_quota(20);
     ASSERT_TRUE(form->load_level(true, 1, ""));
     EXPECT_EQ(form->destroyed_value().font().size_pt, 12);
 }
@@ -194,7 +194,7 @@ TEST_F(GameScreenTest, EscAsksAsExitDoesAndTheKeysAnswerTheQuestion) {
         EXPECT_EQ(menu->visible(), c.leaves);
         EXPECT_EQ(form->visible(), !c.leaves);
         EXPECT_EQ(form->tick_timer().enabled(), !c.leaves);
-        EXPECT_EQ(b().tanks(0).wanted_dir, 0) << "the arrows answered the box, not the tank";
+        EXPECT_EQ(w().tanks(0).wanted_dir, 0) << "the arrows answered the box, not the tank";
         form.reset();
         menu.reset();
         app.reset();
@@ -228,7 +228,7 @@ TEST_F(GameScreenTest, NoAfterAPauseGoesBackToPlayWithTheTimeLeft) {
     play();
     one_enemy_to_go(b());
     place_player(0, 5, 5);
-    b().tanks(0).cash = 100;
+    w().tanks(0).cash = 100;
     form->cash_changed(0);
     for (int i = 0; i < 4; ++i) app->press_key(vk::Period);
     ASSERT_EQ(b().selected_item(0), ShopItem::Fortify);
@@ -254,7 +254,7 @@ TEST_F(GameScreenTest, EscAfterTheGameIsOverLeavesWithoutAsking) {
     add_menu();
     out_of_lives(b());
     ticks(1);
-    ASSERT_TRUE(b().game_over);
+    ASSERT_TRUE(w().game_over);
     app->press_key(vk::Escape);
     EXPECT_FALSE(form->confirm_box().visible());
     EXPECT_TRUE(menu->visible());
@@ -265,8 +265,8 @@ TEST_F(GameScreenTest, ShopKeysStepAndBuyForEachPlayerInPlay) {
     place_player(0, 5, 5);
     place_player(-1, 9, 5);
     for (int slot : {0, -1}) {
-        b().tanks(slot).power = 1;
-        b().tanks(slot).cash = 100;
+        w().tanks(slot).power = 1;
+        w().tanks(slot).cash = 100;
         form->cash_changed(slot);
     }
     struct Step {
@@ -278,7 +278,7 @@ TEST_F(GameScreenTest, ShopKeysStepAndBuyForEachPlayerInPlay) {
         {vk::Period, ShopItem::Shots, ShopItem::Armour, 100, 100},
         {vk::Comma, ShopItem::Gun, ShopItem::Armour, 100, 100},
         {vk::Slash, ShopItem::Gun, ShopItem::Armour, 60, 100},
-        {vk::digit(1), ShopItem::Gun, ShopItem::Speed, 60, 100},
+        {vk::digit(1), ShopItem::Gun, engine::LastShopItem, 60, 100},
         {vk::digit(2), ShopItem::Gun, ShopItem::Armour, 60, 100},
         {vk::digit(3), ShopItem::Gun, ShopItem::Armour, 60, 70},
     };
@@ -287,25 +287,25 @@ TEST_F(GameScreenTest, ShopKeysStepAndBuyForEachPlayerInPlay) {
         app->press_key(s.key);
         EXPECT_EQ(b().selected_item(0), s.item1);
         EXPECT_EQ(b().selected_item(-1), s.item2);
-        EXPECT_EQ(b().tanks(0).cash, s.cash1);
-        EXPECT_EQ(b().tanks(-1).cash, s.cash2);
+        EXPECT_EQ(w().tanks(0).cash, s.cash1);
+        EXPECT_EQ(w().tanks(-1).cash, s.cash2);
         EXPECT_EQ(form->cash_value(0).caption(), std::to_string(s.cash1));
         EXPECT_EQ(form->shop_item(0).lines().front().rfind(b().upgrade(s.item1).name, 0), 0u)
             << "the row shows the item";
     }
-    EXPECT_EQ(b().tanks(0).power, 2) << "player 1 bought a gun";
-    EXPECT_EQ(b().tanks(-1).armour, 2) << "player 2 bought armour";
+    EXPECT_EQ(w().tanks(0).power, 2) << "player 1 bought a gun";
+    EXPECT_EQ(w().tanks(-1).armour, 2) << "player 2 bought armour";
 
     // A buy key held down buys once, however long the keyboard repeats it.
-    b().tanks(0).cash = 200;
+    w().tanks(0).cash = 200;
     app->key_down(vk::Slash);
     app->key_down(vk::Slash);
     app->key_down(vk::Slash);
     app->key_up(vk::Slash);
-    EXPECT_EQ(b().tanks(0).cash, 160);
-    EXPECT_EQ(b().tanks(0).power, 3);
+    EXPECT_EQ(w().tanks(0).cash, 160);
+    EXPECT_EQ(w().tanks(0).power, 3);
     app->press_key(vk::Slash);
-    EXPECT_EQ(b().tanks(0).power, 4) << "pressed again, it buys again";
+    EXPECT_EQ(w().tanks(0).power, 4) << "pressed again, it buys again";
 }
 
 TEST_F(GameScreenTest, ShopKeysGiveWayToTankKeysAndComeBeforePause) {
@@ -352,7 +352,7 @@ TEST_F(GameScreenTest, ShopKeysGiveWayToTankKeysAndComeBeforePause) {
         app->key_down(c.key);
         EXPECT_EQ(b().selected_item(0), c.item1);
         EXPECT_EQ(b().selected_item(-1), c.item2);
-        EXPECT_EQ(b().tanks(0).wanted_dir, c.wanted_dir);
+        EXPECT_EQ(w().tanks(0).wanted_dir, c.wanted_dir);
         EXPECT_EQ(form->paused(), c.paused);
         app->key_up(c.key);
         form.reset();
@@ -384,7 +384,7 @@ TEST_F(GameScreenTest, AShopRowNamesWhatTheItemDoesAsFarAsItFits) {
         EXPECT_EQ(lines[0], want);
     }
     // A name that leaves no room shows alone.
-    b().upgrades[engine::item_index(ShopItem::Bomb)] = {"Earthquake machine", 40};
+    enginetest::set_upgrade(b(), ShopItem::Bomb, {"Earthquake machine", 40});
     for (int k = 0; k < engine::ShopItemCount && b().selected_item(0) != ShopItem::Bomb; ++k)
         form->select_next_item(0);
     ASSERT_GT(fonts.text_width("Earthquake machine all", form->shop_item(0).font()), width);
@@ -394,31 +394,31 @@ TEST_F(GameScreenTest, AShopRowNamesWhatTheItemDoesAsFarAsItFits) {
     EXPECT_EQ(b().item_effects(ShopItem::Freeze),
               (std::vector<std::string>{"enemies 30 s", "30 s"}));
     EXPECT_EQ(b().item_effects(ShopItem::Shield), std::vector<std::string>{"20 s"});
-    b().fort_time = 45;
+    b().set_fort_time(45);
     EXPECT_EQ(b().item_effects(ShopItem::Fortify), (std::vector<std::string>{"base 45 s", "45 s"}));
 }
 
 TEST_F(GameScreenTest, NothingIsSoldOnceTheGameIsOver) {
     play();
     place_player(0, 5, 5);
-    b().tanks(0).cash = 100;
+    w().tanks(0).cash = 100;
     form->cash_changed(0);
     EXPECT_TRUE(form->buy(0).enabled());
-    b().tanks(0).lives = 0;
-    b().tanks(0).alive = false;
+    w().tanks(0).lives = 0;
+    w().tanks(0).alive = false;
     ticks(1);
-    ASSERT_TRUE(b().game_over);
+    ASSERT_TRUE(w().game_over);
     EXPECT_FALSE(form->buy(0).enabled());
     app->press_key(vk::Slash);
     form->buy_selected_item(0);
-    EXPECT_EQ(b().tanks(0).cash, 100);
-    EXPECT_EQ(b().tanks(0).armour, 1);
+    EXPECT_EQ(w().tanks(0).cash, 100);
+    EXPECT_EQ(w().tanks(0).armour, 1);
 }
 
 TEST_F(GameScreenTest, AFreezeBoughtWhilePausedLastsThirtySecondsOfPlay) {
     play();
     place_player(0, 5, 5);
-    b().tanks(0).cash = 100;
+    w().tanks(0).cash = 100;
     for (int i = 0; i < engine::ShopItemCount && b().selected_item(0) != ShopItem::Freeze; ++i)
         app->press_key(vk::Period);
     ASSERT_EQ(b().selected_item(0), ShopItem::Freeze);
@@ -426,16 +426,16 @@ TEST_F(GameScreenTest, AFreezeBoughtWhilePausedLastsThirtySecondsOfPlay) {
     click(item(Item::Pause));
     app->advance_time(7);
     app->press_key(vk::Slash);
-    EXPECT_EQ(b().freeze_mode, 1);
+    EXPECT_EQ(w().freeze_mode, 1);
     EXPECT_EQ(form->freeze_value().caption(), "30");
     app->advance_time(3);
     click(item(Item::Pause));
     ticks(1);
     EXPECT_EQ(form->freeze_value().caption(), "30") << "not 37";
     ticks(29 * 20);
-    EXPECT_EQ(b().freeze_mode, 1);
+    EXPECT_EQ(w().freeze_mode, 1);
     ticks(2 * 20);
-    EXPECT_EQ(b().freeze_mode, 0);
+    EXPECT_EQ(w().freeze_mode, 0);
 }
 
 TEST_F(GameScreenTest, ATapBetweenTwoTicksMovesTheTank) {
@@ -444,9 +444,9 @@ TEST_F(GameScreenTest, ATapBetweenTwoTicksMovesTheTank) {
     app->key_down(vk::Up);
     app->key_up(vk::Up);
     ticks(1);
-    EXPECT_FLOAT_EQ(b().tanks(0).y, 4.9f);
+    EXPECT_FLOAT_EQ(w().tanks(0).y, 4.9f);
     ticks(12);
-    EXPECT_EQ(b().tanks(0).y, 4.0f) << "one cell on, and there it stops";
+    EXPECT_EQ(w().tanks(0).y, 4.0f) << "one cell on, and there it stops";
 }
 
 TEST_F(GameScreenTest, AMissingOrDamagedSkinIsToldOnTheFieldForAFewSeconds) {
@@ -463,7 +463,7 @@ TEST_F(GameScreenTest, AMissingOrDamagedSkinIsToldOnTheFieldForAFewSeconds) {
         EXPECT_TRUE(form->message_title().visible());
         EXPECT_EQ(form->message_title().caption(), "The game's pictures are missing");
         EXPECT_NE(form->message_line().caption().find("Reinstall"), std::string::npos);
-        EXPECT_GT(marked_pixels_in_message_area(field_image(), b().pictures.back_colour), 300)
+        EXPECT_GT(marked_pixels_in_message_area(field_image(), b().pictures().back_colour), 300)
             << "readable on the field as it is";
         ticks(5 * 20);
         EXPECT_TRUE(form->message_title().visible());
@@ -482,7 +482,7 @@ TEST_F(GameScreenTest, AChosenSkinThatCannotBeReadIsToldOnTheField) {
     play();
     GetCapturedStderr();
     EXPECT_EQ(form->message_title().caption(), "The skin \"winter\" could not be read");
-    EXPECT_EQ(b().pictures.back_colour, FieldColour) << "the standard pictures are in use";
+    EXPECT_EQ(b().pictures().back_colour, FieldColour) << "the standard pictures are in use";
 }
 
 TEST_F(GameScreenTest, AFailedSaveOnNextIsToldOnTheNextLevel) {
@@ -510,8 +510,8 @@ TEST_F(GameScreenTest, NextIsOffWhileTheFieldShowsALoadError) {
     levels[engine::LevelRecord::Size + 5] = 200;
     put("data/levels.dat", levels);
     play(1);
-    form->battle().highest_level = 1;
-    b().tanks(0).cash = 0;
+    form->battle().set_highest_level(1);
+    w().tanks(0).cash = 0;
     form->enable_next();
     CaptureStderr();
     click(item(Item::Next));
@@ -520,15 +520,15 @@ TEST_F(GameScreenTest, NextIsOffWhileTheFieldShowsALoadError) {
     EXPECT_EQ(form->load_problem()[0], "Level 2 is damaged and cannot be played.");
     EXPECT_FALSE(item(Item::Next).enabled());
     EXPECT_FALSE(form->message_title().visible());
-    const int highest = form->battle().highest_level;
-    const int cash = b().tanks(0).cash;
+    const int highest = w().highest_level;
+    const int cash = w().tanks(0).cash;
     click(item(Item::Next));
-    EXPECT_EQ(form->battle().level, 2);
-    EXPECT_EQ(form->battle().highest_level, highest);
-    EXPECT_EQ(b().tanks(0).cash, cash);
+    EXPECT_EQ(w().level, 2);
+    EXPECT_EQ(w().highest_level, highest);
+    EXPECT_EQ(w().tanks(0).cash, cash);
     EXPECT_EQ(platform::files::get_i16(bytes_of("data/Settings.ini"), 4), highest);
     ticks(3);
-    EXPECT_FALSE(b().game_over) << "no game over on the field that could not be loaded";
+    EXPECT_FALSE(w().game_over) << "no game over on the field that could not be loaded";
 }
 
 TEST_F(GameScreenTest, ALoadErrorIsWrittenForAPlayer) {
@@ -575,21 +575,21 @@ TEST_F(GameScreenTest, F1ListsTheKeysWhileTheGameWaitsAndPlayGoesOnAfter) {
     play();
     place_player(0, 5, 10);
     app->key_down(vk::Left);
-    ASSERT_EQ(b().tanks(0).wanted_dir, engine::DirLeft);
+    ASSERT_EQ(w().tanks(0).wanted_dir, engine::DirLeft);
 
     app->press_key(vk::F1);
     ASSERT_NE(form->key_help(), nullptr);
     EXPECT_TRUE(form->key_help()->visible());
     EXPECT_FALSE(form->tick_timer().enabled()) << "the game waits under the list";
-    EXPECT_EQ(b().tanks(0).wanted_dir, 0) << "the held key is let go";
-    const float x = b().tanks(0).x;
+    EXPECT_EQ(w().tanks(0).wanted_dir, 0) << "the held key is let go";
+    const float x = w().tanks(0).x;
     ticks(10);
-    EXPECT_EQ(b().tanks(0).x, x);
+    EXPECT_EQ(w().tanks(0).x, x);
 
     // Any key takes the list away and does nothing else; play goes on.
     app->press_key(vk::Space);
     EXPECT_EQ(form->key_help(), nullptr);
-    EXPECT_FALSE(b().tanks(0).fire);
+    EXPECT_FALSE(w().tanks(0).fire);
     EXPECT_TRUE(form->tick_timer().enabled());
 
     // A game paused before F1 stays paused after it.

@@ -71,8 +71,8 @@ class ReplayScreenTest : public GameScreenTest {
     // A new game from level `level`, as the menu starts one.
     void new_game(int level, int players, int quota) {
         b().set_lowest_player_slot(1 - players);
-        b().level = level;
-        b().quota = quota;
+        w().level = level;
+        b().set_quota(quota);
         ASSERT_TRUE(form->load_level(true, level, ""));
         form->show();
         form->tick_timer().set_enabled(true);
@@ -167,18 +167,18 @@ TEST_F(ReplayScreenTest, AGamePlayedByHandIsSavedAndWatchedBackTickForTick) {
     run(2);
 
     // Next; level 2 has no quota and is won at once, and Next again brings cash enough.
-    b().quota = 0;
+    b().set_quota(0);
     click(item(Item::Next));
     run(3);
     ASSERT_TRUE(item(Item::Next).enabled());
     click(item(Item::Next));
     run(2);
-    ASSERT_EQ(b().level, 3);
-    ASSERT_EQ(b().tanks(0).cash, 30);
+    ASSERT_EQ(w().level, 3);
+    ASSERT_EQ(w().tanks(0).cash, 30);
     click(form->previous_item(0));
     click(form->next_item(0));
     click(form->buy(0));  // Armour, for all of it
-    EXPECT_EQ(b().tanks(0).cash, 0);
+    EXPECT_EQ(w().tanks(0).cash, 0);
     run(2);
 
     // Then player 1 turns to its own base and fires: Game Over.
@@ -186,7 +186,7 @@ TEST_F(ReplayScreenTest, AGamePlayedByHandIsSavedAndWatchedBackTickForTick) {
     run(1);
     app->key_up(vk::Right);
     app->key_down(vk::Space);
-    ASSERT_TRUE(run_until([&] { return b().game_over; }, 200));
+    ASSERT_TRUE(run_until([&] { return w().game_over; }, 200));
     // The world as the replay ends: the key let go after it is none of the game's.
     const platform::Bytes end_state = b().save_state();
     app->key_up(vk::Space);
@@ -362,7 +362,7 @@ TEST_F(ReplayScreenTest, AReplaysFolderThatCannotBeMadeIsSaidAndTheQuestionStays
     run(1);
     app->key_up(vk::Right);
     app->key_down(vk::Space);
-    ASSERT_TRUE(run_until([&] { return b().game_over; }, 200));
+    ASSERT_TRUE(run_until([&] { return w().game_over; }, 200));
     click(item(Item::Pause));
     EXPECT_EQ(form->message_title().caption(), "Replay not saved");
     EXPECT_TRUE(form->message_line().visible());
@@ -387,7 +387,7 @@ TEST_F(GameScreenTest, WithoutAReplayTheQuestionHasTwoAnswersAndPauseStaysPause)
     click(item(Item::No));
     out_of_lives(b());
     ticks(1);
-    ASSERT_TRUE(b().game_over);
+    ASSERT_TRUE(w().game_over);
     EXPECT_EQ(item(Item::Pause).caption(), "Pause");
 }
 

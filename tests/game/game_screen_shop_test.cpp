@@ -1,4 +1,4 @@
-// The shop rows, the ten items and their limits, the walls round the base and the bonus.
+// The shop rows, each item and its limit, the walls round the base and the bonus.
 #include <cmath>
 #include <functional>
 
@@ -23,13 +23,13 @@ TEST_F(GameScreenTest, ShopArrowsWrapAroundAndADoubleClickStepsTwice) {
         ShopItem from;
         bool next;
         ShopItem to;
-        const char* row;  // what the row shows then
+        const char* row;  // what the row shows then; null: the last item's row
     };
     const Case cases[] = {
-        {0, ShopItem::Speed, true, ShopItem::Armour, "Armour +1\nCost:30"},
-        {0, ShopItem::Armour, false, ShopItem::Speed, "Speed x2\nCost:25"},
-        {1, ShopItem::Speed, true, ShopItem::Armour, "Armour +1\nCost:30"},
-        {1, ShopItem::Armour, false, ShopItem::Speed, "Speed x2\nCost:25"},
+        {0, engine::LastShopItem, true, ShopItem::Armour, "Armour +1\nCost:30"},
+        {0, ShopItem::Armour, false, engine::LastShopItem, nullptr},
+        {1, engine::LastShopItem, true, ShopItem::Armour, "Armour +1\nCost:30"},
+        {1, ShopItem::Armour, false, engine::LastShopItem, nullptr},
         {0, ShopItem::Life, true, ShopItem::Fortify, "Fortify base 30 s\nCost:20"},
         {1, ShopItem::Life, false, ShopItem::Shots, "Shots +1\nCost:30"},
     };
@@ -38,8 +38,12 @@ TEST_F(GameScreenTest, ShopArrowsWrapAroundAndADoubleClickStepsTwice) {
         click(c.next ? form->next_item(c.player) : form->previous_item(c.player));
         EXPECT_EQ(b().selected_item(-c.player), c.to)
             << c.player << " from " << static_cast<int>(c.from);
-        EXPECT_EQ(form->shop_item(c.player).caption(), c.row);
+        if (c.row != nullptr) {
+            EXPECT_EQ(form->shop_item(c.player).caption(), c.row);
+        }
     }
+    select_item(*form, 1, ShopItem::Speed);
+    EXPECT_EQ(form->shop_item(1).caption(), "Speed x2\nCost:25");
     select_item(*form, 0, ShopItem::Armour);
     int x = 0, y = 0;
     platform::ui::App::centre_of(form->next_item(0), x, y);
@@ -53,30 +57,30 @@ TEST_F(GameScreenTest, ShopArrowsWrapAroundAndADoubleClickStepsTwice) {
 TEST_F(GameScreenTest, BuyIsEnabledExactlyWhenThePlayerCanPay) {
     play();
     place_player(0, 5, 5);
-    b().tanks(0).cash = 29;
+    w().tanks(0).cash = 29;
     select_item(*form, 0, ShopItem::Gun);
     select_item(*form, 0, ShopItem::Armour);  // 30
     EXPECT_FALSE(form->buy(0).enabled());
     click(form->buy(0));  // a disabled label takes no click
-    EXPECT_EQ(b().tanks(0).cash, 29);
-    EXPECT_EQ(b().tanks(0).armour, 1);
+    EXPECT_EQ(w().tanks(0).cash, 29);
+    EXPECT_EQ(w().tanks(0).armour, 1);
 
-    b().tanks(0).cash = 30;
+    w().tanks(0).cash = 30;
     select_item(*form, 0, ShopItem::Gun);
     select_item(*form, 0, ShopItem::Armour);
     EXPECT_TRUE(form->buy(0).enabled());
     click(form->buy(0));
-    EXPECT_EQ(b().tanks(0).cash, 0);
-    EXPECT_EQ(b().tanks(0).armour, 2);
+    EXPECT_EQ(w().tanks(0).cash, 0);
+    EXPECT_EQ(w().tanks(0).armour, 2);
     EXPECT_EQ(form->cash_value(0).caption(), "0");
     EXPECT_FALSE(form->buy(0).enabled());
 
     // A purchase that is paid back leaves the cash, and the button, as they were.
-    b().tanks(0).cash = 30;
-    b().tanks(0).armour = 4;
+    w().tanks(0).cash = 30;
+    w().tanks(0).armour = 4;
     form->buy_selected_item(0);
-    EXPECT_EQ(b().tanks(0).cash, 30);
-    EXPECT_EQ(b().tanks(0).armour, 4);
+    EXPECT_EQ(w().tanks(0).cash, 30);
+    EXPECT_EQ(w().tanks(0).armour, 4);
     EXPECT_TRUE(form->buy(0).enabled());
 }
 
@@ -89,115 +93,118 @@ struct ItemCase {
     bool paid_back;
 };
 
-TEST_F(GameScreenTest, TheTenItemsAndTheirLimits) {
+TEST_F(GameScreenTest, EveryItemAndItsLimit) {
     using engine::Battle;
     using game::GameScreen;
     const ItemCase cases[] = {
-        {"armour", 0, ShopItem::Armour, [](Battle& b) { b.tanks(0).armour = 3; },
-         [](Battle& b, GameScreen&) { EXPECT_EQ(b.tanks(0).armour, 4); }, false},
-        {"armour at 4", 0, ShopItem::Armour, [](Battle& b) { b.tanks(0).armour = 4; },
-         [](Battle& b, GameScreen&) { EXPECT_EQ(b.tanks(0).armour, 4); }, true},
+        {"armour", 0, ShopItem::Armour, [](Battle& b) { world_of(b).tanks(0).armour = 3; },
+         [](Battle& b, GameScreen&) { EXPECT_EQ(world_of(b).tanks(0).armour, 4); }, false},
+        {"armour at 4", 0, ShopItem::Armour, [](Battle& b) { world_of(b).tanks(0).armour = 4; },
+         [](Battle& b, GameScreen&) { EXPECT_EQ(world_of(b).tanks(0).armour, 4); }, true},
         {"gun from power 0", 0, ShopItem::Gun,
          [](Battle& b) {
-             b.tanks(0).power = 0;
-             b.tanks(0).shot_speed = 0.3f;
+             world_of(b).tanks(0).power = 0;
+             world_of(b).tanks(0).shot_speed = 0.3f;
          },
          [](Battle& b, GameScreen&) {
-             EXPECT_EQ(b.tanks(0).power, 1);
-             EXPECT_FLOAT_EQ(b.tanks(0).shot_speed, 0.6f);
+             EXPECT_EQ(world_of(b).tanks(0).power, 1);
+             EXPECT_FLOAT_EQ(world_of(b).tanks(0).shot_speed, 0.6f);
          },
          false},
         {"gun from power 1", 0, ShopItem::Gun,
          [](Battle& b) {
-             b.tanks(0).power = 1;
-             b.tanks(0).shot_speed = 0.6f;
+             world_of(b).tanks(0).power = 1;
+             world_of(b).tanks(0).shot_speed = 0.6f;
          },
          [](Battle& b, GameScreen&) {
-             EXPECT_EQ(b.tanks(0).power, 2);
-             EXPECT_FLOAT_EQ(b.tanks(0).shot_speed, 0.6f);
+             EXPECT_EQ(world_of(b).tanks(0).power, 2);
+             EXPECT_FLOAT_EQ(world_of(b).tanks(0).shot_speed, 0.6f);
          },
          false},
-        {"gun at power 4", 0, ShopItem::Gun, [](Battle& b) { b.tanks(0).power = 4; },
-         [](Battle& b, GameScreen&) { EXPECT_EQ(b.tanks(0).power, 4); }, true},
-        {"shots", 0, ShopItem::Shots, [](Battle& b) { b.tanks(0).max_shots = 3; },
-         [](Battle& b, GameScreen&) { EXPECT_EQ(b.tanks(0).max_shots, 4); }, false},
-        {"shots at 4", 0, ShopItem::Shots, [](Battle& b) { b.tanks(0).max_shots = 4; },
-         [](Battle& b, GameScreen&) { EXPECT_EQ(b.tanks(0).max_shots, 4); }, true},
+        {"gun at power 4", 0, ShopItem::Gun, [](Battle& b) { world_of(b).tanks(0).power = 4; },
+         [](Battle& b, GameScreen&) { EXPECT_EQ(world_of(b).tanks(0).power, 4); }, true},
+        {"shots", 0, ShopItem::Shots, [](Battle& b) { world_of(b).tanks(0).max_shots = 3; },
+         [](Battle& b, GameScreen&) { EXPECT_EQ(world_of(b).tanks(0).max_shots, 4); }, false},
+        {"shots at 4", 0, ShopItem::Shots, [](Battle& b) { world_of(b).tanks(0).max_shots = 4; },
+         [](Battle& b, GameScreen&) { EXPECT_EQ(world_of(b).tanks(0).max_shots, 4); }, true},
         {"a life for player 1", 0, ShopItem::Life,
          [](Battle& b) {
-             b.tanks(0).lives = 2;
-             b.tanks(-1).lives = 0;
+             world_of(b).tanks(0).lives = 2;
+             world_of(b).tanks(-1).lives = 0;
          },
          [](Battle& b, GameScreen& f) {
-             EXPECT_EQ(b.tanks(0).lives, 3);
+             EXPECT_EQ(world_of(b).tanks(0).lives, 3);
              EXPECT_EQ(f.lives_value(0).caption(), "2");
              EXPECT_EQ(f.lives_value(1).caption(), "0") << "-1 reads 0";
          },
          false},
         {"a life for player 2", 1, ShopItem::Life,
          [](Battle& b) {
-             b.tanks(0).lives = 1;
-             b.tanks(-1).lives = 3;
+             world_of(b).tanks(0).lives = 1;
+             world_of(b).tanks(-1).lives = 3;
          },
          [](Battle& b, GameScreen& f) {
-             EXPECT_EQ(b.tanks(-1).lives, 4);
+             EXPECT_EQ(world_of(b).tanks(-1).lives, 4);
              EXPECT_EQ(f.lives_value(0).caption(), "0");
              EXPECT_EQ(f.lives_value(1).caption(), "3");
          },
          false},
         {"fortify", 0, ShopItem::Fortify, [](Battle&) {},
          [](Battle& b, GameScreen&) {
-             EXPECT_TRUE(b.fort_on);
-             EXPECT_EQ(b.fort_start, b.clock().now());
-             EXPECT_EQ(b.grid(11, 19), engine::Armoured);
+             EXPECT_TRUE(world_of(b).fort_on);
+             EXPECT_EQ(world_of(b).fort_start, b.clock().now());
+             EXPECT_EQ(world_of(b).grid(11, 19), engine::Armoured);
          },
          false},
-        {"crossing", 0, ShopItem::Crossing, [](Battle& b) { b.tanks(0).can_cross = 0; },
-         [](Battle& b, GameScreen&) { EXPECT_EQ(b.tanks(0).can_cross, 1); }, false},
-        {"crossing already", 0, ShopItem::Crossing, [](Battle& b) { b.tanks(0).can_cross = 1; },
-         [](Battle& b, GameScreen&) { EXPECT_EQ(b.tanks(0).can_cross, 1); }, true},
+        {"crossing", 0, ShopItem::Crossing, [](Battle& b) { world_of(b).tanks(0).can_cross = 0; },
+         [](Battle& b, GameScreen&) { EXPECT_EQ(world_of(b).tanks(0).can_cross, 1); }, false},
+        {"crossing already", 0, ShopItem::Crossing,
+         [](Battle& b) { world_of(b).tanks(0).can_cross = 1; },
+         [](Battle& b, GameScreen&) { EXPECT_EQ(world_of(b).tanks(0).can_cross, 1); }, true},
         {"shield for player 2", 1, ShopItem::Shield, [](Battle&) {},
          [](Battle& b, GameScreen&) {
-             EXPECT_TRUE(b.shield_on(-1));
-             EXPECT_EQ(b.shield_time(-1), 20);
-             EXPECT_EQ(b.shield_start(-1), b.clock().now());
-             EXPECT_TRUE(b.tanks(-1).shielded);
-             EXPECT_FALSE(b.tanks(0).shielded);
+             EXPECT_TRUE(world_of(b).shield_on(-1));
+             EXPECT_EQ(world_of(b).shield_time(-1), 20);
+             EXPECT_EQ(world_of(b).shield_start(-1), b.clock().now());
+             EXPECT_TRUE(world_of(b).tanks(-1).shielded);
+             EXPECT_FALSE(world_of(b).tanks(0).shielded);
          },
          false},
         {"freeze", 0, ShopItem::Freeze, [](Battle&) {},
          [](Battle& b, GameScreen&) {
-             EXPECT_EQ(b.freeze_mode, 1);
-             EXPECT_EQ(b.freeze_start, b.clock().now());
+             EXPECT_EQ(world_of(b).freeze_mode, 1);
+             EXPECT_EQ(world_of(b).freeze_start, b.clock().now());
          },
          false},
         {"bomb", 0, ShopItem::Bomb,
          [](Battle& b) {
-             b.tanks(1).alive = true;
-             b.tanks(2).alive = true;
-             b.tanks(3).alive = false;
+             world_of(b).tanks(1).alive = true;
+             world_of(b).tanks(2).alive = true;
+             world_of(b).tanks(3).alive = false;
          },
          [](Battle& b, GameScreen&) {
              for (int e : {1, 2}) {
-                 EXPECT_FALSE(b.tanks(e).alive) << e;
-                 EXPECT_EQ(b.tanks(e).explosion_stage, 6) << e;
+                 EXPECT_FALSE(world_of(b).tanks(e).alive) << e;
+                 EXPECT_EQ(world_of(b).tanks(e).explosion_stage, 6) << e;
              }
-             EXPECT_EQ(b.tanks(3).explosion_stage, 0) << "a dead slot does not explode again";
+             EXPECT_EQ(world_of(b).tanks(3).explosion_stage, 0)
+                 << "a dead slot does not explode again";
          },
          false},
         {"speed on odd tenths", 0, ShopItem::Speed,
          [](Battle& b) {
-             b.tanks(0).x = 3.3f;
-             b.tanks(0).y = 5.0f;
+             world_of(b).tanks(0).x = 3.3f;
+             world_of(b).tanks(0).y = 5.0f;
          },
          [](Battle& b, GameScreen&) {
-             EXPECT_FLOAT_EQ(b.tanks(0).speed, 0.2f);
-             EXPECT_NEAR(b.tanks(0).x, 3.4f, 1e-5);
-             EXPECT_FLOAT_EQ(b.tanks(0).y, 5.0f);
+             EXPECT_FLOAT_EQ(world_of(b).tanks(0).speed, 0.2f);
+             EXPECT_NEAR(world_of(b).tanks(0).x, 3.4f, 1e-5);
+             EXPECT_FLOAT_EQ(world_of(b).tanks(0).y, 5.0f);
          },
          false},
-        {"speed already 0.2", 0, ShopItem::Speed, [](Battle& b) { b.tanks(0).speed = 0.2f; },
-         [](Battle& b, GameScreen&) { EXPECT_FLOAT_EQ(b.tanks(0).speed, 0.2f); }, true},
+        {"speed already 0.2", 0, ShopItem::Speed,
+         [](Battle& b) { world_of(b).tanks(0).speed = 0.2f; },
+         [](Battle& b, GameScreen&) { EXPECT_FLOAT_EQ(world_of(b).tanks(0).speed, 0.2f); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,13 +212,13 @@ TEST_F(GameScreenTest, TheTenItemsAndTheirLimits) {
         place_player(0, 5, 5);
         place_player(-1, 7, 5);
         const int s = -c.row;
-        b().tanks(s).cash = 100;
+        w().tanks(s).cash = 100;
         c.before(b());
         select_item(*form, c.row, c.item);
         const int cost = b().upgrade(c.item).cost;
         click(form->buy(c.row));
-        EXPECT_EQ(b().tanks(s).cash, c.paid_back ? 100 : 100 - cost);
-        EXPECT_EQ(form->cash_value(c.row).caption(), std::to_string(b().tanks(s).cash));
+        EXPECT_EQ(w().tanks(s).cash, c.paid_back ? 100 : 100 - cost);
+        EXPECT_EQ(form->cash_value(c.row).caption(), std::to_string(w().tanks(s).cash));
         c.check(b(), *form);
     }
 }
@@ -219,11 +226,11 @@ TEST_F(GameScreenTest, TheTenItemsAndTheirLimits) {
 TEST_F(GameScreenTest, FortificationSkipsTheBorderAndTanksThenTurnsToBrickAfterThirtySeconds) {
     play();
     // Base (12, 20) on the bottom row; its ring holds mixed cells, a tank stands on (13, 19).
-    b().grid(11, 19) = engine::Cover;
-    b().grid(12, 19) = engine::Brick3;
-    b().grid(11, 20) = engine::Deep;
+    w().grid(11, 19) = engine::Cover;
+    w().grid(12, 19) = engine::Brick3;
+    w().grid(11, 20) = engine::Deep;
     place_player(0, 13, 19);
-    b().tanks(0).cash = 100;
+    w().tanks(0).cash = 100;
     select_item(*form, 0, ShopItem::Fortify);
     form->buy_selected_item(0);
     struct Cell {
@@ -236,7 +243,7 @@ TEST_F(GameScreenTest, FortificationSkipsTheBorderAndTanksThenTurnsToBrickAfterT
         {13, 21, engine::Solid, engine::Solid},    {12, 21, engine::Solid, engine::Solid},
         {11, 21, engine::Solid, engine::Solid},    {11, 20, engine::Armoured, engine::Brick},
     };
-    for (const auto& c : ring) EXPECT_EQ(b().grid(c.x, c.y), c.fortified) << c.x << "," << c.y;
+    for (const auto& c : ring) EXPECT_EQ(w().grid(c.x, c.y), c.fortified) << c.x << "," << c.y;
     EXPECT_EQ(cell_corner(11, 19), skin_at(84, 0)) << "drawn as armour at once";
 
     ticks(1);
@@ -247,15 +254,15 @@ TEST_F(GameScreenTest, FortificationSkipsTheBorderAndTanksThenTurnsToBrickAfterT
     app->advance_time(10);
     form->carry_out(Item::Pause);
     ticks(190);
-    EXPECT_TRUE(b().fort_on);
-    EXPECT_EQ(b().grid(12, 19), engine::Armoured);
+    EXPECT_TRUE(w().fort_on);
+    EXPECT_EQ(w().grid(12, 19), engine::Armoured);
     // The player drives off meanwhile; past 30 s of play the ring turns to brick.
     place_player(0, 5, 5);
     ticks(12);
-    EXPECT_FALSE(b().fort_on);
+    EXPECT_FALSE(w().fort_on);
     EXPECT_EQ(form->fortify_value().caption(), "0");
     for (const auto& c : ring)
-        EXPECT_EQ(b().grid(c.x, c.y), c.x == 13 && c.y == 19 ? engine::Brick : c.after)
+        EXPECT_EQ(w().grid(c.x, c.y), c.x == 13 && c.y == 19 ? engine::Brick : c.after)
             << c.x << "," << c.y;
     EXPECT_EQ(cell_corner(12, 19), skin_at(56, 0)) << "drawn as brick";
 }
@@ -263,7 +270,7 @@ TEST_F(GameScreenTest, FortificationSkipsTheBorderAndTanksThenTurnsToBrickAfterT
 TEST_F(GameScreenTest, PausingKeepsTheTimeLeftOfEveryTimedEffect) {
     play();
     place_player(0, 5, 5);
-    b().tanks(0).cash = 1000;
+    w().tanks(0).cash = 1000;
     for (ShopItem item : {ShopItem::Fortify, ShopItem::Shield, ShopItem::Freeze}) {
         select_item(*form, 0, item);
         form->buy_selected_item(0);
@@ -280,9 +287,9 @@ TEST_F(GameScreenTest, PausingKeepsTheTimeLeftOfEveryTimedEffect) {
     ticks(1);
     EXPECT_EQ(form->fortify_value().caption(), "12");
     EXPECT_EQ(form->freeze_value().caption(), "12");
-    EXPECT_TRUE(b().tanks(0).shielded);
+    EXPECT_TRUE(w().tanks(0).shielded);
     ticks(2 * 20);
-    EXPECT_FALSE(b().tanks(0).shielded) << "the shield's last 2 s ran after the pause";
+    EXPECT_FALSE(w().tanks(0).shielded) << "the shield's last 2 s ran after the pause";
     EXPECT_EQ(form->fortify_value().caption(), "10");
 }
 
@@ -297,14 +304,14 @@ TEST_F(GameScreenTest, APlayerOverlappingTheBonusTakesItAndAnEnemyLeavesIt) {
         {4, 5, false}, {6, 5, false},   {5, 6, false},   {4.5f, 6, false},
     };
     for (const auto& c : cases) {
-        b().bonus_on = true;
-        b().bonus_x = 5;
-        b().bonus_y = 5;
-        b().tanks(0).cash = 0;
+        w().bonus_on = true;
+        w().bonus_x = 5;
+        w().bonus_y = 5;
+        w().tanks(0).cash = 0;
         place_player(0, c.x, c.y);
-        b().check_bonus();
-        EXPECT_EQ(!b().bonus_on, c.takes) << c.x << "," << c.y;
-        EXPECT_EQ(b().tanks(0).cash, c.takes ? 10 : 0);
+        engine::BattleInternals(b()).check_bonus();
+        EXPECT_EQ(!w().bonus_on, c.takes) << c.x << "," << c.y;
+        EXPECT_EQ(w().tanks(0).cash, c.takes ? 10 : 0);
         if (c.takes) {
             EXPECT_EQ(form->cash_value(0).caption(), "10");
         }
@@ -312,80 +319,80 @@ TEST_F(GameScreenTest, APlayerOverlappingTheBonusTakesItAndAnEnemyLeavesIt) {
 
     // An enemy on the bonus: it stays, drawn, until a player drives onto it.
     place_player(0, 20, 5);
-    b().tanks(1).alive = true;
-    b().tanks(1).x = 8;
-    b().tanks(1).y = 8;
-    b().bonus_on = true;
-    b().bonus_x = 8;
-    b().bonus_y = 8;
-    b().check_bonus();
-    EXPECT_TRUE(b().bonus_on);
+    w().tanks(1).alive = true;
+    w().tanks(1).x = 8;
+    w().tanks(1).y = 8;
+    w().bonus_on = true;
+    w().bonus_x = 8;
+    w().bonus_y = 8;
+    engine::BattleInternals(b()).check_bonus();
+    EXPECT_TRUE(w().bonus_on);
     EXPECT_EQ(cell_corner(8, 8), skin_at(56, 56)) << "the bonus picture is drawn";
     place_player(0, 8, 8);
-    b().check_bonus();
-    EXPECT_FALSE(b().bonus_on);
-    EXPECT_EQ(b().tanks(0).cash, 10);
+    engine::BattleInternals(b()).check_bonus();
+    EXPECT_FALSE(w().bonus_on);
+    EXPECT_EQ(w().tanks(0).cash, 10);
     EXPECT_EQ(cell_corner(8, 8), FieldColour) << "the bonus is painted over";
     EXPECT_EQ(b().tank_on_bonus(), 0);
-    b().tanks(0).alive = false;
+    w().tanks(0).alive = false;
     EXPECT_EQ(b().tank_on_bonus(), 1);
-    b().tanks(1).alive = false;
+    w().tanks(1).alive = false;
     EXPECT_EQ(b().tank_on_bonus(), engine::NoSlot);
 }
 
 TEST_F(GameScreenTest, BothPlayersOnTheBonusPlayerTwoTakesItWithTheSound) {
     play(1, 2);
     for (bool sound : {true, false}) {
-        form->battle().sound_on = sound;
-        app->sound().set_file(b().sound_files[0]);
-        b().tanks(0).cash = 0;
-        b().tanks(-1).cash = 25;
+        form->battle().set_sound_on(sound);
+        app->sound().set_file(b().sound_files()[0]);
+        w().tanks(0).cash = 0;
+        w().tanks(-1).cash = 25;
         place_player(0, 6, 6);
         place_player(-1, 6, 6);
         select_item(*form, 1, ShopItem::Armour);
         form->buy(1).set_enabled(false);
-        b().bonus_on = true;
-        b().bonus_x = 6;
-        b().bonus_y = 6;
-        b().check_bonus();
-        EXPECT_EQ(b().tanks(-1).cash, 35);
-        EXPECT_EQ(b().tanks(0).cash, 0);
+        w().bonus_on = true;
+        w().bonus_x = 6;
+        w().bonus_y = 6;
+        engine::BattleInternals(b()).check_bonus();
+        EXPECT_EQ(w().tanks(-1).cash, 35);
+        EXPECT_EQ(w().tanks(0).cash, 0);
         EXPECT_EQ(form->cash_value(1).caption(), "35");
         EXPECT_TRUE(form->buy(1).enabled()) << "35 pays for the armour";
-        EXPECT_EQ(app->sound().file_name(), sound ? b().sound_files[2] : b().sound_files[0])
+        EXPECT_EQ(app->sound().file_name(), sound ? b().sound_files()[2] : b().sound_files()[0])
             << sound;
     }
 }
 
 TEST_F(GameScreenTest, ANewBonusErasesTheOldOneAndLandsOnEmptyGround) {
     play();
-    b().grid(2, 2) = engine::Armoured;
-    b().bonus_on = true;
-    b().bonus_x = 3;
-    b().bonus_y = 3;
-    b().check_bonus();
+    w().grid(2, 2) = engine::Armoured;
+    w().bonus_on = true;
+    w().bonus_x = 3;
+    w().bonus_y = 3;
+    engine::BattleInternals(b()).check_bonus();
     ASSERT_EQ(cell_corner(3, 3), skin_at(56, 56));
     // 0.1 * 25 = 2.5 and 0.1 * 21 = 2.1 hit the armour at (2, 2); then (24, 20).
     rnd.script = {0.1f, 0.1f, 0.99f, 0.99f};
-    b().place_bonus();
-    EXPECT_TRUE(b().bonus_on);
-    EXPECT_EQ(b().bonus_x, 24);
-    EXPECT_EQ(b().bonus_y, 20);
+    engine::BattleInternals(b()).place_bonus();
+    EXPECT_TRUE(w().bonus_on);
+    EXPECT_EQ(w().bonus_x, 24);
+    EXPECT_EQ(w().bonus_y, 20);
     EXPECT_TRUE(rnd.script.empty());
     EXPECT_EQ(cell_corner(3, 3), FieldColour);
-    b().check_bonus();
+    engine::BattleInternals(b()).check_bonus();
     EXPECT_EQ(cell_corner(24, 20), skin_at(56, 56));
 }
 
 TEST_F(GameScreenTest, AFieldWithoutEmptyGroundGetsNoBonus) {
     play();
     for (int x = 0; x < engine::FieldW; ++x)
-        for (int y = 0; y < engine::FieldH; ++y) b().grid(x, y) = engine::Brick;
-    b().bonus_on = true;
-    b().bonus_x = 4;
-    b().bonus_y = 4;
-    b().place_bonus();
-    EXPECT_FALSE(b().bonus_on);
+        for (int y = 0; y < engine::FieldH; ++y) w().grid(x, y) = engine::Brick;
+    w().bonus_on = true;
+    w().bonus_x = 4;
+    w().bonus_y = 4;
+    engine::BattleInternals(b()).place_bonus();
+    EXPECT_FALSE(w().bonus_on);
     EXPECT_EQ(cell_corner(4, 4), skin_at(56, 0)) << "the old bonus cell shows its brick";
 }
 

@@ -64,6 +64,39 @@ TEST(SkinCutting, EveryPieceComesFromItsRectangle) {
     EXPECT_EQ(p.back_colour, at(421, 83));
 }
 
+TEST(SkinCutting, EachPlayersTanksComeFromItsBlockBelowTheClassicLayout) {
+    const auto p = game::cut_skin(coordinate_skin(422, 196));
+    const struct {
+        int player, k, x, y;
+        const char* what;
+    } cases[] = {
+        {0, 0, 0, 84, "player 1, armour 1 facing left"},
+        {0, 7, 84, 112, "player 1, armour 2 facing down"},
+        {0, 15, 84, 168, "player 1, armour 4 facing down"},
+        {1, 0, 112, 84, "player 2, armour 1 facing left"},
+        {1, 9, 140, 140, "player 2, armour 3 facing up"},
+        {1, 15, 196, 168, "player 2, armour 4 facing down"},
+    };
+    for (const auto& c : cases)
+        expect_cut_from(p.player_tank_pictures[static_cast<std::size_t>(c.player)]
+                                              [static_cast<std::size_t>(c.k)],
+                        c.x, c.y, 27, c.what);
+    // The classic layout is where it always was, and so is the field colour.
+    expect_cut_from(p.tank_pictures[7], 196, 28, 27, "enemy armour 2 facing down");
+    EXPECT_EQ(p.back_colour, at(421, 83));
+}
+
+TEST(SkinCutting, AClassicSkinGivesThePlayersNoTanksOfTheirOwn) {
+    // Every skin made before the players had their own tanks is 84 rows tall: it loads as it
+    // did, and the players drive the enemies' tanks.
+    for (int height : {84, 195}) {
+        const auto p = game::cut_skin(coordinate_skin(422, height));
+        for (const auto& player : p.player_tank_pictures)
+            for (const auto& picture : player) EXPECT_TRUE(picture.empty()) << height;
+        expect_cut_from(p.tank_pictures[15], 28, 56, 27, "enemy armour 4 facing down");
+    }
+}
+
 TEST(SkinCutting, ASmallSkinGivesBlackWhereItHasNoPixels) {
     const auto p = game::cut_skin(coordinate_skin(200, 40));
     EXPECT_EQ(p.back_colour, rgb(0, 0, 0));

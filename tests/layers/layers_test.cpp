@@ -28,7 +28,7 @@ const std::map<std::string, std::set<std::string>>& allowed() {
         {"maps", {"context", "engine", "platform/core", "platform/ui"}},
         {"frontend", {"game", "maps", "context", "engine", "platform/core", "platform/ui"}},
         {"tools", {"engine", "context", "platform/core", "platform/sdl"}},
-        {"bench", {"engine", "platform/core", "platform/ui", "platform/sdl", "tests"}},
+        {"bench", {"engine", "context", "platform/core", "platform/ui", "platform/sdl", "tests"}},
         {"fuzz", {"engine", "context", "game", "maps", "platform/core", "platform/sdl"}},
     };
     return table;
@@ -41,6 +41,12 @@ const std::map<std::string, std::set<std::string>>& exceptions() {
         {"frontend/main.cpp", {"platform/sdl"}},
     };
     return table;
+}
+
+// The headers that open a layer's insides, for the tests and the benchmarks alone.
+const std::set<std::string>& test_only_headers() {
+    static const std::set<std::string> headers = {"engine/battle_internals.h"};
+    return headers;
 }
 
 // The system headers that only the SDL backend may include.
@@ -106,6 +112,10 @@ std::vector<std::string> violations(const fs::path& root) {
                         out.push_back(where + ": only platform/sdl talks to SDL");
                     continue;
                 }
+                if (test_only_headers().count(inc.header) != 0 && folder != "bench") {
+                    out.push_back(where + ": only the tests and benchmarks open it");
+                    continue;
+                }
                 const std::string target = folder_of(inc.header);
                 if (target.empty() || target == folder || may.count(target) != 0) continue;
                 if (extra != exceptions().end() && extra->second.count(target) != 0) continue;
@@ -138,6 +148,9 @@ TEST(Layers, TheCheckFindsAnUpwardIncludeAndSdlOutsideTheBackend) {
     put("platform/sdl/window.cpp", "#include <SDL.h>\n#include \"platform/ui/app.h\"\n");
     put("frontend/main.cpp", "#include \"platform/sdl/backend.h\"\n");
     put("frontend/menu.cpp", "  #include \"platform/sdl/backend.h\"\n");
+    put("maps/map_editor.cpp", "#include \"engine/battle_internals.h\"\n");
+    put("bench/tick_bench.cpp", "#include \"engine/battle_internals.h\"\n");
+    put("engine/battle_internals.h", "#include \"engine/battle.h\"\n");
     const std::vector<std::string> bad = violations(root);
     fs::remove_all(root);
     EXPECT_EQ(bad, (std::vector<std::string>{
@@ -145,6 +158,8 @@ TEST(Layers, TheCheckFindsAnUpwardIncludeAndSdlOutsideTheBackend) {
                        "frontend/menu.cpp:1 includes \"platform/sdl/backend.h\": frontend may "
                        "not use platform/sdl",
                        "game/game_screen.cpp:1 includes <SDL.h>: only platform/sdl talks to SDL",
+                       "maps/map_editor.cpp:1 includes \"engine/battle_internals.h\": only "
+                       "the tests and benchmarks open it",
                    }));
 }
 

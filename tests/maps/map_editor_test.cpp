@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/core/keycodes.h"
 #include "tests/maps/maps_fixture.h"
@@ -484,13 +486,22 @@ TEST_F(MapEditorTest, AMapThatCannotBeReadSaysSoAndKeepsTheMap) {
     auto bad = LevelRecord::new_map().to_bytes();
     bad[at(4, 4)] = 200;
     put("maps/bad code.map", bad);
-    for (const char* name : {"short", "bad code"}) {
+    // A large file of zeros: every marker on the top-left square and no base.
+    put("maps/zeros.map", platform::Bytes{});
+    std::filesystem::resize_file(path("maps/zeros.map"), 100u << 20);
+    for (const auto& [name, why] :
+         {std::pair<const char*, const char*>{"short", "633 bytes"},
+          {"bad code", "column 5, row 5 holds an unknown kind of ground"},
+          {"zeros",
+           "it has no base, and both players' starts and all three enemy spawn points "
+           "are on one square (column 1, row 1)"}}) {
         testing::internal::CaptureStderr();
         open_map(name);
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(editor->message().visible()) << name;
         EXPECT_TRUE(message_has("The map was not opened")) << editor->message().caption();
         EXPECT_TRUE(message_has(maps_dir() + "/" + name + ".map")) << editor->message().caption();
+        EXPECT_TRUE(message_has(why)) << editor->message().caption();
         // Every line fits the message box.
         for (const std::string& line : editor->message().lines())
             EXPECT_LE(app->fonts().text_width(line, editor->message().font()),

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "context/map_names.h"
+#include "context/user_files.h"
 #include "engine/replay.h"
 #include "platform/core/keycodes.h"
 #include "tests/maps/maps_fixture.h"
@@ -52,6 +56,25 @@ class MapFileDialogTest : public mapstest::MapScreensTest {
         app->mouse_up(x, y + dy, button);
     }
     int thumb_top() const { return dialog->thumb().top(); }
+    // A caption without its line breaks and spaces, to compare with the text it was set from.
+    static std::string squeezed(std::string s) {
+        std::erase_if(s, [](char c) { return c == ' ' || c == '\n'; });
+        return s;
+    }
+    // The reason under the name box is read whole: every line fits its label, every line is
+    // inside the label's height, and the label inside its frame.
+    void expect_reason_read_whole() const {
+        platform::ui::Label& reason = dialog->reason();
+        const auto r = reason.form_rect();
+        const auto f = dialog->reason_frame().form_rect();
+        const auto lines = reason.lines();
+        for (const std::string& line : lines)
+            EXPECT_LE(app->fonts().text_width(line, reason.font()), r.w) << line;
+        EXPECT_LE(static_cast<int>(lines.size()) * app->fonts().line_height(reason.font()),
+                  r.h + 1);
+        EXPECT_TRUE(r.x > f.x && r.y > f.y && r.x + r.w < f.x + f.w && r.y + r.h < f.y + f.h);
+        EXPECT_TRUE(dialog->reason_frame().visible());
+    }
     // The row showing a red name, or -1.
     int red_row() const {
         for (int r = 0; r < dialog->visible_rows(); ++r)
@@ -59,6 +82,28 @@ class MapFileDialogTest : public mapstest::MapScreensTest {
         return -1;
     }
 };
+
+// The dialog is made from its table of items: each stands where its row says with its caption
+// and number, Yes and No inside the question, Cancel and OK centred on frames of their own.
+TEST_F(MapFileDialogTest, EachItemStandsAsItsRowSays) {
+    make_dialog();
+    for (const maps::DialogItemRow& row : maps::DialogItems) {
+        SCOPED_TRACE(row.name);
+        platform::ui::Label& l = dialog->item(row.item);
+        EXPECT_EQ(l.name(), row.name);
+        EXPECT_EQ(l.caption(), row.caption);
+        EXPECT_EQ(l.bounds(), row.rect);
+        EXPECT_EQ(l.index, static_cast<int>(row.item));
+        EXPECT_EQ(l.parent() == &dialog->question(), row.kind == maps::DialogItemKind::Answer);
+        const platform::ui::Control* frame = dialog->find(std::string(row.name) + " frame");
+        ASSERT_EQ(frame != nullptr, row.kind == maps::DialogItemKind::Button);
+        if (frame == nullptr) continue;
+        EXPECT_EQ(frame->bounds(), row.frame);
+        // The label is as wide as puts its centre on the frame's; the caption fits the frame.
+        EXPECT_LE(std::abs(2 * l.left() + l.width() - (2 * row.frame.left + row.frame.width)), 1);
+        EXPECT_LE(app->fonts().text_width(l.caption(), l.font()), frame->form_rect().w - 8);
+    }
+}
 
 TEST_F(MapFileDialogTest, ListsNineRowsInItsLayout) {
     make_dialog();
@@ -253,6 +298,69 @@ TEST_F(MapFileDialogTest, SaveModeTakesAnyNameTheFileSystemTakes) {
     EXPECT_EQ(result, maps_dir() + "/fresh.map");
 }
 
+// OK off for a name typed says why under the name box, in full, until the name changes or a
+// click takes it away; an empty box needs no word. A name is saved without the blanks at its
+// ends, and asked about under that name.
+TEST_F(MapFileDialogTest, ANameRefusedSaysWhyUnderTheBoxAndANameIsSavedTrimmed) {
+    put_maps({"castle.map"});
+    make_dialog();
+    const std::string folder = maps_dir();
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        const auto use = save ? context::MapNameUse::Save : context::MapNameUse::Open;
+        show_dialog(save);
+        dialog->name_box().set_text("");
+        EXPECT_FALSE(dialog->reason().visible()) << "an empty box needs no word";
+        for (const std::string& typed :
+             {std::string("../x"), std::string(300, 'n'), std::string(".."), std::string("   ")}) {
+            SCOPED_TRACE(typed.substr(0, 10));
+            dialog->name_box().set_text(typed);
+            const std::string why = context::map_name_problem(
+                save ? context::trimmed_map_name(typed) : typed, folder, use);
+            if (why.empty()) {  // blanks open nothing, but name a file
+                EXPECT_FALSE(dialog->reason().visible());
+                continue;
+            }
+            EXPECT_FALSE(dialog->item(DialogItem::Ok).enabled());
+            ASSERT_TRUE(dialog->reason().visible());
+            EXPECT_EQ(squeezed(dialog->reason().caption()), squeezed(why));
+            expect_reason_read_whole();
+            // Under the name box, inside the dialog.
+            const auto box = dialog->name_box().form_rect();
+            const auto note = dialog->reason_frame().form_rect();
+            EXPECT_GE(note.y, box.y + box.h);
+            EXPECT_LE(note.x + note.w, platform::ui::px_from_twips(dialog->width()));
+        }
+        dialog->name_box().set_text("castle");
+        EXPECT_FALSE(dialog->reason().visible());
+        app->click(dialog->item(DialogItem::Cancel));
+    }
+
+    // A click takes the reason away; the same reason stays away, another comes.
+    show_dialog(true);
+    dialog->name_box().set_text("../x");
+    app->click(dialog->reason());
+    EXPECT_FALSE(dialog->reason().visible());
+    EXPECT_FALSE(dialog->reason_frame().visible());
+    app->type_text("y");
+    EXPECT_FALSE(dialog->reason().visible()) << "the same reason for ../xy";
+    dialog->name_box().set_text(std::string(300, 'n'));
+    EXPECT_TRUE(dialog->reason().visible());
+
+    // Saved trimmed: over the map of that name, after asking; a new name as it is meant.
+    dialog->name_box().set_text("  castle\t");
+    EXPECT_TRUE(dialog->item(DialogItem::Ok).enabled());
+    app->press_key(platform::vk::Return);
+    ASSERT_TRUE(dialog->question().visible());
+    EXPECT_EQ(dialog->question_text().caption(), "Replace 'castle'?");
+    app->press_key(platform::vk::Return);
+    EXPECT_EQ(result, maps_dir() + "/castle.map");
+    show_dialog(true);
+    dialog->name_box().set_text(" fresh map ");
+    app->press_key(platform::vk::Return);
+    EXPECT_EQ(result, maps_dir() + "/fresh map.map");
+}
+
 TEST_F(MapFileDialogTest, OpenModeWantsAnExistingMapFile) {
     put_maps({"castle.map"});
     std::filesystem::create_directories(maps_dir() + "/folder.map");
@@ -331,6 +439,12 @@ TEST_F(MapFileDialogTest, AnInstalledGameListsThePlayersMapsWithTheShippedOnes) 
     app->click(dialog->item(DialogItem::Ok));
     EXPECT_FALSE(dialog->question().visible());
     EXPECT_EQ(result, path("home/maps/castle.map"));
+
+    // A shipped map the player was given and has deleted is listed no more.
+    put(context::given_maps_file(ctx.paths), std::string("castle.map\n"));
+    show_dialog(false);
+    EXPECT_EQ(dialog->names(), (std::vector<std::string>{"mine.map", "shared.map"}));
+    app->click(dialog->item(DialogItem::Cancel));
 }
 
 TEST_F(MapFileDialogTest, AnEndingInCapitalsIsListedAndOpened) {
@@ -460,20 +574,30 @@ TEST_F(MapFileDialogTest, TheKeyboardAloneDrivesTheDialog) {
     EXPECT_EQ(dialog->top_line(), 1);
     EXPECT_TRUE(dialog->item(DialogItem::Ok).enabled());
 
-    EXPECT_EQ(dialog->highlighted(), std::nullopt);
-    app->press_key(platform::vk::Tab);
-    EXPECT_EQ(dialog->highlighted(), DialogItem::Cancel);
-    EXPECT_EQ(dialog->item(DialogItem::Cancel).fore_colour(), platform::colours::Green);
-    app->press_key(platform::vk::Tab);
-    EXPECT_EQ(dialog->highlighted(), DialogItem::Ok);
-    EXPECT_EQ(dialog->item(DialogItem::Ok).fore_colour(), platform::colours::Green);
-    EXPECT_EQ(dialog->item(DialogItem::Cancel).fore_colour(), dialog->colours().normal_colour(2));
-    app->press_key(platform::vk::Tab);  // back to the name
-    EXPECT_EQ(dialog->highlighted(), std::nullopt);
-    app->press_key(platform::vk::Tab, platform::ui::ShiftMask);
-    EXPECT_EQ(dialog->highlighted(), DialogItem::Ok);
-    app->press_key(platform::vk::Tab, platform::ui::ShiftMask);
-    EXPECT_EQ(dialog->highlighted(), DialogItem::Cancel);
+    // Tab goes round the ring of the table, lighting one button at a time; Shift+Tab back.
+    const auto ring = maps::dialog_tab_order();
+    const std::size_t n = ring.size();
+    ASSERT_GE(n, 3u) << "the name, Cancel and OK";
+    const auto expect_lit = [&](std::optional<DialogItem> lit) {
+        EXPECT_EQ(dialog->highlighted(), lit);
+        for (const maps::DialogItemRow& row : maps::DialogItems) {
+            if (row.kind != maps::DialogItemKind::Button) continue;
+            EXPECT_EQ(dialog->item(row.item).fore_colour(),
+                      lit == row.item ? platform::colours::Green
+                                      : dialog->colours().normal_colour(row.item))
+                << row.name;
+        }
+    };
+    expect_lit(ring[0]);
+    for (std::size_t k = 1; k <= n; ++k) {
+        app->press_key(platform::vk::Tab);
+        expect_lit(ring[k % n]);
+    }
+    for (std::size_t k = n - 1; k >= 1; --k) {
+        app->press_key(platform::vk::Tab, platform::ui::ShiftMask);
+        expect_lit(ring[k]);
+    }
+    ASSERT_EQ(dialog->highlighted(), DialogItem::Cancel);
     app->press_key(platform::vk::Return);  // Cancel is lit: it cancels
     EXPECT_TRUE(closed);
     EXPECT_EQ(result, "");
@@ -678,9 +802,9 @@ TEST_F(MapFileDialogTest, F1ShowsTheKeysAndTheDialogGoesOnAfter) {
 
 namespace {
 
-// Titled "Replays", the dialog lists the replays folder alone; picking a replay tells what it
-// holds, a damaged one says why it cannot be watched and is not taken, and the next Open
-// lists the maps again.
+// Titled "Replays", the dialog lists the replays folder alone and opens on the first; picking a
+// replay tells what it holds, a damaged one says why it cannot be watched, in full under its
+// name, and is not taken; the next Open lists the maps again.
 TEST_F(MapFileDialogTest, ReplaysAreListedSummedUpAndADamagedOneIsNotTaken) {
     const std::string replays = ctx.paths.replays_dir();
     std::filesystem::create_directories(replays);
@@ -700,21 +824,36 @@ TEST_F(MapFileDialogTest, ReplaysAreListedSummedUpAndADamagedOneIsNotTaken) {
     EXPECT_EQ(dialog->maps_folder(), replays);
     EXPECT_EQ(dialog->names(), (std::vector<std::string>{"a game.replay", "broken.replay"}));
     EXPECT_TRUE(dialog->summary().visible());
-    EXPECT_EQ(dialog->summary().caption(), "");
+    const auto replay = engine::read_replay(recorded);
+    ASSERT_TRUE(replay);
+    const std::string good_line = maps::MapFileDialog::summary_line(engine::summarize(*replay));
+    EXPECT_EQ(dialog->summary().caption(), good_line);
+    EXPECT_FALSE(dialog->reason().visible());
 
     click_row(1);
     EXPECT_EQ(dialog->name_box().text(), "broken");
-    EXPECT_NE(dialog->summary().caption().find("broken.replay"), std::string::npos)
-        << dialog->summary().caption();
+    EXPECT_EQ(dialog->summary().caption(), "This replay cannot be watched:");
+    EXPECT_FALSE(dialog->item(DialogItem::Ok).enabled());
+    // The reason in full, the folder left out, broken into lines that fit its frame.
+    std::string why;
+    EXPECT_FALSE(engine::read_replay(replays + "/broken.replay", &why));
+    ASSERT_TRUE(dialog->reason().visible());
+    EXPECT_EQ(squeezed(dialog->reason().caption()), squeezed(why.substr(replays.size() + 1)));
+    expect_reason_read_whole();
+    // It leaves the name picked in sight.
+    const auto note = dialog->reason_frame().form_rect();
+    int x = 0, y = 0;
+    list_point(1, 40, x, y);
+    const auto fr = app->form_screen_rect(*dialog);
+    EXPECT_FALSE(y - fr.y >= note.y && y - fr.y < note.y + note.h) << "row 1 is under the note";
     app->click(dialog->item(DialogItem::Ok));
+    app->press_key(platform::vk::Return);
     EXPECT_FALSE(closed) << "a damaged replay is not taken";
     EXPECT_TRUE(dialog->visible());
 
     click_row(0);
-    const auto replay = engine::read_replay(recorded);
-    ASSERT_TRUE(replay);
-    EXPECT_EQ(dialog->summary().caption(),
-              maps::MapFileDialog::summary_line(engine::summarize(*replay)));
+    EXPECT_EQ(dialog->summary().caption(), good_line);
+    EXPECT_FALSE(dialog->reason().visible());
     EXPECT_EQ(dialog->summary().caption().rfind("1 player, level ", 0), 0u)
         << dialog->summary().caption();
     app->click(dialog->item(DialogItem::Ok));
@@ -726,6 +865,82 @@ TEST_F(MapFileDialogTest, ReplaysAreListedSummedUpAndADamagedOneIsNotTaken) {
     EXPECT_EQ(dialog->title().caption(), "Open Map");
     EXPECT_EQ(dialog->names(), std::vector<std::string>{"castle.map"});
     EXPECT_FALSE(dialog->summary().visible());
+    EXPECT_TRUE(dialog->name_box().visible());
+    EXPECT_FALSE(dialog->picked_name().visible());
+}
+
+// The Replays list never opens on a map's name left in the box, and the maps find theirs
+// again afterwards; a replay's name is shown from its start, cut on the right with an
+// ellipsis when it is too long, in the list and in the name's place.
+TEST_F(MapFileDialogTest, TheReplaysListOpensOnItsFirstReplayWithTheNameReadFromItsStart) {
+    const std::string replays = ctx.paths.replays_dir();
+    std::filesystem::create_directories(replays);
+    const std::string recorded = std::string(BULWARK_REPLAY_DIR) + "/one-player-easy.replay";
+    const std::string long_name = "2026-12-24 12.21 the fortress by the long river crossing";
+    std::filesystem::copy_file(recorded, replays + "/" + long_name + ".replay");
+    std::filesystem::copy_file(recorded, replays + "/zz.replay");
+    put_maps({"castle.map"});
+    make_dialog();
+    show_dialog(false);
+    app->type_text("cast");
+    app->click(dialog->item(DialogItem::Cancel));
+
+    closed = false;
+    dialog->choose(context::MapDialogMode::OpenReplay, [this](const std::string& p) {
+        closed = true;
+        result = p;
+    });
+    EXPECT_EQ(dialog->name_box().text(), long_name);
+    EXPECT_EQ(dialog->selected_row(), 0);
+    EXPECT_EQ(red_row(), 0);
+    EXPECT_TRUE(dialog->item(DialogItem::Ok).enabled());
+    // Picked, not typed: the box gives way to the name.
+    EXPECT_FALSE(dialog->name_box().visible());
+    ASSERT_TRUE(dialog->picked_name().visible());
+    app->type_text("x");
+    EXPECT_EQ(dialog->name_box().text(), long_name);
+    const std::string& shown = dialog->picked_name_text();
+    const std::string ellipsis = "\xE2\x80\xA6";
+    ASSERT_GT(shown.size(), ellipsis.size());
+    EXPECT_TRUE(shown.ends_with(ellipsis)) << shown;
+    EXPECT_EQ(long_name.rfind(shown.substr(0, shown.size() - ellipsis.size()), 0), 0u) << shown;
+    EXPECT_GE(shown.size(), 20u) << "the date, time and more are read: " << shown;
+    // Its letters start at the left of the box, as the box's own would.
+    const platform::Image& name_picture = dialog->picked_name().picture();
+    int first_ink = -1;
+    for (int x = 2; x < name_picture.width() - 2 && first_ink < 0; ++x)
+        for (int y = 2; y < name_picture.height() - 2; ++y)
+            if (name_picture.pixel(x, y) != platform::colours::White) {
+                first_ink = x;
+                break;
+            }
+    EXPECT_GE(first_ink, 3);
+    EXPECT_LE(first_ink, 6);
+    // The list's row is cut the same way: its ink reaches no further than the row.
+    const Ink ink = row_ink(0, Red);
+    EXPECT_LE(ink.first, 4);
+    EXPECT_LT(ink.last, dialog->list().canvas().width_px() - 2);
+    app->press_key(platform::vk::Down);
+    EXPECT_EQ(dialog->picked_name_text(), "zz");
+    app->press_key(platform::vk::Return);
+    EXPECT_EQ(result, replays + "/zz.replay");
+
+    // The maps come back to the name they had.
+    show_dialog(false);
+    EXPECT_EQ(dialog->name_box().text(), "cast");
+    EXPECT_TRUE(dialog->name_box().visible());
+    app->type_text("le");
+    app->press_key(platform::vk::Return);
+    EXPECT_EQ(result, maps_dir() + "/castle.map");
+
+    // An empty replays folder opens on no name at all.
+    std::filesystem::remove(replays + "/zz.replay");
+    std::filesystem::remove(replays + "/" + long_name + ".replay");
+    dialog->choose(context::MapDialogMode::OpenReplay, nullptr);
+    EXPECT_EQ(dialog->name_box().text(), "");
+    EXPECT_EQ(dialog->picked_name_text(), "");
+    EXPECT_FALSE(dialog->item(DialogItem::Ok).enabled());
+    app->press_key(platform::vk::Escape);
 }
 
 // A replay is read once each time the list opens: its row, the line over the name box and OK
@@ -761,10 +976,10 @@ TEST_F(MapFileDialogTest, TheReplaysListReadsEachReplayOnceAnOpening) {
     // Opened again, it reads the file as it is now.
     open();
     click_row(0);
-    EXPECT_NE(dialog->summary().caption().find("game.replay"), std::string::npos)
-        << dialog->summary().caption();
-    EXPECT_EQ(dialog->summary().caption().find(replays), std::string::npos)
-        << "the folder is left out: " << dialog->summary().caption();
+    EXPECT_NE(dialog->reason().caption().find("game.replay"), std::string::npos)
+        << dialog->reason().caption();
+    EXPECT_EQ(dialog->reason().caption().find(replays), std::string::npos)
+        << "the folder is left out: " << dialog->reason().caption();
     EXPECT_NE(dialog->summary().fore_colour(), platform::colours::White);
     app->click(dialog->item(DialogItem::Ok));
     EXPECT_FALSE(closed) << "a damaged replay is not taken";
