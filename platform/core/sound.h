@@ -50,9 +50,12 @@ class SoundPlayer {
 
     // Plays a wave file once from its start, over whatever else plays.
     virtual void play_effect(const std::string& path) = 0;
-    // Loops a track until another is asked for; the track playing already plays on, and an
-    // empty path fades the music out.
-    virtual void play_music(const std::string& path) = 0;
+    // Loops a track until another is asked for, or `rounds` times through (0: without end)
+    // and then fades it out as the last round ends. The track playing already plays on, now
+    // for `rounds` more; one that has played its rounds starts again. An empty path fades
+    // the music out.
+    virtual void play_music(const std::string& path, int rounds) = 0;
+    void play_music(const std::string& path) { play_music(path, 0); }
     // Loops `path` in `slot` (0 to LoopSlots - 1), fading in; the loop playing already plays
     // on, and an empty path fades the slot out.
     virtual void set_loop(int slot, const std::string& path) = 0;
@@ -78,7 +81,12 @@ class NullSoundPlayer : public SoundPlayer {
     double position() const override { return playing_ ? fake_length_ / 2 : 0.0; }
 
     void play_effect(const std::string& path) override { effects_.push_back(path); }
-    void play_music(const std::string& path) override { music_ = path; }
+    using SoundPlayer::play_music;
+    void play_music(const std::string& path, int rounds) override {
+        music_ = path;
+        music_rounds_ = rounds;
+        ++music_asks_;
+    }
     void set_loop(int slot, const std::string& path) override {
         if (slot >= 0 && slot < LoopSlots) loops_[static_cast<std::size_t>(slot)] = path;
     }
@@ -93,6 +101,8 @@ class NullSoundPlayer : public SoundPlayer {
     const std::vector<std::string>& effects() const { return effects_; }
     void clear_effects() { effects_.clear(); }
     const std::string& music() const { return music_; }
+    int music_rounds() const { return music_rounds_; }
+    int music_asks() const { return music_asks_; }
     const std::string& loop(int slot) const { return loops_.at(static_cast<std::size_t>(slot)); }
 
   private:
@@ -103,6 +113,8 @@ class NullSoundPlayer : public SoundPlayer {
     int plays_ = 0;
     std::vector<std::string> effects_;
     std::string music_;
+    int music_rounds_ = 0;
+    int music_asks_ = 0;
     std::array<std::string, LoopSlots> loops_;
     SoundLevels levels_;
 };

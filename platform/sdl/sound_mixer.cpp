@@ -208,6 +208,7 @@ void Audio::mix_into(std::int16_t* out, int frames) {
         if (sum_.size() < n * Channels) sum_.resize(n * Channels);  // not with the sizes SDL asks
         std::fill(sum_.begin(), sum_.begin() + static_cast<std::ptrdiff_t>(n * Channels), 0.0f);
         bool sounded = false;
+        const auto end_fade = static_cast<std::size_t>(EndFade * Rate);
         auto mix_voice = [&](Voice& v) {
             if (!v.on || !v.clip) return;
             sounded = true;
@@ -216,11 +217,17 @@ void Audio::mix_into(std::int16_t* out, int frames) {
             const std::vector<std::int16_t>& s = v.clip->samples;
             for (std::size_t i = 0; i < n; ++i) {
                 if (v.at >= s.size()) {
-                    if (!v.loop || s.empty()) {
+                    if (!v.loop || v.rounds == 1) {
                         v.on = false;
                         return;
                     }
+                    if (v.rounds > 1) --v.rounds;
                     v.at = 0;
+                }
+                // The last round fades out as it ends.
+                if (v.rounds == 1 && v.target != 0 && s.size() - v.at <= end_fade) {
+                    v.target = 0;
+                    v.step = v.level / static_cast<float>(s.size() - v.at);
                 }
                 const float group = from == to ? to : from + (to - from) * i / n;
                 const float x = s[v.at++] * v.level * group;
@@ -324,6 +331,7 @@ void Audio::play(int voice, std::shared_ptr<const Clip> clip, Group group, bool 
         v.loop = loop;
         v.group = group;
         v.at = 0;
+        v.rounds = 0;
         v.started = ++starts_;
         v.level = fade_in > 0 ? 0.0f : 1.0f;
         v.target = 1;
@@ -339,6 +347,12 @@ void Audio::halt(int voice, double fade_out) {
     if (voice < 0 || voice >= Voices) return;
     std::lock_guard lock(mutex_);
     fade_to_tail(voices_[static_cast<std::size_t>(voice)], fade_out);
+}
+
+void Audio::set_rounds(int voice, int rounds) {
+    if (voice < 0 || voice >= Voices) return;
+    std::lock_guard lock(mutex_);
+    voices_[static_cast<std::size_t>(voice)].rounds = std::max(rounds, 0);
 }
 
 bool Audio::playing(int voice) const {
@@ -430,31 +444,35 @@ void MixerSoundPlayer::play_effect(const std::string& path) {
         audio_.play(audio_.effect_voice(), std::move(clip), Audio::Group::Effects);
 }
 
-void MixerSoundPlayer::follow_wanted(int voice, const std::string& path, Audio::Group group,
-                                     double fade_in, double fade_out) {
-    if (path.empty() || audio_.gain(group) <= 0) {
+void MixerSoundPlayer::start_wanted(int voice, Wanted& wanted, Audio::Group group, double fade_in,
+                                    double fade_out) {
+    wanted.held = !wanted.path.empty() && audio_.gain(group) <= 0;
+    if (wanted.path.empty() || wanted.held) {
         audio_.halt(voice, fade_out);
         return;
     }
     if (audio_.playing(voice)) return;
-    if (auto clip = clip_for(path)) audio_.play(voice, std::move(clip), group, true, fade_in);
+    if (auto clip = clip_for(wanted.path)) {
+        audio_.play(voice, std::move(clip), group, true, fade_in);
+        audio_.set_rounds(voice, wanted.rounds);
+    }
 }
 
-void MixerSoundPlayer::play_music(const std::string& path) {
-    if (path == music_) return;
-    music_ = path;
-    audio_.halt(Audio::MusicVoice, MusicFade);
-    follow_wanted(Audio::MusicVoice, music_, Audio::Group::Music, 0, MusicFade);
+void MixerSoundPlayer::play_music(const std::string& path, int rounds) {
+    if (path != music_.path) audio_.halt(Audio::MusicVoice, MusicFade);
+    music_ = {path, std::max(rounds, 0)};
+    audio_.set_rounds(Audio::MusicVoice, music_.rounds);
+    start_wanted(Audio::MusicVoice, music_, Audio::Group::Music, 0, MusicFade);
 }
 
 void MixerSoundPlayer::set_loop(int slot, const std::string& path) {
     if (slot < 0 || slot >= LoopSlots) return;
-    std::string& wanted = loops_[static_cast<std::size_t>(slot)];
-    if (path == wanted) return;
+    Wanted& wanted = loops_[static_cast<std::size_t>(slot)];
+    if (path == wanted.path) return;
     const int voice = Audio::FirstLoopVoice + slot;
-    if (!wanted.empty()) audio_.halt(voice, LoopFadeOut);
-    wanted = path;
-    follow_wanted(voice, wanted, Audio::Group::Effects, LoopFadeIn, LoopFadeOut);
+    audio_.halt(voice, LoopFadeOut);
+    wanted = {path};
+    start_wanted(voice, wanted, Audio::Group::Effects, LoopFadeIn, LoopFadeOut);
 }
 
 void MixerSoundPlayer::set_levels(const SoundLevels& levels) {
@@ -462,10 +480,17 @@ void MixerSoundPlayer::set_levels(const SoundLevels& levels) {
     const double master = levels.muted ? 0.0 : level_gain(levels.master);
     audio_.set_gains(master * level_gain(levels.effects), master * level_gain(levels.music),
                      master);
-    follow_wanted(Audio::MusicVoice, music_, Audio::Group::Music, 0, MusicFade);
+    // What was held back starts now, what cannot be heard any more stops; a track that has
+    // played its rounds stays over.
+    auto follow = [&](int voice, Wanted& wanted, Audio::Group group, double fade_in,
+                      double fade_out) {
+        if (wanted.held || audio_.gain(group) <= 0)
+            start_wanted(voice, wanted, group, fade_in, fade_out);
+    };
+    follow(Audio::MusicVoice, music_, Audio::Group::Music, 0, MusicFade);
     for (int slot = 0; slot < LoopSlots; ++slot)
-        follow_wanted(Audio::FirstLoopVoice + slot, loops_[static_cast<std::size_t>(slot)],
-                      Audio::Group::Effects, LoopFadeIn, LoopFadeOut);
+        follow(Audio::FirstLoopVoice + slot, loops_[static_cast<std::size_t>(slot)],
+               Audio::Group::Effects, LoopFadeIn, LoopFadeOut);
 }
 
 }  // namespace platform::sdl

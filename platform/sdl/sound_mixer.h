@@ -87,6 +87,10 @@ class Audio {
     // over `fade_in` seconds (0: at once). What played there fades out over `cut_fade`.
     void play(int voice, std::shared_ptr<const Clip> clip, Group group, bool loop = false,
               double fade_in = 0, double cut_fade = CutFade);
+    // A looping voice plays `rounds` more times through, counting the one under way (0:
+    // without end), and fades out over EndFade as the last ends.
+    void set_rounds(int voice, int rounds);
+    static constexpr double EndFade = 0.3;
     // Fades the voice out over `fade_out` seconds.
     void halt(int voice, double fade_out = CutFade);
     bool playing(int voice) const;
@@ -103,6 +107,7 @@ class Audio {
         bool loop = false;
         Group group = Group::Effects;
         std::size_t at = 0;  // samples played
+        int rounds = 0;      // a loop's rounds left, this one counted; 0 for no end
         float level = 1;     // the fade's level now, going to `target` by `step` a frame
         float target = 1;
         float step = 0;
@@ -157,16 +162,25 @@ class MixerSoundPlayer : public SoundPlayer {
     double position() const override;
 
     void play_effect(const std::string& path) override;
-    void play_music(const std::string& path) override;
+    using SoundPlayer::play_music;
+    void play_music(const std::string& path, int rounds) override;
     void set_loop(int slot, const std::string& path) override;
     void set_levels(const SoundLevels& levels) override;
     SoundLevels levels() const override { return levels_; }
 
   private:
+    // The music or a loop as asked for. `held`: it is not heard for its level, and starts
+    // once it can be.
+    struct Wanted {
+        std::string path;
+        int rounds = 0;
+        bool held = false;
+    };
     std::shared_ptr<const Clip> clip_for(const std::string& path);
-    // Starts the music or a loop asked for when it can be heard, and stops it when not.
-    void follow_wanted(int voice, const std::string& path, Audio::Group group, double fade_in,
-                       double fade_out);
+    // Starts what is wanted on `voice` when it can be heard (and is not playing already),
+    // and stops it when it cannot.
+    void start_wanted(int voice, Wanted& wanted, Audio::Group group, double fade_in,
+                      double fade_out);
 
     Audio& audio_;
     const Clock& clock_;
@@ -176,8 +190,8 @@ class MixerSoundPlayer : public SoundPlayer {
     bool played_ = false;
     double started_ = 0;
     SoundLevels levels_;
-    std::string music_;
-    std::array<std::string, LoopSlots> loops_;
+    Wanted music_;
+    std::array<Wanted, LoopSlots> loops_;
 };
 
 }  // namespace platform::sdl

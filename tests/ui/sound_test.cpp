@@ -264,6 +264,34 @@ TEST_F(DiskAudio, VoicesAreMixedAtTheirLevels) {
     }
 }
 
+// Music asked for a number of rounds plays them without a gap, fades out as the last ends and
+// leaves the device to rest; asked for again meanwhile, it plays on for as many more.
+TEST_F(DiskAudio, MusicPlaysItsRoundsAndEnds) {
+    const auto m = saw(0.5, 30);
+    const std::string track = write_wav("track.wav", m);
+    const auto n = m.size();
+    const auto fade = static_cast<std::size_t>(Audio::EndFade * Audio::Rate);
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "asked again in its first round" : "asked once");
+        Mixer mixer(clock_, {.master = 100, .music = 100});
+        mixer.player.play_music(track, 2);
+        if (again) mixer.player.play_music(track, 2);  // the first round under way counts
+        ASSERT_TRUE(rests(mixer.audio)) << "it ends by itself";
+        const auto out = output();
+        const std::size_t start = testsupport::first_sound(out, 2) - testsupport::first_sound(m, 1);
+        ASSERT_GE(out.size(), 2 * (start + 2 * n));
+        int worst = 0, after = 0;
+        for (std::size_t i = 0; i < 2 * n - fade; ++i)
+            worst = std::max(worst, std::abs(out[2 * (start + i)] - m[i % n]));
+        for (std::size_t i = 2 * (start + 2 * n); i < out.size(); ++i)
+            after = std::max(after, std::abs(static_cast<int>(out[i])));
+        EXPECT_EQ(worst, 0) << "two rounds back to back";
+        EXPECT_EQ(after, 0) << "silence after the last";
+        // The last round's end fades: its last samples are far below the track's.
+        EXPECT_LT(std::abs(out[2 * (start + 2 * n - 30)]), 60);
+    }
+}
+
 // A loop fades in and out, the music fades out (its tracks begin softly by themselves), and a
 // clip cut off by the next fades out in a few milliseconds: on a steady tone no two samples in
 // a row jump by more than the fade's step.
