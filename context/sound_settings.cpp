@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <system_error>
 
 #include "context/setting_lines.h"
@@ -97,6 +98,29 @@ bool write_sound_settings(const std::string& path, const platform::SoundLevels& 
                           std::string* error) {
     const std::string text = format_sound_settings(levels);
     return platform::files::write_atomic(path, platform::Bytes(text.begin(), text.end()), error);
+}
+
+void apply_sound_settings(platform::SoundPlayer& sound, const std::string& path,
+                          std::ostream& log) {
+    const SoundSettingsLoad load = read_sound_settings(path);
+    for (const std::string& w : load.warnings) log << w << "\n";
+    sound.set_levels(load.levels);
+}
+
+bool keep_sound_levels(platform::SoundPlayer& sound, const std::string& path,
+                       const platform::SoundLevels& levels, std::ostream& log) {
+    sound.set_levels(levels);
+    std::string error;
+    if (write_sound_settings(path, levels, &error)) return true;
+    log << "The sound levels were not saved for the next start: " << error << "\n";
+    return false;
+}
+
+bool toggle_mute(platform::SoundPlayer& sound, const std::string& path, std::ostream& log) {
+    platform::SoundLevels levels = sound.levels();
+    levels.muted = !levels.muted;
+    keep_sound_levels(sound, path, levels, log);
+    return levels.muted;
 }
 
 }  // namespace context

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,5 +38,19 @@ std::string format_sound_settings(const platform::SoundLevels& levels);
 // Writes the file whole or not at all; false with `error` set when it cannot.
 bool write_sound_settings(const std::string& path, const platform::SoundLevels& levels,
                           std::string* error = nullptr);
+
+// The player's levels read from their file and given to the game's sound; what was wrong with
+// the file is said on `log`.
+void apply_sound_settings(platform::SoundPlayer& sound, const std::string& path, std::ostream& log);
+// The levels given to the game's sound and kept in the file for the next run. A file that
+// cannot be written is said on `log` (the levels apply all the same); false then.
+bool keep_sound_levels(platform::SoundPlayer& sound, const std::string& path,
+                       const platform::SoundLevels& levels, std::ostream& log);
+// The key that mutes the game and brings its sound back, on the menu and in a game (unless a
+// player's key is M: the tank's key comes first).
+inline constexpr int MuteKey = 'M';
+
+// M: the game's sound muted, or back at its levels, and kept. True when it is muted now.
+bool toggle_mute(platform::SoundPlayer& sound, const std::string& path, std::ostream& log);
 
 }  // namespace context

@@ -24,6 +24,7 @@ enum class SoundCue {
     Shot,         // a tank fired
     BrickHit,     // a shot hit brick
     ArmourHit,    // a shot hit an armoured wall, or a tank whose armour held
+    Purchase,     // a player bought an item (or was paid back for one)
     LevelWon,     // the level's quota is met
     GameOver,     // the base is ruined or the last life lost
     EngineRuns,   // a player's tank set off

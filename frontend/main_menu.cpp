@@ -5,8 +5,10 @@
 #include <string>
 
 #include "context/battle_settings.h"
+#include "context/game_sounds.h"
 #include "context/screen_layout.h"
 #include "context/settings.h"
+#include "context/sound_settings.h"
 #include "platform/core/keycodes.h"
 
 namespace frontend {
@@ -245,8 +247,17 @@ void MainMenu::set_up() {
     players_value_->set_caption(std::to_string(players_));
 }
 
+void MainMenu::keep_music_playing() {
+    // About three quarters of a minute after the menu was last used.
+    constexpr int Rounds = 3;
+    app().sound().play_music(
+        ctx_.paths.sound(std::string(context::game_sound(context::GameSound::MenuMusic).file)),
+        Rounds);
+}
+
 void MainMenu::activate() {
     move_to_screen_position();
+    keep_music_playing();
     // Back from a dialog over the menu the highlight stays where it was; back from another
     // screen the menu starts afresh.
     if (!dialog_over_menu_ && !back_from_key_help()) {
@@ -296,6 +307,7 @@ void MainMenu::hide_message() {
 }
 
 void MainMenu::on_item_click(MenuItem i) {
+    keep_music_playing();
     switch (i) {
         case MenuItem::StartGame:
             start_game();
@@ -457,6 +469,7 @@ void MainMenu::on_repeat_tick() {
 
 void MainMenu::on_key(int key_code, int shift) {
     if (show_key_help_on_f1(key_code)) return;
+    keep_music_playing();
     const bool back = (shift & platform::ui::ShiftMask) != 0;
     switch (key_code) {
         case platform::vk::Up:
@@ -484,6 +497,10 @@ void MainMenu::on_key(int key_code, int shift) {
                 on_item_click(*highlighted_);
             else
                 move_highlight(1);
+            break;
+        case context::MuteKey:
+            context::toggle_mute(app().sound(), context::sound_settings_file(ctx_.paths),
+                                 std::cerr);
             break;
         default:  // Esc among them: the menu has nothing to back out of
             break;

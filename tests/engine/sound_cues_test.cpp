@@ -67,6 +67,14 @@ TEST(SoundCues, ATankFiringAndATankThatHoldsAreHeardWithTheirSlot) {
     }
 }
 
+TEST(SoundCues, APurchaseIsHeardUnlessRefused) {
+    Arena a(1, -1);
+    a.w.tanks(-1).cash = 1000;
+    a.b.buy(-1);
+    a.b.buy(0);  // no cash
+    EXPECT_EQ(a.screen.cues, (Cues{{SoundCue::Purchase, -1}}));
+}
+
 // The engine runs from the tick the tank moves until it has stood a few ticks: the end of a
 // step and a turn on the spot do not stop it, a pause and a new level do.
 TEST(SoundCues, APlayersEngineRunsWhileItsTankMoves) {
@@ -120,7 +128,7 @@ TEST(SoundCues, TheLevelWonAndTheGameOverAreHeardOnce) {
     b.b.key_down(kKeys, vk::Up);
     b.b.tick();
     b.place(1, 5, 15, DirLeft);
-    b.fly(1, 1, 1.1f, 20.5f, DirLeft);  // into the base
+    b.fly(1, 1, 1.1f, 20.5f, DirLeft);               // into the base
     for (int i = 0; i < 100; ++i) b.rnd.push(0.0f);  // the enemy neither turns nor fires
     b.screen.cues.clear();
     for (int i = 0; i < 3; ++i) b.b.tick();
