@@ -1,0 +1,139 @@
+// The sound's levels through the front end: read at start-up from the player's file, set on
+// the options screen (heard at once, kept by OK, forgotten by Cancel), the menu's music and M.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "context/game_sounds.h"
+#include "context/sound_settings.h"
+#include "front_fixture.h"
+#include "frontend/main_menu.h"
+#include "frontend/options_screen.h"
+#include "platform/core/keycodes.h"
+
+namespace {
+
+using frontend::OptionsItem;
+using fronttest::FrontEndTest;
+using platform::SoundLevels;
+namespace vk = platform::vk;
+
+class SoundLevelsTest : public FrontEndTest {
+  protected:
+    platform::NullSoundPlayer& sound() {
+        return dynamic_cast<platform::NullSoundPlayer&>(app.sound());
+    }
+    std::string levels_file() const { return context::sound_settings_file(ctx.paths); }
+    void keep(const SoundLevels& levels) {
+        ASSERT_TRUE(context::write_sound_settings(levels_file(), levels));
+    }
+    std::string sound_file(context::GameSound s) const {
+        return ctx.paths.sound(std::string(context::game_sound(s).file));
+    }
+    void open_options() {
+        start();
+        menu().hide();
+        options().show();
+    }
+    platform::ui::Label& item(OptionsItem i) { return options().item(i); }
+    std::string value(OptionsItem i) { return options().level_value(i).caption(); }
+};
+
+TEST_F(SoundLevelsTest, StartUpGivesThePlayersLevelsToTheSound) {
+    keep({.master = 40, .effects = 70, .music = 5, .muted = true});
+    start();
+    EXPECT_EQ(sound().levels(),
+              (SoundLevels{.master = 40, .effects = 70, .music = 5, .muted = true}));
+    EXPECT_EQ(log.str().find("Sound.ini"), std::string::npos) << log.str();
+}
+
+TEST_F(SoundLevelsTest, ADamagedFileIsSaidAndTheRestOfItKept) {
+    put("data/Sound.ini", std::string("master = 30\nmusic = loud\n"));
+    start();
+    EXPECT_EQ(sound().levels(), (SoundLevels{.master = 30}));
+    EXPECT_NE(log.str().find("Sound.ini line 2: music \"loud\""), std::string::npos) << log.str();
+}
+
+// Each level row steps by ten, from 100 round to 0; the step is heard at once (an effect for
+// the master and effects levels, the music playing for its own); OK keeps it, Cancel forgets.
+TEST_F(SoundLevelsTest, TheOptionsSetEachLevelHeardAtOnce) {
+    keep({.master = 50, .effects = 100, .music = 60});
+    open_options();
+    EXPECT_EQ(value(OptionsItem::MasterLevel), "50%");
+    EXPECT_EQ(value(OptionsItem::EffectsLevel), "100%");
+    EXPECT_EQ(value(OptionsItem::MusicLevel), "60%");
+    sound().clear_effects();
+    click(item(OptionsItem::MasterLevel));
+    click(item(OptionsItem::EffectsLevel));  // past 100: 0
+    click(item(OptionsItem::MusicLevel));
+    EXPECT_EQ(value(OptionsItem::MasterLevel), "60%");
+    EXPECT_EQ(value(OptionsItem::EffectsLevel), "0%");
+    EXPECT_EQ(value(OptionsItem::MusicLevel), "70%");
+    const SoundLevels changed{.master = 60, .effects = 0, .music = 70};
+    EXPECT_EQ(sound().levels(), changed) << "heard before OK";
+    EXPECT_EQ(sound().effects().size(), 2u) << "an effect for the master and effects levels";
+    // The keys on a highlighted level: - turns it down, + up.
+    while (options().highlighted() != OptionsItem::MusicLevel) app.press_key(vk::Down);
+    app.press_key(vk::Minus);
+    app.press_key(vk::Minus);
+    app.press_key(vk::Equals);
+    EXPECT_EQ(value(OptionsItem::MusicLevel), "60%");
+    EXPECT_EQ(context::read_sound_settings(levels_file()).levels,
+              (SoundLevels{.master = 50, .effects = 100, .music = 60}))
+        << "nothing kept before OK";
+
+    click(item(OptionsItem::Ok));
+    EXPECT_EQ(context::read_sound_settings(levels_file()).levels,
+              (SoundLevels{.master = 60, .effects = 0, .music = 60}));
+    EXPECT_TRUE(menu().visible());
+
+    menu().hide();
+    options().show();
+    click(item(OptionsItem::MasterLevel));
+    click(item(OptionsItem::Cancel));
+    EXPECT_EQ(sound().levels().master, 60) << "Cancel forgets what was heard";
+    EXPECT_EQ(context::read_sound_settings(levels_file()).levels.master, 60);
+}
+
+TEST_F(SoundLevelsTest, TurningTheMasterLevelBringsBackAMutedSound) {
+    keep({.master = 80, .muted = true});
+    open_options();
+    EXPECT_EQ(value(OptionsItem::MasterLevel), "muted");
+    click(item(OptionsItem::MasterLevel));
+    EXPECT_EQ(value(OptionsItem::MasterLevel), "90%");
+    EXPECT_FALSE(sound().levels().muted);
+}
+
+// Levels that cannot be kept are said, the other options are saved, and the screen stays.
+TEST_F(SoundLevelsTest, LevelsThatCannotBeSavedAreSaid) {
+    std::filesystem::create_directories(std::filesystem::path(levels_file()) / "keep");
+    open_options();
+    click(item(OptionsItem::Sound));
+    click(item(OptionsItem::MusicLevel));
+    click(item(OptionsItem::Ok));
+    EXPECT_EQ(stored(0), 0) << "the sound switch is saved";
+    EXPECT_NE(options().save_error().find("sound levels"), std::string::npos)
+        << options().save_error();
+    EXPECT_NE(options().save_error().find("Sound.ini"), std::string::npos)
+        << options().save_error();
+    EXPECT_TRUE(options().visible());
+}
+
+// The menu plays its music for a few rounds from when it shows and from each key or click on
+// it, so that a menu left alone falls silent; M mutes there too, kept for the next run.
+TEST_F(SoundLevelsTest, TheMenuPlaysItsMusicWhileUsedAndMMutes) {
+    start();
+    EXPECT_EQ(sound().music(), sound_file(context::GameSound::MenuMusic));
+    EXPECT_GT(sound().music_rounds(), 0) << "not without end";
+    const int asks = sound().music_asks();
+    app.press_key(vk::Down);
+    EXPECT_EQ(sound().music_asks(), asks + 1);
+    app.press_key(vk::letter('M'));
+    EXPECT_TRUE(sound().levels().muted);
+    EXPECT_TRUE(context::read_sound_settings(levels_file()).levels.muted);
+    app.press_key(vk::letter('M'));
+    EXPECT_FALSE(sound().levels().muted);
+}
+
+}  // namespace
