@@ -2,8 +2,12 @@
 // the options screen (heard at once, kept by OK, forgotten by Cancel), the menu's music and M.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "context/game_sounds.h"
 #include "context/sound_settings.h"
@@ -11,6 +15,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/options_screen.h"
 #include "platform/core/keycodes.h"
+#include "tests/support/disk_audio.h"
 
 namespace {
 
@@ -134,6 +139,32 @@ TEST_F(SoundLevelsTest, TheMenuPlaysItsMusicWhileUsedAndMMutes) {
     EXPECT_TRUE(context::read_sound_settings(levels_file()).levels.muted);
     app.press_key(vk::letter('M'));
     EXPECT_FALSE(sound().levels().muted);
+}
+
+// The menu's music heard through the real mixer on SDL's disk driver, at the music's level.
+TEST_F(SoundLevelsTest, TheMenusMusicReachesTheDevice) {
+    const std::string name(context::game_sound(context::GameSound::MenuMusic).file);
+    std::filesystem::copy_file(std::string(BULWARK_RUNTIME_DIR) + "/sound/" + name,
+                               dir_ / "sound" / name);
+    testsupport::DiskOutput disk;
+    auto backend = std::make_unique<testsupport::HeardBackend>();
+    platform::sdl::Audio& audio = backend->audio;
+    platform::ui::App heard(clock, std::move(backend));
+    start(heard);
+    ASSERT_TRUE(audio.device_open()) << "the menu plays as it shows";
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    heard.sound().play_music("");
+    ASSERT_TRUE(testsupport::DiskOutput::rests(audio));
+
+    const auto bytes = platform::files::read_all((dir_ / "sound" / name).string());
+    ASSERT_TRUE(bytes);
+    const double gain = platform::level_gain(SoundLevels{}.music);
+    std::vector<std::int16_t> first_second;
+    for (std::size_t o = 44; o + 1 < bytes->size() && first_second.size() < 22050; o += 2)
+        first_second.push_back(static_cast<std::int16_t>(
+            std::lrint(static_cast<std::int16_t>((*bytes)[o] | (*bytes)[o + 1] << 8) * gain)));
+    testsupport::expect_heard(disk.samples(), first_second, 1, false);
+    fe.reset();
 }
 
 }  // namespace

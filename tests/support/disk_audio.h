@@ -12,11 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/sdl/headless_backend.h"
 #include "platform/sdl/sound_mixer.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,29 +28,31 @@ namespace testsupport {
 using platform::sdl::Audio;
 using platform::sdl::MixerSoundPlayer;
 
-// A test that hears the device through the disk driver, faster than it would sound.
-class DiskAudio : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        out_ = testsupport::own_temp_path("sound_out.raw");
+// SDL's disk driver in place of a sound card while it lives: what the device plays goes to a
+// file of the test's own, faster than it would sound.
+class DiskOutput {
+  public:
+    DiskOutput() : out_(testsupport::own_temp_path("sound_out.raw")) {
         std::remove(out_.c_str());
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", out_.c_str(), 1);
         buffers_take(4);  // about ten times as fast as it sounds
     }
-    void TearDown() override {
+    ~DiskOutput() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         unsetenv("SDL_DISKAUDIODELAY");
         std::remove(out_.c_str());
     }
+    DiskOutput(const DiskOutput&) = delete;
+    DiskOutput& operator=(const DiskOutput&) = delete;
+
     // Plays faster than real time from the next opening of the device on: each buffer of
     // Audio::BufferFrames (46 ms) is written in `ms`.
     static void buffers_take(int ms) {
         setenv("SDL_DISKAUDIODELAY", std::to_string(ms).c_str(), 1);
     }
-
     // The samples written since the device last opened, left and right in turn.
-    std::vector<std::int16_t> output() const {
+    std::vector<std::int16_t> samples() const {
         std::ifstream f(out_, std::ios::binary);
         const std::vector<char> bytes((std::istreambuf_iterator<char>(f)),
                                       std::istreambuf_iterator<char>());
@@ -61,6 +66,30 @@ class DiskAudio : public ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return !audio.device_open();
     }
+
+  private:
+    std::string out_;
+};
+
+// The headless backend with the game's real sound on the device: the screens' tests hear
+// what they play.
+class HeardBackend : public platform::sdl::HeadlessBackend {
+  public:
+    std::unique_ptr<platform::SoundPlayer> open_sound(const platform::Clock& clock) override {
+        return std::make_unique<MixerSoundPlayer>(audio, clock);
+    }
+    bool audio_available() const override { return audio.available(); }
+    Audio audio{true, 0.05};  // resting soon after its sounds
+};
+
+// A test that hears the device through the disk driver.
+class DiskAudio : public ::testing::Test {
+  protected:
+    void SetUp() override { disk_.emplace(); }
+    void TearDown() override { disk_.reset(); }
+    static void buffers_take(int ms) { DiskOutput::buffers_take(ms); }
+    std::vector<std::int16_t> output() const { return disk_->samples(); }
+    static bool rests(const Audio& audio) { return DiskOutput::rests(audio); }
     // SDL's audio threads in this process.
     static int audio_threads() {
         int n = 0;
@@ -83,7 +112,7 @@ class DiskAudio : public ::testing::Test {
         MixerSoundPlayer player;
     };
 
-    std::string out_;
+    std::optional<DiskOutput> disk_;
     platform::FakeClock clock_;
 };
 
