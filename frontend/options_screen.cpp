@@ -170,7 +170,7 @@ std::string action_name(OptionsItem i) {
 const std::string IdleLine =
     "Pick an action, then press its new key. P pauses the game; F1 lists every key.";
 const std::string LevelLine =
-    "A click or + turns it up, - turns it down. M mutes on the menu and in a game.";
+    "A click or - turns it down (after 0 comes 100), + turns it up. M mutes, in a game too.";
 
 // Each click or key steps a level by this much.
 constexpr int LevelStep = 10;
@@ -301,6 +301,10 @@ OptionsScreen::OptionsScreen(platform::ui::App& app, context::GameContext& ctx,
         context::glow_if_dark(l);
         wire(l, row.item);
     }
+    // A level steps again on the second click of a double click, as the shop's arrows do.
+    for (OptionsItem i :
+         {OptionsItem::MasterLevel, OptionsItem::EffectsLevel, OptionsItem::MusicLevel})
+        item(i).on_dbl_click = [this, i] { step_level(i, -LevelStep, true); };
     // Sound's value is a check mark, a symbol that stands a little lower than letters.
     sound_value_ = values_[context::slot(OptionsItem::Sound)];
     sound_value_->set_font(font("Webdings", 15.75f)).set_alignment(Align::Left).set_caption("a");
@@ -442,21 +446,25 @@ void OptionsScreen::on_key(int key_code, int shift) {
         case vk::Equals:
         case vk::Add:
             if (highlighted_ && is_level(*highlighted_))
-                step_level(*highlighted_, key_code == vk::Minus || key_code == vk::Subtract
-                                              ? -LevelStep
-                                              : LevelStep);
+                step_level(
+                    *highlighted_,
+                    key_code == vk::Minus || key_code == vk::Subtract ? -LevelStep : LevelStep,
+                    false);
             break;
         default:
             break;
     }
 }
 
-void OptionsScreen::step_level(OptionsItem level, int step) {
+void OptionsScreen::step_level(OptionsItem level, int step, bool wraps) {
     int& value = level_of(levels_, level);
     const int top = platform::SoundLevels::Highest;
-    value = step > 0 && value >= top ? 0 : std::clamp(value + step, 0, top);
-    // Turning the master level up brings back a muted sound.
-    if (level == OptionsItem::MasterLevel) levels_.muted = false;
+    if (level == OptionsItem::MasterLevel && levels_.muted)
+        levels_.muted = false;  // the master level first brings back a muted sound
+    else if (wraps && value <= 0)
+        value = top;
+    else
+        value = std::clamp(value + step, 0, top);
     show_levels();
     app().sound().set_levels(levels_);
     // Heard at once: the music plays on the menu; an effect's level is shown by a sound.
@@ -606,7 +614,7 @@ void OptionsScreen::on_item_click(OptionsItem i) {
         case OptionsItem::MasterLevel:
         case OptionsItem::EffectsLevel:
         case OptionsItem::MusicLevel:
-            step_level(i, LevelStep);
+            step_level(i, -LevelStep, true);
             break;
         case OptionsItem::Ok:
             apply_and_save();

@@ -164,9 +164,10 @@ class OptionsScreen : public context::Screen {
     // The colour an item shows when nothing is pressed on it.
     void settle_colour(OptionsItem i);
 
-    // A level row stepped by `step` points: past 100 it starts again from 0. The new level
-    // is heard at once.
-    void step_level(OptionsItem level, int step);
+    // A level row stepped by `step` points, held between 0 and 100; with `wraps` a step down
+    // from 0 goes round to 100. On a muted sound the master level unmutes it first. The new
+    // level is heard at once.
+    void step_level(OptionsItem level, int step, bool wraps);
     void show_levels();
     void select_skin_in_list();
     void show_skin();

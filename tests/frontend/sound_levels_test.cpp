@@ -60,45 +60,51 @@ TEST_F(SoundLevelsTest, ADamagedFileIsSaidAndTheRestOfItKept) {
     EXPECT_NE(log.str().find("Sound.ini line 2: music \"loud\""), std::string::npos) << log.str();
 }
 
-// Each level row steps by ten, from 100 round to 0; the step is heard at once (an effect for
-// the master and effects levels, the music playing for its own); OK keeps it, Cancel forgets.
+// A click steps a level down by ten, from 0 round to 100; the keys - and + step it down and up
+// without going round. The step is heard at once (an effect for the master and effects levels,
+// the music playing for its own); OK keeps it, Cancel forgets it.
 TEST_F(SoundLevelsTest, TheOptionsSetEachLevelHeardAtOnce) {
-    keep({.master = 50, .effects = 100, .music = 60});
+    keep({.master = 50, .effects = 0, .music = 60});
     open_options();
     EXPECT_EQ(value(OptionsItem::MasterLevel), "50%");
-    EXPECT_EQ(value(OptionsItem::EffectsLevel), "100%");
+    EXPECT_EQ(value(OptionsItem::EffectsLevel), "0%");
     EXPECT_EQ(value(OptionsItem::MusicLevel), "60%");
     sound().clear_effects();
     click(item(OptionsItem::MasterLevel));
-    click(item(OptionsItem::EffectsLevel));  // past 100: 0
+    click(item(OptionsItem::EffectsLevel));  // below 0: round to 100
     click(item(OptionsItem::MusicLevel));
-    EXPECT_EQ(value(OptionsItem::MasterLevel), "60%");
-    EXPECT_EQ(value(OptionsItem::EffectsLevel), "0%");
-    EXPECT_EQ(value(OptionsItem::MusicLevel), "70%");
-    const SoundLevels changed{.master = 60, .effects = 0, .music = 70};
+    EXPECT_EQ(value(OptionsItem::MasterLevel), "40%");
+    EXPECT_EQ(value(OptionsItem::EffectsLevel), "100%");
+    EXPECT_EQ(value(OptionsItem::MusicLevel), "50%");
+    const SoundLevels changed{.master = 40, .effects = 100, .music = 50};
     EXPECT_EQ(sound().levels(), changed) << "heard before OK";
     EXPECT_EQ(sound().effects().size(), 2u) << "an effect for the master and effects levels";
-    // The keys on a highlighted level: - turns it down, + up.
-    while (options().highlighted() != OptionsItem::MusicLevel) app.press_key(vk::Down);
+    // The keys on a highlighted level.
+    while (options().highlighted() != OptionsItem::EffectsLevel) app.press_key(vk::Down);
+    app.press_key(vk::Equals);  // held at 100
     app.press_key(vk::Minus);
-    app.press_key(vk::Minus);
-    app.press_key(vk::Equals);
-    EXPECT_EQ(value(OptionsItem::MusicLevel), "60%");
+    app.press_key(vk::Subtract);
+    app.press_key(vk::Add);
+    EXPECT_EQ(value(OptionsItem::EffectsLevel), "90%");
     EXPECT_EQ(context::read_sound_settings(levels_file()).levels,
-              (SoundLevels{.master = 50, .effects = 100, .music = 60}))
+              (SoundLevels{.master = 50, .effects = 0, .music = 60}))
         << "nothing kept before OK";
 
     click(item(OptionsItem::Ok));
     EXPECT_EQ(context::read_sound_settings(levels_file()).levels,
-              (SoundLevels{.master = 60, .effects = 0, .music = 60}));
+              (SoundLevels{.master = 40, .effects = 90, .music = 50}));
     EXPECT_TRUE(menu().visible());
 
     menu().hide();
     options().show();
-    click(item(OptionsItem::MasterLevel));
+    // A double click steps twice, as fast clicking means.
+    int x = 0, y = 0;
+    platform::ui::App::centre_of(item(OptionsItem::MasterLevel), x, y);
+    app.double_click(x, y);
+    EXPECT_EQ(sound().levels().master, 20);
     click(item(OptionsItem::Cancel));
-    EXPECT_EQ(sound().levels().master, 60) << "Cancel forgets what was heard";
-    EXPECT_EQ(context::read_sound_settings(levels_file()).levels.master, 60);
+    EXPECT_EQ(sound().levels().master, 40) << "Cancel forgets what was heard";
+    EXPECT_EQ(context::read_sound_settings(levels_file()).levels.master, 40);
 }
 
 TEST_F(SoundLevelsTest, TurningTheMasterLevelBringsBackAMutedSound) {
@@ -106,7 +112,7 @@ TEST_F(SoundLevelsTest, TurningTheMasterLevelBringsBackAMutedSound) {
     open_options();
     EXPECT_EQ(value(OptionsItem::MasterLevel), "muted");
     click(item(OptionsItem::MasterLevel));
-    EXPECT_EQ(value(OptionsItem::MasterLevel), "90%");
+    EXPECT_EQ(value(OptionsItem::MasterLevel), "80%") << "at the level it had";
     EXPECT_FALSE(sound().levels().muted);
 }
 
