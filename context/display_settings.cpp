@@ -7,12 +7,16 @@
 #include <system_error>
 
 #include "platform/core/files.h"
+#include "platform/core/printable.h"
 
 namespace context {
 
 namespace {
 
 using platform::ui::ScaleMode;
+
+// The lines of a damaged file named one by one; the rest are counted in one line.
+constexpr int MaxLinesNamed = 10;
 
 std::string_view trimmed(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r");
@@ -53,25 +57,28 @@ DisplaySettingsLoad parse_display_settings(std::string_view text, const std::str
     std::optional<int> x, y;
     bool bad_place = false;
     int line_no = 0;
+    int unread_lines = 0;
     while (!text.empty()) {
         const auto end = text.find('\n');
         const std::string_view line = trimmed(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++line_no;
         if (line.empty() || line.front() == '#') continue;
+        // A damaged file can be all lines not understood: a few are named, the rest counted.
         auto warn = [&](const std::string& what) {
+            if (++unread_lines > MaxLinesNamed) return;
             out.warnings.push_back(file + " line " + std::to_string(line_no) + ": " + what);
         };
         const auto eq = line.find('=');
         if (eq == std::string_view::npos) {
-            warn("\"" + std::string(line) + "\" is not \"name = value\"; it is left out");
+            warn("\"" + platform::printable(line) + "\" is not \"name = value\"; it is left out");
             continue;
         }
         const std::string_view name = trimmed(line.substr(0, eq));
         const std::string_view value = trimmed(line.substr(eq + 1));
         auto bad = [&](const std::string& kind, const std::string& kept) {
-            warn(std::string(name) + " \"" + std::string(value) + "\" is not " + kind + "; " +
-                 kept + " is used");
+            warn(platform::printable(name) + " \"" + platform::printable(value) + "\" is not " +
+                 kind + "; " + kept + " is used");
         };
         if (name == "scale") {
             if (auto m = scale_mode(value))
@@ -103,9 +110,12 @@ DisplaySettingsLoad parse_display_settings(std::string_view text, const std::str
             }
             (name == "x" ? x : y) = n;
         } else {
-            warn("there is no setting \"" + std::string(name) + "\"; it is left out");
+            warn("there is no setting \"" + platform::printable(name) + "\"; it is left out");
         }
     }
+    if (unread_lines > MaxLinesNamed)
+        out.warnings.push_back(file + ": " + std::to_string(unread_lines - MaxLinesNamed) +
+                               " more lines are not understood and are left out");
     if (x && y && !bad_place) {
         s.placed = true;
         s.x = *x;
@@ -118,9 +128,13 @@ DisplaySettingsLoad parse_display_settings(std::string_view text, const std::str
 }
 
 DisplaySettingsLoad read_display_settings(const std::string& path) {
-    if (!platform::files::exists(path)) return {};
+    // Nothing at all there: the first run. A folder, a named pipe or a link to nowhere in its
+    // place is something, and is told.
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
+        return {};
     std::string error;
-    const auto bytes = platform::files::read_all(path, &error);
+    const auto bytes = platform::files::read_all(path, &error, platform::files::MaxSmallFileBytes);
     if (!bytes) {
         DisplaySettingsLoad out;
         out.warnings.push_back(error + "; the window opens as it does the first time");

@@ -43,7 +43,10 @@ struct DisplaySettingsLoad {
 // without '=' or a value not of its kind is named in a warning (with `file` and the line's
 // number) and that setting keeps its default.
 DisplaySettingsLoad parse_display_settings(std::string_view text, const std::string& file);
-// Reads the file; a missing file gives the defaults without a warning.
+// Reads the file. Nothing at `path` gives the defaults without a warning; what cannot be read
+// (a folder, a named pipe, a link to nowhere, a file over files::MaxSmallFileBytes) gives
+// them with a line naming the file and why. A warning quotes the file's text cut short and
+// escaped (platform::printable); past ten lines not understood the rest are counted.
 DisplaySettingsLoad read_display_settings(const std::string& path);
 
 // The text of the file for `s`, which parse_display_settings reads back as `s`.

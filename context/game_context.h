@@ -32,6 +32,9 @@ struct GameContext {
     // The map file picked on the main menu for the "Custom" level; the game screen's
     // Restart plays it again.
     std::string custom_map;
+    // The game under way is a practice, started from the menu's Practice: it raises no
+    // highest level reached and enters no high score.
+    bool practice = false;
 };
 
 // The shared values of a run with `paths`, the rest as start-up finds them before reading

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/files.h"
+
 namespace context {
 
 // The key-name table (data/buttons.dat): one list-input field per virtual-key code from 1,
@@ -10,7 +12,7 @@ struct KeyNames {
     // The table holds names for the codes 1 to this.
     static constexpr int Count = 200;
     // The most of the file that is read: a table of names is two kilobytes.
-    static constexpr std::size_t MaxFileBytes = std::size_t{64} << 10;
+    static constexpr std::size_t MaxFileBytes = platform::files::MaxSmallFileBytes;
 
     // names[code] for codes 1..Count; names[0] stays empty. Always Count + 1 entries.
     std::vector<std::string> names = std::vector<std::string>(Count + 1);

@@ -34,6 +34,10 @@ struct Paths {
     std::string data(const std::string& name) const { return app_dir + "data/" + name; }
     std::string settings_file() const { return player_file("Settings.ini", data("Settings.ini")); }
     std::string shop_keys_file() const { return player_file("ShopKeys.ini", data("ShopKeys.ini")); }
+    // The high-score tables, a text file the game makes when the first score is entered.
+    std::string high_scores_file() const {
+        return player_file("HighScores.txt", data("HighScores.txt"));
+    }
     std::string levels_file() const { return data("levels.dat"); }
     std::string upgrades_file() const { return data("upgrades.dat"); }
     std::string key_names_file() const { return data("buttons.dat"); }

@@ -1,7 +1,9 @@
 #include "context/screen.h"
 
+#include <algorithm>
 #include <iostream>
 
+#include "context/screen_colours.h"
 #include "context/version.h"
 #include "platform/core/keycodes.h"
 
@@ -52,6 +54,32 @@ void Screen::pass_mouse_to_background(platform::ui::Control& c) {
     c.on_click = [this] {
         if (background_ != nullptr && background_->on_click) background_->on_click();
     };
+}
+
+void Screen::add_dialog_face() {
+    set_back_colour(screen_colours::DarkNavy);
+    add_shape("frame", platform::ui::tw(0, 0, width(), height()))
+        .set_border(screen_colours::Lavender, 3);
+}
+
+platform::ui::Label& Screen::add_framed_item(const std::string& name, platform::ui::TwipRect frame,
+                                             const std::string& caption,
+                                             const platform::FontSpec& font) {
+    add_shape(name + " frame", frame, platform::ui::ShapeKind::RoundedRectangle)
+        .set_border(screen_colours::Lavender, 2);
+    // Centred across the frame and down it, two pixels in from its sides.
+    constexpr int In = 2 * platform::ui::TwipsPerPixel;
+    const int height = std::min(app().fonts().line_height(font) * platform::ui::TwipsPerPixel,
+                                frame.height - 2 * In);
+    platform::ui::Label& l =
+        add_label(name,
+                  platform::ui::tw(frame.left + In, frame.top + (frame.height - height) / 2,
+                                   frame.width - 2 * In, height),
+                  caption);
+    l.set_fore_colour(screen_colours::ItemBlue)
+        .set_font(font)
+        .set_alignment(platform::ui::Align::Centre);
+    return l;
 }
 
 void Screen::move_to_screen_position() {

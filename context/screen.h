@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,13 @@ class Screen : public platform::ui::Form {
     // screen shows its own colour, and the reason goes to stderr and is returned; empty
     // when it was loaded.
     std::string load_background(int n);
+    // The face of a small dialog: dark navy inside a light frame 3 pixels wide.
+    void add_dialog_face();
+    // A clickable item of a dialog: its caption centred in a rounded light frame `frame`
+    // ("NAME frame"), two pixels in from it.
+    platform::ui::Label& add_framed_item(const std::string& name, platform::ui::TwipRect frame,
+                                         const std::string& caption,
+                                         const platform::FontSpec& font);
     // Moves to where every full-size screen stands (each does so when it is activated).
     void move_to_screen_position();
     // A control that is only there to be read (a value, a title, a caption) acts as the
@@ -76,6 +84,32 @@ class Screen : public platform::ui::Form {
 
   private:
     std::unique_ptr<KeyHelp> key_help_;
+};
+
+// The opener of a dialog `D`, a Screen made from the App, the run's values and the table: it
+// makes the dialog each time it opens and lets it go once it has closed. Start-up owns one
+// for each such dialog and puts it in the table.
+template <class D>
+class FreshDialog : public DialogPort {
+  public:
+    FreshDialog(platform::ui::App& app, GameContext& ctx, Screens& screens)
+        : app_(app), ctx_(ctx), screens_(screens) {}
+    void open(std::function<void()> closed) override {
+        if (dialog_) return;
+        dialog_ = std::make_unique<D>(app_, ctx_, screens_);
+        dialog_->show_modal([this, closed = std::move(closed)] {
+            dialog_.reset();
+            if (closed) closed();
+        });
+    }
+    platform::ui::Form* shown() const override { return dialog_.get(); }
+    D* dialog() const { return dialog_.get(); }
+
+  private:
+    platform::ui::App& app_;
+    GameContext& ctx_;
+    Screens& screens_;
+    std::unique_ptr<D> dialog_;
 };
 
 }  // namespace context

@@ -8,6 +8,8 @@ std::vector<platform::ui::Form*> Screens::full_size() const {
          {game != nullptr ? &game->form() : nullptr, editor != nullptr ? &editor->form() : nullptr,
           menu, level_intro != nullptr ? &level_intro->form() : nullptr, options})
         if (f != nullptr) out.push_back(f);
+    for (platform::ui::Form* f : more_screens)
+        if (f->full_size()) out.push_back(f);
     return out;
 }
 
@@ -19,10 +21,13 @@ void Screens::move_all(const ScreenPosition& to) const {
 }
 
 void Screens::unload_all() const {
-    for (platform::ui::Form* f :
-         {game != nullptr ? &game->form() : nullptr, editor != nullptr ? &editor->form() : nullptr,
-          level_intro != nullptr ? &level_intro->form() : nullptr,
-          map_dialog != nullptr ? &map_dialog->form() : nullptr, options, menu})
+    std::vector<platform::ui::Form*> all = {
+        game != nullptr ? &game->form() : nullptr, editor != nullptr ? &editor->form() : nullptr,
+        level_intro != nullptr ? &level_intro->form() : nullptr,
+        map_dialog != nullptr ? &map_dialog->form() : nullptr, options};
+    all.insert(all.end(), more_screens.begin(), more_screens.end());
+    all.push_back(menu);
+    for (platform::ui::Form* f : all)
         if (f != nullptr) f->unload();
 }
 

@@ -1,5 +1,8 @@
 #include "context/settings.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/level_record.h"
 #include "platform/core/keycodes.h"
 
@@ -7,6 +10,7 @@ namespace context {
 
 namespace {
 constexpr std::size_t kRecordBytes = 20;
+constexpr std::size_t kFieldsPerRecord = 10;
 
 const char* const kSettingNames[10] = {"sound",
                                        "game tick interval",
@@ -18,6 +22,44 @@ const char* const kSettingNames[10] = {"sound",
                                        "difficulty",
                                        "level count",
                                        "reserved"};
+
+const SettingRange* range_of(int index) {
+    for (const SettingRange& r : setting_ranges())
+        if (r.index == index) return &r;
+    return nullptr;
+}
+
+// Field `i` of the file, 0 to 19: the settings' ten, then the keys'.
+std::int16_t& field(SettingsData& d, std::size_t i) {
+    return i < kFieldsPerRecord ? d.settings[i] : d.keys[i - kFieldsPerRecord];
+}
+std::int16_t field(const SettingsData& d, std::size_t i) {
+    return i < kFieldsPerRecord ? d.settings[i] : d.keys[i - kFieldsPerRecord];
+}
+
+// What the game makes of the value `stored` in field `i`: the value itself when the game can
+// use it, else the field's default.
+std::int16_t taken_as(std::size_t i, std::int16_t stored) {
+    if (i >= kFieldsPerRecord) {
+        return is_key_code(stored) ? stored : default_settings().keys[i - kFieldsPerRecord];
+    }
+    const SettingRange* r = range_of(static_cast<int>(i));
+    if (r == nullptr || (stored >= r->lowest && stored <= r->highest)) return stored;
+    return default_settings().settings[i];
+}
+
+// Whether the game's value of field `i` is what it read from `stored`, so that the field is
+// unchanged and keeps its bytes. The highest level the game plays from is also held to the
+// level count written beside it.
+bool reads_as(const SettingsData& game, std::size_t i, std::int16_t stored) {
+    const std::int16_t value = field(game, i);
+    // Sound is on for every value but 0: the -1 the game writes for on means the stored 1.
+    if (i == setting::SoundOn) return (value != 0) == (stored != 0);
+    const std::int16_t taken = taken_as(i, stored);
+    if (value == taken) return true;
+    return i == setting::HighestLevel &&
+           value == std::min(taken, game.settings[setting::LevelCount]);
+}
 
 }  // namespace
 
@@ -70,7 +112,6 @@ const std::vector<SettingRange>& setting_ranges() {
 SettingsLoad read_settings(const std::string& path) {
     SettingsLoad out;
     out.data = default_settings();
-    const SettingsData defaults = out.data;
 
     std::string error;
     // Only the two records are read, however long the file.
@@ -80,34 +121,28 @@ SettingsLoad read_settings(const std::string& path) {
         return out;
     }
     const std::size_t fields = bytes->size() / 2;
-    if (fields < 20) {
+    if (fields < 2 * kFieldsPerRecord) {
         out.warnings.push_back("settings: " + path + " holds " + std::to_string(bytes->size()) +
                                " of 40 bytes; the missing fields use their defaults");
     }
-    for (std::size_t i = 0; i < 20 && i < fields; ++i) {
-        const std::int16_t v = platform::files::get_i16(*bytes, 2 * i);
-        (i < 10 ? out.data.settings[i] : out.data.keys[i - 10]) = v;
-    }
-
-    auto& s = out.data.settings;
-    for (const SettingRange& r : setting_ranges()) {
-        const int v = s[r.index];
-        if (v >= r.lowest && v <= r.highest) continue;
-        out.warnings.push_back("settings: " + std::string(kSettingNames[r.index]) + " " +
-                               std::to_string(v) + " is outside " + std::to_string(r.lowest) +
-                               " to " + std::to_string(r.highest) + r.unit + "; using " +
-                               std::to_string(defaults.settings[r.index]));
-        s[r.index] = defaults.settings[r.index];
-    }
-    for (int k = 0; k < 10; ++k) {
-        const int code = out.data.keys[k];
-        if (!is_key_code(code)) {
+    for (std::size_t i = 0; i < 2 * kFieldsPerRecord && i < fields; ++i) {
+        const std::int16_t stored = platform::files::get_i16(*bytes, 2 * i);
+        const std::int16_t taken = taken_as(i, stored);
+        field(out.data, i) = taken;
+        if (taken == stored) continue;
+        if (i >= kFieldsPerRecord) {
+            const int k = static_cast<int>(i - kFieldsPerRecord);
             out.warnings.push_back(
-                "settings: key code " + std::to_string(code) + " for " + binding_name(k) +
+                "settings: key code " + std::to_string(stored) + " for " + binding_name(k) +
                 " is outside " + std::to_string(LowestKeyCode) + " to " +
-                std::to_string(HighestKeyCode) + "; using " + std::to_string(defaults.keys[k]));
-            out.data.keys[k] = defaults.keys[k];
+                std::to_string(HighestKeyCode) + "; using " + std::to_string(taken));
+            continue;
         }
+        const SettingRange& r = *range_of(static_cast<int>(i));
+        out.warnings.push_back("settings: " + std::string(kSettingNames[i]) + " " +
+                               std::to_string(stored) + " is outside " + std::to_string(r.lowest) +
+                               " to " + std::to_string(r.highest) + r.unit + "; using " +
+                               std::to_string(taken));
     }
     return out;
 }
@@ -125,13 +160,38 @@ platform::Bytes encode_settings_file(const SettingsData& data) {
     return b;
 }
 
-bool write_settings_record(const std::string& path, const Record& settings, std::string* error) {
-    return platform::files::write_record(path, 1, encode_record(settings), error);
-}
-
 bool write_settings_and_keys(const std::string& path, const SettingsData& data,
                              std::string* error) {
-    return platform::files::write_at(path, 0, encode_settings_file(data), error);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status at_path = fs::symlink_status(path, ec);
+    const bool link = fs::is_symlink(at_path);
+    // What the file holds now: a regular file's bytes, or those of the regular file a link
+    // points to. A link to nowhere holds nothing; a regular file that cannot be read stops the
+    // save, so that nothing in it is lost.
+    platform::Bytes old;
+    int permissions = platform::files::KeepPermissions;
+    if (fs::exists(at_path)) {
+        std::string why;
+        if (auto bytes = platform::files::read_all(path, &why)) {
+            old = std::move(*bytes);
+            const fs::perms own = fs::status(path, ec).permissions();
+            if (link && !ec && own != fs::perms::unknown)
+                permissions = static_cast<int>(own & fs::perms::all);
+        } else if (!link && fs::is_regular_file(at_path)) {
+            if (error != nullptr) *error = why;
+            return false;
+        }
+    }
+    platform::Bytes file = encode_settings_file(data);
+    const std::size_t kept_fields = std::min(old.size() / 2, 2 * kFieldsPerRecord);
+    for (std::size_t i = 0; i < kept_fields; ++i) {
+        if (!reads_as(data, i, platform::files::get_i16(old, 2 * i))) continue;
+        file[2 * i] = old[2 * i];
+        file[2 * i + 1] = old[2 * i + 1];
+    }
+    if (old.size() > file.size()) file.insert(file.end(), old.begin() + file.size(), old.end());
+    return platform::files::write_atomic(path, file, error, permissions);
 }
 
 }  // namespace context

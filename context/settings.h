@@ -68,9 +68,9 @@ struct SettingRange {
 const std::vector<SettingRange>& setting_ranges();
 
 // Reads both records. A missing or short file gives the defaults for what is missing; a
-// setting outside its range (setting_ranges()) and a key code is_key_code refuses are replaced
-// by their defaults. Each such case adds a warning naming the field. Bytes after the two
-// records are not read.
+// setting outside its range (setting_ranges()) and a key code is_key_code refuses are taken
+// as their defaults (the file keeps them: see write_settings_and_keys). Each such case adds a
+// warning naming the field. Bytes after the two records are not read.
 SettingsLoad read_settings(const std::string& path);
 
 // The 20 bytes of one record.
@@ -78,10 +78,13 @@ platform::Bytes encode_record(const Record& r);
 // The 40 bytes of the whole file: the settings' record, then the keys'.
 platform::Bytes encode_settings_file(const SettingsData& data);
 
-// Writes record 1 only (record 2 on disk untouched), or both records. Atomic: a failed
-// write leaves the old file whole. False with `error` set on failure.
-bool write_settings_record(const std::string& path, const Record& settings,
-                           std::string* error = nullptr);
+// Saves the game's values over the file, whole: both records, the keys as the game holds
+// them. A field whose value is what the game read from the file (a value it replaced on
+// reading, and never changed since, included) keeps the file's bytes, so a save changes only
+// what the game changed. A longer file keeps its tail; a missing or short one gets the rest
+// of the game's values. A symbolic link is replaced by a file of its own holding what the
+// file it points to held, with the change. Atomic: a failed write leaves the old file whole.
+// False with `error` set on failure.
 bool write_settings_and_keys(const std::string& path, const SettingsData& data,
                              std::string* error = nullptr);
 

@@ -24,7 +24,8 @@ ShopKeysLoad read_shop_keys(const std::string& path) {
     ShopKeysLoad out;
     out.keys = default_shop_keys();
     std::string error;
-    const auto bytes = platform::files::read_all(path, &error);
+    // Only the six keys are read, however long the file.
+    const auto bytes = platform::files::read_head(path, FileBytes, nullptr, &error);
     if (!bytes) {
         out.warnings.push_back("shop keys: " + error + "; using the default shop keys");
         return out;

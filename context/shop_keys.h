@@ -25,7 +25,8 @@ struct ShopKeysLoad {
 
 // Reads the file: six little-endian 16-bit key codes, player 1's previous, next and buy, then
 // player 2's. A missing or short file gives the defaults for what is missing and a code
-// that is_key_code refuses its default, each with a warning naming the file.
+// that is_key_code refuses its default, each with a warning naming the file. Bytes after the
+// six keys are not read.
 ShopKeysLoad read_shop_keys(const std::string& path);
 
 // Writes all six keys atomically: a failed write leaves the old file whole. False with

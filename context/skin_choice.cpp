@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/core/files.h"
+#include "platform/core/printable.h"
 
 namespace context {
 
@@ -58,7 +59,7 @@ SkinChoice read_skin_choice(const std::string& path) {
     std::string name;
     in->next_field(name);
     if (!is_skin_name(name)) {
-        choice.problem = path + " names the skin \"" + name +
+        choice.problem = path + " names the skin \"" + platform::printable(name) +
                          "\", which is not a file name in the skins folder; the default skin "
                          "is used.";
         return choice;

@@ -248,7 +248,8 @@ class Battle : private World {
 
     // "Next": one level on, held to the `level_count` levels of the set, 15 cash to each
     // player in play (the screen is told), and the highest level reached raised to it. The
-    // screen then loads the level.
+    // screen then loads the level. Once the game is over there is no next level: nothing
+    // changes, and the level in play is given back.
     LevelAdvance next_level(int level_count);
 
     // ---- the tick
@@ -384,8 +385,10 @@ class Battle : private World {
 
     // ---- the walls round the base
     // Puts `code` on the eight cells round the base and draws them. Cells of the solid
-    // border ring stay, and so does a cell under a live tank.
+    // border ring stay, and so do a cell under a live tank and the cells where tanks enter.
     void set_base_walls(int code);
+    // A start cell of a player in play or a spawn point.
+    bool tanks_enter_at(int x, int y) const;
 
     // ---- field drawing
     // One tick's drawing of the tanks: moves, appearances and explosions.

@@ -112,6 +112,10 @@ void Battle::load_level(bool new_game, int level_no, const LevelRecord& record,
 }
 
 LevelAdvance Battle::next_level(int level_count) {
+    if (game_over) {
+        report(BattleCommand::Kind::NextLevel, 0, 0, level_count);
+        return {level, highest_level};
+    }
     level += 1;
     for (int s = lowest_player_slot(); s <= 0; ++s) {
         tanks(s).cash += LevelCash;

@@ -233,6 +233,9 @@ Purchase Battle::purchase(int slot) {
 
 void Battle::move_to_even_tenths(int s) {
     Tank& t = tanks(s);
+    // A tank off the field enters on a whole cell; an exploding one stays where it explodes,
+    // so that its end clears the cells it was drawn on.
+    if (!t.alive) return;
     const float x = t.x, y = t.y;
     to_even_tenth(t.x);
     to_even_tenth(t.y);
@@ -240,7 +243,6 @@ void Battle::move_to_even_tenths(int s) {
     // A step that this brings onto a whole cell ends there, as a level start ends one: going
     // on, it would cross into the next cell without a wall test.
     t.end_step_on_whole_cell();
-    if (!t.alive) return;
     // The next frame erases the square the tank is at now, not the one it was drawn on.
     erase_square(x, y);
     t.old_x = t.x;
@@ -249,16 +251,31 @@ void Battle::move_to_even_tenths(int s) {
     if (t.spawn_delay == 0) move_tank_sprite(s);
 }
 
+bool Battle::tanks_enter_at(int x, int y) const {
+    for (int s = lowest_player_slot(); s <= 0; ++s)
+        if (start_x(s) == x && start_y(s) == y) return true;
+    for (const SpawnPoint& p : spawn_points.items)
+        if (p.x == x && p.y == y) return true;
+    return false;
+}
+
 void Battle::set_base_walls(int code) {
     static constexpr int Ring[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0},
                                        {1, 1},   {0, 1},  {-1, 1}, {-1, 0}};
+    bool bonus_walled = false;
     for (const auto& d : Ring) {
         const int x = base_x + d[0], y = base_y + d[1];
-        // The border ring stays, and so does a cell under a tank.
-        if (!engine::Grid::inside(x, y) || grid(x, y) == Solid || tank_on_cell(x, y)) continue;
+        // The border ring stays, and so does a cell under a tank. So does a cell where tanks
+        // enter: walled, a tank entering there would stand inside the wall for good.
+        if (!engine::Grid::inside(x, y) || grid(x, y) == Solid || tank_on_cell(x, y) ||
+            tanks_enter_at(x, y))
+            continue;
         grid(x, y) = static_cast<std::int16_t>(code);
         draw_cell(x, y);
+        bonus_walled = bonus_walled || (bonus_on && x == bonus_x && y == bonus_y);
     }
+    // A bonus inside a wall could be neither seen nor taken: it moves to other empty ground.
+    if (bonus_walled) place_bonus();
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "context/user_files.h"
 #include "frontend/command_line.h"
 #include "frontend/startup.h"
+#include "frontend/window_icon.h"
 #include "platform/core/clock.h"
 #include "platform/core/files.h"
 #include "platform/sdl/window_backend.h"
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
     }
     try {
         context::GameContext ctx = context::make_context(context::game_paths(
-            platform::app_dir(), BULWARK_DATA_FROM_BIN, context::process_environment()));
+            platform::executable_dir(), BULWARK_DATA_FROM_BIN, context::process_environment()));
         context::set_up_user_files(ctx.paths, std::cerr);
         const context::DisplaySettings display = read_display(ctx.paths);
 
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
             context::fit_to_screen(display, app.screen_width_twips() / platform::ui::TwipsPerPixel,
                                    app.screen_height_twips() / platform::ui::TwipsPerPixel);
         if (display.full_screen) app.set_full_screen(true);
-        if (auto icon = app.load_picture(ctx.paths.icon())) app.set_icon(*icon);
+        frontend::set_window_icon(app, ctx.paths, std::cerr);
 
         frontend::FrontEnd screens(app, ctx);
         frontend::add_game_screens(screens);

@@ -9,6 +9,7 @@
 #include "context/screen_layout.h"
 #include "context/settings.h"
 #include "context/sound_settings.h"
+#include "frontend/first_game_box.h"
 #include "platform/core/keycodes.h"
 
 namespace frontend {
@@ -22,17 +23,25 @@ constexpr MenuRow Rows[] = {
      3480, 2175, 0, true},
     {MenuItem::MapEditor, "map editor", "Map Editor", MenuLook::Large, MenuFrame::Outline, true,
      3480, 2055, 0, true},
-    // "Level" sits in a frame as wide as "Players".
-    {MenuItem::Level, "level", "Level", MenuLook::Large, MenuFrame::Outline, true, 3480, 975, 1455,
+    {MenuItem::HighScores, "high scores", "High scores", MenuLook::Large, MenuFrame::Outline, false,
+     7560, 2175, 0, true},
+    // "Level" sits in a frame as wide as "Practice".
+    {MenuItem::Level, "level", "Level", MenuLook::Large, MenuFrame::Outline, true, 3480, 975, 1575,
      true},
     {MenuItem::PreviousLevel, "previous level", "t", MenuLook::Arrow, MenuFrame::None, false, 5640,
      255, 0, false},
     {MenuItem::NextLevel, "next level", "u", MenuLook::Arrow, MenuFrame::None, false, 7200, 375, 0,
      false},
     {MenuItem::Load, "load", "Load", MenuLook::Small, MenuFrame::Value, false, 7800, 735, 0, true},
-    {MenuItem::Players, "players", "Players", MenuLook::Large, MenuFrame::Outline, true, 3480, 1455,
+    {MenuItem::Practice, "practice", "Practice", MenuLook::Large, MenuFrame::Outline, true, 3480,
+     1575, 0, true},
+    {MenuItem::PreviousPracticeLevel, "previous practice level", "t", MenuLook::Arrow,
+     MenuFrame::None, false, 5640, 255, 0, false},
+    {MenuItem::NextPracticeLevel, "next practice level", "u", MenuLook::Arrow, MenuFrame::None,
+     false, 7200, 375, 0, false},
+    {MenuItem::Players, "players", "Players", MenuLook::Large, MenuFrame::Outline, true, 3480, 1575,
      0, true},
-    {MenuItem::Options, "options", "Options", MenuLook::Large, MenuFrame::Outline, true, 3480, 1455,
+    {MenuItem::Options, "options", "Options", MenuLook::Large, MenuFrame::Outline, true, 3480, 1575,
      0, true},
     // Right of Options, as About is right of Quit Game.
     {MenuItem::Replays, "replays", "Replays", MenuLook::Large, MenuFrame::Outline, false, 7560,
@@ -55,6 +64,7 @@ struct ValueRow {
 };
 constexpr ValueRow Values[] = {
     {"level value", MenuItem::Level, 6000, 1095, 5640, 7575},
+    {"practice value", MenuItem::Practice, 6000, 1095, 5640, 7575},
     {"players value", MenuItem::Players, 8160, 375, 8160, 8535},
 };
 
@@ -195,7 +205,7 @@ MainMenu::MainMenu(platform::ui::App& app, context::GameContext& ctx, context::S
             case MenuLook::Arrow:
                 l.set_fore_colour(Navy).set_font(font("Wingdings 3", 14.25f));
                 // A quick second click on an arrow steps once more.
-                l.on_dbl_click = [this, i] { step_level(i == MenuItem::NextLevel ? 1 : -1); };
+                l.on_dbl_click = [this, i] { step_arrow(i); };
                 break;
             case MenuLook::Small:
                 l.set_fore_colour(DarkNavy).set_font(arial(15.75f));
@@ -213,7 +223,9 @@ MainMenu::MainMenu(platform::ui::App& app, context::GameContext& ctx, context::S
     for (const ValueRow& v : Values) {
         Label& l = add_label(v.name, value_rect(v), "1");
         l.set_fore_colour(ValuePink).set_font(arial(15.75f)).set_alignment(Align::Centre);
-        (v.beside == MenuItem::Level ? level_value_ : players_value_) = &l;
+        (v.beside == MenuItem::Level      ? level_value_
+         : v.beside == MenuItem::Practice ? practice_value_
+                                          : players_value_) = &l;
     }
 
     // Below the lowest items.
@@ -245,6 +257,9 @@ void MainMenu::set_up() {
     // cannot start a game without a map file.
     show_level();
     players_value_->set_caption(std::to_string(players_));
+    // Practice offers first the level after the highest reached: the one not yet played.
+    practice_level_ = std::clamp(highest_level() + 1, 1, std::max(ctx_.level_count, 1));
+    show_practice_level();
 }
 
 void MainMenu::keep_music_playing() {
@@ -259,10 +274,13 @@ void MainMenu::activate() {
     move_to_screen_position();
     keep_music_playing();
     // Back from a dialog over the menu the highlight stays where it was; back from another
-    // screen the menu starts afresh.
+    // screen the menu starts afresh, lit on its first item (Start Game), so that the first
+    // key already moves on from it or picks it.
     if (!dialog_over_menu_ && !back_from_key_help()) {
         highlighted_.reset();
+        resume_from_.reset();
         colours_.reset_hovered();
+        move_highlight(1);
         hide_message();
     }
     dialog_over_menu_ = false;
@@ -280,19 +298,17 @@ void MainMenu::deactivate() {
 
 bool MainMenu::save_settings_before(MenuItem item) {
     namespace setting = context::setting;
-    if (context::GameScreenPort* game = screens_.game)
-        ctx_.settings[setting::HighestLevel] =
-            static_cast<std::int16_t>(game->battle().world().highest_level);
     ctx_.settings[setting::TwoPlayers] = static_cast<std::int16_t>(players_ - 1);
     ctx_.settings[setting::LevelCount] = static_cast<std::int16_t>(ctx_.level_count);
     std::string error;
-    if (context::write_settings_record(ctx_.paths.settings_file(), ctx_.settings, &error))
+    if (context::write_settings_and_keys(ctx_.paths.settings_file(), {ctx_.settings, ctx_.keys},
+                                         &error))
         return true;
     std::cerr << "The settings were not saved: " << error << "\n";
     // Told once: the same item again goes ahead without them.
     if (unsaved_item_ == item && message_->visible()) return true;
-    const char* again =
-        item == MenuItem::QuitGame ? "Quit Game again to leave" : "Start Game again to play";
+    const std::string again = std::string(menu_row(item).caption) + " again to " +
+                              (item == MenuItem::QuitGame ? "leave" : "play");
     show_message("The settings were not saved: " + error + ". " + again + " without saving them.");
     unsaved_item_ = item;
     return false;
@@ -340,12 +356,18 @@ void MainMenu::on_item_click(MenuItem i) {
             choose_replay();
             break;
         case MenuItem::About:
-            about_ = std::make_unique<AboutBox>(app(), ctx_, screens_);
-            dialog_over_menu_ = true;
-            about_->show_modal([this] { about_.reset(); });
+            open_dialog<AboutBox>();
+            break;
+        case MenuItem::HighScores:
+            show_high_scores();
+            break;
+        case MenuItem::Practice:
+            start_practice();
             break;
         case MenuItem::PreviousLevel:
-        case MenuItem::NextLevel:  // the arrows step while held, on the timer
+        case MenuItem::NextLevel:
+        case MenuItem::PreviousPracticeLevel:
+        case MenuItem::NextPracticeLevel:  // the arrows step as they are pressed and held
             break;
     }
 }
@@ -371,6 +393,7 @@ void MainMenu::choose_replay() {
 
 bool MainMenu::play_replay(const std::string& path, std::string* error) {
     std::string why = "the game screen is missing";
+    ctx_.practice = false;
     if (screens_.game != nullptr && screens_.game->play_replay(path, &why)) {
         colours_.reset_changed();
         hide();
@@ -384,21 +407,35 @@ bool MainMenu::play_replay(const std::string& path, std::string* error) {
 }
 
 void MainMenu::start_game() {
+    // A newcomer's first game of the run from level 1 is offered on Easy first.
+    const int difficulty = screens_.game != nullptr ? screens_.game->battle().difficulty()
+                                                    : ctx_.settings[context::setting::Difficulty];
+    if (!easy_offered_ && selected_level_ == 1 && is_first_time(highest_level(), difficulty) &&
+        screens_.find_dialog<FirstGameBox>() != nullptr) {
+        easy_offered_ = true;
+        open_dialog<FirstGameBox>([this] { start_game(); });
+        return;
+    }
     if (!save_settings_before(MenuItem::StartGame)) return;
-    if (screens_.level_intro != nullptr) screens_.level_intro->show_level(selected_level_);
-    colours_.restore(MenuItem::StartGame);
+    ctx_.practice = false;
+    launch(MenuItem::StartGame, selected_level_, selected_level_ != 0 ? "" : ctx_.custom_map);
+}
+
+void MainMenu::launch(MenuItem from, int level, const std::string& map_file) {
+    if (screens_.level_intro != nullptr) screens_.level_intro->show_level(level);
+    colours_.restore(from);
     hide();
     context::GameScreenPort* game = screens_.game;
     if (game == nullptr) return;
     context::set_players(game->battle(), players_);
-    if (selected_level_ != 0)
-        game->load_level(true, selected_level_, "");
-    else
-        game->load_level(true, 0, ctx_.custom_map);
+    // Each game starts from the level reached, whatever a practice before it went on to.
+    game->battle().set_highest_level(highest_level());
+    game->load_level(true, level, map_file);
 }
 
 int MainMenu::highest_level() const {
-    return screens_.game != nullptr ? screens_.game->battle().world().highest_level : 0;
+    // As the settings hold it: the game screen raises it there on Next, but not in a practice.
+    return ctx_.settings[context::setting::HighestLevel];
 }
 
 void MainMenu::step_level(int delta) {
@@ -422,6 +459,48 @@ void MainMenu::show_level() {
     }
 }
 
+void MainMenu::step_practice_level(int delta) {
+    const int count = ctx_.level_count;
+    if (count < 1) return;
+    practice_level_ = (practice_level_ - 1 + delta % count + count) % count + 1;
+    show_practice_level();
+}
+
+void MainMenu::show_practice_level() {
+    const bool any = ctx_.level_count > 0;
+    practice_value_->set_caption(any ? std::to_string(practice_level_) : "-");
+    item(MenuItem::Practice).set_enabled(any);
+}
+
+void MainMenu::step_arrow(MenuItem arrow) {
+    switch (arrow) {
+        case MenuItem::PreviousLevel:
+        case MenuItem::NextLevel:
+            step_level(arrow == MenuItem::NextLevel ? 1 : -1);
+            break;
+        case MenuItem::PreviousPracticeLevel:
+        case MenuItem::NextPracticeLevel:
+            step_practice_level(arrow == MenuItem::NextPracticeLevel ? 1 : -1);
+            break;
+        default:
+            break;
+    }
+}
+
+void MainMenu::start_practice() {
+    if (ctx_.level_count < 1 || !save_settings_before(MenuItem::Practice)) return;
+    ctx_.practice = true;
+    launch(MenuItem::Practice, practice_level_, "");
+}
+
+void MainMenu::show_high_scores() {
+    if (screens_.high_scores == nullptr) return;
+    dialog_over_menu_ = true;
+    const int difficulty = screens_.game != nullptr ? screens_.game->battle().difficulty()
+                                                    : ctx_.settings[context::setting::Difficulty];
+    screens_.high_scores->show_tables(difficulty, {});
+}
+
 void MainMenu::quit() {
     if (!save_settings_before(MenuItem::QuitGame)) return;
     screens_.unload_all();
@@ -430,8 +509,8 @@ void MainMenu::quit() {
 void MainMenu::on_item_press(MenuItem i) {
     colours_.press(i);
     pressed_item_ = i;
-    if (i == MenuItem::PreviousLevel || i == MenuItem::NextLevel) {
-        step_level(i == MenuItem::NextLevel ? 1 : -1);
+    if (menu_row(i).look == MenuLook::Arrow) {
+        step_arrow(i);
         repeat_timer_->set_enabled(false);
         repeat_timer_->set_interval(RepeatDelayMs);
         repeat_timer_->set_enabled(true);
@@ -451,17 +530,18 @@ void MainMenu::on_item_release(MenuItem i) {
 }
 
 void MainMenu::on_background_move(int buttons, float x, float y) {
+    if (highlighted_) resume_from_ = highlighted_;
     highlighted_.reset();
     colours_.reset_hovered();
     drag_.drag_all(buttons, x, y);
 }
 
 void MainMenu::on_repeat_tick() {
-    if (pressed_item_ != MenuItem::PreviousLevel && pressed_item_ != MenuItem::NextLevel) {
+    if (!pressed_item_ || menu_row(*pressed_item_).look != MenuLook::Arrow) {
         repeat_timer_->set_enabled(false);
         return;
     }
-    step_level(pressed_item_ == MenuItem::NextLevel ? 1 : -1);
+    step_arrow(*pressed_item_);
     if (repeat_timer_->interval() != RepeatMs) repeat_timer_->set_interval(RepeatMs);
 }
 
@@ -486,6 +566,8 @@ void MainMenu::on_key(int key_code, int shift) {
             const int step = key_code == platform::vk::Right ? 1 : -1;
             if (highlighted_ == MenuItem::Level)
                 step_level(step);
+            else if (highlighted_ == MenuItem::Practice)
+                step_practice_level(step);
             else if (highlighted_ == MenuItem::Players)
                 on_item_click(MenuItem::Players);
             else
@@ -495,6 +577,8 @@ void MainMenu::on_key(int key_code, int shift) {
         case platform::vk::Return:
             if (highlighted_ && item(*highlighted_).enabled())
                 on_item_click(*highlighted_);
+            else if (!highlighted_ && resume_from_ && item(*resume_from_).enabled())
+                highlight(resume_from_);  // lit again where the pointer took it away
             else
                 move_highlight(1);
             break;
@@ -510,8 +594,10 @@ void MainMenu::on_key(int key_code, int shift) {
 void MainMenu::move_highlight(int step) {
     // The next item that can be used; an item that is off (Load away from Custom, Start
     // Game without a map) is passed over.
+    // Once the pointer has taken the highlight away the keys go on from where it was.
     static const std::vector<MenuItem> order = menu_key_order();
-    if (const auto next = context::next_in_ring(order, highlighted_, step,
+    const std::optional<MenuItem> from = highlighted_ ? highlighted_ : resume_from_;
+    if (const auto next = context::next_in_ring(order, from, step,
                                                 [this](MenuItem i) { return item(i).enabled(); }))
         highlight(*next);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -27,6 +28,12 @@ enum class MenuItem {
     Options = 8,
     About = 9,
     Replays = 10,  // the list of saved replays, to watch one
+    HighScores = 11,
+    // A game at any level of the set that leaves the level reached and the high scores as
+    // they are, with its own level and arrows.
+    Practice = 12,
+    PreviousPracticeLevel = 13,
+    NextPracticeLevel = 14,
 };
 
 // How an item reads: a large item, an arrow of the level selector, a small item beside one.
@@ -77,12 +84,15 @@ class MainMenu : public context::Screen {
     // The selected level ("Custom" for 0) and the player count shown beside their items.
     platform::ui::Label& level_value() const { return *level_value_; }
     platform::ui::Label& players_value() const { return *players_value_; }
+    // The level Practice plays, any of the level set.
+    platform::ui::Label& practice_value() const { return *practice_value_; }
     // Steps the level while an arrow is held: first after a short delay, then faster.
     platform::ui::Timer& repeat_timer() const { return *repeat_timer_; }
     // Why the settings were not saved, for a few seconds after Start Game or Quit Game.
     platform::ui::Label& message() const { return message_->label(); }
 
     int selected_level() const { return selected_level_; }
+    int practice_level() const { return practice_level_; }
     int players() const { return players_; }
     // The item a button is held on, if any.
     std::optional<MenuItem> pressed_item() const { return pressed_item_; }
@@ -90,7 +100,10 @@ class MainMenu : public context::Screen {
     std::optional<MenuItem> highlighted() const { return highlighted_; }
     const context::ItemColours& colours() const { return colours_; }
     // The About box while it is shown.
-    AboutBox* about_box() const { return about_.get(); }
+    AboutBox* about_box() const {
+        const auto* opener = screens_.find_dialog<AboutBox>();
+        return opener != nullptr ? opener->dialog() : nullptr;
+    }
 
     // Plays the replay file on the game screen in place of the menu. When it cannot be
     // played the menu stays and says why; false, with `error` the file's problem.
@@ -119,10 +132,28 @@ class MainMenu : public context::Screen {
     void show_message(const std::string& text);
     void hide_message();
     void start_game();
-    // The highest level reached, as the game screen holds it; 0 without one.
+    // Shows the intro of `level` (of the level set, or 0 for `map_file`) and has the game
+    // screen build it as a new game with the menu's players, in place of the menu.
+    void launch(MenuItem from, int level, const std::string& map_file);
+    // The highest level reached, as the settings hold it.
     int highest_level() const;
     void step_level(int delta);
     void show_level();
+    void step_practice_level(int delta);
+    void show_practice_level();
+    // What an arrow does, pressed or held: steps the level or the practice level.
+    void step_arrow(MenuItem arrow);
+    void start_practice();
+    void show_high_scores();
+    // Opens the dialog of type D over the menu, which keeps its highlight; `closed` runs once
+    // it has gone.
+    template <class D>
+    void open_dialog(std::function<void()> closed = {}) {
+        if (auto* d = screens_.find_dialog<D>()) {
+            dialog_over_menu_ = true;
+            d->open(std::move(closed));
+        }
+    }
     void pick_custom_map();
     void choose_replay();
     void quit();
@@ -132,21 +163,26 @@ class MainMenu : public context::Screen {
     std::vector<platform::ui::Label*> items_;
     platform::ui::Label* level_value_ = nullptr;
     platform::ui::Label* players_value_ = nullptr;
+    platform::ui::Label* practice_value_ = nullptr;
     platform::ui::Timer* repeat_timer_ = nullptr;
     std::unique_ptr<context::MessageBox> message_;
 
     int selected_level_ = 0;
+    int practice_level_ = 1;
     int players_ = 1;
     std::optional<MenuItem> pressed_item_;
     std::optional<MenuItem> highlighted_;
+    // Where the highlight was when the pointer took it away: the keys go on from there.
+    std::optional<MenuItem> resume_from_;
     // The item whose action goes ahead without saving when pressed again while the message
     // about the failed save shows.
     std::optional<MenuItem> unsaved_item_;
     // A dialog (the About box, the map dialog) is shown over the menu, which keeps its
     // highlight when it is active again.
     bool dialog_over_menu_ = false;
+    // A newcomer has been offered Easy this run (once is enough).
+    bool easy_offered_ = false;
     context::ItemColours colours_;
-    std::unique_ptr<AboutBox> about_;
 };
 
 }  // namespace frontend

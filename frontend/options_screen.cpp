@@ -372,7 +372,10 @@ void OptionsScreen::activate() {
     show_levels();
     capture_item_.reset();
     highlighted_.reset();
+    resume_from_.reset();
     colours_.reset_changed();
+    // Lit on the first item, so that the first key already moves on from it or picks it.
+    highlight(options_column(OptionsColumn::General).front());
     say(IdleLine);
     save_error_.clear();
     notice_->set_visible(false);
@@ -431,7 +434,8 @@ void OptionsScreen::on_key(int key_code, int shift) {
             break;
         case vk::Return:
             if (!highlighted_) {
-                move_highlight(vk::Tab, 0);
+                // Lit again where the pointer took it away.
+                highlight(resume_from_ ? *resume_from_ : options_rows().front().item);
             } else if (takes_a_key(*highlighted_)) {
                 wait_for_key(*highlighted_);
             } else {
@@ -551,14 +555,16 @@ void OptionsScreen::move_highlight(int key_code, int shift) {
     static const std::vector<std::vector<OptionsItem>> cols = {
         options_column(OptionsColumn::General), options_column(OptionsColumn::Player1),
         options_column(OptionsColumn::Player2)};
-    if (!highlighted_) {
+    // Once the pointer has taken the highlight away the keys go on from where it was.
+    if (!highlighted_ && !resume_from_) {
         highlight(cols.front().front());
         return;
     }
+    const OptionsItem from = highlighted_ ? *highlighted_ : *resume_from_;
     std::size_t col = 0, row = 0;
     for (std::size_t c = 0; c < cols.size(); ++c)
         for (std::size_t r = 0; r < cols[c].size(); ++r)
-            if (cols[c][r] == *highlighted_) {
+            if (cols[c][r] == from) {
                 col = c;
                 row = r;
             }
@@ -579,7 +585,7 @@ void OptionsScreen::move_highlight(int key_code, int shift) {
             // One line through the columns, backwards with Shift.
             std::vector<OptionsItem> order;
             for (const auto& c : cols) order.insert(order.end(), c.begin(), c.end());
-            highlight(context::next_in_ring(order, *highlighted_,
+            highlight(context::next_in_ring(order, from,
                                             (shift & platform::ui::ShiftMask) != 0 ? -1 : 1));
             return;
         }
@@ -733,6 +739,7 @@ void OptionsScreen::on_background_click() {
 }
 
 void OptionsScreen::on_background_move(int buttons, float x, float y) {
+    if (highlighted_) resume_from_ = highlighted_;
     highlighted_.reset();
     colours_.reset_changed(capture_item_ ? context::ItemIndex(*capture_item_) : -1);
     drag_.drag_all(buttons, x, y);

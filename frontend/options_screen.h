@@ -197,6 +197,8 @@ class OptionsScreen : public context::Screen {
     int difficulty_ = 1;
     std::optional<OptionsItem> capture_item_;
     std::optional<OptionsItem> highlighted_;
+    // Where the highlight was when the pointer took it away: the keys go on from there.
+    std::optional<OptionsItem> resume_from_;
     std::string skin_at_open_;
     std::string load_error_;
     std::string save_error_;

@@ -7,6 +7,7 @@
 #include "context/settings.h"
 #include "context/sound_settings.h"
 #include "engine/level_record.h"
+#include "frontend/first_game_box.h"
 #include "frontend/loading_screen.h"
 #include "game/game_screen.h"
 #include "maps/map_editor.h"
@@ -18,6 +19,10 @@ namespace frontend {
 FrontEnd::~FrontEnd() {
     // The menu and the options screen reach the others through the table: they go first.
     menu.reset();
+    high_scores.reset();
+    name_entry.reset();
+    dialogs.clear();
+    more_screens.clear();
     options.reset();
     intro.reset();
     screens = context::Screens{};
@@ -99,8 +104,17 @@ void start_up(FrontEnd& fe, std::ostream& log, std::optional<context::ScreenPosi
         log << levels << " is missing or holds no whole level; only map files can be played.\n";
     // A highest level beyond the level set (a smaller set than the one it was reached in)
     // would offer levels that do not exist.
-    if (fe.game && fe.game->battle().world().highest_level > ctx.level_count)
-        fe.game->battle().set_highest_level(ctx.level_count);
+    if (ctx.settings[setting::HighestLevel] > ctx.level_count) {
+        ctx.settings[setting::HighestLevel] = static_cast<std::int16_t>(ctx.level_count);
+        if (fe.game) fe.game->battle().set_highest_level(ctx.level_count);
+    }
+
+    add_dialog<AboutBox>(fe);
+    add_dialog<FirstGameBox>(fe);
+    fe.name_entry = std::make_unique<NameEntry>(app, ctx, screens);
+    screens.name_entry = fe.name_entry.get();
+    fe.high_scores = std::make_unique<HighScores>(app, ctx, screens, log);
+    screens.high_scores = fe.high_scores.get();
 
     status("Main menu");
     fe.menu = std::make_unique<MainMenu>(app, ctx, screens);

@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "context/game_context.h"
+#include "context/screen.h"
 #include "context/screens.h"
+#include "frontend/about_box.h"
+#include "frontend/high_scores_box.h"
 #include "frontend/level_intro.h"
 #include "frontend/main_menu.h"
+#include "frontend/name_entry.h"
 #include "frontend/options_screen.h"
 #include "platform/ui/app.h"
 
@@ -34,10 +38,37 @@ struct FrontEnd {
     std::unique_ptr<LevelIntro> intro;
     std::unique_ptr<OptionsScreen> options;
     std::unique_ptr<MainMenu> menu;
+    std::unique_ptr<NameEntry> name_entry;
+    std::unique_ptr<HighScores> high_scores;
+    // The screens others only show and the dialogs' openers (add_screen, add_dialog).
+    std::vector<std::unique_ptr<platform::ui::Form>> more_screens;
+    std::vector<std::unique_ptr<context::DialogPort>> dialogs;
 
     // The loading screen's status line, each text as start-up wrote it.
     std::vector<std::string> status;
 };
+
+// Makes a screen of type S (a context::Screen that others only show), loads it and puts it in
+// the table, where screens find it by its type.
+template <class S>
+S& add_screen(FrontEnd& fe) {
+    auto made = std::make_unique<S>(fe.app, fe.ctx, fe.screens);
+    S& s = *made;
+    fe.screens.more_screens.push_back(made.get());
+    fe.more_screens.push_back(std::move(made));
+    s.load();
+    return s;
+}
+// Makes the opener of a dialog of type D, made afresh each time it opens, and puts it in the
+// table, where screens find it by the dialog's type.
+template <class D>
+context::FreshDialog<D>& add_dialog(FrontEnd& fe) {
+    auto made = std::make_unique<context::FreshDialog<D>>(fe.app, fe.ctx, fe.screens);
+    context::FreshDialog<D>& d = *made;
+    fe.screens.dialogs.push_back(made.get());
+    fe.dialogs.push_back(std::move(made));
+    return d;
+}
 
 // Puts the game's own game screen, map editor and map file dialog into `fe`.
 void add_game_screens(FrontEnd& fe);

@@ -1,4 +1,6 @@
-// Any file as the settings file: every value that comes back is one the game can use.
+// Any file as the settings file: every value that comes back is one the game can use, and
+// saving it back leaves the file as it was.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -27,5 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < again.size(); ++i)
             if (again[i] != data[i]) std::abort();
     }
+    // Saving what was read changes none of the file's bytes: it only adds the fields that a
+    // short file was missing.
+    if (!context::write_settings_and_keys(path, got.data)) std::abort();
+    const auto saved = platform::files::read_all(path);
+    if (!saved || saved->size() != std::max<std::size_t>(size, 40)) std::abort();
+    const std::size_t kept = size >= 40 ? size : size / 2 * 2;
+    for (std::size_t i = 0; i < kept; ++i)
+        if ((*saved)[i] != data[i]) std::abort();
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "game/skin.h"
 #include "platform/core/files.h"
 #include "platform/core/keycodes.h"
+#include "platform/core/printable.h"
 #include "platform/core/utf8.h"
 
 namespace game {
@@ -336,18 +337,17 @@ void GameScreen::choose_skin() {
     const context::SkinChoice choice = context::read_skin_choice(paths.skin_choice_file());
     if (!choice.problem.empty()) std::cerr << choice.problem << "\n";
     const std::string& name = choice.name;
-    std::string path = paths.default_skin();
-    ctx_.skin_name.clear();
-    if (!name.empty() && platform::files::exists(paths.skin(name))) {
-        ctx_.skin_name = name;
-        path = paths.skin(name);
-    }
+    // A chosen skin whose picture is missing, a folder or a named pipe is told as a damaged
+    // one is: load_skin names the file and the reason.
+    const std::string path = name.empty() ? paths.default_skin() : paths.skin(name);
+    ctx_.skin_name = name;
     if (load_skin(path)) return;
     if (path != paths.default_skin()) {
-        std::cerr << "The skin \"" << name << "\" cannot be used; the default skin is loaded.\n";
+        const std::string shown = platform::printable(name);
+        std::cerr << "The skin \"" << shown << "\" cannot be used; the default skin is loaded.\n";
         ctx_.skin_name.clear();
         if (load_skin(paths.default_skin())) {
-            post_notice("The skin \"" + name + "\" could not be read",
+            post_notice("The skin \"" + shown + "\" could not be read",
                         "Playing with the standard pictures. Choose another skin in Options.");
             return;
         }
@@ -519,7 +519,9 @@ void GameScreen::run_tick() {
         // The replay ends with the game.
         recorder_.stop();
         // Nothing is sold after the end: both Buy items go off, and the messages give way
-        // to "Game Over".
+        // to "Game Over". Next goes off too, even after the quota was met: a game lost has no
+        // next level.
+        item(Item::Next).set_enabled(false);
         for (int p = 0; p < 2; ++p) show_selected_item(p);
         offer_replay_save();
         show_message();
@@ -962,9 +964,15 @@ void GameScreen::set_item_caption(Item which, const std::string& caption) {
 
 void GameScreen::go_to_next_level() {
     const engine::LevelAdvance next = battle().next_level(ctx_.level_count);
+    // A practice reaches no level: the settings keep the highest the player has reached.
+    if (ctx_.practice) {
+        go_to_level(false, next.level, "");
+        return;
+    }
     ctx_.settings[context::setting::HighestLevel] = static_cast<std::int16_t>(next.highest_level);
     std::string error;
-    if (!context::write_settings_record(ctx_.paths.settings_file(), ctx_.settings, &error)) {
+    if (!context::write_settings_and_keys(ctx_.paths.settings_file(), {ctx_.settings, ctx_.keys},
+                                          &error)) {
         std::cerr << "The level reached was not saved: " << error << "\n";
         post_notice("Progress not saved",
                     "The settings file could not be written, so the game will not remember "

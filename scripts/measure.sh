@@ -99,7 +99,11 @@ for run in $(seq "$runs"); do
 
     # Start Game, the level intro, then level 1 with the keys.
     n="$(frames_in "$log")"
-    click "$win" 300 256
+    click "$win" 300 220
+    # A fresh copy is a newcomer's, asked whether to play on Easy: "Keep Medium". Without the
+    # question the click falls beside the menu's arrows, or on the intro, and does nothing.
+    sleep 0.3
+    click "$win" 508 358
     front "$log" "game screen" "$n" >/dev/null
     xdotool windowfocus "$win" 2>/dev/null || true
     sleep 0.3
@@ -124,7 +128,7 @@ for run in $(seq "$runs"); do
     front "$log" "main menu" "$n" >/dev/null
     sleep 0.3
     n="$(frames_in "$log")"
-    click "$win" 300 304
+    click "$win" 300 266
     front "$log" "map editor" "$n" >/dev/null
     sleep 1
     c0=$(cpu_ns "$game_pid"); sleep "$idle"; c1=$(cpu_ns "$game_pid")

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
         auto data = context::default_settings();
         data.settings[context::setting::LevelCount] = static_cast<std::int16_t>(levels);
         std::string error;
-        if (!context::write_settings_and_keys(argv[2], data, &error)) {
+        // A new file, whole: nothing of an older build's file is kept.
+        if (!platform::files::write_atomic(argv[2], context::encode_settings_file(data), &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }

@@ -16,8 +16,6 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
-std::string g_app_dir;
-
 void set_error(std::string* error, const std::string& text) {
     if (error != nullptr) *error = text;
 }
@@ -35,17 +33,10 @@ std::string sys_error() {
 }
 }  // namespace
 
-std::string app_dir() {
-    if (g_app_dir.empty()) {
-        std::error_code ec;
-        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-        g_app_dir = ec ? std::string("./") : files::with_slash(exe.parent_path().string());
-    }
-    return g_app_dir;
-}
-
-void set_app_dir(const std::string& dir) {
-    g_app_dir = files::with_slash(dir);
+std::string executable_dir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("./") : files::with_slash(exe.parent_path().string());
 }
 
 namespace files {
@@ -273,7 +264,8 @@ std::optional<Bytes> read_at(const std::string& path, std::int64_t offset, std::
     return bytes;
 }
 
-bool write_atomic(const std::string& path, const Bytes& bytes, std::string* error) {
+bool write_atomic(const std::string& path, const Bytes& bytes, std::string* error,
+                  int permissions) {
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string tmpl = (folder / join(".", target.filename().string(), ".XXXXXX")).string();
@@ -286,7 +278,10 @@ bool write_atomic(const std::string& path, const Bytes& bytes, std::string* erro
     // the old file: the link is what gets replaced.
     struct stat st {};
     const bool had_file = ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    ::fchmod(fd, had_file ? (st.st_mode & 07777) : 0644);
+    const mode_t mode = permissions != KeepPermissions ? static_cast<mode_t>(permissions)
+                        : had_file                     ? st.st_mode
+                                                       : 0644;
+    ::fchmod(fd, mode & 07777);
 
     bool ok = true;
     std::string why;

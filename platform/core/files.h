@@ -10,11 +10,10 @@ namespace platform {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The folder of the running executable, with a trailing '/'. Every data path is this
-// folder plus a relative path written with '/'.
-std::string app_dir();
-// Overrides app_dir() (tests point it at a folder of their own).
-void set_app_dir(const std::string& dir);
+// The folder of the running executable, with a trailing '/' ("./" when the system does not
+// tell it), asked of the system each time. Start-up finds the game's folders from it and
+// hands them on (context::Paths); nothing keeps it.
+std::string executable_dir();
 
 namespace files {
 
@@ -42,6 +41,9 @@ bool matches_pattern(std::string_view name, std::string_view pattern);
 
 // The most read_all takes unless told otherwise: far more than any file the game reads.
 inline constexpr std::size_t MaxReadBytes = std::size_t{64} << 20;
+// The most of a small text file (a list such as the key names or the upgrade table, the
+// display settings) that is read: each is a few kilobytes at most.
+inline constexpr std::size_t MaxSmallFileBytes = std::size_t{64} << 10;
 
 // Opens `path` for reading when it is a regular file (a symbolic link is followed). A named
 // pipe or a device is never waited on: it is refused at once, as is a folder. The open
@@ -64,7 +66,11 @@ std::optional<Bytes> read_at(const std::string& path, std::int64_t offset, std::
 // Replaces the whole file: written to a temporary file ".NAME.XXXXXX" in the same folder,
 // flushed, renamed over the old one, folder synced. On failure the old file is untouched. A
 // symbolic link at `path` is replaced by the new file; what it pointed to is left alone.
-bool write_atomic(const std::string& path, const Bytes& bytes, std::string* error = nullptr);
+// `permissions` (the mode bits, 0644 say) are given to the new file; by default it keeps the
+// old file's, or is rw-r--r-- when there was none or a link stood there.
+inline constexpr int KeepPermissions = -1;
+bool write_atomic(const std::string& path, const Bytes& bytes, std::string* error = nullptr,
+                  int permissions = KeepPermissions);
 // Writes `bytes` at `offset` in place, keeping every other byte of the old file (a longer
 // file keeps its tail; a shorter one is padded with zeros up to `offset`), atomically. A
 // symbolic link counts as no old file: nothing is copied from where it points.
@@ -102,7 +108,7 @@ void put_i16(Bytes& b, std::size_t offset, std::int16_t v);
 class ListInput {
   public:
     // The most of a file that open() reads: every list the game reads is a few kilobytes.
-    static constexpr std::size_t MaxFileBytes = std::size_t{1} << 20;
+    static constexpr std::size_t MaxFileBytes = files::MaxSmallFileBytes;
 
     explicit ListInput(std::string text);
     // Reads a text file; nullopt (with `error`) when it cannot be read. Of a file longer than

@@ -54,7 +54,7 @@ int button_from_sdl(Uint8 b) {
 
 std::string no_display_message(const std::string& why) {
     return "Bulwark needs a graphical display (" + why +
-           "); to run it without one, use: xvfb-run -a " + app_dir() + "bulwark";
+           "); to run it without one, use: xvfb-run -a " + executable_dir() + "bulwark";
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/random.h"
+#include "tests/core/odd_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -113,6 +115,60 @@ TEST_F(DisplaySettingsFile, AMissingFileGivesTheDefaultsQuietly) {
     const auto got = context::read_display_settings(path("display.ini"));
     EXPECT_EQ(got.settings, DisplaySettings{});
     EXPECT_TRUE(got.warnings.empty());
+}
+
+TEST_F(DisplaySettingsFile, WhatIsNotARegularFileIsToldAndGivesTheDefaults) {
+    const std::string file = path("display.ini");
+    for (const auto& odd : testsupport::OddFiles) {
+        SCOPED_TRACE(odd.what);
+        testsupport::make_odd_file(file, odd.kind);
+        const auto got = testsupport::read_without_waiting(
+            file, [&] { return context::read_display_settings(file); });
+        EXPECT_EQ(got.settings, DisplaySettings{});
+        ASSERT_EQ(got.warnings.size(), 1u);
+        EXPECT_NE(got.warnings[0].find(file), std::string::npos) << got.warnings[0];
+        EXPECT_NE(got.warnings[0].find(odd.reason), std::string::npos) << got.warnings[0];
+    }
+}
+
+// A damaged file's text reaches the terminal cut short and with its control bytes shown as
+// "\xNN"; a file of random bytes gives a few such lines and a count of the rest, and one
+// larger than any display settings is not read at all.
+TEST_F(DisplaySettingsFile, ADamagedFileIsQuotedHarmlesslyAndInAFewLines) {
+    const auto got = context::parse_display_settings(
+        "scale = \x1B[2Jsmooth\n\x1B]0;title\x07\n" + std::string(200, 'w') + " = 1\n",
+        "display.ini");
+    ASSERT_EQ(got.warnings.size(), 3u);
+    EXPECT_NE(got.warnings[0].find("scale \"\\x1B[2Jsmooth\" is not sharp or smooth"),
+              std::string::npos)
+        << got.warnings[0];
+    EXPECT_NE(got.warnings[1].find("\"\\x1B]0;title\\x07\" is not \"name = value\""),
+              std::string::npos)
+        << got.warnings[1];
+    EXPECT_NE(got.warnings[2].find("\"" + std::string(77, 'w') + "...\""), std::string::npos)
+        << got.warnings[2];
+
+    platform::Pcg32Random random(3);
+    std::string noise(platform::files::MaxSmallFileBytes, '\0');
+    for (char& c : noise) c = static_cast<char>(random.next_u32());
+    put("display.ini", noise);
+    const auto noisy = context::read_display_settings(path("display.ini"));
+    EXPECT_LE(noisy.warnings.size(), 11u);
+    EXPECT_NE(noisy.warnings.back().find("more lines are not understood"), std::string::npos)
+        << noisy.warnings.back();
+    for (const std::string& w : noisy.warnings) {
+        EXPECT_LE(w.size(), path("display.ini").size() + 300) << w;
+        for (const char c : w) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << w;
+        EXPECT_EQ(w.find('\x7F'), std::string::npos) << w;
+    }
+
+    put("display.ini", noise + "x");
+    const auto large = context::read_display_settings(path("display.ini"));
+    EXPECT_EQ(large.settings, DisplaySettings{});
+    ASSERT_EQ(large.warnings.size(), 1u);
+    EXPECT_NE(large.warnings[0].find(path("display.ini")), std::string::npos);
+    EXPECT_NE(large.warnings[0].find("larger than the 65536 bytes"), std::string::npos)
+        << large.warnings[0];
 }
 
 TEST_F(DisplaySettingsFile, AFolderThatCannotBeMadeIsSaid) {

@@ -1,6 +1,8 @@
 // Map names: what the map dialog lets the player type for a map file in the maps folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -106,6 +108,38 @@ TEST_F(MapNames, AFolderPathTooLongForTheFileIsSaid) {
     EXPECT_NE(context::map_name_problem(std::string(100, 'c'), deep.string(), MapNameUse::Save)
                   .find("path is too long"),
               std::string::npos);
+}
+
+// A path of PATH_MAX bytes leaves no room for the NUL that ends it: the system refuses it, and
+// so does the check; a byte less fits both. For a save the temporary's longer name counts.
+TEST_F(MapNames, APathOfPathMaxBytesIsTooLongAndOneByteLessFits) {
+    // A folder 120 bytes short of the limit, each of its names short enough for a file system.
+    std::filesystem::path deep = dir_;
+    const std::size_t target = PATH_MAX - 120;
+    while (deep.string().size() < target)
+        deep /= std::string(std::min<std::size_t>(200, target - deep.string().size() - 1), 'd');
+    ASSERT_EQ(deep.string().size(), target);
+    std::filesystem::create_directories(deep);
+    for (const MapNameUse use : {MapNameUse::Open, MapNameUse::Save}) {
+        const bool save = use == MapNameUse::Save;
+        SCOPED_TRACE(save ? "save" : "open");
+        // The file the path is measured for: the map, or the temporary a save writes first.
+        const auto file_of = [&](const std::string& name) {
+            const std::string map = name + std::string(context::MapEnding);
+            return deep / (save ? "." + map + ".Xy12Zw" : map);
+        };
+        const std::size_t longest = PATH_MAX - 1 - target - 1 - context::MapEnding.size() -
+                                    (save ? platform::files::TemporaryNameExtra : 0);
+        ASSERT_LT(longest, context::longest_map_name(deep.string(), use)) << "the name fits";
+        const std::string fits(longest, 'n'), too_long(longest + 1, 'n');
+        ASSERT_EQ(file_of(fits).string().size(), PATH_MAX - 1u);
+
+        EXPECT_TRUE(context::is_map_name(fits, deep.string(), use));
+        EXPECT_NE(context::map_name_problem(too_long, deep.string(), use).find("path is too long"),
+                  std::string::npos);
+        EXPECT_TRUE(std::ofstream(file_of(fits)).is_open()) << "the system takes the path";
+        EXPECT_FALSE(std::ofstream(file_of(too_long)).is_open()) << "a byte more it refuses";
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 #include "context/battle_settings.h"
 #include "context/settings.h"
@@ -28,7 +30,9 @@ class SettingsFile : public testsupport::TempDirTest {
     static SettingsData sample() {
         SettingsData d;
         d.settings = {5, 25, 3, 1, 2, 12, 900, 3, 31, -1234};
-        d.keys = {37, 39, 38, 40, 32, 65, 68, 87, 83, 16};
+        // Not the default keys: a save that wrote the defaults in place of the keys it holds
+        // shows.
+        d.keys = {90, 88, 67, 86, 66, 74, 76, 73, 75, 17};
         return d;
     }
 
@@ -47,8 +51,8 @@ TEST_F(SettingsFile, ByteLayoutIsTwoRecordsOfLittleEndianFields) {
     EXPECT_EQ(b[12], 900 & 0xFF);
     EXPECT_EQ(b[13], 900 >> 8);
     EXPECT_EQ(platform::files::get_i16(b, 18), -1234);  // reserved
-    EXPECT_EQ(b[24], 38);                               // player 1 up at offset 24
-    EXPECT_EQ(b[38], 16);                               // player 2 shoot at offset 38
+    EXPECT_EQ(b[24], 67);                               // player 1 up at offset 24
+    EXPECT_EQ(b[38], 17);                               // player 2 shoot at offset 38
 
     const auto back = context::read_settings(path_);
     EXPECT_TRUE(back.warnings.empty());
@@ -67,16 +71,185 @@ TEST_F(SettingsFile, TheFileIsTheSettingsRecordThenTheKeysRecord) {
     EXPECT_TRUE(std::equal(settings.begin(), settings.end(), file.begin()));
 }
 
-TEST_F(SettingsFile, WritingRecordOneLeavesTheKeyTableAndKeepsTheReservedField) {
+TEST_F(SettingsFile, ASaveOfANewLevelLeavesTheKeyTableAndKeepsTheReservedField) {
     SettingsData d = sample();
     put(file_of(d));
-    Record s = context::read_settings(path_).data.settings;
-    s[setting::HighestLevel] = 4;
-    ASSERT_TRUE(context::write_settings_record(path_, s));
+    SettingsData game = context::read_settings(path_).data;
+    game.settings[setting::HighestLevel] = 4;
+    ASSERT_TRUE(context::write_settings_and_keys(path_, game));
     SettingsData expected = d;
     expected.settings[setting::HighestLevel] = 4;
     EXPECT_EQ(bytes(), file_of(expected));
     EXPECT_EQ(platform::files::get_i16(bytes(), 18), -1234);
+}
+
+// What start-up and the menu do to the values read before a save: the highest level held to
+// the level set, the level count written beside it.
+SettingsData as_the_game_saves(SettingsData game, std::int16_t level_count) {
+    game.settings[setting::LevelCount] = level_count;
+    game.settings[setting::HighestLevel] =
+        std::min(game.settings[setting::HighestLevel], level_count);
+    return game;
+}
+
+// A value the game cannot use is taken as its default while the file keeps it: however often
+// the game saves, a field it did not change keeps the bytes it was read from.
+TEST_F(SettingsFile, ASaveKeepsTheStoredBytesOfEveryFieldTheGameDidNotChange) {
+    struct Case {
+        const char* what;
+        int index;  // 0..9 settings, 10..19 keys
+        std::int16_t stored;
+    };
+    const Case cases[] = {
+        {"a tick of 0 ms", setting::TickMs, 0},
+        {"a tick of 2000 ms", setting::TickMs, 2000},
+        {"no enemies per level", setting::EnemiesPerLevel, 0},
+        {"an intro of 0 ms", setting::IntroMs, 0},
+        {"highest level 0", setting::HighestLevel, 0},
+        {"highest level 40 of a set of 31", setting::HighestLevel, 40},
+        {"nine enemy slots", setting::EnemySlots, 9},
+        {"difficulty 7", setting::Difficulty, 7},
+        {"two players 5", setting::TwoPlayers, 5},
+        {"sound 5, on as -1 is", setting::SoundOn, 5},
+        {"player 1 shoot on key 0", 10 + context::key::P1Fire, 0},
+        {"player 2 up on key 300", 10 + context::key::P2Up, 300},
+    };
+    const std::int16_t level_count = sample().settings[setting::LevelCount];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsData stored = sample();
+        (c.index < 10 ? stored.settings[c.index] : stored.keys[c.index - 10]) = c.stored;
+        Bytes file = file_of(stored);
+        file.push_back(0x5A);  // a tail of one byte
+        put(file);
+        for (int save = 0; save < 3; ++save) {
+            SettingsData game = context::read_settings(path_).data;
+            if (c.index == setting::SoundOn) game.settings[setting::SoundOn] = -1;  // as OK writes
+            ASSERT_TRUE(
+                context::write_settings_and_keys(path_, as_the_game_saves(game, level_count)));
+            EXPECT_EQ(bytes(), file) << "save " << save;
+        }
+    }
+}
+
+// What the game did change is written, each change in its own field alone.
+TEST_F(SettingsFile, ASaveWritesWhatTheGameChangedOverAValueItCouldNotUse) {
+    struct Case {
+        const char* what;
+        int index;  // 0..9 settings, 10..19 keys
+        std::int16_t stored;
+        std::int16_t game;
+    };
+    const Case cases[] = {
+        {"level 2 reached from a stored 0", setting::HighestLevel, 0, 2},
+        {"level 4 reached from 3", setting::HighestLevel, 3, 4},
+        {"difficulty 7 set to easy", setting::Difficulty, 7, 1},
+        {"difficulty 7 set to hard", setting::Difficulty, 7, 3},
+        {"sound 5 turned off", setting::SoundOn, 5, 0},
+        {"two players 5 set to one", setting::TwoPlayers, 5, 1},
+        {"the level count measured", setting::LevelCount, -3, 31},
+        {"key 0 bound", 10 + context::key::P1Fire, 0, 66},
+        {"key 90 bound to 91", 10 + context::key::P1Left, 90, 91},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsData stored = sample();
+        auto at = [&](SettingsData& d) -> std::int16_t& {
+            return c.index < 10 ? d.settings[c.index] : d.keys[c.index - 10];
+        };
+        at(stored) = c.stored;
+        put(file_of(stored));
+        SettingsData game = context::read_settings(path_).data;
+        at(game) = c.game;
+        ASSERT_TRUE(context::write_settings_and_keys(path_, game));
+        SettingsData expected = stored;
+        at(expected) = c.game;
+        EXPECT_EQ(bytes(), file_of(expected));
+    }
+}
+
+// Whatever the file holds, saving what was read from it changes none of its bytes: it only
+// adds, to a short file, the fields it was missing.
+TEST_F(SettingsFile, SavingWhatWasReadLeavesAnyFileAsItWas) {
+    platform::Pcg32Random random(16);
+    for (int n = 0; n < 300; ++n) {
+        const std::size_t size = random.next_u32() % 61;
+        Bytes file(size);
+        for (auto& b : file) {
+            // Mostly bytes of small fields, where the ranges' ends lie.
+            const std::uint32_t r = random.next_u32();
+            b = static_cast<std::uint8_t>(r % 4 == 0 ? r >> 8 : r % 8);
+        }
+        put(file);
+        const auto read = context::read_settings(path_);
+        ASSERT_TRUE(context::write_settings_and_keys(path_, read.data));
+        const Bytes after = bytes();
+        ASSERT_EQ(after.size(), std::max<std::size_t>(size, 40)) << "file " << n;
+        const std::size_t whole_fields = std::min<std::size_t>(size, 40) / 2 * 2;
+        EXPECT_TRUE(std::equal(
+            file.begin(), file.begin() + static_cast<std::ptrdiff_t>(whole_fields), after.begin()))
+            << "file " << n << " of " << size << " bytes";
+        if (size > 40) {
+            EXPECT_TRUE(std::equal(file.begin() + 40, file.end(), after.begin() + 40)) << n;
+        }
+        EXPECT_EQ(context::read_settings(path_).data, read.data) << "file " << n;
+    }
+}
+
+// A save writes the whole file, the keys the game holds with the settings, over a missing or
+// short file, and over a symbolic link (a dotfiles set-up) a file of its own holding what the
+// link led to, with the change; where the link led is left as it was.
+TEST_F(SettingsFile, ASaveWritesBothRecordsWhateverStandsAtThePath) {
+    namespace fs = std::filesystem;
+    const SettingsData d = sample();
+    const Bytes whole = file_of(d);
+    const Bytes tail = {1, 2, 3, 4, 5, 6, 7};
+    Bytes with_tail = whole;
+    with_tail.insert(with_tail.end(), tail.begin(), tail.end());
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        Bytes tail;  // what the save keeps after the two records
+    };
+    const Bytes record_one(whole.begin(), whole.begin() + 20);
+    const std::string dotfile = path("dotfiles/Settings.ini");
+    const Case cases[] = {
+        {"no file", [] {}, {}},
+        {"record 1 alone", [&] { put(record_one); }, {}},
+        {"a longer file", [&] { put(with_tail); }, tail},
+        {"a link to a dotfile",
+         [&] {
+             TempDirTest::put("dotfiles/Settings.ini", with_tail);
+             fs::permissions(dotfile, fs::perms::owner_read | fs::perms::owner_write);
+             fs::create_symlink(dotfile, path_);
+         },
+         tail},
+        {"a link to nowhere", [&] { fs::create_symlink(path("dotfiles/gone"), path_); }, {}},
+    };
+    fs::create_directories(path("dotfiles"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path_);
+        fs::remove(dotfile);
+        c.make();
+        // The keys the game holds: the file's own, or ones bound since it went missing.
+        SettingsData game = d;
+        game.settings[setting::HighestLevel] = 4;
+        ASSERT_TRUE(context::write_settings_and_keys(path_, game));
+        EXPECT_FALSE(fs::is_symlink(path_));
+        Bytes expected = file_of(game);
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(bytes(), expected);
+        const auto back = context::read_settings(path_);
+        EXPECT_TRUE(back.warnings.empty()) << back.warnings.front();
+        EXPECT_EQ(back.data.keys, d.keys);
+        if (std::string(c.what) == "a link to a dotfile") {
+            EXPECT_EQ(bytes_of("dotfiles/Settings.ini"), with_tail) << "the dotfile is untouched";
+            EXPECT_EQ(fs::status(path_).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write)
+                << "the copy is as private as the file it came from";
+        }
+    }
 }
 
 TEST_F(SettingsFile, MissingOrShortFilesGiveDefaultsForWhatIsMissing) {

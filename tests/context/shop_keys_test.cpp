@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/core/files.h"
@@ -41,6 +42,17 @@ TEST_F(ShopKeysFile, WrittenKeysReadBackAsTheyWereInTwelveBytes) {
     const auto back = context::read_shop_keys(file());
     EXPECT_EQ(back.keys, keys);
     EXPECT_TRUE(back.warnings.empty());
+}
+
+TEST_F(ShopKeysFile, OfAHugeFileOnlyTheKeysAreRead) {
+    ShopKeys keys = context::default_shop_keys();
+    keys[1][static_cast<int>(ShopAction::Next)] = 'N';
+    ASSERT_TRUE(context::write_shop_keys(file(), keys));
+    // 200 MB, all but the keys a hole in the file that takes no room on the disk.
+    std::filesystem::resize_file(file(), std::uintmax_t{200} << 20);
+    const auto got = context::read_shop_keys(file());
+    EXPECT_EQ(got.keys, keys);
+    EXPECT_TRUE(got.warnings.empty()) << got.warnings.front();
 }
 
 TEST_F(ShopKeysFile, WhatIsMissingOrUnusableGetsItsDefaultAndIsNamed) {

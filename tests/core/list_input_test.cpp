@@ -91,4 +91,12 @@ TEST_F(ListFile, OfALongFileOnlyTheWholeLinesInItsStartAreRead) {
                       i % 2 == 0 ? std::string(4, static_cast<char>('a' + i / 2)) : "1234");
     }
     EXPECT_FALSE(ListInput("a,b").cut());
+
+    // Unless told otherwise, a list is read as far as its first 64 KB.
+    std::string long_list;
+    while (long_list.size() <= (std::size_t{64} << 10)) long_list += "name,1234\n";
+    put("names.dat", long_list);
+    auto in = ListInput::open(path("names.dat"));
+    ASSERT_TRUE(in);
+    EXPECT_TRUE(in->cut());
 }

@@ -217,6 +217,19 @@ TEST(LevelCheck, RefusesLevelsThatCannotBePlayed) {
          "spawn point 1 and spawn point 3 share the cell (0, 0)"},
         {"start on the base", [](LevelRecord& r) { r.start[1] = r.base; },
          "the base and player 2 start share"},
+        // The fortification leaves the cells where tanks enter open.
+        {"start beside the base",
+         [](LevelRecord& r) {
+             r.grid(11, 19) = engine::Empty;
+             r.start[0] = {11, 19};
+         },
+         ""},
+        {"spawn beside the base",
+         [](LevelRecord& r) {
+             r.grid(13, 19) = engine::Empty;
+             r.spawn[0] = {13, 19};
+         },
+         ""},
         {"spawn walled in steel", [](LevelRecord& r) { wall_in(r, 12, 0, engine::Armoured); },
          "spawn point 2 (12, 0) has no way to the base"},
         {"spawn behind water", [](LevelRecord& r) { wall_in(r, 24, 0, engine::Deep); },

@@ -123,6 +123,52 @@ TEST(BaseWalls, TheRingRoundTheBaseSkipsTheBorderAndCellsUnderTanks) {
     }
 }
 
+// A tank that enters the field on a cell of the ring while the base is fortified appears
+// there and drives off; the walls leave the cells where tanks enter as they are, during the
+// fortification and after it.
+TEST(BaseWalls, TheRingLeavesStartCellsAndSpawnPointsForTheTanksThatEnterThere) {
+    struct Case {
+        const char* what;
+        int slot;  // the tank that enters on (1, 19), beside the base at (0, 20)
+    } cases[] = {{"player 1's start", 0}, {"player 2's start", -1}, {"a spawn point", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Arena a(1, -1);
+        a.place(c.slot == 0 ? -1 : 0, 10, 10);  // the other player stays alive
+        Tank& t = a.w.tanks(c.slot);
+        t.alive = false;
+        if (c.slot <= 0) {
+            t.lives = 2;
+            a.w.start_x(c.slot) = 1;
+            a.w.start_y(c.slot) = 19;
+        } else {
+            for (int k = 1; k <= 3; ++k) a.w.spawn_points(k) = {1, 19, 0};
+            a.b.set_quota(1);
+            // The enemy's decisions: never fire, any way it likes.
+            for (int i = 0; i < 500; ++i) a.rnd.push(0.99f);
+        }
+        a.w.tanks(0).cash = a.w.tanks(-1).cash = 100;
+        a.b.select_item(c.slot == 0 ? -1 : 0, ShopItem::Fortify);
+        ASSERT_EQ(a.b.buy(c.slot == 0 ? -1 : 0), Purchase::Bought);
+        EXPECT_EQ(a.w.grid(1, 19), Empty) << "no wall where a tank enters";
+        EXPECT_EQ(a.w.grid(0, 19), Armoured) << "the rest of the ring is walled";
+
+        for (int i = 0; i < 20; ++i) {
+            a.clock.advance(0.05);
+            a.b.tick();
+        }
+        EXPECT_TRUE(t.alive) << "it entered";
+        EXPECT_EQ(t.spawn_delay, 0) << "its appearance ran to the end";
+        EXPECT_EQ(a.w.grid(1, 19), Empty);
+
+        a.clock.advance(31);
+        a.b.tick();
+        ASSERT_FALSE(a.w.fort_on);
+        EXPECT_EQ(a.w.grid(0, 19), Brick);
+        EXPECT_EQ(a.w.grid(1, 19), Empty) << "nor when the walls turn to brick";
+    }
+}
+
 TEST(BaseWalls, AnOpenBorderCellIsWalledLikeTheField) {
     // A hand-made map whose ring is open beside a base on the left edge.
     Arena a;

@@ -77,7 +77,9 @@ TEST(BattleCommands, EachReportsItselfInOrderWithWhatItTookFromOutside) {
          false, ""},
         {[&] { a.b.select_item(0, ShopItem::Bomb); }, Kind::SelectItem, false, 0, 9, false, false,
          false, ""},
-        {[&] { a.b.buy(-1); }, Kind::Buy, true, -1, 0, false, false, false, ""},
+        // The world reset took player 2's cash: the log hears of a refused purchase too.
+        {[&] { EXPECT_EQ(a.b.buy(-1), Purchase::Refused); }, Kind::Buy, true, -1, 0, false, false,
+         false, ""},
         {[&] { a.b.pause(); }, Kind::Pause, true, 0, 0, false, false, false, ""},
         {[&] { a.b.pause(); }, Kind::Pause, true, 0, 0, false, false, false, ""},
         {[&] { a.b.resume(); }, Kind::Resume, true, 0, 0, false, false, false, ""},
@@ -102,8 +104,6 @@ TEST(BattleCommands, EachReportsItselfInOrderWithWhatItTookFromOutside) {
         EXPECT_EQ(got.has_record, want.record);
         EXPECT_EQ(got.map_name, want.map_name);
     }
-    // The world reset took player 2's cash: the log hears of a refused purchase too.
-    EXPECT_FALSE(a.b.can_afford(-1));
 
     // Unhooked, nothing more is told.
     a.b.set_replay_log(nullptr);
@@ -116,8 +116,8 @@ using MapFile = testsupport::TempDirTest;
 TEST_F(MapFile, ALevelFromAMapFileReportsTheFilesName) {
     const std::string map = path("fort knox.map");
     ASSERT_TRUE(write_map(map, LevelRecord::new_map()));
+    CommandList log;  // outlives the battle, which tells it when it goes
     Arena a;
-    CommandList log;
     a.b.set_replay_log(&log);
     std::string error;
     ASSERT_TRUE(a.b.load_level(true, 0, map, "", &error)) << error;
@@ -214,6 +214,9 @@ struct OtherBattle {
 };
 
 TEST(BattleState, AStateLoadedIntoAnotherBattleGoesOnAsTheFirstDoes) {
+    // The mirror outlives the first battle, which tells it when it goes.
+    OtherBattle o;
+    KeyMirror mirror(o.b);
     enginetest::WholeGame g(404, 2, 3);
     for (int tick = 0; tick < 400; ++tick) {
         g.press_keys();
@@ -221,7 +224,6 @@ TEST(BattleState, AStateLoadedIntoAnotherBattleGoesOnAsTheFirstDoes) {
         g.clock.advance(0.05);
     }
     const platform::Bytes state = g.b.save_state();
-    OtherBattle o;
     std::string error;
     ASSERT_TRUE(o.b.load_state(state, &error)) << error;
     EXPECT_EQ(o.b.save_state(), state);
@@ -231,7 +233,6 @@ TEST(BattleState, AStateLoadedIntoAnotherBattleGoesOnAsTheFirstDoes) {
     o.clock.set(g.clock.now());
 
     // Nothing that matters was left out: given the same keys, both play the same game on.
-    KeyMirror mirror(o.b);
     g.b.set_replay_log(&mirror);
     const int destroyed = world_of(g.b).destroyed;
     for (int tick = 0; tick < 1500 && !world_of(g.b).game_over; ++tick) {

@@ -161,6 +161,32 @@ TEST(Bonus, ANewBonusErasesTheOldOneAndLandsOnEmptyGround) {
     EXPECT_EQ(a.w.bonus_y, FieldH - 1);
 }
 
+// A wall raised round the base on the bonus cell (the fortification, or the brick it turns
+// into) moves the bonus to other empty ground, where a player can take it.
+TEST(Bonus, AWallRaisedOnTheBonusMovesItToEmptyGround) {
+    for (const int code : {Armoured, Brick}) {
+        SCOPED_TRACE(code);
+        DrawArena a;
+        put_bonus(a, 1, 19);  // beside the base at (0, 20)
+        a.inner.check_bonus();
+        ASSERT_EQ(a.kept(1.5f, 19.5f), kBonus);
+        a.rnd.push(0.22f);  // (5, 5)
+        a.rnd.push(0.27f);
+        a.inner.set_base_walls(code);
+        EXPECT_EQ(a.w.grid(1, 19), code);
+        EXPECT_TRUE(a.w.bonus_on);
+        EXPECT_EQ(a.w.bonus_x, 5);
+        EXPECT_EQ(a.w.bonus_y, 5);
+        a.inner.check_bonus();
+        EXPECT_EQ(a.kept(1.5f, 19.5f), tile_colour(code - 1)) << "the wall, no bonus over it";
+        EXPECT_EQ(a.kept(5.5f, 5.5f), kBonus);
+        const int cash = a.w.tanks(0).cash;
+        a.place(0, 5, 5);
+        a.inner.check_bonus();
+        EXPECT_EQ(a.w.tanks(0).cash, cash + 10) << "taken";
+    }
+}
+
 TEST(Bonus, AFieldWithoutEmptyGroundGetsNone) {
     DrawArena a;
     for (int x = 0; x < FieldW; ++x)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "arena.h"
 #include "platform/core/keycodes.h"
 
@@ -151,6 +154,44 @@ TEST(Controls, ATapBetweenTwoTicksActsInTheNextTickOnce) {
         EXPECT_TRUE(p.fire) << "still held";
         a.b.key_up(kKeys, c.fire_key);
         EXPECT_FALSE(p.fire);
+    }
+}
+
+// What the next tick does after presses and releases between two ticks: a direction held at
+// the tick wins over one tapped before it.
+TEST(Controls, ADirectionHeldAtTheTickWinsOverATap) {
+    enum Act { Press, Release };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Act, int>> keys;
+        int dir;  // where the tank faces after the tick
+        float y;  // and where it stands
+    } cases[] = {
+        {"hold left, tap up: up, as nothing is held",
+         {{Press, vk::Left}, {Press, vk::Up}, {Release, vk::Up}},
+         DirUp,
+         9.9f},
+        {"hold left, tap up, press left again: left",
+         {{Press, vk::Left}, {Press, vk::Up}, {Release, vk::Up}, {Press, vk::Left}},
+         DirLeft,
+         10.0f},
+        {"tap up, hold right: right",
+         {{Press, vk::Up}, {Release, vk::Up}, {Press, vk::Right}},
+         DirRight,
+         10.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Arena a;
+        Tank& p = a.place(0, 10, 10, DirUp);
+        for (const auto& [act, key] : c.keys)
+            if (act == Press)
+                a.b.key_down(kKeys, key);
+            else
+                a.b.key_up(kKeys, key);
+        a.b.tick();
+        EXPECT_EQ(p.dir, c.dir);
+        EXPECT_FLOAT_EQ(p.y, c.y);
     }
 }
 

@@ -53,6 +53,37 @@ TEST(FieldDrawing, DeepGroundLiesUnderAMovingTankAndIsRepaintedOnArrival) {
     EXPECT_EQ(a.seen(6.5f, 5.5f), tank_colour(2));
 }
 
+// In the tick a step ends, the square erased where the tank was last drawn reaches a tenth of
+// a cell into the cell it left: that cell's ground is drawn again over the strip.
+TEST(FieldDrawing, TheArrivalTickRepaintsTheStripOfTheCellLeft) {
+    struct Case {
+        const char* what;
+        int dir;
+        int left_x, left_y;      // the cell the tank leaves, deep ground
+        float strip_x, strip_y;  // a point of it that the last erase covers
+    } cases[] = {
+        {"right", DirRight, 5, 5, 5.95f, 5.5f},
+        {"left", DirLeft, 5, 5, 5.02f, 5.5f},
+        {"down", DirDown, 5, 5, 5.5f, 5.95f},
+        {"up", DirUp, 5, 5, 5.5f, 5.02f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawArena a;
+        a.w.grid(c.left_x, c.left_y) = Deep;
+        a.b.draw_field();
+        Tank& p = a.place(0, static_cast<float>(c.left_x), static_cast<float>(c.left_y), c.dir);
+        p.wanted_dir = c.dir;
+        for (int i = 0; i < 9; ++i) a.tick();
+        ASSERT_NE(p.move_dir, 0) << "a tenth of a cell to go";
+        p.wanted_dir = 0;
+        a.tick();
+        ASSERT_EQ(p.move_dir, 0) << "arrived";
+        EXPECT_EQ(a.seen(c.strip_x, c.strip_y), tile_colour(1));
+        EXPECT_EQ(a.kept(c.strip_x, c.strip_y), tile_colour(1));
+    }
+}
+
 TEST(FieldDrawing, CoverIsDrawnOverTheHalfOfATankInsideIt) {
     DrawArena a;
     a.w.grid(6, 5) = Cover;

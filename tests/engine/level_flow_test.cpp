@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "arena.h"
 
@@ -48,21 +50,37 @@ TEST(Pause, TimedEffectsKeepTheTimeTheyHadLeft) {
     EXPECT_EQ(a.w.grid(1, 19), Brick) << "the walls turned to brick 30 s of play after";
 }
 
+// Resuming moves every start on by the time since the pause began; a pause asked for again
+// while paused keeps the first start.
 TEST(Pause, ResumingShiftsEveryStartTimeBySlotsInPlay) {
-    for (int players : {1, 2}) {
-        SCOPED_TRACE(players);
-        Arena a(2, 1 - players);
-        a.w.fort_start = 100;
-        a.w.freeze_start = 200;
-        for (int s = -1; s <= 2; ++s) a.w.shield_start(s) = 300 + s;
-        a.b.pause();
-        EXPECT_EQ(a.w.pause_start, a.clock.now());
-        a.clock.advance(7.5);
-        a.b.resume();
-        EXPECT_EQ(a.w.fort_start, 107.5);
-        EXPECT_EQ(a.w.freeze_start, 207.5);
-        EXPECT_EQ(a.w.shield_start(-1), players == 2 ? 306.5 : 299) << "slot -1 out of play";
-        for (int s = 0; s <= 2; ++s) EXPECT_EQ(a.w.shield_start(s), 307.5 + s) << s;
+    struct Case {
+        const char* what;
+        std::vector<double> gaps;  // seconds between the pauses asked for, then to the resume
+        double paused;             // what the starts move on by
+    } cases[] = {
+        {"one pause", {7.5}, 7.5},
+        {"paused again 5 s in, resumed 5 s later", {5, 5}, 10},
+    };
+    for (const Case& c : cases) {
+        for (int players : {1, 2}) {
+            SCOPED_TRACE(std::string(c.what) + ", players " + std::to_string(players));
+            Arena a(2, 1 - players);
+            a.w.fort_start = 100;
+            a.w.freeze_start = 200;
+            for (int s = -1; s <= 2; ++s) a.w.shield_start(s) = 300 + s;
+            const Time began = a.clock.now();
+            for (std::size_t i = 0; i < c.gaps.size(); ++i) {
+                a.b.pause();
+                EXPECT_EQ(a.w.pause_start, began);
+                a.clock.advance(c.gaps[i]);
+            }
+            a.b.resume();
+            EXPECT_EQ(a.w.fort_start, 100 + c.paused);
+            EXPECT_EQ(a.w.freeze_start, 200 + c.paused);
+            EXPECT_EQ(a.w.shield_start(-1), players == 2 ? 299 + c.paused : 299)
+                << "slot -1 out of play";
+            for (int s = 0; s <= 2; ++s) EXPECT_EQ(a.w.shield_start(s), 300 + s + c.paused) << s;
+        }
     }
 }
 
@@ -107,16 +125,20 @@ TEST(Pause, AnEffectBoughtDuringAPauseStartsWhenPlayResumes) {
     }
 }
 
+// Once the game is over there is no next level: a game lost by lives would be over again at
+// the next level's first tick.
 TEST(NextLevel, AddsFifteenCashToThePlayersInPlayAndRaisesTheHighestLevel) {
     struct Case {
         const char* what;
+        bool game_over;
         int players, level, highest, cash1, cash2;
         int level_after, highest_after, cash1_after, cash2_after;
     } cases[] = {
-        {"level 3 of 5, two players", 2, 3, 3, 10, 0, 4, 4, 25, 15},
-        {"one player: only player 1 is paid", 1, 2, 5, 10, 0, 3, 5, 25, 0},
-        {"the last level again", 2, 5, 5, 1, 2, 5, 5, 16, 17},
-        {"after a map file: level 1", 1, 0, 2, 0, 0, 1, 2, 15, 0},
+        {"level 3 of 5, two players", false, 2, 3, 3, 10, 0, 4, 4, 25, 15},
+        {"one player: only player 1 is paid", false, 1, 2, 5, 10, 0, 3, 5, 25, 0},
+        {"the last level again", false, 2, 5, 5, 1, 2, 5, 5, 16, 17},
+        {"after a map file: level 1", false, 1, 0, 2, 0, 0, 1, 2, 15, 0},
+        {"after game over: nothing", true, 2, 3, 3, 10, 0, 3, 3, 10, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,6 +150,7 @@ TEST(NextLevel, AddsFifteenCashToThePlayersInPlayAndRaisesTheHighestLevel) {
         a.b.set_highest_level(c.highest);
         a.w.tanks(0).cash = c.cash1;
         a.w.tanks(-1).cash = c.cash2;
+        a.w.game_over = c.game_over;
         const engine::Grid before = a.w.grid;
 
         const LevelAdvance next = a.b.next_level(5);
@@ -138,8 +161,8 @@ TEST(NextLevel, AddsFifteenCashToThePlayersInPlayAndRaisesTheHighestLevel) {
         EXPECT_EQ(a.w.tanks(0).cash, c.cash1_after);
         EXPECT_EQ(a.w.tanks(-1).cash, c.cash2_after);
         std::vector<CashChange> told;
-        if (c.players == 2) told.push_back({-1, c.cash2_after});
-        told.push_back({0, c.cash1_after});
+        if (!c.game_over && c.players == 2) told.push_back({-1, c.cash2_after});
+        if (!c.game_over) told.push_back({0, c.cash1_after});
         EXPECT_EQ(a.screen.cash_changes, told);
         // The level itself is the screen's to load: the battle is as it was.
         EXPECT_EQ(p.lives, 2);

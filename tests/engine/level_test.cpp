@@ -95,8 +95,9 @@ TEST(LevelRecordBytes, WritingKeepsALongerFilesTail) {
     for (std::size_t i = 633; i < 700; ++i) EXPECT_EQ(b[i], 0xAB) << i;
 }
 
-// Two levels back to back: level 2 differs in a cell and its base. The application folder
-// holds a level set of its own, which the battle must never read: it reads the set it is given.
+// Two levels back to back: level 2 differs in a cell and its base. The folder also holds a
+// level set of its own where the game's would be (data/levels.dat), which the battle must
+// never read: it reads the set it is given.
 struct LevelSet {
     TempDir dir;
     LevelRecord one = LevelRecord::new_map();
@@ -122,7 +123,6 @@ struct LevelSet {
             decoys.insert(decoys.end(), d.begin(), d.end());
         }
         write_file(dir / "data/levels.dat", decoys);
-        platform::set_app_dir(dir.str());
     }
 };
 

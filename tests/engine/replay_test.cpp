@@ -577,6 +577,9 @@ TEST(ReplayFiles, DamagedFilesAreRefusedWithWhatIsWrong) {
     const std::string newer_version =
         "is a replay of version " + std::to_string(ReplayVersion + 1) +
         ", made by a newer Bulwark; this one reads version " + std::to_string(ReplayVersion);
+    const std::string beyond_the_shop = "shop item " + std::to_string(ShopItemCount + 1) +
+                                        " is out of range (1 to " + std::to_string(ShopItemCount) +
+                                        ")";
     const std::string other_shop = "is a replay of a shop of " + std::to_string(ShopItemCount + 1) +
                                    " items; this Bulwark's shop has " +
                                    std::to_string(ShopItemCount);
@@ -659,8 +662,8 @@ TEST(ReplayFiles, DamagedFilesAreRefusedWithWhatIsWrong) {
          "the bonus generator's mark 2 is out of range (0 or 1)"},
         {"a shop slot", event(event_of(Kind::SelectNext, 1)),
          "player slot 1 is out of range (-1 to 0)"},
-        {"a shop item", event(event_of(Kind::SelectItem, 0, 11)),
-         "shop item 11 is out of range (1 to 10)"},
+        {"a shop item", event(event_of(Kind::SelectItem, 0, ShopItemCount + 1)),
+         beyond_the_shop.c_str()},
         {"a level number", event(event_of(Kind::NextLevel, 0, 2000000000)),
          "level count 2000000000 is out of range"},
         {"a reading that is none", event(tick_at(std::numeric_limits<double>::quiet_NaN())),

@@ -315,6 +315,29 @@ TEST(Shop, FortificationIsDrawnAtOnceAndTurnsToBrickAfterThirtySeconds) {
 
 }  // namespace
 
+// Speed bought while the player's tank explodes: the explosion stays where it is and is
+// cleared from both cells at its end. Moved onto even tenths, it was cleared from one.
+TEST(Shop, SpeedBoughtDuringAnExplosionLeavesItWhereItIs) {
+    for (const float x : {3.9f, 4.1f}) {
+        SCOPED_TRACE(x);
+        DrawArena a;
+        Tank& p = a.place(0, x, 5);
+        p.cash = 100;
+        a.tick();  // drawn there
+        p.alive = false;
+        p.explosion_stage = 6;
+        a.tick();
+        ASSERT_EQ(a.seen(x + 0.05f, 5.5f), explosion_colour(4));
+        a.b.select_item(0, ShopItem::Speed);
+        ASSERT_EQ(a.b.buy(0), Purchase::Bought);
+        EXPECT_FLOAT_EQ(p.x, x);
+        EXPECT_FLOAT_EQ(p.speed, 0.2f);
+        while (p.explosion_stage > 0) a.tick();
+        for (const float strip : {x + 0.05f, x + 0.93f})
+            EXPECT_EQ(a.kept(strip, 5.5f), kBack) << "nothing of the explosion at " << strip;
+    }
+}
+
 // Speed moves a tank onto even tenths. Caught between two cells, it must still never drive
 // into a cell it may not enter, and the picture it leaves behind is cleared.
 TEST(Shop, SpeedBoughtMidStepNeverCarriesATankIntoAWall) {

@@ -3,6 +3,8 @@
 // screen and the map screens that record what the front end asks of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -245,6 +247,37 @@ class FrontEndTest : public testsupport::TempDirTest {
         app.mouse_move(x, y);
     }
     void click(const platform::ui::Control& c) { app.click(c); }
+    // How many presses of Down take the menu's highlight from Start Game to `to`, over the
+    // items that are on now, as the menu's table orders them.
+    int downs_to(frontend::MenuItem to) {
+        int n = 0;
+        for (const frontend::MenuItem i : frontend::menu_key_order()) {
+            if (i == to) return n;
+            if (menu().item(i).enabled()) ++n;
+        }
+        ADD_FAILURE() << "not in the keys' order";
+        return 0;
+    }
+    // The item `steps` presses of Down (of Up when negative) take the highlight to from
+    // `from`, over the items that are on now, as the menu's table orders them.
+    frontend::MenuItem menu_item_after(frontend::MenuItem from, int steps) {
+        const std::vector<frontend::MenuItem> order = frontend::menu_key_order();
+        const int n = static_cast<int>(order.size());
+        int at = static_cast<int>(std::find(order.begin(), order.end(), from) - order.begin());
+        for (int left = std::abs(steps); left > 0;) {
+            at = (at + (steps > 0 ? 1 : n - 1)) % n;
+            if (menu().item(order[static_cast<std::size_t>(at)]).enabled()) --left;
+        }
+        return order[static_cast<std::size_t>(at)];
+    }
+    // Presses `key` until the menu's highlight is on `to`, at most once round the menu.
+    void press_until(frontend::MenuItem to, int key) {
+        for (std::size_t k = 0; k <= frontend::menu_key_order().size(); ++k) {
+            if (menu().highlighted() == to) return;
+            app.press_key(key);
+        }
+        ADD_FAILURE() << frontend::menu_row(to).caption << " never lit";
+    }
 
     context::Record settings{};
     context::Record keys{};

@@ -4,6 +4,7 @@
 
 #include "front_fixture.h"
 #include "game/game_screen.h"
+#include "platform/core/keycodes.h"
 
 namespace {
 
@@ -72,6 +73,71 @@ TEST_F(WithTheGameScreenTest, StartGameLeadsThroughTheIntroIntoPlayWithTheKeyboa
     click(game_screen().item(game::GameScreen::Item::Yes));
     EXPECT_TRUE(menu().visible());
     EXPECT_FALSE(game_screen().visible());
+}
+
+// A practice's Next goes on to the next level but leaves the highest level reached in the
+// settings file as it was, and the menu offers no more levels after it; a game started next
+// raises it again from where the player had reached.
+TEST_F(WithTheGameScreenTest, APracticeLeavesTheHighestLevelReachedAsItWas) {
+    settings[setting::HighestLevel] = 2;
+    settings[setting::IntroMs] = 100;
+    start_real();
+    press_until(frontend::MenuItem::Practice, platform::vk::Down);
+    app.press_key(platform::vk::Right);  // 3 -> 4
+    ASSERT_EQ(menu().practice_value().caption(), "4");
+    app.press_key(platform::vk::Return);
+    ASSERT_TRUE(ctx.practice);
+    // As the menu wrote it when the practice started.
+    const platform::Bytes before = bytes_of("data/Settings.ini");
+    ASSERT_EQ(stored(4), 2);
+    app.advance_time(0.2);
+    ASSERT_TRUE(game_screen().visible());
+    EXPECT_EQ(world_of(game_screen().battle()).level, 4);
+    for (int level : {5, 6}) {
+        game_screen().enable_next();
+        click(game_screen().item(game::GameScreen::Item::Next));
+        EXPECT_EQ(intro().level_number().caption(), std::to_string(level));
+        app.advance_time(0.2);
+        EXPECT_EQ(world_of(game_screen().battle()).level, level);
+    }
+    EXPECT_EQ(bytes_of("data/Settings.ini"), before);
+    EXPECT_EQ(ctx.settings[setting::HighestLevel], 2);
+
+    click(game_screen().item(game::GameScreen::Item::Exit));
+    click(game_screen().item(game::GameScreen::Item::Yes));
+    ASSERT_TRUE(menu().visible());
+    std::vector<std::string> ring;
+    for (int k = 0; k < 3; ++k) {
+        click(menu().item(frontend::MenuItem::Level));
+        ring.push_back(menu().level_value().caption());
+    }
+    EXPECT_EQ(ring, (std::vector<std::string>{"Custom", "1", "2"}));
+    click(menu().item(frontend::MenuItem::QuitGame));
+    EXPECT_EQ(stored(4), 2) << "Quit writes the level reached, not the practice's";
+}
+
+TEST_F(WithTheGameScreenTest, AGameAfterAPracticeRaisesTheLevelReachedFromItsOwn) {
+    settings[setting::HighestLevel] = 2;
+    settings[setting::IntroMs] = 100;
+    start_real();
+    press_until(frontend::MenuItem::Practice, platform::vk::Down);
+    for (int k = 0; k < 5; ++k) app.press_key(platform::vk::Right);  // 3 -> 8
+    app.press_key(platform::vk::Return);
+    app.advance_time(0.2);
+    game_screen().enable_next();
+    click(game_screen().item(game::GameScreen::Item::Next));  // practice on level 9
+    app.advance_time(0.2);
+    click(game_screen().item(game::GameScreen::Item::Exit));
+    click(game_screen().item(game::GameScreen::Item::Yes));
+    ASSERT_TRUE(menu().visible());
+    ASSERT_EQ(menu().level_value().caption(), "2");
+    click(menu().item(frontend::MenuItem::StartGame));
+    EXPECT_FALSE(ctx.practice);
+    app.advance_time(0.2);
+    game_screen().enable_next();
+    click(game_screen().item(game::GameScreen::Item::Next));
+    EXPECT_EQ(stored(4), 3);
+    EXPECT_EQ(ctx.settings[setting::HighestLevel], 3);
 }
 
 TEST_F(WithTheGameScreenTest, OptionsOKLoadsTheNewSkinIntoTheSharedTiles) {

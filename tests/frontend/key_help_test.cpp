@@ -36,7 +36,7 @@ class KeyHelpOnScreensTest : public FrontEndTest {
 
 TEST_F(KeyHelpOnScreensTest, OnTheMenuEnterOnlyTakesTheHelpAway) {
     start();
-    app.press_key(vk::Down);  // Start Game lit: Enter would start
+    ASSERT_EQ(menu().highlighted(), MenuItem::StartGame);  // Enter would start
     f1_then(menu(), vk::Return);
     EXPECT_TRUE(game->levels.empty());
     EXPECT_TRUE(menu().visible());

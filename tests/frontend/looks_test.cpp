@@ -2,6 +2,7 @@
 // frames are saved as PNGs in the test temporary folder for a look by eye.
 #include <gtest/gtest.h>
 
+#include "context/high_scores.h"
 #include "context/key_help.h"
 #include "front_fixture.h"
 #include "platform/core/keycodes.h"
@@ -48,10 +49,13 @@ TEST_F(LooksTest, MenuItemsInTheirColoursWithLoadGreyedAndTheTitleWhole) {
     settings[context::setting::HighestLevel] = 3;
     start();
     const Image img = shot("menu");
-    for (MenuItem i : {MenuItem::StartGame, MenuItem::Players, MenuItem::Level, MenuItem::QuitGame,
-                       MenuItem::MapEditor, MenuItem::Options, MenuItem::About}) {
-        const auto& l = menu().item(i);
-        EXPECT_GT(count(img, l.form_rect(), rgb(128, 128, 255)), 20) << l.caption();
+    // Start Game lit for the keys, the other large items in their own colour.
+    ASSERT_EQ(menu().highlighted(), MenuItem::StartGame);
+    for (const frontend::MenuRow& row : frontend::menu_rows()) {
+        if (row.look != frontend::MenuLook::Large) continue;
+        const auto& l = menu().item(row.item);
+        const Colour want = row.item == MenuItem::StartGame ? rgb(0, 255, 0) : rgb(128, 128, 255);
+        EXPECT_GT(count(img, l.form_rect(), want), 20) << l.caption();
     }
     EXPECT_EQ(count(img, menu().item(MenuItem::Load).form_rect(), rgb(0, 0, 64)), 0);
     EXPECT_GT(count(img, menu().level_value().form_rect(), rgb(255, 192, 255)), 10);
@@ -146,6 +150,38 @@ TEST_F(LooksTest, KeyHelpOverTheMenu) {
         EXPECT_LE(app.fonts().text_width(l->caption(), l->font()), l->form_rect().w)
             << l->caption();
     EXPECT_EQ(menu().key_help()->rows()[5].player_1, ",");
+}
+
+// The name asked after a game and the table that shows it: every text read whole inside its
+// box, and the new line lit in a colour that stands out from the box as text should.
+TEST_F(LooksTest, TheNameEntryAndTheLitHighScore) {
+    put("data/HighScores.txt", std::string("Easy 9000 9 Ann\nEasy 100 1 Bob\n"));
+    start();
+    context::GameScore g;
+    g.difficulty = 1;
+    g.level_ended(1, 20);
+    g.level_ended(2, 6);
+    fe->high_scores->after_game(g, {});
+    frontend::NameEntryBox* entry = fe->name_entry->box();
+    ASSERT_NE(entry, nullptr);
+    app.type_text("Newcomer");
+    shot("name_entry");
+    for (const platform::ui::Label* l : {&entry->heading(), &entry->ok()})
+        for (const std::string& line : const_cast<platform::ui::Label*>(l)->lines())
+            EXPECT_LE(app.fonts().text_width(line, l->font()), l->form_rect().w) << line;
+    app.press_key(platform::vk::Return);
+    app.do_events();
+    frontend::HighScoresBox* box = fe->high_scores->box();
+    ASSERT_NE(box, nullptr);
+    const Image img = shot("high_scores_lit");
+    ASSERT_EQ(box->lit_line(), 1u);
+    const PixelRect at = app.form_screen_rect(*box);
+    const platform::ui::Label& lit = *box->lines()[1].name;
+    EXPECT_EQ(lit.caption(), "Newcomer");
+    EXPECT_GE(context::contrast_ratio(lit.fore_colour(), box->back_colour()), 4.5);
+    const PixelRect r = lit.form_rect();
+    EXPECT_GT(count(img, {at.x + r.x, at.y + r.y, r.w, r.h}, lit.fore_colour()), 20);
+    EXPECT_NE(lit.fore_colour(), box->lines()[0].name->fore_colour());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "front_fixture.h"
 #include "platform/core/keycodes.h"
@@ -211,6 +212,65 @@ TEST_F(MainMenuTest, StartGameSavesShowsTheIntroAndBuildsTheLevelWithThePlayerCo
     }
 }
 
+// Practice plays any level of the set, beyond the highest reached, with its own level and
+// arrows; the game knows it is a practice, and Start Game afterwards is a game again.
+TEST_F(MainMenuTest, PracticeReachesEveryLevelOfTheSetAndStartsAPractice) {
+    settings[setting::HighestLevel] = 2;
+    levels = 5;
+    start();
+    auto practice_shown = [&] { return menu().practice_value().caption(); };
+    EXPECT_EQ(practice_shown(), "3") << "the level after the highest reached";
+    std::vector<std::string> seen;
+    for (int k = 0; k < 4; ++k) {
+        click(item(MenuItem::NextPracticeLevel));
+        seen.push_back(practice_shown());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"4", "5", "1", "2"})) << "a ring of the level set";
+    press_until(MenuItem::Practice, platform::vk::Down);
+    app.press_key(platform::vk::Left);
+    app.press_key(platform::vk::Left);
+    EXPECT_EQ(practice_shown(), "5");
+    EXPECT_EQ(level_shown(), "2") << "the level of Start Game stays";
+    // Held, a practice arrow repeats as the level's does.
+    press(item(MenuItem::PreviousPracticeLevel));
+    EXPECT_EQ(practice_shown(), "4");
+    app.advance_time(0.4);
+    EXPECT_EQ(practice_shown(), "3");
+    release(item(MenuItem::PreviousPracticeLevel));
+    app.advance_time(0.5);
+    EXPECT_EQ(practice_shown(), "3");
+
+    hover(item(MenuItem::Practice));
+    app.press_key(platform::vk::Return);
+    EXPECT_TRUE(ctx.practice);
+    EXPECT_EQ(game->levels, (std::vector<LevelCall>{{true, 3, ""}}));
+    EXPECT_EQ(world_of(game->battle()).level, 3);
+    EXPECT_TRUE(intro().visible());
+    EXPECT_EQ(intro().level_number().caption(), "3");
+    EXPECT_FALSE(menu().visible());
+    EXPECT_EQ(stored(4), 2) << "the highest level reached as it was";
+
+    game->form().hide();
+    intro().hide();
+    menu().show();
+    EXPECT_EQ(practice_shown(), "3") << "kept for the next practice";
+    click(item(MenuItem::StartGame));
+    EXPECT_FALSE(ctx.practice);
+    EXPECT_EQ(game->levels.back(), (LevelCall{true, 2, ""}));
+}
+
+TEST_F(MainMenuTest, WithoutALevelSetThereIsNothingToPractise) {
+    settings[setting::HighestLevel] = 0;
+    levels = 0;
+    start();
+    EXPECT_FALSE(item(MenuItem::Practice).enabled());
+    EXPECT_EQ(menu().practice_value().caption(), "-");
+    click(item(MenuItem::NextPracticeLevel));
+    click(item(MenuItem::Practice));
+    EXPECT_TRUE(game->levels.empty());
+    EXPECT_TRUE(menu().visible());
+}
+
 TEST_F(MainMenuTest, StartingACustomMapPlaysItAsLevelZero) {
     settings[setting::HighestLevel] = 2;
     start();
@@ -236,6 +296,26 @@ TEST_F(MainMenuTest, QuitWritesTheSettingsEvenUnchangedAndUnloadsEveryScreen) {
     for (Form* f : {&game->form(), &editor->form(), static_cast<Form*>(&intro()), &dialog->form(),
                     static_cast<Form*>(&options()), static_cast<Form*>(&menu())})
         EXPECT_FALSE(f->loaded()) << f->name();
+}
+
+// Values the game cannot use are played as their defaults, and Quit writes the file back as
+// it was read but for the level count: a highest level above the level set too.
+TEST_F(MainMenuTest, QuitKeepsTheValuesTheGameCouldNotUseAsTheFileHeldThem) {
+    for (const std::int16_t highest : {0, 9}) {
+        SCOPED_TRACE("highest level " + std::to_string(highest));
+        settings[setting::TickMs] = 0;
+        settings[setting::IntroMs] = 0;
+        settings[setting::EnemiesPerLevel] = 0;
+        settings[setting::HighestLevel] = highest;
+        settings[setting::LevelCount] = 5;
+        start();
+        EXPECT_EQ(intro().intro_timer().interval(),
+                  context::default_settings().settings[setting::IntroMs]);
+        EXPECT_EQ(game->battle().world().highest_level, highest == 0 ? 1 : 5);
+        click(item(MenuItem::QuitGame));
+        EXPECT_EQ(bytes_of("data/Settings.ini"), settings_bytes());
+        fe.reset();
+    }
 }
 
 // When the settings cannot be written, Start Game and Quit Game say so on the menu, in full
@@ -292,8 +372,10 @@ TEST_F(MainMenuTest, ASaveThatFailsIsShownOnTheMenuBeforeStartOrQuitGoAhead) {
 }
 
 // The menu with the keyboard alone: arrows and Tab move a highlight in the hover colour over
-// the items that can be used, Left and Right step the level, Enter picks, Esc does nothing.
+// the items that can be used, starting on Start Game, Left and Right step the level, Enter
+// picks, Esc does nothing.
 TEST_F(MainMenuTest, TheKeyboardAloneDrivesTheMenu) {
+    namespace vk = platform::vk;
     settings[setting::HighestLevel] = 3;
     start();
     const platform::Colour lit = platform::colours::Green;
@@ -301,61 +383,138 @@ TEST_F(MainMenuTest, TheKeyboardAloneDrivesTheMenu) {
         EXPECT_EQ(menu().highlighted(), i);
         EXPECT_EQ(item(i).fore_colour(), lit) << item(i).caption();
     };
-    EXPECT_EQ(menu().highlighted(), std::nullopt);
-    app.press_key(platform::vk::Down);
-    on(MenuItem::StartGame);
-    app.press_key(platform::vk::Down);
-    on(MenuItem::MapEditor);
+    const std::vector<MenuItem> order = frontend::menu_key_order();
+    on(MenuItem::StartGame);  // lit from the start: the first key moves on from it
+    app.press_key(vk::Down);
+    on(menu_item_after(MenuItem::StartGame, 1));
     EXPECT_EQ(item(MenuItem::StartGame).fore_colour(),
               menu().colours().normal_colour(MenuItem::StartGame));
-    app.press_key(platform::vk::Tab);
+    press_until(MenuItem::Level, vk::Tab);
     on(MenuItem::Level);
-    app.press_key(platform::vk::Right);  // 3 -> Custom
+    app.press_key(vk::Right);  // 3 -> Custom
     EXPECT_EQ(level_shown(), "Custom");
-    app.press_key(platform::vk::Left);
-    app.press_key(platform::vk::Left);
+    app.press_key(vk::Left);
+    app.press_key(vk::Left);
     EXPECT_EQ(level_shown(), "2");
-    app.press_key(platform::vk::Down);  // Load is off away from Custom: skipped
-    on(MenuItem::Players);
-    app.press_key(platform::vk::Return);
+    ASSERT_FALSE(item(MenuItem::Load).enabled());
+    app.press_key(vk::Down);  // Load is off away from Custom: passed over
+    on(menu_item_after(MenuItem::Level, 1));
+    EXPECT_NE(menu().highlighted(), MenuItem::Load);
+    press_until(MenuItem::Players, vk::Down);
+    app.press_key(vk::Return);
     EXPECT_EQ(menu().players(), 2);
-    app.press_key(platform::vk::Up);
-    app.press_key(platform::vk::Right);
-    app.press_key(platform::vk::Right);  // Custom: Start is off and Load is on
+    press_until(MenuItem::Level, vk::Up);
+    app.press_key(vk::Right);
+    app.press_key(vk::Right);  // Custom: Start is off and Load is on
     ASSERT_EQ(level_shown(), "Custom");
-    app.press_key(platform::vk::Down);
+    app.press_key(vk::Down);
     on(MenuItem::Load);
-    app.press_key(platform::vk::Up);
-    app.press_key(platform::vk::Up);
-    app.press_key(platform::vk::Up);  // past the top, over Start Game, to About
-    on(MenuItem::About);
-    app.press_key(platform::vk::Tab, platform::ui::ShiftMask);
-    on(MenuItem::QuitGame);
+    // Up past the top, over Start Game, to the last item.
+    ASSERT_FALSE(item(MenuItem::StartGame).enabled());
+    for (MenuItem i = MenuItem::Load; i != order.front();) {
+        const auto at = std::find(order.begin(), order.end(), i);
+        i = *(at - 1);
+        if (item(i).enabled()) app.press_key(vk::Up);
+    }
+    app.press_key(vk::Up);
+    on(order.back());
+    app.press_key(vk::Tab, platform::ui::ShiftMask);
+    on(menu_item_after(order.back(), -1));
 
     // Esc asks nothing and does nothing.
     const platform::Bytes before = bytes_of("data/Settings.ini");
-    app.press_key(platform::vk::Escape);
+    app.press_key(vk::Escape);
     EXPECT_TRUE(menu().visible());
     EXPECT_TRUE(menu().loaded());
     EXPECT_EQ(menu().about_box(), nullptr);
     EXPECT_EQ(bytes_of("data/Settings.ini"), before);
 
-    app.press_key(platform::vk::Down);
-    on(MenuItem::About);
-    app.press_key(platform::vk::Return);
+    press_until(MenuItem::About, vk::Down);
+    app.press_key(vk::Return);
     ASSERT_NE(menu().about_box(), nullptr);
-    app.press_key(platform::vk::Return);  // OK
+    app.press_key(vk::Return);  // OK
     EXPECT_EQ(menu().about_box(), nullptr);
-    // Up over Quit Game, Replays, Options, Players and Load (on at Custom).
-    for (int k = 0; k < 6; ++k) app.press_key(platform::vk::Up);
-    on(MenuItem::Level);
-    app.press_key(platform::vk::Left);  // Custom -> 3
-    app.press_key(platform::vk::Up);
-    app.press_key(platform::vk::Up);
-    on(MenuItem::StartGame);
-    app.press_key(platform::vk::Return);
+    press_until(MenuItem::Level, vk::Up);
+    app.press_key(vk::Left);  // Custom -> 3
+    press_until(MenuItem::StartGame, vk::Up);
+    app.press_key(vk::Return);
     EXPECT_EQ(game->levels, (std::vector<LevelCall>{{true, 3, ""}}));
     EXPECT_FALSE(menu().visible());
+}
+
+// Counted presses land where they are counted: the menu opens lit on Start Game, so n
+// presses of Down and Enter pick the n-th item after it, and Enter alone starts the game.
+TEST_F(MainMenuTest, CountedPressesFromTheStartPickTheItemCounted) {
+    settings[setting::HighestLevel] = 2;
+    struct Case {
+        MenuItem item;
+        std::function<bool()> picked;
+    };
+    const Case cases[] = {
+        {MenuItem::StartGame, [&] { return game->levels.size() == 1; }},
+        {MenuItem::MapEditor, [&] { return editor->inits.size() == 1; }},
+        {MenuItem::Players, [&] { return menu().players() == 2; }},
+        {MenuItem::Options, [&] { return options().visible(); }},
+        {MenuItem::Replays, [&] { return dialog->form().visible(); }},
+        {MenuItem::About, [&] { return menu().about_box() != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(frontend::menu_row(c.item).caption);
+        start();
+        EXPECT_EQ(menu().highlighted(), MenuItem::StartGame);
+        const int downs = downs_to(c.item);
+        for (int k = 0; k < downs; ++k) app.press_key(platform::vk::Down);
+        app.press_key(platform::vk::Return);
+        EXPECT_TRUE(c.picked());
+        fe.reset();
+    }
+}
+
+// Each time the menu comes back from another screen it is lit on Start Game again (on the
+// first item that can be used when Start Game is off); back from a dialog over it, it stays
+// where it was.
+TEST_F(MainMenuTest, TheHighlightStartsOnStartGameEachTimeTheMenuComesBack) {
+    settings[setting::HighestLevel] = 2;
+    start();
+    for (int k = 0; k < downs_to(MenuItem::Options); ++k) app.press_key(platform::vk::Down);
+    app.press_key(platform::vk::Return);
+    ASSERT_TRUE(options().visible());
+    app.press_key(platform::vk::Escape);
+    ASSERT_TRUE(menu().visible());
+    EXPECT_EQ(menu().highlighted(), MenuItem::StartGame);
+    EXPECT_EQ(item(MenuItem::Options).fore_colour(),
+              menu().colours().normal_colour(MenuItem::Options));
+
+    for (int k = 0; k < downs_to(MenuItem::About); ++k) app.press_key(platform::vk::Down);
+    app.press_key(platform::vk::Return);
+    ASSERT_NE(menu().about_box(), nullptr);
+    app.press_key(platform::vk::Return);
+    EXPECT_EQ(menu().highlighted(), MenuItem::About);
+
+    // No level reached: "Custom" without a map, so Start Game is off.
+    fe.reset();
+    settings[setting::HighestLevel] = 0;
+    levels = 0;
+    start();
+    ASSERT_FALSE(item(MenuItem::StartGame).enabled());
+    EXPECT_EQ(menu().highlighted(), frontend::menu_key_order()[1]);
+}
+
+// Once the pointer has taken the highlight away, the keys go on from where it was: Down
+// moves to the next item, Enter only shows it again.
+TEST_F(MainMenuTest, AfterThePointerTheKeysGoOnFromWhereTheHighlightWas) {
+    start();
+    hover(item(MenuItem::Options));
+    app.mouse_move(20, 580);
+    ASSERT_EQ(menu().highlighted(), std::nullopt);
+    app.press_key(platform::vk::Down);
+    EXPECT_EQ(menu().highlighted(), MenuItem::Replays);
+    app.mouse_move(20, 580);
+    app.press_key(platform::vk::Return);
+    EXPECT_EQ(menu().highlighted(), MenuItem::Replays);
+    EXPECT_FALSE(dialog->form().visible());
+    app.press_key(platform::vk::Return);
+    EXPECT_TRUE(dialog->form().visible());
 }
 
 // The pointer and the keyboard share one highlight: the keys go on from where the pointer

@@ -550,9 +550,7 @@ TEST_F(OptionsScreenTest, TheKeyboardAloneDrivesTheScreen) {
     };
     ASSERT_EQ(general.front(), OptionsItem::Sound);
     ASSERT_EQ(general.back(), OptionsItem::Cancel);
-    EXPECT_EQ(options().highlighted(), std::nullopt);
-    app.press_key(platform::vk::Down);  // the first key shows the highlight
-    on(OptionsItem::Sound);
+    on(OptionsItem::Sound);  // lit from the start: the first key acts on it
     app.press_key(platform::vk::Return);
     EXPECT_EQ(options().sound_value().caption(), "");
     presses(platform::vk::Down, row(general, OptionsItem::Difficulty));
@@ -595,8 +593,7 @@ TEST_F(OptionsScreenTest, TheKeyboardAloneDrivesTheScreen) {
 
 TEST_F(OptionsScreenTest, EnterOnOKSavesWhatTheKeyboardChanged) {
     open();
-    app.press_key(platform::vk::Tab);  // Sound
-    app.press_key(platform::vk::Return);
+    app.press_key(platform::vk::Return);  // Sound, lit from the start
     const auto general = frontend::options_column(frontend::OptionsColumn::General);
     const auto ok = std::find(general.begin(), general.end(), OptionsItem::Ok) - general.begin();
     for (int k = 0; k < ok; ++k) app.press_key(platform::vk::Down);

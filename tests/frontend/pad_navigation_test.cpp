@@ -26,21 +26,22 @@ class PadNavigationTest : public FrontEndTest {
 TEST_F(PadNavigationTest, EitherPadDrivesTheMenuAsTheArrowsEnterAndEscDo) {
     settings[setting::HighestLevel] = 3;
     start();
-    press(PadButton::Down);
     on(MenuItem::StartGame);
-    press(PadButton::Down, 1);  // the second pad too
-    on(MenuItem::MapEditor);
     press(PadButton::Down);
+    on(menu_item_after(MenuItem::StartGame, 1));
+    press(PadButton::Down, 1);  // the second pad too
+    on(menu_item_after(MenuItem::StartGame, 2));
+    for (int k = 2; k < downs_to(MenuItem::Level); ++k) press(PadButton::Down);
     on(MenuItem::Level);
     press(PadButton::Right);  // 3 -> Custom
     EXPECT_EQ(menu().level_value().caption(), "Custom");
     press(PadButton::Left);
     EXPECT_EQ(menu().level_value().caption(), "3");
-    press(PadButton::Up);
-    press(PadButton::Up);
+    for (int k = 0; k < downs_to(MenuItem::Level); ++k) press(PadButton::Up);
     on(MenuItem::StartGame);
     press(PadButton::Up);  // round to the bottom
-    on(MenuItem::About);
+    on(frontend::menu_key_order().back());
+    ASSERT_EQ(menu().highlighted(), MenuItem::About);
 
     // The buttons that stand for no key do nothing here.
     for (PadButton b : {PadButton::West, PadButton::North, PadButton::Start,
@@ -62,11 +63,10 @@ TEST_F(PadNavigationTest, EitherPadDrivesTheMenuAsTheArrowsEnterAndEscDo) {
 
 TEST_F(PadNavigationTest, TheOptionsScreenIsDrivenAndLeftWithThePad) {
     start();
-    for (int k = 0; k < 5; ++k) press(PadButton::Down);  // Load is off: passed over
+    for (int k = 0; k < downs_to(MenuItem::Options); ++k) press(PadButton::Down);
     on(MenuItem::Options);
     press(PadButton::South);
     ASSERT_TRUE(options().visible());
-    press(PadButton::Down);
     EXPECT_EQ(options().highlighted(), OptionsItem::Sound);
     press(PadButton::South);  // sound off
     EXPECT_EQ(options().sound_value().caption(), "");
@@ -114,7 +114,7 @@ TEST_F(PadNavigationTest, APadPluggedInOverTheMenuIsToldAndTheMenuGoesOn) {
     EXPECT_FALSE(shown.sub_image(r.x, r.y, r.w, r.h) == before.sub_image(r.x, r.y, r.w, r.h));
     // The menu still has the keys and the highlight.
     press(PadButton::Down);
-    on(MenuItem::MapEditor);
+    on(frontend::menu_key_order()[2]);
     app.advance_time(platform::ui::App::NoticeSeconds + 0.1);
     EXPECT_EQ(app.notice(), "");
     const platform::Image after = app.compose();

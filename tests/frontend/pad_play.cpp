@@ -18,11 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "context/game_context.h"
-#include "frontend/startup.h"
-#include "platform/core/clock.h"
-#include "platform/sdl/window_backend.h"
-#include "platform/ui/app.h"
+#include "tests/frontend/runnable_game.h"
 #include "tests/ui/virtual_pad.h"
 
 namespace {
@@ -89,14 +85,9 @@ int main(int argc, char** argv) {
         steps.push_back({std::atof(arg.substr(0, colon).c_str()), arg.substr(colon + 1)});
     }
     try {
-        std::string dir = argv[1];
-        if (dir.back() != '/') dir += '/';
-        context::GameContext ctx = context::make_context(dir);
-        platform::SystemClock clock;
-        platform::ui::App app(clock, platform::sdl::window_backend());
-        frontend::FrontEnd screens(app, ctx);
-        frontend::add_game_screens(screens);
-        frontend::start_up(screens, std::cerr);
+        fronttest::RunnableGame game(argv[1]);
+        platform::ui::App& app = game.app;
+        platform::SystemClock& clock = game.clock;
 
         // The steps run from a form of their own that is never shown; its timer is set to
         // the next step, so that between steps it wakes nothing.

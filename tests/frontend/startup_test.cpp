@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 
 #include "front_fixture.h"
+#include "frontend/window_icon.h"
 
 namespace {
 
@@ -128,6 +134,46 @@ TEST_F(StartUpTest, TheScreensStandWhereThePlayerLastHadTheWindow) {
     EXPECT_EQ(ctx.screen_position.top, 3000);
     EXPECT_EQ(menu().left(), 4500);
     EXPECT_EQ(menu().top(), 3000);
+}
+
+// The window's icon: the game's own is taken without a word; one missing, damaged or not a
+// file is told in one line naming it and why.
+TEST_F(StartUpTest, AnIconThatCannotBeUsedIsTold) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* reason;  // nullptr: taken
+    };
+    const std::string icon = path("data/icon.png");
+    const Case cases[] = {
+        {"the game's own",
+         [](const std::string& at) {
+             std::filesystem::copy_file(std::string(BULWARK_RUNTIME_DIR) + "/data/icon.png", at);
+         },
+         nullptr},
+        {"missing", [](const std::string&) {}, "no such file"},
+        {"damaged", [&](const std::string&) { put("data/icon.png", std::string("\x89PNG")); },
+         "not a readable PNG picture"},
+        {"a folder", [](const std::string& at) { std::filesystem::create_directories(at); },
+         "folder"},
+        {"a named pipe", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); },
+         "named pipe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(icon);
+        c.make(icon);
+        std::ostringstream icon_log;
+        frontend::set_window_icon(app, ctx.paths, icon_log);
+        const std::string said = icon_log.str();
+        if (c.reason == nullptr) {
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(icon), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    }
 }
 
 TEST_F(StartUpTest, ASettingsFileProblemIsToldAndTheDefaultsFillIn) {

@@ -158,4 +158,50 @@ TEST_F(WholeFramesTest, EveryPartialFrameOfAScriptedRunIsTheWholeFrame) {
     EXPECT_EQ(app.frame_check_mismatches(), 0u);
 }
 
+// The newcomer's and the high scores' dialogs: the offer of Easy, how to play on level 1's
+// intro, a practice, the name asked after a game and the tables, by keys, pad and pointer.
+TEST_F(WholeFramesTest, EveryPartialFrameOfTheNewcomersAndHighScoresDialogsIsTheWholeFrame) {
+    settings[context::setting::HighestLevel] = 1;
+    settings[context::setting::Difficulty] = 2;
+    start_the_game();
+
+    press(vk::Return);  // Start Game: the offer of Easy
+    press(vk::Right);
+    press(vk::Left);
+    press(vk::Return);
+    wait(1);
+    press(vk::Escape);  // back to the menu from level 1's intro
+    ASSERT_TRUE(menu().visible());
+
+    press_until(MenuItem::Practice, vk::Down);
+    frame();
+    press(vk::Right);
+    press(vk::Return);
+    wait(0.5);
+    press(vk::Escape);
+    ASSERT_TRUE(menu().visible());
+
+    context::GameScore g;
+    g.difficulty = 1;
+    g.level_ended(1, 12);
+    fe->high_scores->after_game(g, {});
+    frame();
+    app.type_text("Frames");
+    frame();
+    app.press_pad(0, platform::ui::PadButton::Right);
+    frame();
+    app.press_pad(0, platform::ui::PadButton::Up);
+    frame();
+    press(vk::Return);
+    ASSERT_NE(fe->high_scores->box(), nullptr);
+    wander_over(fe->high_scores->box()->ok());
+    press(vk::Right);
+    tap(fe->high_scores->box()->previous_difficulty());
+    press(vk::Escape);
+    EXPECT_EQ(fe->high_scores->box(), nullptr);
+
+    EXPECT_GT(app.frames_checked(), 30u);
+    EXPECT_EQ(app.frame_check_mismatches(), 0u);
+}
+
 }  // namespace

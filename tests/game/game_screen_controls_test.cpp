@@ -2,6 +2,7 @@
 // screen in play with the game's own data.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "platform/core/files.h"
@@ -213,6 +214,46 @@ TEST_F(GameScreenTest, TheQuotaEnablesNextAndTheLevelRunsOn) {
     EXPECT_TRUE(form->tick_timer().enabled());
     ticks(1);
     EXPECT_EQ(form->destroyed_value().caption(), "1/1") << "destroyed of the quota";
+}
+
+// Next, on once the quota is met, goes off when the game is over: lost by lives, the next
+// level would be over at its first tick, yet Next paid the cash and saved the level reached.
+TEST_F(GameScreenTest, AfterGameOverNextIsOffThoughTheQuotaWasMet) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::Battle&)> end;
+    } cases[] = {
+        {"lost by lives", out_of_lives},
+        {"the base shot",
+         [](engine::Battle& b) {
+             world_of(b).tanks(0).shot_speed = 0.6f;
+             engine::Shot& shot = world_of(b).tanks(0).shots(1);
+             shot.active = true;
+             shot.dir = engine::DirDown;
+             shot.x = 12.4f;
+             shot.y = 19.6f;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        play(2);
+        place_player(0, 3, 5);
+        w().tanks(0).cash = 10;
+        form->enable_next();
+        ASSERT_TRUE(item(Item::Next).enabled());
+        const auto settings = bytes_of("data/Settings.ini");
+        c.end(b());
+        ticks(2);
+        ASSERT_TRUE(w().game_over);
+        EXPECT_FALSE(item(Item::Next).enabled());
+        click(item(Item::Next));
+        EXPECT_EQ(w().level, 2);
+        EXPECT_EQ(w().tanks(0).cash, 10) << "no cash for a lost level";
+        EXPECT_EQ(bytes_of("data/Settings.ini"), settings) << "no level reached is saved";
+        EXPECT_TRUE(form->visible());
+        form.reset();
+        app.reset();
+    }
 }
 
 TEST_F(GameScreenTest, KeysReachTheBattleAndPPausesWhenItIsNotBound) {

@@ -184,7 +184,7 @@ TEST_F(GameScreenTest, TheSkinSelectionFilePicksTheSkin) {
         {"a name whose bitmap exists", "winter\n", true, false, "winter", true, false},
         {"a quoted name", "\"winter\"\r\n", true, false, "winter", true, false},
         {"the first field only", "winter,desert\n", true, false, "winter", true, false},
-        {"a name without its bitmap", "winter\n", false, false, "", false, false},
+        {"a name without its bitmap", "winter\n", false, false, "", false, true},
         {"an empty line", "\n", true, false, "", false, false},
         {"an empty file", "", true, false, "", false, false},
         {"no selection file", nullptr, true, false, "", false, false},

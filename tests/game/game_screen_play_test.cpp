@@ -3,10 +3,12 @@
 // file the game needs is missing or cannot be written.
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/keycodes.h"
+#include "tests/core/odd_files.h"
 #include "tests/game/game_screen_fixture.h"
 
 namespace gamescreentest {
@@ -483,6 +485,39 @@ TEST_F(GameScreenTest, AChosenSkinThatCannotBeReadIsToldOnTheField) {
     GetCapturedStderr();
     EXPECT_EQ(form->message_title().caption(), "The skin \"winter\" could not be read");
     EXPECT_EQ(b().pictures().back_colour, FieldColour) << "the standard pictures are in use";
+}
+
+// A chosen skin whose picture is missing, or is something else than a file, is told as a
+// damaged one is: the terminal names the file and the reason, the field says it for a while.
+TEST_F(GameScreenTest, AChosenSkinWhosePictureIsNotThereIsToldOnTheField) {
+    struct Case {
+        const char* what;
+        std::optional<testsupport::OddFile> odd;  // none: no file at all
+        const char* reason;
+    };
+    std::vector<Case> cases = {{"no picture", std::nullopt, "no such file"}};
+    for (const auto& odd : testsupport::OddFiles) cases.push_back({odd.what, odd.kind, odd.reason});
+    const std::string picture = path("skins/winter.bmp");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("skins/skin.ini", std::string("winter\n"));
+        std::filesystem::remove_all(picture);
+        if (c.odd) testsupport::make_odd_file(picture, *c.odd);
+        CaptureStderr();
+        testsupport::read_without_waiting(picture, [&] {
+            play();
+            return 0;
+        });
+        const std::string err = GetCapturedStderr();
+        EXPECT_NE(err.find(picture + ": "), std::string::npos) << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_NE(err.find("The skin \"winter\" cannot be used"), std::string::npos) << err;
+        EXPECT_EQ(form->message_title().caption(), "The skin \"winter\" could not be read");
+        EXPECT_EQ(b().pictures().back_colour, FieldColour) << "the standard pictures are in use";
+        EXPECT_EQ(ctx.skin_name, "");
+        form.reset();
+        app.reset();
+    }
 }
 
 TEST_F(GameScreenTest, AFailedSaveOnNextIsToldOnTheNextLevel) {

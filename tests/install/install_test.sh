@@ -142,7 +142,7 @@ same() { cmp -s "$1" "$2"; }
 # window pixel a pixel. At 1000 x 700 it shows the frame once with bars of 100 and 50.
 players=(280 400)
 quit_game=(300 496)
-map_editor=(300 304)
+map_editor=(300 266)
 editor_save=(744 532)
 editor_exit=(736 580)
 
