@@ -1,5 +1,10 @@
 #include "context/setting_lines.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "platform/core/printable.h"
+
 namespace context {
 
 std::string_view without_blanks(std::string_view s) {
@@ -12,6 +17,7 @@ void read_setting_lines(
     std::string_view text, const std::string& file, std::vector<std::string>& warnings,
     const std::function<void(const SettingLine&, const SettingWarning&)>& take) {
     int number = 0;
+    int unread = 0;
     while (!text.empty()) {
         const auto end = text.find('\n');
         const std::string_view line = without_blanks(text.substr(0, end));
@@ -19,16 +25,26 @@ void read_setting_lines(
         ++number;
         if (line.empty() || line.front() == '#') continue;
         const SettingWarning warn = [&](const std::string& what) {
+            if (++unread > MaxLinesNamed) return;
             warnings.push_back(file + " line " + std::to_string(number) + ": " + what);
         };
         const auto eq = line.find('=');
         if (eq == std::string_view::npos) {
-            warn("\"" + std::string(line) + "\" is not \"name = value\"; it is left out");
+            warn("\"" + platform::printable(line) + "\" is not \"name = value\"; it is left out");
             continue;
         }
         take({without_blanks(line.substr(0, eq)), without_blanks(line.substr(eq + 1)), number},
              warn);
     }
+    if (unread > MaxLinesNamed)
+        warnings.push_back(file + ": " + std::to_string(unread - MaxLinesNamed) +
+                           " more lines are not understood and are left out");
+}
+
+bool nothing_at(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() ==
+           std::filesystem::file_type::not_found;
 }
 
 }  // namespace context

@@ -8,6 +8,7 @@
 
 #include "context/setting_lines.h"
 #include "platform/core/files.h"
+#include "platform/core/printable.h"
 
 namespace context {
 
@@ -38,42 +39,44 @@ SoundSettingsLoad parse_sound_settings(std::string_view text, const std::string&
     }
     platform::SoundLevels& s = out.levels;
     const platform::SoundLevels usual;
-    read_setting_lines(text, file, out.warnings,
-                       [&](const SettingLine& line, const SettingWarning& warn) {
-                           const std::string name(line.name), value(line.value);
-                           auto level = [&](int& into, int kept) {
-                               if (auto n = level_of(value))
-                                   into = *n;
-                               else
-                                   warn(name + " \"" + value + "\" is not a level from 0 to 100; " +
-                                        std::to_string(kept) + " is used");
-                           };
-                           if (name == "master") {
-                               level(s.master, usual.master);
-                           } else if (name == "effects") {
-                               level(s.effects, usual.effects);
-                           } else if (name == "music") {
-                               level(s.music, usual.music);
-                           } else if (name == "muted") {
-                               if (value == "yes")
-                                   s.muted = true;
-                               else if (value == "no")
-                                   s.muted = false;
-                               else
-                                   warn("muted \"" + value + "\" is not yes or no; no is used");
-                           } else {
-                               warn("there is no setting \"" + name + "\"; it is left out");
-                           }
-                       });
+    read_setting_lines(
+        text, file, out.warnings, [&](const SettingLine& line, const SettingWarning& warn) {
+            const std::string name = platform::printable(line.name);
+            const std::string_view value = line.value;
+            auto level = [&](int& into, int kept) {
+                if (auto n = level_of(value))
+                    into = *n;
+                else
+                    warn(name + " \"" + platform::printable(value) +
+                         "\" is not a level from 0 to 100; " + std::to_string(kept) + " is used");
+            };
+            if (line.name == "master") {
+                level(s.master, usual.master);
+            } else if (line.name == "effects") {
+                level(s.effects, usual.effects);
+            } else if (line.name == "music") {
+                level(s.music, usual.music);
+            } else if (line.name == "muted") {
+                if (value == "yes")
+                    s.muted = true;
+                else if (value == "no")
+                    s.muted = false;
+                else
+                    warn("muted \"" + platform::printable(value) +
+                         "\" is not yes or no; no is used");
+            } else {
+                warn("there is no setting \"" + name + "\"; it is left out");
+            }
+        });
     return out;
 }
 
 SoundSettingsLoad read_sound_settings(const std::string& path) {
-    // Nothing there is the first run; anything else in the file's place is said.
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::status(path, ec))) return {};
+    // Nothing there is the first run; anything else in the file's place (a folder, a named
+    // pipe, a link to nowhere) is said.
+    if (nothing_at(path)) return {};
     std::string error;
-    const auto bytes = platform::files::read_all(path, &error, MaxSoundSettingsBytes);
+    const auto bytes = platform::files::read_all(path, &error, platform::files::MaxSmallFileBytes);
     if (!bytes) {
         SoundSettingsLoad out;
         out.warnings.push_back(error + "; " + Kept);

@@ -14,9 +14,6 @@ namespace context {
 // keys (Sound.ini), so that the settings file keeps its layout.
 std::string sound_settings_file(const Paths& paths);
 
-// The most of the file read: it is a few lines.
-inline constexpr std::size_t MaxSoundSettingsBytes = std::size_t{64} << 10;
-
 struct SoundSettingsLoad {
     platform::SoundLevels levels;
     // One line for each line of the file that was not understood or held a value out of
@@ -30,7 +27,8 @@ struct SoundSettingsLoad {
 // 100, muted yes or no. Another name, a line without '=' or a value not of its kind is named
 // in a warning (with `file` and the line's number).
 SoundSettingsLoad parse_sound_settings(std::string_view text, const std::string& file);
-// Reads the file; a missing file gives the defaults without a warning.
+// Reads the file, at most files::MaxSmallFileBytes of it; a missing file gives the defaults
+// without a warning.
 SoundSettingsLoad read_sound_settings(const std::string& path);
 
 // The text of the file for `levels`, which parse_sound_settings reads back as `levels`.

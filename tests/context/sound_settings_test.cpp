@@ -59,6 +59,15 @@ TEST(SoundSettingsText, AValueThatCannotBeUsedIsNamedAndKeepsItsDefault) {
         context::parse_sound_settings("master = 40\nmusic = lots\neffects = 9\n", "Sound.ini");
     EXPECT_EQ(mixed.levels, (SoundLevels{.master = 40, .effects = 9}));
     EXPECT_EQ(mixed.warnings.size(), 1u);
+    // A file of nothing but damage: a few lines named, quoted so that they print, the rest
+    // counted.
+    std::string damaged;
+    for (int i = 0; i < 30; ++i) damaged += "music = \x1B[2J" + std::to_string(i) + "\n";
+    const auto many = context::parse_sound_settings(damaged, "Sound.ini");
+    ASSERT_EQ(many.warnings.size(), 11u);
+    EXPECT_NE(many.warnings[0].find("music \"\\x1B[2J0\""), std::string::npos) << many.warnings[0];
+    EXPECT_NE(many.warnings.back().find("20 more lines are not understood"), std::string::npos)
+        << many.warnings.back();
 }
 
 class SoundSettingsFile : public testsupport::TempDirTest {};
@@ -101,7 +110,6 @@ TEST_F(SoundSettingsFile, AFileThatCannotBeReadGivesTheDefaultsAndOneLine) {
     };
     std::vector<Case> cases;
     for (const auto& odd : testsupport::OddFiles) {
-        if (odd.kind == testsupport::OddFile::LinkToNowhere) continue;  // that is no file
         cases.push_back({odd.what, odd.reason});
     }
     cases.push_back({"larger than 64 KB", "larger than"});
@@ -111,7 +119,7 @@ TEST_F(SoundSettingsFile, AFileThatCannotBeReadGivesTheDefaultsAndOneLine) {
         const std::string file = path("Sound.ini");
         std::filesystem::remove_all(file);
         if (c.what == "larger than 64 KB") {
-            put("Sound.ini", "master = 5\n" + std::string(context::MaxSoundSettingsBytes, '#'));
+            put("Sound.ini", "master = 5\n" + std::string(platform::files::MaxSmallFileBytes, '#'));
         } else if (c.what == "binary") {
             put("Sound.ini", std::string("master = 5\n\0\x01\x02", 14));
         } else {
