@@ -1,7 +1,10 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
+
+#include "context/paths.h"
 
 namespace context {
 
@@ -49,6 +52,11 @@ inline constexpr std::array GameSoundFiles = {
 
 constexpr const GameSoundFile& game_sound(GameSound s) {
     return GameSoundFiles[static_cast<std::size_t>(s)];
+}
+
+// Where the game's sound is.
+inline std::string sound_path(const Paths& paths, GameSound s) {
+    return paths.sound(std::string(game_sound(s).file));
 }
 
 // The table is in the order of the enum, each sound once.

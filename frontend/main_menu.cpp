@@ -265,9 +265,8 @@ void MainMenu::set_up() {
 void MainMenu::keep_music_playing() {
     // About three quarters of a minute after the menu was last used.
     constexpr int Rounds = 3;
-    app().sound().play_music(
-        ctx_.paths.sound(std::string(context::game_sound(context::GameSound::MenuMusic).file)),
-        Rounds);
+    app().sound().play_music(context::sound_path(ctx_.paths, context::GameSound::MenuMusic),
+                             Rounds);
 }
 
 void MainMenu::activate() {

@@ -473,8 +473,7 @@ void OptionsScreen::step_level(OptionsItem level, int step, bool wraps) {
     app().sound().set_levels(levels_);
     // Heard at once: the music plays on the menu; an effect's level is shown by a sound.
     if (level != OptionsItem::MusicLevel)
-        app().sound().play_effect(
-            ctx_.paths.sound(std::string(context::game_sound(context::GameSound::Purchase).file)));
+        app().sound().play_effect(context::sound_path(ctx_.paths, context::GameSound::Purchase));
 }
 
 void OptionsScreen::show_levels() {

@@ -9,7 +9,7 @@ BattleSounds::BattleSounds(platform::SoundPlayer& sound, const context::Paths& p
     : sound_(sound), paths_(paths) {}
 
 std::string BattleSounds::file(GameSound which) const {
-    return paths_.sound(std::string(context::game_sound(which).file));
+    return context::sound_path(paths_, which);
 }
 
 void BattleSounds::effect(GameSound which, bool sound_on) {

@@ -33,9 +33,7 @@ class SoundLevelsTest : public FrontEndTest {
     void keep(const SoundLevels& levels) {
         ASSERT_TRUE(context::write_sound_settings(levels_file(), levels));
     }
-    std::string sound_file(context::GameSound s) const {
-        return ctx.paths.sound(std::string(context::game_sound(s).file));
-    }
+    std::string sound_file(context::GameSound s) const { return context::sound_path(ctx.paths, s); }
     void open_options() {
         start();
         menu().hide();

@@ -24,9 +24,7 @@ class GameScreenSoundTest : public GameScreenTest {
     platform::NullSoundPlayer& sound() {
         return dynamic_cast<platform::NullSoundPlayer&>(app->sound());
     }
-    std::string file(GameSound s) const {
-        return ctx.paths.sound(std::string(context::game_sound(s).file));
-    }
+    std::string file(GameSound s) const { return context::sound_path(ctx.paths, s); }
     int heard(GameSound s) {
         const auto& e = sound().effects();
         return static_cast<int>(std::count(e.begin(), e.end(), file(s)));
