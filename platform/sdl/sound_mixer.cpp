@@ -320,9 +320,11 @@ void Audio::play(int voice, std::shared_ptr<const Clip> clip, Group group, bool 
     if (!available()) return;
     if (clip && !clip->samples.empty()) start_keeper();
     bool wake = false;
+    Finished finished;
     {
         std::lock_guard lock(mutex_);
         if (device_state_ == Device::Refused) return;
+        take_finished(finished);
         Voice& v = voices_[static_cast<std::size_t>(voice)];
         fade_to_tail(v, cut_fade);
         std::swap(v.clip, clip);  // the old clip is let go outside the lock
@@ -345,8 +347,18 @@ void Audio::play(int voice, std::shared_ptr<const Clip> clip, Group group, bool 
 
 void Audio::halt(int voice, double fade_out) {
     if (voice < 0 || voice >= Voices) return;
+    Finished finished;
     std::lock_guard lock(mutex_);
+    take_finished(finished);
     fade_to_tail(voices_[static_cast<std::size_t>(voice)], fade_out);
+}
+
+void Audio::take_finished(Finished& into) {
+    auto take = [&](Voice& v) {
+        if (!v.on && v.clip) into.push_back(std::move(v.clip));
+    };
+    for (Voice& v : voices_) take(v);
+    for (Voice& v : tails_) take(v);
 }
 
 void Audio::set_rounds(int voice, int rounds) {
@@ -459,7 +471,11 @@ void MixerSoundPlayer::start_wanted(int voice, Wanted& wanted, Audio::Group grou
 }
 
 void MixerSoundPlayer::play_music(const std::string& path, int rounds) {
-    if (path != music_.path) audio_.halt(Audio::MusicVoice, MusicFade);
+    if (path != music_.path) {
+        audio_.halt(Audio::MusicVoice, MusicFade);
+        // A track is large: the one given up is read again if it is asked for again.
+        clips_.erase(music_.path);
+    }
     music_ = {path, std::max(rounds, 0)};
     audio_.set_rounds(Audio::MusicVoice, music_.rounds);
     start_wanted(Audio::MusicVoice, music_, Audio::Group::Music, 0, MusicFade);

@@ -115,6 +115,12 @@ class Audio {
     };
     enum class Device { Closed, Opening, Open, Closing, Refused };
 
+    // The clips of voices that have ended, moved out under the lock: the last of a clip no
+    // longer wanted (a track played before) is freed once the lock is let go, on the main
+    // thread.
+    using Finished = std::vector<std::shared_ptr<const Clip>>;
+    void take_finished(Finished& into);
+
     static void mix(void* self, std::uint8_t* stream, int len);
     void mix_into(std::int16_t* out, int frames);
     void keep_device();  // the keeper thread
