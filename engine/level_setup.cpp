@@ -41,6 +41,7 @@ void Battle::load_level(bool new_game, int level_no, const LevelRecord& record,
     level = level_no;
     game_over = false;
     paused_ = false;
+    stop_engines();
 
     grid = record.grid;
     base_x = record.base.x;

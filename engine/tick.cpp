@@ -74,6 +74,7 @@ void Battle::pause() {
     if (!paused_) {
         pause_start = now();
         paused_ = true;
+        stop_engines();
     }
     report(BattleCommand::Kind::Pause, command.time());
 }
@@ -97,6 +98,7 @@ void Battle::tick() {
 }
 
 void Battle::run_tick() {
+    const bool over_before = game_over;
     // 1. Players: back onto the field after a lost life, or out of lives; then their update.
     for (int s = lowest_player_slot(); s <= 0; ++s) {
         Tank& t = tanks(s);
@@ -181,14 +183,22 @@ void Battle::run_tick() {
     if (game_over) {
         draw_cell(base_x, base_y);
         print_game_over();
+        if (!over_before) {
+            stop_engines();
+            screen_.sound_cue(SoundCue::GameOver, 0);
+        }
         return;
     }
     check_bonus();
     draw_tanks();
     redraw_hit_cells();
     draw_shots();
+    hear_engines();
     // The level goes on after its quota is met; leaving it is the player's choice.
-    if (destroyed == quota() && !screen_.next_enabled()) screen_.enable_next();
+    if (destroyed == quota() && !screen_.next_enabled()) {
+        screen_.enable_next();
+        screen_.sound_cue(SoundCue::LevelWon, 0);
+    }
 }
 
 }  // namespace engine
