@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "context/setting_lines.h"
 #include "platform/core/files.h"
 #include "platform/core/printable.h"
 
@@ -14,16 +15,6 @@ namespace context {
 namespace {
 
 using platform::ui::ScaleMode;
-
-// The lines of a damaged file named one by one; the rest are counted in one line.
-constexpr int MaxLinesNamed = 10;
-
-std::string_view trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r");
-    return s.substr(first, last - first + 1);
-}
 
 std::optional<int> whole_number(std::string_view v, int lowest, int highest) {
     int n = 0;
@@ -56,66 +47,46 @@ DisplaySettingsLoad parse_display_settings(std::string_view text, const std::str
     DisplaySettings& s = out.settings;
     std::optional<int> x, y;
     bool bad_place = false;
-    int line_no = 0;
-    int unread_lines = 0;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        const std::string_view line = trimmed(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        ++line_no;
-        if (line.empty() || line.front() == '#') continue;
-        // A damaged file can be all lines not understood: a few are named, the rest counted.
-        auto warn = [&](const std::string& what) {
-            if (++unread_lines > MaxLinesNamed) return;
-            out.warnings.push_back(file + " line " + std::to_string(line_no) + ": " + what);
-        };
-        const auto eq = line.find('=');
-        if (eq == std::string_view::npos) {
-            warn("\"" + platform::printable(line) + "\" is not \"name = value\"; it is left out");
-            continue;
-        }
-        const std::string_view name = trimmed(line.substr(0, eq));
-        const std::string_view value = trimmed(line.substr(eq + 1));
-        auto bad = [&](const std::string& kind, const std::string& kept) {
-            warn(platform::printable(name) + " \"" + platform::printable(value) + "\" is not " +
-                 kind + "; " + kept + " is used");
-        };
-        if (name == "scale") {
-            if (auto m = scale_mode(value))
-                s.scale = *m;
-            else
-                bad("sharp or smooth", "sharp");
-        } else if (name == "full_screen") {
-            if (auto on = yes_or_no(value))
-                s.full_screen = *on;
-            else
-                bad("yes or no", "no");
-        } else if (name == "width") {
-            if (auto n = whole_number(value, MinWindowWidth, MaxWindowSide))
-                s.width = *n;
-            else
-                bad(range("a width", MinWindowWidth, MaxWindowSide),
-                    std::to_string(platform::ui::LogicalWidth));
-        } else if (name == "height") {
-            if (auto n = whole_number(value, MinWindowHeight, MaxWindowSide))
-                s.height = *n;
-            else
-                bad(range("a height", MinWindowHeight, MaxWindowSide),
-                    std::to_string(platform::ui::LogicalHeight));
-        } else if (name == "x" || name == "y") {
-            auto n = whole_number(value, -MaxWindowOffset, MaxWindowOffset);
-            if (!n) {
-                bad("a place on the screen", "the middle of the screen");
-                bad_place = true;
+    read_setting_lines(
+        text, file, out.warnings, [&](const SettingLine& line, const SettingWarning& warn) {
+            const std::string_view name = line.name, value = line.value;
+            auto bad = [&](const std::string& kind, const std::string& kept) {
+                warn(platform::printable(name) + " \"" + platform::printable(value) + "\" is not " +
+                     kind + "; " + kept + " is used");
+            };
+            if (name == "scale") {
+                if (auto m = scale_mode(value))
+                    s.scale = *m;
+                else
+                    bad("sharp or smooth", "sharp");
+            } else if (name == "full_screen") {
+                if (auto on = yes_or_no(value))
+                    s.full_screen = *on;
+                else
+                    bad("yes or no", "no");
+            } else if (name == "width") {
+                if (auto n = whole_number(value, MinWindowWidth, MaxWindowSide))
+                    s.width = *n;
+                else
+                    bad(range("a width", MinWindowWidth, MaxWindowSide),
+                        std::to_string(platform::ui::LogicalWidth));
+            } else if (name == "height") {
+                if (auto n = whole_number(value, MinWindowHeight, MaxWindowSide))
+                    s.height = *n;
+                else
+                    bad(range("a height", MinWindowHeight, MaxWindowSide),
+                        std::to_string(platform::ui::LogicalHeight));
+            } else if (name == "x" || name == "y") {
+                auto n = whole_number(value, -MaxWindowOffset, MaxWindowOffset);
+                if (!n) {
+                    bad("a place on the screen", "the middle of the screen");
+                    bad_place = true;
+                }
+                (name == "x" ? x : y) = n;
+            } else {
+                warn("there is no setting \"" + platform::printable(name) + "\"; it is left out");
             }
-            (name == "x" ? x : y) = n;
-        } else {
-            warn("there is no setting \"" + platform::printable(name) + "\"; it is left out");
-        }
-    }
-    if (unread_lines > MaxLinesNamed)
-        out.warnings.push_back(file + ": " + std::to_string(unread_lines - MaxLinesNamed) +
-                               " more lines are not understood and are left out");
+        });
     if (x && y && !bad_place) {
         s.placed = true;
         s.x = *x;
@@ -130,9 +101,7 @@ DisplaySettingsLoad parse_display_settings(std::string_view text, const std::str
 DisplaySettingsLoad read_display_settings(const std::string& path) {
     // Nothing at all there: the first run. A folder, a named pipe or a link to nowhere in its
     // place is something, and is told.
-    std::error_code ec;
-    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
-        return {};
+    if (nothing_at(path)) return {};
     std::string error;
     const auto bytes = platform::files::read_all(path, &error, platform::files::MaxSmallFileBytes);
     if (!bytes) {

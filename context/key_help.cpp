@@ -15,7 +15,7 @@ namespace {
 using namespace layout;
 
 constexpr int WidthPx = 560;
-constexpr int HeightPx = 500;
+constexpr int HeightPx = 525;
 constexpr int ActionX = 24, Player1X = 230, Player2X = 400, ColumnW = 150;
 constexpr int FirstRowY = 80, RowStep = 25;
 const FontSpec RowFont = arial(12);
@@ -48,6 +48,7 @@ KeyHelp::KeyHelp(platform::ui::App& app, const GameContext& ctx)
         {"Shop: next item", shop(0, ShopAction::Next), shop(1, ShopAction::Next)},
         {"Shop: buy", shop(0, ShopAction::Buy), shop(1, ShopAction::Buy)},
         {"Pause", "P", ""},
+        {"Sound off or on", "M", ""},
         {"Full screen", "F11 or Alt+Enter", ""},
         {"Sharp or smooth picture", "F10", ""},
         {"These keys", "F1", ""},

@@ -17,8 +17,22 @@
 
 namespace engine {
 
-// What the battle needs from the game screen around it: its captions, the "Next" item and
-// the tick's timer.
+// What happened in the battle that is to be heard. The battle's own three sounds (a player's
+// shot bursting, a tank blowing up, cash taken) it plays itself, one clip at a time; these it
+// tells the screen, which plays them as it likes.
+enum class SoundCue {
+    Shot,         // a tank fired
+    BrickHit,     // a shot hit brick
+    ArmourHit,    // a shot hit an armoured wall, or a tank whose armour held
+    Purchase,     // a player bought an item (or was paid back for one)
+    LevelWon,     // the level's quota is met
+    GameOver,     // the base is ruined or the last life lost
+    EngineRuns,   // a player's tank set off
+    EngineStops,  // it has stood still for a while (or is gone, or the game paused or ended)
+};
+
+// What the battle needs from the game screen around it: its captions, the "Next" item, the
+// tick's timer and the sounds.
 class BattleScreen {
   public:
     enum class Caption {
@@ -38,6 +52,11 @@ class BattleScreen {
     // A player's cash changed (a purchase, a bonus, a won level): its cash and what it can
     // afford are to be shown anew.
     virtual void cash_changed(int slot) = 0;
+    // Something to be heard happened; `slot` is the tank's, for a tank's cue (0 otherwise).
+    virtual void sound_cue(SoundCue cue, int slot) {
+        (void)cue;
+        (void)slot;
+    }
 };
 
 // A screen that shows nothing and never offers Next, for a battle that is only computed or
@@ -421,6 +440,13 @@ class Battle : private World {
     // Speed: the tank moves onto even tenths, so that 0.2-cell steps reach whole cells.
     void move_to_even_tenths(int s);
 
+    // ---- what the players' engines sound like (engine_sounds.cpp)
+    // After a tick: a player's engine runs once the tank moves and stops once it has stood
+    // still a few ticks (a turn on the spot or a step's end does not stop it).
+    void hear_engines();
+    // Every engine that runs stops: the game is paused, over, or a level starts.
+    void stop_engines();
+
     // Sound is on and there is a player to play it.
     bool sound_wanted() const { return sound_on_ && sound_player_ != nullptr; }
     bool sound_playing() const;
@@ -447,6 +473,10 @@ class Battle : private World {
         bool fire_tapped = false;
     };
     IndexedArray<KeysSeen, FirstSlot, 0> keys_seen_;
+    // Each player's engine as it is heard: no part of the world (not in its state, the
+    // checksum or a replay), only what the screen was told.
+    IndexedArray<bool, FirstSlot, 0> engine_running_;
+    IndexedArray<int, FirstSlot, 0> engine_still_ticks_;
     bool paused_ = false;
     bool in_command_ = false;
     Time command_time_ = 0;

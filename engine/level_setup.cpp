@@ -49,6 +49,7 @@ void Battle::load_level(bool new_game, int level_no, const LevelRecord& record,
     level_tally = {};
     level_time = 0;
     last_tick = now();
+    stop_engines();
 
     grid = record.grid;
     base_x = record.base.x;

@@ -209,6 +209,7 @@ void Battle::show_spare_lives(int slot) {
 Purchase Battle::buy(int slot) {
     const Command command(*this);
     const Purchase result = purchase(slot);
+    if (result != Purchase::Refused) screen_.sound_cue(SoundCue::Purchase, slot);
     report(BattleCommand::Kind::Buy, command.time(), slot);
     return result;
 }

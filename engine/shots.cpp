@@ -25,6 +25,7 @@ void Battle::fire_and_fly(int s) {
                 shot.y = t.y + 0.5f;
                 shot.dir = t.dir;
                 t.last_shot = now();
+                screen_.sound_cue(SoundCue::Shot, s);
                 break;
             }
         }
@@ -69,6 +70,7 @@ void Battle::fire_and_fly(int s) {
                 break;
             case Armoured:
                 mark();
+                screen_.sound_cue(SoundCue::ArmourHit, s);
                 if (power <= 1) {
                     stop();
                 } else {
@@ -80,6 +82,7 @@ void Battle::fire_and_fly(int s) {
             case Brick:
             case Brick2:
             case Brick3:
+                screen_.sound_cue(SoundCue::BrickHit, s);
                 if (power >= 2) {
                     grid(cx, cy) = Empty;
                 } else {
@@ -106,6 +109,7 @@ void Battle::fire_and_fly(int s) {
                 outcome = Outcome::BaseDestroyed;
                 break;
             case Brick4:
+                screen_.sound_cue(SoundCue::BrickHit, s);
                 grid(cx, cy) = Empty;
                 if (power < 4) stop();
                 mark();
@@ -134,13 +138,18 @@ void Battle::resolve_hits() {
                 Shot& shot = player.shots(k);
                 if (shot.active && enemy.alive && in_square(shot, enemy)) {
                     apply_hit(player, enemy, shot, true);
-                    if (!enemy.alive) tally(p, {.destroyed = 1});
+                    if (enemy.alive)
+                        screen_.sound_cue(SoundCue::ArmourHit, p);
+                    else
+                        tally(p, {.destroyed = 1});
                 }
             }
             for (int k = 1; k <= enemy.shot_slots(); ++k) {
                 Shot& shot = enemy.shots(k);
-                if (shot.active && player.alive && in_square(shot, player))
+                if (shot.active && player.alive && in_square(shot, player)) {
                     apply_hit(enemy, player, shot, false);
+                    if (player.alive) screen_.sound_cue(SoundCue::ArmourHit, e);
+                }
             }
         }
     }

@@ -77,6 +77,7 @@ void Battle::pause() {
     if (!paused_) {
         pause_start = now();
         paused_ = true;
+        stop_engines();
     }
     report(BattleCommand::Kind::Pause, command.time());
 }
@@ -101,6 +102,7 @@ void Battle::tick() {
 }
 
 void Battle::run_tick() {
+    const bool over_before = game_over;
     // 0. Time played.
     if (const Time step = now() - last_tick; step >= 0 && step < LongestTickStep) {
         level_time += step;
@@ -193,15 +195,23 @@ void Battle::run_tick() {
     if (game_over) {
         draw_cell(base_x, base_y);
         print_game_over();
+        if (!over_before) {
+            stop_engines();
+            screen_.sound_cue(SoundCue::GameOver, 0);
+        }
         return;
     }
     check_bonus();
     draw_tanks();
     redraw_hit_cells();
     draw_shots();
+    hear_engines();
     // The level goes on after its quota is met; leaving it is the player's choice.
     if (destroyed == quota() && outcome == Outcome::Playing) outcome = Outcome::QuotaMet;
-    if (destroyed == quota() && !screen_.next_enabled()) screen_.enable_next();
+    if (destroyed == quota() && !screen_.next_enabled()) {
+        screen_.enable_next();
+        screen_.sound_cue(SoundCue::LevelWon, 0);
+    }
 }
 
 }  // namespace engine

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "context/battle_settings.h"
+#include "context/game_sounds.h"
 #include "context/screen_layout.h"
 #include "context/settings.h"
+#include "context/sound_settings.h"
 #include "frontend/first_game_box.h"
 #include "platform/core/keycodes.h"
 
@@ -263,8 +265,16 @@ void MainMenu::set_up() {
     show_practice_level();
 }
 
+void MainMenu::keep_music_playing() {
+    // About three quarters of a minute after the menu was last used.
+    constexpr int Rounds = 3;
+    app().sound().play_music(context::sound_path(ctx_.paths, context::GameSound::MenuMusic),
+                             Rounds);
+}
+
 void MainMenu::activate() {
     move_to_screen_position();
+    keep_music_playing();
     // Back from a dialog over the menu the highlight stays where it was; back from another
     // screen the menu starts afresh, lit on its first item (Start Game), so that the first
     // key already moves on from it or picks it.
@@ -315,6 +325,7 @@ void MainMenu::hide_message() {
 }
 
 void MainMenu::on_item_click(MenuItem i) {
+    keep_music_playing();
     switch (i) {
         case MenuItem::StartGame:
             start_game();
@@ -564,6 +575,7 @@ void MainMenu::on_repeat_tick() {
 
 void MainMenu::on_key(int key_code, int shift) {
     if (show_key_help_on_f1(key_code)) return;
+    keep_music_playing();
     const bool back = (shift & platform::ui::ShiftMask) != 0;
     switch (key_code) {
         case platform::vk::Up:
@@ -595,6 +607,10 @@ void MainMenu::on_key(int key_code, int shift) {
                 highlight(resume_from_);  // lit again where the pointer took it away
             else
                 move_highlight(1);
+            break;
+        case context::MuteKey:
+            context::toggle_mute(app().sound(), context::sound_settings_file(ctx_.paths),
+                                 std::cerr);
             break;
         default:  // Esc among them: the menu has nothing to back out of
             break;

@@ -127,6 +127,9 @@ class MainMenu : public context::Screen {
     void on_background_move(int buttons, float x, float y);
     void on_repeat_tick();
     void on_key(int key_code, int shift);
+    // The menu's music, for a few rounds more: it plays on while the menu is used, and a
+    // menu left alone falls silent.
+    void keep_music_playing();
     void move_highlight(int step);
     void highlight(std::optional<MenuItem> i);
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <iostream>
 
+#include "context/game_sounds.h"
 #include "context/screen_layout.h"
 #include "context/settings.h"
 #include "context/skin_choice.h"
+#include "context/sound_settings.h"
 #include "platform/core/keycodes.h"
 
 namespace frontend {
@@ -50,6 +52,9 @@ constexpr int Buy = static_cast<int>(ShopAction::Buy);
 
 constexpr OptionsRow Rows[] = {
     {OptionsItem::Sound, "sound", "Sound", C::General, K::Setting, 0, 1335, 2880},
+    {OptionsItem::MasterLevel, "master level", "Master", C::General, K::Setting, 0, 1095, 2280},
+    {OptionsItem::EffectsLevel, "effects level", "Effects", C::General, K::Setting, 0, 1095, 2280},
+    {OptionsItem::MusicLevel, "music level", "Music", C::General, K::Setting, 0, 1095, 2280},
     {OptionsItem::Difficulty, "difficulty", "Difficulty", C::General, K::Setting, 0, 1440, 2040},
     {OptionsItem::Skin, "skin", "Skin", C::General, K::Setting, 0, 735, 1440},
     {OptionsItem::Ok, "ok", "OK", C::General, K::Button, 0, 735, 0},
@@ -164,6 +169,22 @@ std::string action_name(OptionsItem i) {
 
 const std::string IdleLine =
     "Pick an action, then press its new key. P pauses the game; F1 lists every key.";
+const std::string LevelLine =
+    "A click or - turns it down (after 0 comes 100), + turns it up. M mutes, in a game too.";
+
+// Each click or key steps a level by this much.
+constexpr int LevelStep = 10;
+
+bool is_level(OptionsItem i) {
+    return i == OptionsItem::MasterLevel || i == OptionsItem::EffectsLevel ||
+           i == OptionsItem::MusicLevel;
+}
+
+int& level_of(platform::SoundLevels& levels, OptionsItem i) {
+    return i == OptionsItem::MasterLevel    ? levels.master
+           : i == OptionsItem::EffectsLevel ? levels.effects
+                                            : levels.music;
+}
 
 }  // namespace
 
@@ -280,6 +301,10 @@ OptionsScreen::OptionsScreen(platform::ui::App& app, context::GameContext& ctx,
         context::glow_if_dark(l);
         wire(l, row.item);
     }
+    // A level steps again on the second click of a double click, as the shop's arrows do.
+    for (OptionsItem i :
+         {OptionsItem::MasterLevel, OptionsItem::EffectsLevel, OptionsItem::MusicLevel})
+        item(i).on_dbl_click = [this, i] { step_level(i, -LevelStep, true); };
     // Sound's value is a check mark, a symbol that stands a little lower than letters.
     sound_value_ = values_[context::slot(OptionsItem::Sound)];
     sound_value_->set_font(font("Webdings", 15.75f)).set_alignment(Align::Left).set_caption("a");
@@ -343,6 +368,8 @@ void OptionsScreen::activate() {
     sound_value_->set_caption(sound_on_ ? "a" : "");
     difficulty_value_->set_caption(
         difficulty_ >= 1 && difficulty_ <= 3 ? DifficultyNames[difficulty_ - 1] : "");
+    levels_ = levels_at_open_ = app().sound().levels();
+    show_levels();
     capture_item_.reset();
     highlighted_.reset();
     resume_from_.reset();
@@ -418,9 +445,42 @@ void OptionsScreen::on_key(int key_code, int shift) {
         case vk::Escape:
             on_item_click(OptionsItem::Cancel);
             break;
+        case vk::Minus:
+        case vk::Subtract:
+        case vk::Equals:
+        case vk::Add:
+            if (highlighted_ && is_level(*highlighted_))
+                step_level(
+                    *highlighted_,
+                    key_code == vk::Minus || key_code == vk::Subtract ? -LevelStep : LevelStep,
+                    false);
+            break;
         default:
             break;
     }
+}
+
+void OptionsScreen::step_level(OptionsItem level, int step, bool wraps) {
+    int& value = level_of(levels_, level);
+    const int top = platform::SoundLevels::Highest;
+    if (level == OptionsItem::MasterLevel && levels_.muted)
+        levels_.muted = false;  // the master level first brings back a muted sound
+    else if (wraps && value <= 0)
+        value = top;
+    else
+        value = std::clamp(value + step, 0, top);
+    show_levels();
+    app().sound().set_levels(levels_);
+    // Heard at once: the music plays on the menu; an effect's level is shown by a sound.
+    if (level != OptionsItem::MusicLevel)
+        app().sound().play_effect(context::sound_path(ctx_.paths, context::GameSound::Purchase));
+}
+
+void OptionsScreen::show_levels() {
+    for (OptionsItem i :
+         {OptionsItem::MasterLevel, OptionsItem::EffectsLevel, OptionsItem::MusicLevel})
+        level_value(i).set_caption(std::to_string(level_of(levels_, i)) + "%");
+    if (levels_.muted) level_value(OptionsItem::MasterLevel).set_caption("muted");
 }
 
 void OptionsScreen::take_key(int key_code) {
@@ -483,6 +543,9 @@ void OptionsScreen::settle_colour(OptionsItem i) {
 void OptionsScreen::highlight(std::optional<OptionsItem> i) {
     const std::optional<OptionsItem> old = highlighted_;
     highlighted_ = i;
+    // On a level the line says how to change it.
+    const bool on_level = i && is_level(*i);
+    if (!capture_item_ && on_level != (old && is_level(*old))) say(on_level ? LevelLine : IdleLine);
     if (old && old != i && old != capture_item_) colours_.restore(*old);
     if (i && i != capture_item_) colours_.hover(*i);
 }
@@ -553,12 +616,18 @@ void OptionsScreen::on_item_click(OptionsItem i) {
             }
             show_skin();
             break;
+        case OptionsItem::MasterLevel:
+        case OptionsItem::EffectsLevel:
+        case OptionsItem::MusicLevel:
+            step_level(i, -LevelStep, true);
+            break;
         case OptionsItem::Ok:
             apply_and_save();
             break;
         case OptionsItem::Cancel:
-            // Cancel forgets a skin chosen on this visit as well.
+            // Cancel forgets a skin chosen on this visit as well, and the levels heard.
             ctx_.skin_name = skin_at_open_;
+            app().sound().set_levels(levels_at_open_);
             back_to_menu();
             break;
         default:  // the key items wait for a key from mouse-down on
@@ -632,6 +701,14 @@ void OptionsScreen::apply_and_save() {
         }
         notice_->set_visible(false);
         app().do_events();
+    }
+    if (levels_ != levels_at_open_) {
+        if (!context::write_sound_settings(context::sound_settings_file(ctx_.paths), levels_,
+                                           &error)) {
+            report("The other options were saved, but not the sound levels: " + error);
+            return;
+        }
+        levels_at_open_ = levels_;
     }
     back_to_menu();
 }

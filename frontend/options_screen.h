@@ -39,8 +39,11 @@ enum class OptionsItem {
     Player2PreviousItem = 18,
     Player2NextItem = 19,
     Player2Buy = 20,
+    MasterLevel = 21,
+    EffectsLevel = 22,
+    MusicLevel = 23,
 };
-inline constexpr int OptionsItemCount = 21;
+inline constexpr int OptionsItemCount = 24;
 inline constexpr int BindingCount = 10;
 
 // Binding `n` (0 to 9) as its item.
@@ -124,6 +127,11 @@ class OptionsScreen : public context::Screen {
     // The key code an item shows (not saved before OK); 0 for an item without a key.
     int shown_key(OptionsItem key_item) const { return codes_[context::slot(key_item)]; }
     bool sound_on() const { return sound_on_; }
+    // The sound's levels as the screen shows them; they are heard at once, and kept by OK.
+    const platform::SoundLevels& sound_levels() const { return levels_; }
+    platform::ui::Label& level_value(OptionsItem level) const {
+        return *values_[context::slot(level)];
+    }
     int difficulty() const { return difficulty_; }
     const std::string& skin_at_open() const { return skin_at_open_; }
     const context::KeyNames& key_names() const { return key_names_; }
@@ -156,6 +164,11 @@ class OptionsScreen : public context::Screen {
     // The colour an item shows when nothing is pressed on it.
     void settle_colour(OptionsItem i);
 
+    // A level row stepped by `step` points, held between 0 and 100; with `wraps` a step down
+    // from 0 goes round to 100. On a muted sound the master level unmutes it first. The new
+    // level is heard at once.
+    void step_level(OptionsItem level, int step, bool wraps);
+    void show_levels();
     void select_skin_in_list();
     void show_skin();
     void apply_and_save();
@@ -179,6 +192,8 @@ class OptionsScreen : public context::Screen {
     std::vector<std::string> skin_names_;
     int selected_skin_ = -1;
     bool sound_on_ = true;
+    platform::SoundLevels levels_;
+    platform::SoundLevels levels_at_open_;
     int difficulty_ = 1;
     std::optional<OptionsItem> capture_item_;
     std::optional<OptionsItem> highlighted_;

@@ -5,6 +5,7 @@
 #include "context/battle_settings.h"
 #include "context/screen.h"
 #include "context/settings.h"
+#include "context/sound_settings.h"
 #include "engine/level_record.h"
 #include "frontend/first_game_box.h"
 #include "frontend/loading_screen.h"
@@ -67,6 +68,7 @@ void start_up(FrontEnd& fe, std::ostream& log, std::optional<context::ScreenPosi
     const context::ShopKeysLoad shop = context::read_shop_keys(ctx.paths.shop_keys_file());
     for (const std::string& w : shop.warnings) log << w << "\n";
     ctx.shop_keys = shop.keys;
+    context::apply_sound_settings(app.sound(), context::sound_settings_file(ctx.paths), log);
 
     status("Game screen");
     screens.game = fe.game.get();

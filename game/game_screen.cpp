@@ -14,6 +14,7 @@
 #include "context/screen_routines.h"
 #include "context/settings.h"
 #include "context/skin_choice.h"
+#include "context/sound_settings.h"
 #include "engine/grid.h"
 #include "game/skin.h"
 #include "platform/core/files.h"
@@ -114,7 +115,9 @@ GameScreen::GameScreen(platform::ui::App& app, context::GameContext& ctx, contex
 
 GameScreen::GameScreen(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens,
                        platform::Random& random)
-    : Screen(app, ctx, screens, "game screen"), battle_clock_(app.clock()) {
+    : Screen(app, ctx, screens, "game screen"),
+      battle_clock_(app.clock()),
+      sounds_(app.sound(), ctx.paths) {
     build_controls();
     build_replay_controls();
     battle_ = std::make_unique<engine::Battle>(battle_clock_, random, *this, &field_->canvas(),
@@ -443,6 +446,7 @@ void GameScreen::show_level_start(int level, const std::string& map_file) {
     if (!redraw_net_field()) battle().draw_field();
     gains_drawn_ = false;
     show_message();
+    sounds_.level_starts();
 }
 
 // "Level:" and the number; for a map file, the map's name in place of both, cut short to fit
@@ -571,6 +575,15 @@ void GameScreen::key_pressed(int key_code) {
         toggle_pause();
     else if (key_code == vk::Escape)
         carry_out(Item::Exit);
+    else if (key_code == context::MuteKey)
+        toggle_mute();
+}
+
+void GameScreen::toggle_mute() {
+    if (context::toggle_mute(app().sound(), context::sound_settings_file(ctx_.paths), std::cerr))
+        post_notice("Sound off", "Press M to hear the game again");
+    else
+        post_notice("Sound on", "");
 }
 
 // The key list is over the field: the game waits, and the keys held when F1 came let go,
@@ -833,6 +846,10 @@ void GameScreen::enable_next() {
     show_message();
 }
 
+void GameScreen::sound_cue(engine::SoundCue cue, int slot) {
+    sounds_.cue(cue, slot, battle().sound_on());
+}
+
 // A replay goes on past its Game Over to its end.
 void GameScreen::stop_timer() {
     // The session goes on after Game Over: the other side still hears this one.
@@ -883,6 +900,7 @@ void GameScreen::carry_out(Item which) {
             show_message();
             // After Game Over, back to the results; the field stays as it ended.
             if (battle_->world().game_over) break;
+            sounds_.play_on(battle().sound_on());
             // Back to play, from a pause too; the paused time is given back to the timed
             // effects.
             if (paused_)
@@ -917,6 +935,7 @@ void GameScreen::unhighlight_answers() {
 // "Are you sure?" with Yes and No, and "Save replay and leave" under them when the game has
 // a replay to save.
 void GameScreen::ask_before_leaving() {
+    sounds_.hold();
     app().beep();
     const bool offer = replay_unsaved();
     item(Item::SaveAndLeave).set_visible(offer);
@@ -934,6 +953,7 @@ void GameScreen::ask_before_leaving() {
 
 // The game leaves for the menu, and its replay ends.
 void GameScreen::leave_for_menu() {
+    sounds_.quiet();
     recorder_.stop();
     confirm_box_->set_visible(false);
     replay_note_ = {};
@@ -962,12 +982,14 @@ void GameScreen::pause_play() {
     tick_timer_->set_enabled(false);
     battle().pause();
     show_paused(true);
+    sounds_.pause(battle().sound_on());
 }
 
 void GameScreen::resume_play() {
     tick_timer_->set_enabled(true);
     battle().resume();
     show_paused(false);
+    sounds_.pause(battle().sound_on());
 }
 
 // The Pause item reads "Resume" while paused, centred in its frame, and the field says so.

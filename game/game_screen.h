@@ -13,6 +13,7 @@
 #include "context/screens.h"
 #include "engine/battle.h"
 #include "engine/replay.h"
+#include "game/battle_sounds.h"
 #include "net/protocol.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
@@ -223,6 +224,7 @@ class GameScreen : public context::Screen,
     void enable_next() override;
     void stop_timer() override;
     void cash_changed(int slot) override;
+    void sound_cue(engine::SoundCue cue, int slot) override;
 
   private:
     using PlayerLabels = std::array<platform::ui::Label*, 2>;
@@ -305,6 +307,8 @@ class GameScreen : public context::Screen,
     // the item's own centred in the frame.
     void set_item_caption(Item which, const std::string& caption);
     void leave_for_menu();
+    // M: the game's sound off or back, said over the field.
+    void toggle_mute();
 
     // ---- replays (game_screen_replay.cpp)
     void build_replay_controls();
@@ -373,6 +377,7 @@ class GameScreen : public context::Screen,
     std::unique_ptr<platform::Random> own_random_;
     // The battle reads the clock in whole milliseconds, as a replay keeps its readings.
     platform::MillisecondClock battle_clock_;
+    BattleSounds sounds_;
     std::unique_ptr<engine::Battle> battle_;
     engine::ReplayRecorder recorder_;
     // The recorder took the game in play (it refuses a battle whose draws it cannot keep).

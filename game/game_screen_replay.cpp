@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "context/screen_layout.h"
+#include "context/sound_settings.h"
 #include "game/game_screen.h"
 #include "platform/core/files.h"
 #include "platform/core/keycodes.h"
@@ -183,8 +184,9 @@ bool GameScreen::start_playback(std::unique_ptr<engine::ReplayPlayer> player, st
         *error = "the replay holds no play to watch";
         return false;
     }
-    // Leaving a game for a replay ends the game's recording.
+    // Leaving a game for a replay ends the game's recording; its engines fall silent.
     recorder_.stop();
+    sounds_.quiet();
     tick_timer_->set_enabled(false);
     engine::Battle& shown = player->battle();
     shown.set_pictures(battle_->pictures());
@@ -273,6 +275,9 @@ void GameScreen::playback_key(int key_code) {
         case vk::Escape:
             leave_playback();
             break;
+        case context::MuteKey:
+            toggle_mute();
+            break;
         default:  // the players' keys and the shop's do nothing to a replay
             break;
     }
@@ -284,6 +289,10 @@ void GameScreen::toggle_playback_pause() {
     playback_.paused = !playback_.paused;
     tick_timer_->set_enabled(!playback_.paused);
     show_playback_state();
+    if (playback_.paused)
+        sounds_.hold();
+    else
+        sounds_.play_on(battle().sound_on());
 }
 
 void GameScreen::set_playback_speed(int speed) {
@@ -345,6 +354,7 @@ void GameScreen::end_playback() {
     playback_.ended = true;
     playback_.paused = false;
     tick_timer_->set_enabled(false);
+    sounds_.hold();
     show_playback_state();
 }
 

@@ -1,26 +1,30 @@
-// Writes the game's sound effects into a folder.
+// Writes every sound of the game into a folder, then touches STAMP (the build's mark that
+// they are made).
 #include <cstdio>
 #include <string>
 
+#include "context/game_sounds.h"
 #include "platform/core/files.h"
 #include "tools/sound_synth.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bulwark_wavgen SOUND_FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: bulwark_wavgen SOUND_FOLDER [STAMP]\n");
         return 2;
     }
     const std::string dir = argv[1];
-    const struct {
-        const char* name;
-        std::vector<float> samples;
-    } sounds[] = {{"bomb.wav", tools::impact_sound()},
-                  {"tnkdes.wav", tools::destroyed_sound()},
-                  {"bonus.wav", tools::bonus_sound()}};
-    for (const auto& s : sounds) {
+    for (const auto& sound : context::GameSoundFiles) {
         std::string error;
-        if (!platform::files::write_atomic(dir + "/" + s.name, tools::wav_bytes(s.samples),
-                                           &error)) {
+        const auto samples = tools::game_sound_samples(sound.sound);
+        if (!platform::files::write_atomic(dir + "/" + std::string(sound.file),
+                                           tools::wav_bytes(samples), &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (argc == 3) {
+        std::string error;
+        if (!platform::files::write_atomic(argv[2], platform::Bytes{}, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }

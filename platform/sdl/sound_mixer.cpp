@@ -40,90 +40,224 @@ class QuietStderr {
   private:
     int saved_ = -1;
 };
-}  // namespace
 
-Audio::Audio(bool open_device) {
-    if (!open_device) return;
-    SDL_AudioSpec want{};
-    want.freq = 44100;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = &Audio::mix;
-    want.userdata = this;
-    SDL_AudioSpec have{};
-    bool subsystem = false;
-    {
-        QuietStderr quiet;
-        subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (subsystem)
-            device_ = SDL_OpenAudioDevice(
-                nullptr, 0, &want, &have,
-                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+// Sums up to three quarters of full scale pass as they are; above that they bend smoothly
+// towards full scale instead of clipping, so that a loud moment of several voices at once
+// does not crackle.
+inline std::int16_t limited(float v) {
+    constexpr float Knee = 24576.0f, Room = 32767.0f - Knee;
+    const float a = std::fabs(v);
+    if (a > Knee) {
+        const float bent = Knee + Room * std::tanh((a - Knee) / Room);
+        v = v < 0 ? -bent : bent;
     }
-    if (!subsystem || device_ == 0) {
-        std::cerr << "No audio device (" << SDL_GetError() << "); the game runs silently.\n";
-        subsystem_left_ = subsystem;
-        return;
-    }
-    format_ = have.format;
-    channels_ = have.channels;
-    frequency_ = have.freq;
-    silence_ = have.silence;
-    bytes_per_second_ =
-        static_cast<double>(have.freq) * have.channels * (SDL_AUDIO_BITSIZE(have.format) / 8);
-    if (have.format == AUDIO_S16SYS && have.freq > 0 && have.channels > 0) {
-        // 120 ms of a 880 Hz tone with a short fade at both ends.
-        const int freq = have.freq, channels = have.channels;
-        const int frames = freq * 12 / 100;
-        const int fade = freq / 200;
-        auto beep = std::make_shared<Clip>();
-        beep->samples.resize(static_cast<std::size_t>(frames * channels) * 2);
-        auto* out = reinterpret_cast<std::int16_t*>(beep->samples.data());
-        for (int i = 0; i < frames; ++i) {
-            double env = 1.0;
-            if (i < fade) env = static_cast<double>(i) / fade;
-            if (frames - i < fade) env = static_cast<double>(frames - i) / fade;
-            const double v = 0.3 * env * std::sin(2 * std::numbers::pi * 880.0 * i / freq);
-            for (int c = 0; c < channels; ++c)
-                out[i * channels + c] = static_cast<std::int16_t>(v * 32767);
-        }
-        beep_ = std::move(beep);
-    }
-    SDL_PauseAudioDevice(device_, 0);
+    return static_cast<std::int16_t>(std::lrint(v));
 }
 
-void Audio::settle() {
-    if (!subsystem_left_) return;
-    subsystem_left_ = false;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+std::shared_ptr<const Clip> make_beep() {
+    // 120 ms of a 880 Hz tone with a short fade at both ends.
+    constexpr int Frames = Audio::Rate * 12 / 100;
+    constexpr int Fade = Audio::Rate / 200;
+    auto beep = std::make_shared<Clip>();
+    beep->samples.resize(Frames);
+    for (int i = 0; i < Frames; ++i) {
+        double env = 1.0;
+        if (i < Fade) env = static_cast<double>(i) / Fade;
+        if (Frames - i < Fade) env = static_cast<double>(Frames - i) / Fade;
+        const double v = 0.3 * env * std::sin(2 * std::numbers::pi * 880.0 * i / Audio::Rate);
+        beep->samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(v * 32767);
+    }
+    return beep;
+}
+
+}  // namespace
+
+Audio::Audio(bool open_device, double rest_after)
+    : wanted_(open_device),
+      rest_frames_(static_cast<std::uint64_t>(std::max(rest_after, 0.0) * Rate)),
+      beep_(make_beep()) {
+    if (!wanted_) device_state_ = Device::Refused;
 }
 
 Audio::~Audio() {
-    settle();
-    if (device_ == 0) return;
-    SDL_CloseAudioDevice(device_);
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    if (keeper_.joinable()) keeper_.join();
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool Audio::available() const {
+    std::lock_guard lock(mutex_);
+    return device_state_ != Device::Refused;
+}
+
+bool Audio::device_open() const {
+    std::lock_guard lock(mutex_);
+    if (device_state_ == Device::Closed) return any_voice_on();  // the keeper is on its way
+    return device_state_ != Device::Refused;
+}
+
+void Audio::settle() {
+    if (!subsystem_) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (device_state_ != Device::Refused) return;
+    }
+    subsystem_ = false;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void Audio::start_keeper() {
+    // SDL's audio starts here, on the thread the window runs on, with the first sound.
+    if (!subsystem_) {
+        bool ok = false;
+        {
+            QuietStderr quiet;
+            ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        }
+        if (!ok) {
+            std::cerr << "No audio device (" << SDL_GetError() << "); the game runs silently.\n";
+            std::lock_guard lock(mutex_);
+            device_state_ = Device::Refused;
+            for (Voice& v : voices_) v.on = false;
+            return;
+        }
+        subsystem_ = true;
+    }
+    if (!keeper_.joinable()) keeper_ = std::thread([this] { keep_device(); });
+}
+
+bool Audio::any_voice_on() const {
+    auto on = [](const Voice& v) { return v.on; };
+    return std::any_of(voices_.begin(), voices_.end(), on) ||
+           std::any_of(tails_.begin(), tails_.end(), on);
+}
+
+void Audio::keep_device() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] {
+            return quit_ || (device_state_ == Device::Closed && any_voice_on()) ||
+                   (device_state_ == Device::Open && rest_due_);
+        });
+        if (quit_) return;
+        if (device_state_ == Device::Closed) {
+            device_state_ = Device::Opening;
+            lock.unlock();
+            SDL_AudioSpec want{};
+            want.freq = Rate;
+            want.format = AUDIO_S16SYS;
+            want.channels = Channels;
+            want.samples = BufferFrames;
+            want.callback = &Audio::mix;
+            want.userdata = this;
+            SDL_AudioDeviceID id = 0;
+            {
+                QuietStderr quiet;
+                // The device takes this format; SDL converts to what the card wants.
+                id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+            }
+            if (id == 0)
+                std::cerr << "No audio device (" << SDL_GetError()
+                          << "); the game runs silently.\n";
+            lock.lock();
+            if (id == 0) {
+                device_state_ = Device::Refused;
+                for (Voice& v : voices_) v.on = false;
+                for (Voice& v : tails_) v.on = false;
+                return;
+            }
+            device_ = id;
+            device_state_ = Device::Open;
+            rest_due_ = false;
+            silent_frames_ = 0;
+            if (sum_.size() < static_cast<std::size_t>(BufferFrames) * Channels)
+                sum_.resize(static_cast<std::size_t>(BufferFrames) * Channels);
+            lock.unlock();
+            SDL_PauseAudioDevice(id, 0);
+            lock.lock();
+        } else {
+            rest_due_ = false;
+            if (any_voice_on()) continue;  // a sound came since
+            device_state_ = Device::Closing;
+            const SDL_AudioDeviceID id = device_;
+            lock.unlock();
+            // This waits for SDL's audio thread to end, which takes the lock while it mixes.
+            SDL_CloseAudioDevice(id);
+            lock.lock();
+            device_ = 0;
+            device_state_ = Device::Closed;
+        }
+    }
 }
 
 void Audio::mix(void* self, std::uint8_t* stream, int len) {
     auto& audio = *static_cast<Audio*>(self);
-    std::memset(stream, audio.silence_, static_cast<std::size_t>(len));
-    for (Channel& ch : audio.playing_) {
-        if (!ch.clip) continue;
-        const std::size_t left = ch.clip->samples.size() - ch.at;
-        const std::size_t n = std::min(left, static_cast<std::size_t>(len));
-        SDL_MixAudioFormat(stream, ch.clip->samples.data() + ch.at, audio.format_,
-                           static_cast<Uint32>(n), SDL_MIX_MAXVOLUME);
-        ch.at += n;
-        // The clip is let go here only if the main thread holds it too (it always keeps the
-        // clips it plays), so no memory is freed on the audio thread.
-        if (ch.at >= ch.clip->samples.size()) ch.clip = nullptr;
+    audio.mix_into(reinterpret_cast<std::int16_t*>(stream), len / (Channels * 2));
+}
+
+void Audio::mix_into(std::int16_t* out, int frames) {
+    bool rest = false;
+    {
+        std::lock_guard lock(mutex_);
+        const auto n = static_cast<std::size_t>(frames);
+        if (sum_.size() < n * Channels) sum_.resize(n * Channels);  // not with the sizes SDL asks
+        std::fill(sum_.begin(), sum_.begin() + static_cast<std::ptrdiff_t>(n * Channels), 0.0f);
+        bool sounded = false;
+        const auto end_fade = static_cast<std::size_t>(EndFade * Rate);
+        auto mix_voice = [&](Voice& v) {
+            if (!v.on || !v.clip) return;
+            sounded = true;
+            const auto g = static_cast<std::size_t>(v.group);
+            const float from = gain_[g], to = gain_to_[g];
+            const std::vector<std::int16_t>& s = v.clip->samples;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (v.at >= s.size()) {
+                    if (!v.loop || v.rounds == 1) {
+                        v.on = false;
+                        return;
+                    }
+                    if (v.rounds > 1) --v.rounds;
+                    v.at = 0;
+                }
+                // The last round fades out as it ends.
+                if (v.rounds == 1 && v.target != 0 && s.size() - v.at <= end_fade) {
+                    v.target = 0;
+                    v.step = v.level / static_cast<float>(s.size() - v.at);
+                }
+                const float group = from == to ? to : from + (to - from) * i / n;
+                const float x = s[v.at++] * v.level * group;
+                sum_[2 * i] += x;
+                sum_[2 * i + 1] += x;
+                if (v.level != v.target) {
+                    v.level = v.level < v.target ? std::min(v.level + v.step, v.target)
+                                                 : std::max(v.level - v.step, v.target);
+                } else if (v.target == 0) {
+                    v.on = false;  // faded out
+                    return;
+                }
+            }
+        };
+        for (Voice& v : voices_) mix_voice(v);
+        for (Voice& v : tails_) mix_voice(v);
+        gain_ = gain_to_;
+        for (std::size_t i = 0; i < n * Channels; ++i) out[i] = limited(sum_[i]);
+        if (sounded) {
+            silent_frames_ = 0;
+        } else if (!rest_due_) {
+            silent_frames_ += n;
+            rest = rest_due_ = silent_frames_ >= rest_frames_;
+        }
     }
+    if (rest) wake_.notify_all();
 }
 
 std::shared_ptr<const Clip> Audio::load_wav(const std::string& path, std::string* error) {
-    if (device_ == 0) return nullptr;
+    if (!available()) return nullptr;
     auto set_error = [&](const std::string& text) {
         if (error != nullptr) *error = text;
     };
@@ -144,55 +278,139 @@ std::shared_ptr<const Clip> Audio::load_wav(const std::string& path, std::string
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, file_format.format, file_format.channels, file_format.freq, format_,
-                          static_cast<Uint8>(channels_), frequency_) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, file_format.format, file_format.channels, file_format.freq,
+                          AUDIO_S16SYS, 1, Rate) < 0) {
         set_error("cannot convert the sound " + path + ": " + SDL_GetError());
         SDL_FreeWAV(buffer);
         return nullptr;
     }
-    auto clip = std::make_shared<Clip>();
-    clip->samples.resize(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
-    std::memcpy(clip->samples.data(), buffer, length);
+    std::vector<std::uint8_t> converted(static_cast<std::size_t>(length) *
+                                        static_cast<std::size_t>(cvt.len_mult));
+    std::memcpy(converted.data(), buffer, length);
     SDL_FreeWAV(buffer);
-    cvt.buf = clip->samples.data();
+    cvt.buf = converted.data();
     cvt.len = static_cast<int>(length);
     if (cvt.needed != 0 && SDL_ConvertAudio(&cvt) != 0) {
         set_error("cannot convert the sound " + path + ": " + SDL_GetError());
         return nullptr;
     }
-    clip->samples.resize(static_cast<std::size_t>(cvt.needed != 0 ? cvt.len_cvt : cvt.len));
+    const auto size = static_cast<std::size_t>(cvt.needed != 0 ? cvt.len_cvt : cvt.len);
+    auto clip = std::make_shared<Clip>();
+    clip->samples.resize(size / 2);
+    std::memcpy(clip->samples.data(), converted.data(), clip->samples.size() * 2);
     return clip;
 }
 
-void Audio::play(int channel, std::shared_ptr<const Clip> clip) {
-    if (device_ == 0 || channel < 0 || channel > 1) return;
-    SDL_LockAudioDevice(device_);
-    std::swap(playing_[channel].clip, clip);  // the old clip is let go outside the lock
-    playing_[channel].at = 0;
-    SDL_UnlockAudioDevice(device_);
+void Audio::fade_to_tail(Voice& v, double seconds) {
+    if (!v.on) return;
+    // The quietest tail makes room when every one is fading still.
+    Voice* tail =
+        &*std::min_element(tails_.begin(), tails_.end(), [](const Voice& a, const Voice& b) {
+            return (a.on ? a.level : -1.0f) < (b.on ? b.level : -1.0f);
+        });
+    *tail = v;
+    tail->target = 0;
+    tail->step = std::max(v.level / static_cast<float>(std::max(seconds * Rate, 1.0)), 1e-6f);
+    v.on = false;
 }
 
-void Audio::halt(int channel) {
-    play(channel, nullptr);
+void Audio::play(int voice, std::shared_ptr<const Clip> clip, Group group, bool loop,
+                 double fade_in, double cut_fade) {
+    if (voice < 0 || voice >= Voices) return;
+    if (!available()) return;
+    if (clip && !clip->samples.empty()) start_keeper();
+    bool wake = false;
+    Finished finished;
+    {
+        std::lock_guard lock(mutex_);
+        if (device_state_ == Device::Refused) return;
+        take_finished(finished);
+        Voice& v = voices_[static_cast<std::size_t>(voice)];
+        fade_to_tail(v, cut_fade);
+        std::swap(v.clip, clip);  // the old clip is let go outside the lock
+        if (!v.clip || v.clip->samples.empty()) return;
+        v.on = true;
+        v.loop = loop;
+        v.group = group;
+        v.at = 0;
+        v.rounds = 0;
+        v.started = ++starts_;
+        v.level = fade_in > 0 ? 0.0f : 1.0f;
+        v.target = 1;
+        v.step = fade_in > 0 ? static_cast<float>(1.0 / (fade_in * Rate)) : 0.0f;
+        rest_due_ = false;
+        silent_frames_ = 0;
+        wake = device_state_ == Device::Closed;
+    }
+    if (wake) wake_.notify_all();
 }
 
-bool Audio::playing(int channel) const {
-    if (device_ == 0 || channel < 0 || channel > 1) return false;
-    SDL_LockAudioDevice(device_);
-    const bool on = playing_[channel].clip != nullptr;
-    SDL_UnlockAudioDevice(device_);
-    return on;
+void Audio::halt(int voice, double fade_out) {
+    if (voice < 0 || voice >= Voices) return;
+    Finished finished;
+    std::lock_guard lock(mutex_);
+    take_finished(finished);
+    fade_to_tail(voices_[static_cast<std::size_t>(voice)], fade_out);
+}
+
+void Audio::take_finished(Finished& into) {
+    auto take = [&](Voice& v) {
+        if (!v.on && v.clip) into.push_back(std::move(v.clip));
+    };
+    for (Voice& v : voices_) take(v);
+    for (Voice& v : tails_) take(v);
+}
+
+void Audio::set_rounds(int voice, int rounds) {
+    if (voice < 0 || voice >= Voices) return;
+    std::lock_guard lock(mutex_);
+    voices_[static_cast<std::size_t>(voice)].rounds = std::max(rounds, 0);
+}
+
+bool Audio::playing(int voice) const {
+    if (voice < 0 || voice >= Voices) return false;
+    std::lock_guard lock(mutex_);
+    return voices_[static_cast<std::size_t>(voice)].on;
+}
+
+int Audio::effect_voice() const {
+    std::lock_guard lock(mutex_);
+    int oldest = FirstEffectVoice;
+    for (int i = FirstEffectVoice; i < FirstEffectVoice + EffectVoices; ++i) {
+        const Voice& v = voices_[static_cast<std::size_t>(i)];
+        if (!v.on) return i;
+        if (v.started < voices_[static_cast<std::size_t>(oldest)].started) oldest = i;
+    }
+    return oldest;
+}
+
+void Audio::set_gains(double effects, double music, double alert) {
+    std::lock_guard lock(mutex_);
+    gain_to_ = {static_cast<float>(std::clamp(effects, 0.0, 1.0)),
+                static_cast<float>(std::clamp(music, 0.0, 1.0)),
+                static_cast<float>(std::clamp(alert, 0.0, 1.0))};
+    if (device_state_ != Device::Open && device_state_ != Device::Opening) gain_ = gain_to_;
+}
+
+double Audio::gain(Group group) const {
+    std::lock_guard lock(mutex_);
+    return gain_to_[static_cast<std::size_t>(group)];
 }
 
 void Audio::beep() {
-    if (beep_) play(BeepChannel, beep_);
+    if (gain(Group::Alert) > 0) play(BeepChannel, beep_, Group::Alert);
 }
 
+// ----------------------------------------------------------------------------- the player
+
 MixerSoundPlayer::MixerSoundPlayer(Audio& audio, const Clock& clock)
-    : audio_(audio), clock_(clock) {}
+    : audio_(audio), clock_(clock) {
+    set_levels(levels_);
+}
 
 MixerSoundPlayer::~MixerSoundPlayer() {
-    audio_.halt(Audio::SoundChannel);
+    for (int v = 0; v < Audio::Voices; ++v)
+        if (v != Audio::BeepChannel) audio_.halt(v);
 }
 
 std::shared_ptr<const Clip> MixerSoundPlayer::clip_for(const std::string& path) {
@@ -215,14 +433,14 @@ void MixerSoundPlayer::set_file(const std::string& path) {
 
 void MixerSoundPlayer::play() {
     if (!clip_) return;
-    audio_.play(Audio::SoundChannel, clip_);
+    if (audio_.gain(Audio::Group::Effects) > 0)
+        audio_.play(Audio::SoundChannel, clip_, Audio::Group::Effects);
     played_ = true;
     started_ = clock_.now();
 }
 
 double MixerSoundPlayer::length() const {
-    if (!clip_ || audio_.bytes_per_second() <= 0) return 0;
-    return static_cast<double>(clip_->samples.size()) / audio_.bytes_per_second();
+    return clip_ ? Audio::seconds(*clip_) : 0.0;
 }
 
 double MixerSoundPlayer::position() const {
@@ -230,6 +448,65 @@ double MixerSoundPlayer::position() const {
     const double len = length();
     if (!audio_.playing(Audio::SoundChannel)) return len;
     return std::clamp(clock_.now() - started_, 0.0, len);
+}
+
+void MixerSoundPlayer::play_effect(const std::string& path) {
+    if (audio_.gain(Audio::Group::Effects) <= 0) return;
+    if (auto clip = clip_for(path))
+        audio_.play(audio_.effect_voice(), std::move(clip), Audio::Group::Effects);
+}
+
+void MixerSoundPlayer::start_wanted(int voice, Wanted& wanted, Audio::Group group, double fade_in,
+                                    double fade_out) {
+    wanted.held = !wanted.path.empty() && audio_.gain(group) <= 0;
+    if (wanted.path.empty() || wanted.held) {
+        audio_.halt(voice, fade_out);
+        return;
+    }
+    if (audio_.playing(voice)) return;
+    if (auto clip = clip_for(wanted.path)) {
+        audio_.play(voice, std::move(clip), group, true, fade_in);
+        audio_.set_rounds(voice, wanted.rounds);
+    }
+}
+
+void MixerSoundPlayer::play_music(const std::string& path, int rounds) {
+    if (path != music_.path) {
+        audio_.halt(Audio::MusicVoice, MusicFade);
+        // A track is large: the one given up is read again if it is asked for again.
+        clips_.erase(music_.path);
+    }
+    music_ = {path, std::max(rounds, 0)};
+    audio_.set_rounds(Audio::MusicVoice, music_.rounds);
+    start_wanted(Audio::MusicVoice, music_, Audio::Group::Music, 0, MusicFade);
+}
+
+void MixerSoundPlayer::set_loop(int slot, const std::string& path) {
+    if (slot < 0 || slot >= LoopSlots) return;
+    Wanted& wanted = loops_[static_cast<std::size_t>(slot)];
+    if (path == wanted.path) return;
+    const int voice = Audio::FirstLoopVoice + slot;
+    audio_.halt(voice, LoopFadeOut);
+    wanted = {path};
+    start_wanted(voice, wanted, Audio::Group::Effects, LoopFadeIn, LoopFadeOut);
+}
+
+void MixerSoundPlayer::set_levels(const SoundLevels& levels) {
+    levels_ = levels;
+    const double master = levels.muted ? 0.0 : level_gain(levels.master);
+    audio_.set_gains(master * level_gain(levels.effects), master * level_gain(levels.music),
+                     master);
+    // What was held back starts now, what cannot be heard any more stops; a track that has
+    // played its rounds stays over.
+    auto follow = [&](int voice, Wanted& wanted, Audio::Group group, double fade_in,
+                      double fade_out) {
+        if (wanted.held || audio_.gain(group) <= 0)
+            start_wanted(voice, wanted, group, fade_in, fade_out);
+    };
+    follow(Audio::MusicVoice, music_, Audio::Group::Music, 0, MusicFade);
+    for (int slot = 0; slot < LoopSlots; ++slot)
+        follow(Audio::FirstLoopVoice + slot, loops_[static_cast<std::size_t>(slot)],
+               Audio::Group::Effects, LoopFadeIn, LoopFadeOut);
 }
 
 }  // namespace platform::sdl

@@ -118,6 +118,7 @@ TEST_F(KeyHelpTest, TheHelpListsEveryKeyInUse) {
         {"Shop: next item", ".", "2"},
         {"Shop: buy", "key 191", "3"},  // the table names no "/"
         {"Pause", "P", ""},
+        {"Sound off or on", "M", ""},
         {"Full screen", "F11 or Alt+Enter", ""},
         {"Sharp or smooth picture", "F10", ""},
         {"These keys", "F1", ""},

@@ -2,19 +2,24 @@
 // and the synthesised sounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <set>
 #include <string>
 
+#include "context/game_sounds.h"
 #include "context/screen_routines.h"
 #include "engine/world.h"
 #include "game/skin.h"
 #include "platform/core/files.h"
 #include "platform/sdl/image_io.h"
+#include "tests/support/disk_audio.h"
 #include "tools/pixel_art.h"
 #include "tools/skin.h"
 #include "tools/sound_synth.h"
@@ -420,39 +425,101 @@ Wav parse_wav(const platform::Bytes& b) {
     return w;
 }
 
+Wav read_sound(const context::GameSoundFile& sound) {
+    const std::string path = Runtime + "sound/" + std::string(sound.file);
+    const auto bytes = platform::files::read_all(path);
+    EXPECT_TRUE(bytes) << path;
+    return bytes ? parse_wav(*bytes) : Wav{};
+}
+
+int peak_of(const std::vector<std::int16_t>& s) {
+    int peak = 0;
+    for (auto v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    return peak;
+}
+
 TEST(Sounds, AreShortPeakNormalisedPcmWithoutClipping) {
+    using context::GameSound;
+    // How long each may be, and its loudest sample as a share of full scale: the sounds
+    // heard often or all the time sit lower than the rare ones.
     const struct {
-        const char* path;
+        GameSound sound;
         double min_seconds, max_seconds;
-    } sounds[] = {{"sound/bomb.wav", 0.1, 0.5},
-                  {"sound/tnkdes.wav", 0.4, 0.99},
-                  {"sound/bonus.wav", 0.2, 0.9}};
+        double min_peak, max_peak;
+    } sounds[] = {
+        {GameSound::Impact, 0.1, 0.5, 0.8, 1},     {GameSound::Destroyed, 0.4, 0.99, 0.8, 1},
+        {GameSound::Bonus, 0.2, 0.9, 0.8, 1},      {GameSound::Shot, 0.1, 0.4, 0.4, 0.75},
+        {GameSound::HitBrick, 0.1, 0.4, 0.4, 0.8}, {GameSound::HitArmour, 0.1, 0.5, 0.4, 0.8},
+        {GameSound::Purchase, 0.2, 0.8, 0.5, 0.9}, {GameSound::Pause, 0.15, 0.6, 0.4, 0.8},
+        {GameSound::LevelWon, 1, 3.5, 0.6, 0.95},  {GameSound::GameOver, 1, 3.5, 0.6, 0.95},
+        {GameSound::EngineHum, 0.5, 2, 0.2, 0.5},  {GameSound::MenuMusic, 10, 20, 0.5, 0.8},
+        {GameSound::PlayMusic, 10, 20, 0.5, 0.8}};
+    static_assert(std::size(sounds) == context::GameSoundFiles.size(), "a sound not checked");
     for (const auto& s : sounds) {
-        const auto bytes = platform::files::read_all(Runtime + s.path);
-        ASSERT_TRUE(bytes) << s.path;
+        const auto& file = context::game_sound(s.sound);
+        SCOPED_TRACE(std::string(file.file));
+        const auto bytes = platform::files::read_all(Runtime + "sound/" + std::string(file.file));
+        ASSERT_TRUE(bytes);
         const auto w = parse_wav(*bytes);
-        EXPECT_EQ(w.format, 1) << s.path;
-        EXPECT_EQ(w.channels, 1) << s.path;
-        EXPECT_EQ(w.bits, 16) << s.path;
-        EXPECT_EQ(w.block_align, 2) << s.path;
-        EXPECT_EQ(w.byte_rate, w.rate * 2) << s.path;
-        EXPECT_EQ(w.data_size, bytes->size() - 44) << s.path;
-        EXPECT_EQ(w.riff_size, bytes->size() - 8) << s.path;
+        EXPECT_EQ(w.format, 1);
+        EXPECT_EQ(w.channels, 1);
+        EXPECT_EQ(w.bits, 16);
+        EXPECT_EQ(w.block_align, 2);
+        EXPECT_EQ(w.byte_rate, w.rate * 2);
+        EXPECT_EQ(w.data_size, bytes->size() - 44);
+        EXPECT_EQ(w.riff_size, bytes->size() - 8);
         ASSERT_GT(w.rate, 0u);
+        ASSERT_FALSE(w.samples.empty());
         const double seconds = static_cast<double>(w.samples.size()) / w.rate;
-        EXPECT_GE(seconds, s.min_seconds) << s.path;
-        EXPECT_LE(seconds, s.max_seconds) << s.path;
-        int peak = 0;
-        for (auto v : w.samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
-        EXPECT_GT(peak, 32767 * 8 / 10) << s.path << " is not normalised";
-        EXPECT_LT(peak, 32767) << s.path << " clips";
-        // It starts at once and fades out: no click at the end.
+        EXPECT_GE(seconds, s.min_seconds);
+        EXPECT_LE(seconds, s.max_seconds);
+        const int peak = peak_of(w.samples);
+        EXPECT_GE(peak, 32767 * s.min_peak) << "too quiet";
+        EXPECT_LE(peak, 32767 * s.max_peak) << "too loud beside the others";
+        EXPECT_LT(peak, 32767) << "it clips";
+        if (file.use != context::SoundUse::Effect) continue;
+        // An effect starts at once and fades out: no click at the end.
         int early = 0;
         for (std::size_t i = 0; i < w.rate / 50 && i < w.samples.size(); ++i)
             early = std::max(early, std::abs(static_cast<int>(w.samples[i])));
-        EXPECT_GT(early, peak / 10) << s.path << " starts late";
-        EXPECT_LT(std::abs(static_cast<int>(w.samples.back())), 200) << s.path;
+        EXPECT_GT(early, peak / 10) << "starts late";
+        EXPECT_LT(std::abs(static_cast<int>(w.samples.back())), 200);
     }
+}
+
+// A loop runs on from its last sample into its first as smoothly as anywhere inside it, and
+// it stays centred on zero (a drift would thump when it starts and stops).
+TEST(Sounds, LoopsRunRoundWithoutASeam) {
+    for (const auto& file : context::GameSoundFiles) {
+        if (file.use == context::SoundUse::Effect) continue;
+        SCOPED_TRACE(std::string(file.file));
+        const auto s = read_sound(file).samples;
+        ASSERT_GT(s.size(), 1000u);
+        std::vector<int> steps;
+        for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
+        std::sort(steps.begin(), steps.end());
+        const int usual = steps[steps.size() * 99 / 100];
+        const int seam = std::abs(s.front() - s.back());
+        EXPECT_LE(seam, usual) << "the loop jumps where it starts again";
+        double sum = 0;
+        for (auto v : s) sum += v;
+        EXPECT_LT(std::fabs(sum / static_cast<double>(s.size())), 32767 * 0.005) << "off centre";
+    }
+}
+
+// The sound folder holds the game's sounds, each named in its table, and no more; together
+// they stay small.
+TEST(Sounds, TheSoundFolderHoldsEachSoundOfTheTable) {
+    std::set<std::string> expected, found;
+    for (const auto& file : context::GameSoundFiles) expected.insert(std::string(file.file));
+    EXPECT_EQ(expected.size(), context::GameSoundFiles.size()) << "two sounds share a file";
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Runtime + "sound")) {
+        found.insert(entry.path().filename().string());
+        bytes += entry.file_size();
+    }
+    EXPECT_EQ(found, expected);
+    EXPECT_LT(bytes, std::uintmax_t{2500} * 1024);
 }
 
 TEST(Sounds, TheChimeIsBrightAndTheBangsAreNoise) {
@@ -487,6 +554,67 @@ TEST(Sounds, NormaliseScalesTheLoudestSampleToThePeak) {
     ASSERT_EQ(w.samples.size(), 3u);
     EXPECT_EQ(w.samples[1], -29490);
     EXPECT_EQ(w.samples[0], 5898);
+}
+
+}  // namespace
+
+namespace {
+
+using testsupport::DiskAudio;
+
+// Each of the game's sounds, played as the game plays it (an effect once, the hum as a loop,
+// a track as music), reaches the audio device sample for sample at its level.
+TEST_F(DiskAudio, EverySoundOfTheGameReachesTheDevice) {
+    // Effects at 90: the loudest sounds then stay under the mixer's bend towards full scale.
+    const platform::SoundLevels levels{.master = 100, .effects = 90, .music = 100};
+    for (const auto& file : context::GameSoundFiles) {
+        SCOPED_TRACE(std::string(file.file));
+        const std::string path = Runtime + "sound/" + std::string(file.file);
+        auto heard = read_sound(file).samples;
+        const double gain = platform::level_gain(
+            file.use == context::SoundUse::Music ? levels.music : levels.effects);
+        for (auto& v : heard) v = static_cast<std::int16_t>(std::lrint(v * gain));
+        Mixer mixer(clock_, levels);
+        auto& player = mixer.player;
+        // What is checked of it: all of an effect; a loop from its second time round, once it
+        // has faded in; the first second of a track.
+        std::size_t from = 0;
+        switch (file.use) {
+            case context::SoundUse::Effect:
+                player.play_effect(path);
+                break;
+            case context::SoundUse::Loop:
+                player.set_loop(0, path);
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                player.set_loop(0, "");
+                from = heard.size();
+                heard.insert(heard.begin(), heard.begin(), heard.end());
+                break;
+            case context::SoundUse::Music:
+                player.play_music(path);
+                std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                player.play_music("");
+                heard.resize(tools::SampleRate);
+                break;
+        }
+        ASSERT_TRUE(rests(mixer.audio));
+        const auto out = output();
+        if (file.use == context::SoundUse::Effect) {
+            testsupport::expect_heard(out, heard, 1);
+            continue;
+        }
+        // A loop fades in from its first sample: it is lined up where it matches best.
+        const std::size_t heard_at = testsupport::first_sound(out, 2);
+        int best = 1 << 30;
+        for (std::size_t start = heard_at > 8 ? heard_at - 8 : 0; start <= heard_at; ++start) {
+            ASSERT_GE(out.size(), 2 * (start + heard.size())) << "cut short";
+            int worst = 0;
+            for (std::size_t i = from; i < heard.size(); ++i)
+                worst = std::max(worst, std::abs(out[2 * (start + i)] - heard[i]));
+            best = std::min(best, worst);
+        }
+        EXPECT_LE(best, 1);
+    }
 }
 
 }  // namespace

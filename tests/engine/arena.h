@@ -3,6 +3,7 @@
 // random source and a game screen that records what the battle asks of it.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/battle.h"
@@ -36,6 +37,7 @@ class RecordingScreen : public BattleScreen {
     void cash_changed(int slot) override {
         cash_changes.push_back({slot, battle != nullptr ? battle->world().tanks(slot).cash : -1});
     }
+    void sound_cue(engine::SoundCue cue, int slot) override { cues.push_back({cue, slot}); }
 
     std::string caption(Caption which) const {
         auto it = captions.find(which);
@@ -46,8 +48,9 @@ class RecordingScreen : public BattleScreen {
     bool next_on = false;
     int next_enables = 0;
     int timer_stops = 0;
-    std::vector<CashChange> cash_changes;    // in the order told
-    const engine::Battle* battle = nullptr;  // the battle whose cash it reads
+    std::vector<CashChange> cash_changes;                // in the order told
+    std::vector<std::pair<engine::SoundCue, int>> cues;  // with the tank's slot, in order
+    const engine::Battle* battle = nullptr;              // the battle whose cash it reads
 };
 
 struct Arena {

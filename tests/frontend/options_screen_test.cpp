@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "front_fixture.h"
 #include "platform/core/keycodes.h"
@@ -536,26 +538,44 @@ TEST_F(OptionsScreenTest, TheKeyboardAloneDrivesTheScreen) {
         EXPECT_EQ(options().highlighted(), i);
         EXPECT_EQ(item(i).fore_colour(), lit) << static_cast<int>(i);
     };
+    // Where the table puts each item in its column.
+    const auto general = frontend::options_column(frontend::OptionsColumn::General);
+    const auto player_1 = frontend::options_column(frontend::OptionsColumn::Player1);
+    const auto player_2 = frontend::options_column(frontend::OptionsColumn::Player2);
+    auto row = [](const std::vector<OptionsItem>& column, OptionsItem i) {
+        return static_cast<int>(std::find(column.begin(), column.end(), i) - column.begin());
+    };
+    auto presses = [&](int key, int n) {
+        for (int k = 0; k < n; ++k) app.press_key(key);
+    };
+    ASSERT_EQ(general.front(), OptionsItem::Sound);
+    ASSERT_EQ(general.back(), OptionsItem::Cancel);
     on(OptionsItem::Sound);  // lit from the start: the first key acts on it
     app.press_key(platform::vk::Return);
     EXPECT_EQ(options().sound_value().caption(), "");
-    app.press_key(platform::vk::Down);
+    presses(platform::vk::Down, row(general, OptionsItem::Difficulty));
     on(OptionsItem::Difficulty);
     EXPECT_EQ(item(OptionsItem::Sound).fore_colour(),
               options().colours().normal_colour(OptionsItem::Sound));
     app.press_key(platform::vk::Return);
     EXPECT_EQ(options().difficulty_value().caption(), "Hard");
-    app.press_key(platform::vk::Up);
-    app.press_key(platform::vk::Up);  // round to the bottom of the column
-    on(OptionsItem::Cancel);
-    app.press_key(platform::vk::Right);  // player 1's column, as far down as it goes
-    on(OptionsItem::Player1Shoot);
+    presses(platform::vk::Up, row(general, OptionsItem::Difficulty) + 1);
+    on(OptionsItem::Cancel);  // round to the bottom of the column
+    // Across to the same row of the next column, or as far down as it goes.
+    const int across =
+        std::min(row(general, OptionsItem::Cancel), static_cast<int>(player_1.size()) - 1);
     app.press_key(platform::vk::Right);
-    on(OptionsItem::Player2Shoot);
+    on(player_1[static_cast<std::size_t>(across)]);
+    app.press_key(platform::vk::Right);
+    const OptionsItem in_2 = player_2[static_cast<std::size_t>(across)];
+    on(in_2);
+    // Tab goes down the column, and on into the first column after the last row.
+    const auto after = static_cast<std::size_t>(row(player_2, in_2)) + 1;
     app.press_key(platform::vk::Tab);
-    on(OptionsItem::Player2PreviousItem);
+    on(after < player_2.size() ? player_2[after] : general.front());
     app.press_key(platform::vk::Tab, platform::ui::ShiftMask);
-    app.press_key(platform::vk::Tab, platform::ui::ShiftMask);
+    on(in_2);
+    presses(platform::vk::Up, row(player_2, in_2) - row(player_2, OptionsItem::Player2Down));
     on(OptionsItem::Player2Down);
     app.press_key(platform::vk::Return);
     EXPECT_EQ(options().capture_item(), OptionsItem::Player2Down);
@@ -574,7 +594,9 @@ TEST_F(OptionsScreenTest, TheKeyboardAloneDrivesTheScreen) {
 TEST_F(OptionsScreenTest, EnterOnOKSavesWhatTheKeyboardChanged) {
     open();
     app.press_key(platform::vk::Return);  // Sound, lit from the start
-    for (int k = 0; k < 3; ++k) app.press_key(platform::vk::Down);
+    const auto general = frontend::options_column(frontend::OptionsColumn::General);
+    const auto ok = std::find(general.begin(), general.end(), OptionsItem::Ok) - general.begin();
+    for (int k = 0; k < ok; ++k) app.press_key(platform::vk::Down);
     EXPECT_EQ(options().highlighted(), OptionsItem::Ok);
     app.press_key(platform::vk::Return);
     EXPECT_EQ(stored(0), 0);

@@ -70,7 +70,10 @@ TEST_F(PadNavigationTest, TheOptionsScreenIsDrivenAndLeftWithThePad) {
     EXPECT_EQ(options().highlighted(), OptionsItem::Sound);
     press(PadButton::South);  // sound off
     EXPECT_EQ(options().sound_value().caption(), "");
-    press(PadButton::Down);
+    const auto general = frontend::options_column(frontend::OptionsColumn::General);
+    while (options().highlighted() != OptionsItem::Difficulty &&
+           options().highlighted() != general.back())
+        press(PadButton::Down);
     press(PadButton::South);
     EXPECT_EQ(options().difficulty_value().caption(), "Hard");
     press(PadButton::East);  // Cancel: nothing kept

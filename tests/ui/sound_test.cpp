@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -14,17 +17,18 @@
 #include "platform/core/clock.h"
 #include "platform/sdl/sound_mixer.h"
 #include "tests/core/odd_files.h"
+#include "tests/support/disk_audio.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using namespace platform::sdl;
 
-// A mono 16-bit wave file of `seconds` of a quiet tone.
-std::string write_wav(const std::string& name, double seconds) {
+// A mono 16-bit wave file of these samples at 22050 Hz.
+std::string write_wav(const std::string& name, const std::vector<std::int16_t>& samples) {
     const std::string path = testsupport::own_temp_path(name);
     const std::uint32_t rate = 22050;
-    const auto frames = static_cast<std::uint32_t>(seconds * rate);
+    const auto frames = static_cast<std::uint32_t>(samples.size());
     std::ofstream f(path, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
@@ -40,8 +44,19 @@ std::string write_wav(const std::string& name, double seconds) {
     u16(16);
     f.write("data", 4);
     u32(frames * 2);
-    for (std::uint32_t i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>((i % 50) * 40));
+    for (std::int16_t v : samples) u16(static_cast<std::uint16_t>(v));
     return path;
+}
+
+// `seconds` of a quiet saw tone.
+std::vector<std::int16_t> saw(double seconds, int step = 40) {
+    std::vector<std::int16_t> s(static_cast<std::size_t>(seconds * 22050));
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<std::int16_t>((i % 50) * step);
+    return s;
+}
+
+std::string write_wav(const std::string& name, double seconds) {
+    return write_wav(name, saw(seconds));
 }
 
 TEST(SoundPlayer, ReportsLengthAndPositionOfTheClipOnTheClock) {
@@ -139,14 +154,13 @@ TEST(SoundPlayer, AnythingButAWaveFileIsRefusedAtOnceNamingIt) {
 
 namespace {
 
-// SDL's disk driver writes what the device would play to a file: the clip must be there,
-// sample for sample, after the silence before it started.
-TEST(SoundPlayer, TheClipReachesTheDeviceAsItIs) {
-    const std::string out = testsupport::own_temp_path("sound_out.raw");
-    std::remove(out.c_str());
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    std::vector<std::uint8_t> expected;
+using testsupport::DiskAudio;
+using testsupport::expect_heard;
+
+// The clip the game loads must reach the device as it is, sample for sample, on both channels,
+// after the silence before it started.
+TEST_F(DiskAudio, TheClipReachesTheDeviceAsItIs) {
+    std::vector<std::int16_t> expected;
     {
         Audio audio(true);
         ASSERT_TRUE(audio.available());
@@ -155,31 +169,208 @@ TEST(SoundPlayer, TheClipReachesTheDeviceAsItIs) {
         const auto clip = audio.load_wav(wav, &error);
         ASSERT_TRUE(clip) << error;
         expected = clip->samples;
-        platform::FakeClock clock;
-        MixerSoundPlayer player(audio, clock);
+        EXPECT_EQ(expected, saw(0.2));
+        MixerSoundPlayer player(audio, clock_);
         player.set_file(wav);
         player.play();
-        SDL_Delay(400);                                    // the disk driver plays in real time
+        SDL_Delay(400);
         EXPECT_FALSE(audio.playing(Audio::SoundChannel));  // over
     }
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::ifstream f(out, std::ios::binary);
-    const std::vector<std::uint8_t> written((std::istreambuf_iterator<char>(f)),
-                                            std::istreambuf_iterator<char>());
-    // Line the first sound written up with the first sound of the clip.
-    auto first_sound = [](const std::vector<std::uint8_t>& v) {
-        return static_cast<std::size_t>(
-            std::find_if(v.begin(), v.end(), [](std::uint8_t b) { return b != 0; }) - v.begin());
+    expect_heard(output(), expected);
+}
+
+// SDL's audio thread runs only while something sounds: nothing is opened before the first
+// sound, and the device closes after a rest of silence. Opened again for the next sound, it
+// loses none of it.
+TEST_F(DiskAudio, TheDeviceOpensWithASoundAndClosesAfterSilence) {
+    Audio audio(true, 0.1);
+    MixerSoundPlayer player(audio, clock_);
+    const auto clip = saw(0.1, 60);
+    player.set_file(write_wav("short.wav", clip));
+    EXPECT_FALSE(audio.device_open()) << "loading a sound opens nothing";
+    EXPECT_EQ(audio_threads(), 0);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        player.play();
+        EXPECT_TRUE(audio.device_open());
+        ASSERT_TRUE(rests(audio));
+        EXPECT_EQ(audio_threads(), 0);
+        expect_heard(output(), clip);
+    }
+}
+
+// What plays at once is summed: the battle's clip, the effects, the music (looping without a
+// gap); the levels scale it.
+TEST_F(DiskAudio, VoicesAreMixedAtTheirLevels) {
+    const auto a = saw(0.15, 30), b = saw(0.08, 50), m = saw(0.03, 20);
+    auto sum = [](std::vector<std::int16_t> x, const std::vector<std::int16_t>& y) {
+        x.resize(std::max(x.size(), y.size()));
+        for (std::size_t i = 0; i < y.size(); ++i) x[i] = static_cast<std::int16_t>(x[i] + y[i]);
+        return x;
     };
-    const std::size_t in_clip = first_sound(expected), in_output = first_sound(written);
-    ASSERT_LT(in_clip, expected.size());
-    ASSERT_GE(in_output, in_clip);
-    const std::size_t start = in_output - in_clip;
-    EXPECT_EQ(start % 4, 0u);  // a whole stereo frame of 16-bit samples
-    ASSERT_GE(written.size(), start + expected.size());
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), written.begin() + start));
-    EXPECT_TRUE(std::all_of(written.begin() + start + expected.size(), written.end(),
-                            [](std::uint8_t b) { return b == 0; }));
+    auto scaled = [](std::vector<std::int16_t> x, float g) {
+        for (auto& v : x) v = static_cast<std::int16_t>(std::lrint(v * g));
+        return x;
+    };
+    auto repeated = [](const std::vector<std::int16_t>& x, int times) {
+        std::vector<std::int16_t> r;
+        for (int i = 0; i < times; ++i) r.insert(r.end(), x.begin(), x.end());
+        return r;
+    };
+    const std::string pa = write_wav("a.wav", a), pb = write_wav("b.wav", b),
+                      pm = write_wav("m.wav", m);
+    const platform::SoundLevels full{.master = 100, .effects = 100, .music = 100};
+    const struct {
+        const char* what;
+        platform::SoundLevels levels;
+        std::function<void(MixerSoundPlayer&)> act;
+        std::vector<std::int16_t> heard;
+        bool then_silence;
+    } cases[] = {
+        {"two effects at once", full,
+         [&](MixerSoundPlayer& p) {
+             p.play_effect(pa);
+             p.play_effect(pb);
+         },
+         sum(a, b), true},
+        {"the battle's clip under an effect", full,
+         [&](MixerSoundPlayer& p) {
+             p.set_file(pa);
+             p.play();
+             p.play_effect(pb);
+         },
+         sum(a, b), true},
+        {"the music, looping", full, [&](MixerSoundPlayer& p) { p.play_music(pm); }, repeated(m, 8),
+         false},
+        {"an effect at half the master level",
+         {.master = 50, .effects = 100},
+         [&](MixerSoundPlayer& p) { p.play_effect(pa); },
+         scaled(a, 0.25f),
+         true},
+        {"the music at half its level",
+         {.master = 100, .music = 50},
+         [&](MixerSoundPlayer& p) { p.play_music(pm); },
+         repeated(scaled(m, 0.25f), 4),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mixer mixer(clock_, c.levels);
+        c.act(mixer.player);
+        SDL_Delay(300);
+        mixer.player.play_music("");
+        ASSERT_TRUE(rests(mixer.audio));
+        expect_heard(output(), c.heard, 1, c.then_silence);
+    }
+}
+
+// Music asked for a number of rounds plays them without a gap, fades out as the last ends and
+// leaves the device to rest; asked for again meanwhile, it plays on for as many more.
+TEST_F(DiskAudio, MusicPlaysItsRoundsAndEnds) {
+    const auto m = saw(0.5, 30);
+    const std::string track = write_wav("track.wav", m);
+    const auto n = m.size();
+    const auto fade = static_cast<std::size_t>(Audio::EndFade * Audio::Rate);
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "asked again in its first round" : "asked once");
+        Mixer mixer(clock_, {.master = 100, .music = 100});
+        mixer.player.play_music(track, 2);
+        if (again) mixer.player.play_music(track, 2);  // the first round under way counts
+        ASSERT_TRUE(rests(mixer.audio)) << "it ends by itself";
+        const auto out = output();
+        const std::size_t start = testsupport::first_sound(out, 2) - testsupport::first_sound(m, 1);
+        ASSERT_GE(out.size(), 2 * (start + 2 * n));
+        int worst = 0, after = 0;
+        for (std::size_t i = 0; i < 2 * n - fade; ++i)
+            worst = std::max(worst, std::abs(out[2 * (start + i)] - m[i % n]));
+        for (std::size_t i = 2 * (start + 2 * n); i < out.size(); ++i)
+            after = std::max(after, std::abs(static_cast<int>(out[i])));
+        EXPECT_EQ(worst, 0) << "two rounds back to back";
+        EXPECT_EQ(after, 0) << "silence after the last";
+        // The last round's end fades: its last samples are far below the track's.
+        EXPECT_LT(std::abs(out[2 * (start + 2 * n - 30)]), 60);
+    }
+}
+
+// A loop fades in and out, the music fades out (its tracks begin softly by themselves), and a
+// clip cut off by the next fades out in a few milliseconds: on a steady tone no two samples in
+// a row jump by more than the fade's step.
+TEST_F(DiskAudio, LoopsAndCutsFadeRatherThanClick) {
+    constexpr int Level = 8000;
+    const std::string steady = write_wav("steady.wav", std::vector<std::int16_t>(5 * 22050, Level));
+    const std::string quiet = write_wav("quiet.wav", std::vector<std::int16_t>(100, 0));
+    const struct {
+        const char* what;
+        std::function<void(MixerSoundPlayer&)> start, stop;
+        double fade;    // the shortest fade, in seconds
+        bool fades_in;  // else it starts at once
+    } cases[] = {
+        {"the engine's loop", [&](MixerSoundPlayer& p) { p.set_loop(1, steady); },
+         [&](MixerSoundPlayer& p) { p.set_loop(1, ""); }, MixerSoundPlayer::LoopFadeIn, true},
+        {"the music", [&](MixerSoundPlayer& p) { p.play_music(steady); },
+         [&](MixerSoundPlayer& p) { p.play_music(""); }, MixerSoundPlayer::MusicFade, false},
+        {"the battle's clip cut by the next",
+         [&](MixerSoundPlayer& p) {
+             p.set_file(steady);
+             p.play();
+         },
+         [&](MixerSoundPlayer& p) {
+             p.set_file(quiet);
+             p.play();
+         },
+         Audio::CutFade, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mixer mixer(clock_, {.master = 100, .effects = 100, .music = 100});
+        c.start(mixer.player);
+        SDL_Delay(150);
+        c.stop(mixer.player);
+        ASSERT_TRUE(rests(mixer.audio));
+        const auto out = output();
+        const auto full = std::find(out.begin(), out.end(), Level);
+        ASSERT_NE(full, out.end()) << "it was never heard in full";
+        const auto from = c.fades_in ? out.begin() : full;
+        int jump = 0;
+        for (auto at = from + 2; at < out.end(); ++at)
+            jump = std::max(jump, std::abs(*at - at[-2]));
+        EXPECT_LE(jump, Level / (c.fade * Audio::Rate) + 2);
+        EXPECT_EQ(out.back(), 0);
+    }
+}
+
+// Muted, or at level 0, nothing opens the device; the music and the loop asked for meanwhile
+// start once they can be heard.
+TEST_F(DiskAudio, SilentLevelsOpenNoDeviceAndTheMusicComesBack) {
+    const std::string tone = write_wav("tone.wav", saw(0.05));
+    const struct {
+        const char* what;
+        platform::SoundLevels levels;
+    } silent[] = {{"muted", {.muted = true}},
+                  {"master at 0", {.master = 0}},
+                  {"effects and music at 0", {.effects = 0, .music = 0}}};
+    for (const auto& c : silent) {
+        SCOPED_TRACE(c.what);
+        Mixer mixer(clock_, c.levels);
+        auto& audio = mixer.audio;
+        auto& player = mixer.player;
+        player.set_file(tone);
+        player.play();
+        player.play_effect(tone);
+        player.play_music(tone);
+        player.set_loop(0, tone);
+        SDL_Delay(50);
+        EXPECT_FALSE(audio.device_open());
+        EXPECT_EQ(player.position(), player.length()) << "the battle's clip counts as over";
+        player.set_levels({});
+        EXPECT_TRUE(audio.device_open());
+        EXPECT_TRUE(audio.playing(Audio::MusicVoice));
+        EXPECT_TRUE(audio.playing(Audio::FirstLoopVoice));
+        player.set_levels(c.levels);
+        EXPECT_FALSE(audio.playing(Audio::MusicVoice));
+        EXPECT_FALSE(audio.playing(Audio::FirstLoopVoice));
+        ASSERT_TRUE(rests(audio));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#include "context/setting_lines.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/core/printable.h"
+
+namespace context {
+
+std::string_view without_blanks(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+void read_setting_lines(
+    std::string_view text, const std::string& file, std::vector<std::string>& warnings,
+    const std::function<void(const SettingLine&, const SettingWarning&)>& take) {
+    int number = 0;
+    int unread = 0;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string_view line = without_blanks(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++number;
+        if (line.empty() || line.front() == '#') continue;
+        const SettingWarning warn = [&](const std::string& what) {
+            if (++unread > MaxLinesNamed) return;
+            warnings.push_back(file + " line " + std::to_string(number) + ": " + what);
+        };
+        const auto eq = line.find('=');
+        if (eq == std::string_view::npos) {
+            warn("\"" + platform::printable(line) + "\" is not \"name = value\"; it is left out");
+            continue;
+        }
+        take({without_blanks(line.substr(0, eq)), without_blanks(line.substr(eq + 1)), number},
+             warn);
+    }
+    if (unread > MaxLinesNamed)
+        warnings.push_back(file + ": " + std::to_string(unread - MaxLinesNamed) +
+                           " more lines are not understood and are left out");
+}
+
+bool nothing_at(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() ==
+           std::filesystem::file_type::not_found;
+}
+
+}  // namespace context

@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace context {
+
+// One "name = value" line of a small settings file, both without the blanks round them.
+struct SettingLine {
+    std::string_view name;
+    std::string_view value;
+    int number = 0;  // from 1
+};
+
+// Says what is wrong with a line; the file's name and the line's number are put before it.
+using SettingWarning = std::function<void(const std::string& what)>;
+
+// The lines of a damaged file named one by one; the rest are counted in one line.
+inline constexpr int MaxLinesNamed = 10;
+
+// Goes through the lines of `text`, leaving out blank lines and lines starting with '#'. A
+// line without '=' is named in `warnings` and left out; `take` is given every other line,
+// with a way to add a warning about it. A damaged file can be all lines not understood: the
+// first MaxLinesNamed are named, and one more warning counts the rest.
+void read_setting_lines(std::string_view text, const std::string& file,
+                        std::vector<std::string>& warnings,
+                        const std::function<void(const SettingLine&, const SettingWarning&)>& take);
+
+// `s` without the spaces, tabs and carriage returns at either end.
+std::string_view without_blanks(std::string_view s);
+
+// Nothing at all is at `path`, not even a link to nowhere: a settings file not written yet.
+bool nothing_at(const std::string& path);
+
+}  // namespace context
