@@ -240,8 +240,8 @@ class App : private InputSink {
     // BULWARK_FRAME_LOG names a file that gets a line for every frame presented (see
     // scripts/measure.sh); null when the variable is not set.
     std::FILE* frame_log_ = nullptr;
-    std::string logged_front_;   // the front screen of the last line written out
-    double log_flushed_at_ = 0;  // wall-clock seconds
+    std::string logged_front_;      // the front screen of the last line written out
+    long long log_flushed_at_ = 0;  // wall-clock microseconds
 
     Clock& clock_;
     std::unique_ptr<Backend> backend_;
