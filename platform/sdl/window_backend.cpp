@@ -302,7 +302,14 @@ bool WindowBackend::wait_for_event(SDL_Event& e, double timeout_seconds) {
             ms = ms < 0 ? look : std::min(ms, look);
         }
         const bool got = wait_for(e, ms);
+        const std::uint64_t looked = pads_read_at_;
         read_pads_when_due();
+        if (pads_read_at_ != looked && x_window_ && x_window_->available()) {
+            // SDL reads the display at the same wake, so that the two keep one beat: a menu
+            // left alone wakes once a second, not twice.
+            SDL_PumpEvents();
+            pumped_at_ = pads_read_at_;
+        }
         return got || next_queued(e);
     }
     // A pad is open: SDL waits on the window alone, so the wait goes in slices that end where

@@ -126,4 +126,37 @@ TEST_F(XWindowTest, ALargerWindowShowsTheFrameScaledInBothModesWithBlackBars) {
     }
 }
 
+// Input that is only counted.
+struct CountedInput final : platform::ui::InputSink {
+    void mouse_down(int, int, int, int) override { ++events; }
+    void mouse_move(int, int, int) override { ++events; }
+    void mouse_up(int, int, int, int) override { ++events; }
+    void key_down(int, int) override { ++events; }
+    void key_up(int, int) override { ++events; }
+    void text_input(const std::string&) override { ++events; }
+    void pad_button(int, PadButton, bool) override { ++events; }
+    void pad_connected(int, const std::string&, bool) override { ++events; }
+    int buttons_held() const override { return 0; }
+    bool closing() const override { return false; }
+    void close_requested() override {}
+    void exposed() override { ++events; }
+    int events = 0;
+};
+
+// Left alone, with nothing due, the window wakes once a second (SDL reads the display and
+// the pads are looked for at the same wake), not once for each of the two.
+TEST_F(XWindowTest, AWindowLeftAloneWakesOnceASecond) {
+    CountedInput input;
+    while (backend->wait_events(input, 0.2)) {
+    }
+    int wakes = 0;
+    const std::uint64_t start = SDL_GetTicks64();
+    while (SDL_GetTicks64() - start < 4000) {
+        backend->wait_events(input, -1);
+        ++wakes;
+    }
+    EXPECT_LE(wakes, 5);
+    EXPECT_GE(wakes, 3);
+}
+
 }  // namespace
