@@ -247,7 +247,10 @@ void App::run_posted() {
 void App::run_due_timers() {
     const double now = clock_.now();
     if (!notice_.empty() && now >= notice_until_) hide_notice();
-    std::vector<Timer*> due;
+    // The list of a pass before is used again, so that a pass allocates nothing; a handler
+    // that runs the timers itself gets a list of its own.
+    std::vector<Timer*> due = std::move(spare_due_);
+    due.clear();
     for (Timer* t : timers_)
         if (t->ticking() && t->due_ <= now) due.push_back(t);
     std::stable_sort(due.begin(), due.end(),
@@ -261,6 +264,7 @@ void App::run_due_timers() {
         if (t->on_timer) t->on_timer();
         run_posted();
     }
+    spare_due_ = std::move(due);
 }
 
 double App::next_timer_wait() const {

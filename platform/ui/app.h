@@ -252,6 +252,7 @@ class App : private InputSink {
     std::vector<Form*> forms_;  // z-order, front last
     std::vector<Form*> modal_;
     std::vector<Timer*> timers_;
+    std::vector<Timer*> spare_due_;  // the due timers' list, kept for the next pass
     std::deque<std::function<void()>> posted_;
     Form* active_ = nullptr;
     Control* focus_ = nullptr;
