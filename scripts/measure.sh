@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Measures the real game under Xvfb: start-up until the player sees the menu, the menu idle,
-# level 1 played for a while with scripted keys, and the map editor idle. Prints CPU of all
-# threads and of the audio thread alone (percent of one core), peak and current RSS, threads
-# and frames per second, each the median of several runs; then plays once more in a window of
-# 2560 x 1600 scaled sharp. Not run by the tests: it takes about a minute a run.
+# Measures the real game under Xvfb: start-up until the player sees the menu, the menu with
+# its music, the menu idle once its music has ended and the sound device has closed, level 1
+# played for a while with scripted keys, and the map editor idle. Prints CPU of all threads
+# and of the audio thread alone (percent of one core), peak and current RSS, threads and
+# frames per second, each the median of several runs; then plays once more in a window of
+# 2560 x 1600 scaled sharp. Not run by the tests: it takes about two minutes a run.
 #
 #   scripts/measure.sh [-n RUNS] [-p PLAY_SECONDS] [-i IDLE_SECONDS] [-a AUDIO_DRIVER]
 #                      [-l WIDTHxHEIGHT|none] [-d DISPLAY] [-s SHOT_DIR] [-c] [RUNTIME_DIR...]
@@ -74,25 +75,59 @@ cleanup() {
 trap cleanup EXIT
 
 now() { date +%s.%N; }
-# CPU time of every live thread of a process, or of those whose name starts with $2, in
-# nanoseconds.
-cpu_ns() {
-    local t s=0
-    for t in /proc/"$1"/task/*; do
-        [ -z "${2:-}" ] || [[ "$(cat "$t/comm" 2>/dev/null)" == "$2"* ]] || continue
-        s=$((s + $(awk '{ print $1 }' "$t/schedstat" 2>/dev/null || echo 0)))
-    done
-    echo "$s"
-}
 audio_thread=SDLAudio
+# cpu_during PID SECONDS: the CPU time process PID takes in the next SECONDS, all its threads
+# and the audio thread alone, in nanoseconds, and the seconds it was watched, on one line.
+# Each thread's own clock (schedstat, in nanoseconds) is read every tenth of a second: a
+# thread that starts meanwhile counts from its start, one that ends loses at most the last
+# tenth. (The process's utime and stime count ended threads too, but only to the hundredth
+# of a second: too coarse for an idle menu.)
+cpu_during() {
+    local pid="$1" t tid v first_pass=1 t0 t1
+    local -A base last comm
+    t0="$(now)"
+    local end
+    end=$(awk -v t="$t0" -v s="$2" 'BEGIN { printf "%.3f", t + s }')
+    for (( ; ; )); do
+        for t in /proc/"$pid"/task/*; do
+            tid="${t##*/}"
+            read -r v _ 2>/dev/null <"$t/schedstat" || continue
+            if [ -z "${base[$tid]+set}" ]; then
+                base[$tid]=$((first_pass ? v : 0))
+                comm[$tid]="$(cat "$t/comm" 2>/dev/null || true)"
+            fi
+            last[$tid]="$v"
+        done
+        first_pass=0
+        t1="$(now)"
+        awk -v t="$t1" -v e="$end" 'BEGIN { exit !(t >= e) }' && break
+        sleep 0.1
+    done
+    local all=0 audio=0
+    for tid in "${!last[@]}"; do
+        all=$((all + last[$tid] - base[$tid]))
+        [[ "${comm[$tid]}" == "$audio_thread"* ]] && audio=$((audio + last[$tid] - base[$tid]))
+    done
+    echo "$all $audio $(elapsed "$t0" "$t1")"
+}
+# Waits up to $2 seconds for process $1 to have no audio thread (its sound device closed).
+wait_silent() {
+    local t
+    for _ in $(seq $(($2 * 5))); do
+        t="$(cat /proc/"$1"/task/*/comm 2>/dev/null | grep -c "^$audio_thread" || true)"
+        [ "$t" = 0 ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
 status_kb() { awk -v k="$2:" '$1 == k { print $2 }' /proc/"$1"/status; }
 # Waits until the frame log shows screen "$2" at the front after its first "$3" frames;
 # prints the time of that frame.
 front() { wait_front "$@" || { echo "the game never showed the $2" >&2; return 1; }; }
 frames_between() { awk -v a="$2" -v b="$3" '$1 >= a && $1 <= b { n++ } END { print n + 0 }' "$1"; }
 percent() { awk -v ns="$1" -v s="$2" 'BEGIN { printf "%.3f", ns / (s * 1e9) * 100 }'; }
-mb() { awk -v k="$1" 'BEGIN { if (k == "n/a") print k; else printf "%.1f", k / 1024 }'; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
+mb() { awk -v k="$1" 'BEGIN { if (k == "n/a") print k; else printf "%.1f", k / 1024 }'; }
 # Window pixels of a point of the 800 x 600 frame, in a window of $win_w x $win_h scaled sharp.
 at() {
     awk -v x="$1" -v y="$2" -v w="$win_w" -v h="$win_h" 'BEGIN {
@@ -125,7 +160,7 @@ play_keys() {
 # One run of the game in $1 in a window of $win_w x $win_h (on the display started for it);
 # adds its figures to file $2 as one line of name=value pairs, and shows them.
 measure_run() {
-    local runtime="$1" dir="$work/game-$label" log seen=-1 t0 t_menu ready win c0 c1 a0 a1 p0 p1 secs
+    local runtime="$1" dir="$work/game-$label" log seen=-1 t0 t_menu ready win p0 p1 secs
     cp -r "$runtime" "$dir"
     [ -f "$runtime/../shipped/Settings.ini" ] && cp "$runtime/../shipped/Settings.ini" "$dir/data/"
     # The window's settings of a run of its own, not the player's.
@@ -159,12 +194,20 @@ measure_run() {
         t_seen="$(sed -n 2p "$dir/watch.out")"
         if [ -n "$t_seen" ]; then seen=$(elapsed "$t0" "$t_seen"); else cat "$dir/watch.err" >&2; fi
     fi
-    c0=$(cpu_ns "$game_pid"); a0=$(cpu_ns "$game_pid" "$audio_thread")
-    sleep "$idle"
-    c1=$(cpu_ns "$game_pid"); a1=$(cpu_ns "$game_pid" "$audio_thread")
-    local menu_cpu menu_audio
-    menu_cpu=$(percent $((c1 - c0)) "$idle"); menu_audio=$(percent $((a1 - a0)) "$idle")
+    local c
+    read -ra c <<<"$(cpu_during "$game_pid" "$idle")"
+    local music_cpu music_audio
+    music_cpu=$(percent "${c[0]}" "${c[2]}"); music_audio=$(percent "${c[1]}" "${c[2]}")
     shot menu
+    # Its music plays a few rounds after the menu shows; then the menu is idle for real.
+    local menu_cpu=-1 menu_audio=-1
+    if wait_silent "$game_pid" 120; then
+        sleep 1
+        read -ra c <<<"$(cpu_during "$game_pid" "$idle")"
+        menu_cpu=$(percent "${c[0]}" "${c[2]}"); menu_audio=$(percent "${c[1]}" "${c[2]}")
+    else
+        echo "$label: the menu's sound never stopped" >&2
+    fi
 
     # Start Game, the level intro, then level 1 with the keys.
     local n
@@ -177,12 +220,16 @@ measure_run() {
     front "$log" "game screen" "$n" >/dev/null
     xdotool windowfocus "$win" 2>/dev/null || true
     sleep 0.3
-    c0=$(cpu_ns "$game_pid"); a0=$(cpu_ns "$game_pid" "$audio_thread"); p0="$(now)"
+    p0="$(now)"
+    cpu_during "$game_pid" "$play" >"$dir/play.cpu" &
+    local watching=$!
     play_keys
-    c1=$(cpu_ns "$game_pid"); a1=$(cpu_ns "$game_pid" "$audio_thread"); p1="$(now)"
-    secs=$(elapsed "$p0" "$p1")
+    wait "$watching"
+    p1="$(now)"
+    read -ra c <"$dir/play.cpu"
+    secs="${c[2]}"
     local play_cpu play_audio hwm rss threads names gl
-    play_cpu=$(percent $((c1 - c0)) "$secs"); play_audio=$(percent $((a1 - a0)) "$secs")
+    play_cpu=$(percent "${c[0]}" "$secs"); play_audio=$(percent "${c[1]}" "$secs")
     shot game
     hwm=$(status_kb "$game_pid" VmHWM)
     rss=$(status_kb "$game_pid" VmRSS)
@@ -201,9 +248,9 @@ measure_run() {
     click "$win" 300 266
     front "$log" "map editor" "$n" >/dev/null
     sleep 1
-    c0=$(cpu_ns "$game_pid"); sleep "$idle"; c1=$(cpu_ns "$game_pid")
+    read -ra c <<<"$(cpu_during "$game_pid" "$idle")"
     local editor_cpu
-    editor_cpu=$(percent $((c1 - c0)) "$idle")
+    editor_cpu=$(percent "${c[0]}" "${c[2]}")
     shot editor
 
     kill "$game_pid"
@@ -215,7 +262,8 @@ measure_run() {
     if [ "$check" = 1 ]; then
         differed="$(grep -c '^frame check' "$dir/game.out" || true)/$(wc -l <"$log")"
     fi
-    local line="seen=$seen ready=$ready menu=$menu_cpu menu_audio=$menu_audio play=$play_cpu"
+    local line="seen=$seen ready=$ready music=$music_cpu music_audio=$music_audio"
+    line+=" menu=$menu_cpu menu_audio=$menu_audio play=$play_cpu"
     line+=" play_audio=$play_audio fps=$fps editor=$editor_cpu hwm=$hwm rss=$rss threads=$threads"
     echo "$line" >>"$2"
     echo "$label: $line names=$names gl=${gl:-none}${differed:+ differed=$differed}"
@@ -232,7 +280,8 @@ report() {
     local f="$1" label="$2"
     echo "$label, median of $(wc -l <"$f") runs on $(nproc) cores:"
     echo "  menu seen         $(median_of seen "$f") s (frame log: ready $(median_of ready "$f") s)"
-    echo "  menu idle         $(median_of menu "$f") % of a core (audio thread $(median_of menu_audio "$f") %)"
+    echo "  menu, music on    $(median_of music "$f") % of a core (audio thread $(median_of music_audio "$f") %)"
+    echo "  menu idle         $(median_of menu "$f") % of a core, once its music is over (audio thread $(median_of menu_audio "$f") %)"
     echo "  playing           $(median_of play "$f") % of a core (audio thread $(median_of play_audio "$f") %), $(median_of fps "$f") frames per second"
     echo "  editor idle       $(median_of editor "$f") % of a core"
     echo "  peak RSS playing  $(mb "$(median_of hwm "$f")") MB (RSS after play $(mb "$(median_of rss "$f")") MB)"

@@ -51,7 +51,10 @@ inline std::int16_t limited(float v) {
         const float bent = Knee + Room * std::tanh((a - Knee) / Room);
         v = v < 0 ? -bent : bent;
     }
-    return static_cast<std::int16_t>(std::lrint(v));
+    // Rounded to the nearest, a tie to the even one, as lrint rounds, without its call: at
+    // 1.5 * 2^23 a float has no fraction left, so the addition rounds.
+    constexpr float Round = 12582912.0f;
+    return static_cast<std::int16_t>((v + Round) - Round);
 }
 
 std::shared_ptr<const Clip> make_beep() {
@@ -175,8 +178,8 @@ void Audio::keep_device() {
             device_state_ = Device::Open;
             rest_due_ = false;
             silent_frames_ = 0;
-            if (sum_.size() < static_cast<std::size_t>(BufferFrames) * Channels)
-                sum_.resize(static_cast<std::size_t>(BufferFrames) * Channels);
+            if (sum_.size() < static_cast<std::size_t>(BufferFrames))
+                sum_.resize(static_cast<std::size_t>(BufferFrames));
             lock.unlock();
             SDL_PauseAudioDevice(id, 0);
             lock.lock();
@@ -200,52 +203,74 @@ void Audio::mix(void* self, std::uint8_t* stream, int len) {
     audio.mix_into(reinterpret_cast<std::int16_t*>(stream), len / (Channels * 2));
 }
 
+bool Audio::mix_voice(Voice& v, float* __restrict sum, std::size_t n) {
+    if (!v.on || !v.clip) return false;
+    const auto g = static_cast<std::size_t>(v.group);
+    const float from = gain_[g], to = gain_to_[g];
+    const std::int16_t* __restrict s = v.clip->samples.data();
+    const std::size_t size = v.clip->samples.size();
+    const auto end_fade = static_cast<std::size_t>(EndFade * Rate);
+    std::size_t i = 0;
+    while (i < n) {
+        if (v.at >= size) {
+            if (!v.loop || v.rounds == 1) {
+                v.on = false;
+                return true;
+            }
+            if (v.rounds > 1) --v.rounds;
+            v.at = 0;
+        }
+        // The last round fades out as it ends.
+        const bool last_round = v.rounds == 1 && v.target != 0;
+        if (last_round && size - v.at <= end_fade) {
+            v.target = 0;
+            v.step = v.level / static_cast<float>(size - v.at);
+        }
+        // The samples up to the next of those: the clip's end, or where its last fade starts.
+        std::size_t run = std::min(n - i, size - v.at);
+        if (v.rounds == 1 && v.target != 0) run = std::min(run, size - v.at - end_fade);
+        if (v.level == v.target && from == to) {
+            // Steady: one multiply-add a sample (most of what plays).
+            if (v.target == 0) {
+                v.on = false;  // faded out
+                return true;
+            }
+            const float level = v.level;
+            const std::int16_t* at = s + v.at;
+            for (std::size_t k = 0; k < run; ++k) sum[i + k] += at[k] * level * to;
+            v.at += run;
+            i += run;
+            continue;
+        }
+        for (const std::size_t stop = i + run; i < stop; ++i) {
+            const float group = from == to ? to : from + (to - from) * i / n;
+            sum[i] += s[v.at++] * v.level * group;
+            if (v.level != v.target) {
+                v.level = v.level < v.target ? std::min(v.level + v.step, v.target)
+                                             : std::max(v.level - v.step, v.target);
+            } else if (v.target == 0) {
+                v.on = false;  // faded out
+                return true;
+            }
+        }
+    }
+    return true;
+}
+
 void Audio::mix_into(std::int16_t* out, int frames) {
     bool rest = false;
     {
         std::lock_guard lock(mutex_);
         const auto n = static_cast<std::size_t>(frames);
-        if (sum_.size() < n * Channels) sum_.resize(n * Channels);  // not with the sizes SDL asks
-        std::fill(sum_.begin(), sum_.begin() + static_cast<std::ptrdiff_t>(n * Channels), 0.0f);
+        if (sum_.size() < n) sum_.resize(n);  // not with the sizes SDL asks
+        float* sum = sum_.data();
+        std::fill_n(sum, n, 0.0f);
         bool sounded = false;
-        const auto end_fade = static_cast<std::size_t>(EndFade * Rate);
-        auto mix_voice = [&](Voice& v) {
-            if (!v.on || !v.clip) return;
-            sounded = true;
-            const auto g = static_cast<std::size_t>(v.group);
-            const float from = gain_[g], to = gain_to_[g];
-            const std::vector<std::int16_t>& s = v.clip->samples;
-            for (std::size_t i = 0; i < n; ++i) {
-                if (v.at >= s.size()) {
-                    if (!v.loop || v.rounds == 1) {
-                        v.on = false;
-                        return;
-                    }
-                    if (v.rounds > 1) --v.rounds;
-                    v.at = 0;
-                }
-                // The last round fades out as it ends.
-                if (v.rounds == 1 && v.target != 0 && s.size() - v.at <= end_fade) {
-                    v.target = 0;
-                    v.step = v.level / static_cast<float>(s.size() - v.at);
-                }
-                const float group = from == to ? to : from + (to - from) * i / n;
-                const float x = s[v.at++] * v.level * group;
-                sum_[2 * i] += x;
-                sum_[2 * i + 1] += x;
-                if (v.level != v.target) {
-                    v.level = v.level < v.target ? std::min(v.level + v.step, v.target)
-                                                 : std::max(v.level - v.step, v.target);
-                } else if (v.target == 0) {
-                    v.on = false;  // faded out
-                    return;
-                }
-            }
-        };
-        for (Voice& v : voices_) mix_voice(v);
-        for (Voice& v : tails_) mix_voice(v);
+        for (Voice& v : voices_) sounded = mix_voice(v, sum, n) || sounded;
+        for (Voice& v : tails_) sounded = mix_voice(v, sum, n) || sounded;
         gain_ = gain_to_;
-        for (std::size_t i = 0; i < n * Channels; ++i) out[i] = limited(sum_[i]);
+        // Every voice is mono, in the middle: both channels carry the same.
+        for (std::size_t i = 0; i < n; ++i) out[2 * i] = out[2 * i + 1] = limited(sum[i]);
         if (sounded) {
             silent_frames_ = 0;
         } else if (!rest_due_) {

@@ -123,6 +123,8 @@ class Audio {
 
     static void mix(void* self, std::uint8_t* stream, int len);
     void mix_into(std::int16_t* out, int frames);
+    // Adds `n` frames of the voice to `sum`; false when it was not playing.
+    bool mix_voice(Voice& v, float* sum, std::size_t n);
     void keep_device();  // the keeper thread
     bool any_voice_on() const;
     void start_keeper();
@@ -144,7 +146,7 @@ class Audio {
     std::array<Voice, Voices> voices_;
     std::array<Voice, 4> tails_;  // sounds cut off, fading out
     std::array<float, 3> gain_{1, 1, 1}, gain_to_{1, 1, 1};
-    std::vector<float> sum_;  // one buffer, mixed
+    std::vector<float> sum_;  // one buffer, mixed (one channel: every voice is in the middle)
     std::thread keeper_;
 };
 

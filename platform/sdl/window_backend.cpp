@@ -102,18 +102,19 @@ bool WindowBackend::open_window(const std::string& title) {
                                SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) throw ui::DisplayError(no_display_message("cannot open a window"));
     SDL_SetWindowMinimumSize(window_, MinimumWidth, MinimumHeight);
-    if (SDL_GetWindowSurface(window_) == nullptr)
+    x_window_.emplace(window_);
+    // SDL's window surface is made only where the frame goes through it.
+    if (!presents_on_x() && SDL_GetWindowSurface(window_) == nullptr)
         throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     whole_next_ = true;
     SDL_StartTextInput();
-    display_wait_.emplace(window_);
     pads_ = std::make_unique<GamePads>();
     return true;
 }
 
 void WindowBackend::close_window() {
     pads_.reset();
-    display_wait_.reset();
+    x_window_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     window_ = nullptr;
@@ -269,7 +270,7 @@ bool next_queued(SDL_Event& e) {
 }  // namespace
 
 bool WindowBackend::wait_for(SDL_Event& e, std::int64_t ms) {
-    if (!display_wait_ || !display_wait_->available()) {
+    if (!x_window_ || !x_window_->available()) {
         if (ms < 0) return SDL_WaitEvent(&e) != 0;
         if (ms == 0) return SDL_PollEvent(&e) != 0;
         return SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::int64_t>(ms, INT32_MAX))) !=
@@ -282,7 +283,7 @@ bool WindowBackend::wait_for(SDL_Event& e, std::int64_t ms) {
     const std::uint64_t now = SDL_GetTicks64();
     const auto pump_in =
         static_cast<std::int64_t>(pumped_at_ + PumpMs > now ? pumped_at_ + PumpMs - now : 0);
-    const bool came = display_wait_->wait(ms < 0 ? pump_in : std::min(ms, pump_in));
+    const bool came = x_window_->wait(ms < 0 ? pump_in : std::min(ms, pump_in));
     if (!came && (ms >= 0 && ms <= pump_in)) return false;
     SDL_PumpEvents();
     pumped_at_ = SDL_GetTicks64();
@@ -301,7 +302,14 @@ bool WindowBackend::wait_for_event(SDL_Event& e, double timeout_seconds) {
             ms = ms < 0 ? look : std::min(ms, look);
         }
         const bool got = wait_for(e, ms);
+        const std::uint64_t looked = pads_read_at_;
         read_pads_when_due();
+        if (pads_read_at_ != looked && x_window_ && x_window_->available()) {
+            // SDL reads the display at the same wake, so that the two keep one beat: a menu
+            // left alone wakes once a second, not twice.
+            SDL_PumpEvents();
+            pumped_at_ = pads_read_at_;
+        }
         return got || next_queued(e);
     }
     // A pad is open: SDL waits on the window alone, so the wait goes in slices that end where
@@ -349,6 +357,16 @@ bool WindowBackend::poll_events(ui::InputSink& input) {
 
 void WindowBackend::present(const Image& frame, std::span<const ui::PixelRect> changed) {
     if (window_ == nullptr || changed.empty()) return;
+    if (presents_on_x()) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        const bool whole = whole_next_ || w != shown_w_ || h != shown_h_;
+        x_window_->present(frame, changed, ui::letterbox(w, h, scale_), w, h, whole);
+        shown_w_ = w;
+        shown_h_ = h;
+        whole_next_ = false;
+        return;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     const bool whole = whole_next_ || surface != shown_surface_ || surface->w != shown_w_ ||

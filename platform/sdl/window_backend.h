@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "platform/sdl/display_wait.h"
 #include "platform/sdl/media_backend.h"
+#include "platform/sdl/x_window.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -35,9 +35,10 @@ struct WindowOptions {
 // SDL's audio and SDL2_image picture files.
 //
 // The frame is presented without a 3D engine: the changed rectangles are converted and
-// scaled (see window_pixels.h) straight into SDL's window surface, and only those go to the
-// display. SDL is told not to accelerate the window surface, which
-// would load a software OpenGL on a machine without a graphics card.
+// scaled (see window_pixels.h) and only those go to the display, on X straight to the
+// window (x_window.h), elsewhere through SDL's window surface. SDL is told not to
+// accelerate the window surface, which would load a software OpenGL on a machine without a
+// graphics card.
 class WindowBackend : public MediaBackend {
   public:
     explicit WindowBackend(WindowOptions options = {});
@@ -61,6 +62,8 @@ class WindowBackend : public MediaBackend {
     void present(const Image& frame, std::span<const ui::PixelRect> changed) override;
     // The SDL window (tests read back what it shows), nullptr before open_window.
     SDL_Window* sdl_window() const { return window_; }
+    // The frame goes to the window on X itself, not through SDL's window surface.
+    bool presents_on_x() const { return x_window_ && x_window_->can_present(); }
 
     std::unique_ptr<SoundPlayer> open_sound(const Clock& clock) override;
     bool audio_available() const override;
@@ -85,11 +88,11 @@ class WindowBackend : public MediaBackend {
     std::unique_ptr<GamePads> pads_;  // with the window
     std::uint64_t pads_read_at_ = 0;  // SDL ticks
     SDL_Window* window_ = nullptr;
-    std::optional<DisplayWait> display_wait_;  // with the window
-    std::uint64_t pumped_at_ = 0;              // SDL ticks when SDL last read the display
+    std::optional<XWindow> x_window_;  // with the window
+    std::uint64_t pumped_at_ = 0;      // SDL ticks when SDL last read the display
     bool video_ = false;
-    // The window surface last presented to and its size: another one (the window was
-    // resized) gets the whole frame and its bars.
+    // The window surface last presented to and the window's size then: another one (the
+    // window was resized) gets the whole frame and its bars.
     SDL_Surface* shown_surface_ = nullptr;
     int shown_w_ = 0, shown_h_ = 0;
     bool whole_next_ = true;

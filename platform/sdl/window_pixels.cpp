@@ -1,6 +1,7 @@
 #include "platform/sdl/window_pixels.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -37,9 +38,9 @@ void copy_row(std::uint32_t* __restrict to, const std::uint32_t* __restrict from
 }
 
 void fill_black(const WindowPixels& out, const PixelRect& r) {
-    const PixelRect in = intersection(r, {0, 0, out.width, out.height});
+    const PixelRect in = intersection(r, out.held());
     for (int y = in.y; y < in.bottom(); ++y) {
-        std::uint32_t* row = out.pixels + static_cast<std::ptrdiff_t>(y) * out.pitch + in.x;
+        std::uint32_t* row = out.at(in.x, y);
         std::fill(row, row + in.w, 0xFF000000u);
     }
 }
@@ -122,7 +123,7 @@ void copy_blended(const Image& frame, const PixelRect& w, const PixelRect& d,
         const Row& top = row(s.first, nullptr);
         const std::uint32_t* a = top.pixels.data();
         const std::uint32_t* b = row(s.next, &top).pixels.data();
-        std::uint32_t* to = out.pixels + static_cast<std::ptrdiff_t>(wy) * out.pitch + w.x;
+        std::uint32_t* to = out.at(w.x, wy);
         if (s.weight == 0 || s.weight == 256)
             copy_row(to, s.weight == 0 ? a : b, w.w, out.order);  // one frame row, not blended
         else
@@ -168,7 +169,7 @@ PixelRect window_rect_of(const ui::Letterbox& box, const PixelRect& r) {
 
 PixelRect copy_to_window(const Image& frame, const PixelRect& r, const ui::Letterbox& box,
                          const WindowPixels& out) {
-    const PixelRect w = intersection(window_rect_of(box, r), {0, 0, out.width, out.height});
+    const PixelRect w = intersection(window_rect_of(box, r), out.held());
     if (w.empty() || frame.width() != LogicalWidth || frame.height() != LogicalHeight) return {};
     const PixelRect& d = box.dest;
     if (blended(box)) {
@@ -187,7 +188,7 @@ PixelRect copy_to_window(const Image& frame, const PixelRect& r, const ui::Lette
     int last_row = -1;
     const std::uint32_t* last = nullptr;
     for (int wy = w.y; wy < w.bottom(); ++wy) {
-        std::uint32_t* to = out.pixels + static_cast<std::ptrdiff_t>(wy) * out.pitch + w.x;
+        std::uint32_t* to = out.at(w.x, wy);
         const int fy = static_cast<int>(static_cast<long long>(wy - d.y) * LogicalHeight / d.h);
         if (fy == last_row) {
             // The same frame row again (scaled up): copy the window row just made.
@@ -207,12 +208,14 @@ PixelRect copy_to_window(const Image& frame, const PixelRect& r, const ui::Lette
     return w;
 }
 
-void fill_bars(const ui::Letterbox& box, const WindowPixels& out) {
+std::array<ui::PixelRect, 4> bars_of(const ui::Letterbox& box, int width, int height) {
     const PixelRect& d = box.dest;
-    fill_black(out, {0, 0, out.width, d.y});
-    fill_black(out, {0, d.bottom(), out.width, out.height - d.bottom()});
-    fill_black(out, {0, d.y, d.x, d.h});
-    fill_black(out, {d.right(), d.y, out.width - d.right(), d.h});
+    return {PixelRect{0, 0, width, d.y}, PixelRect{0, d.bottom(), width, height - d.bottom()},
+            PixelRect{0, d.y, d.x, d.h}, PixelRect{d.right(), d.y, width - d.right(), d.h}};
+}
+
+void fill_bars(const ui::Letterbox& box, const WindowPixels& out) {
+    for (const PixelRect& bar : bars_of(box, out.width, out.height)) fill_black(out, bar);
 }
 
 }  // namespace platform::sdl

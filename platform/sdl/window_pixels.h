@@ -2,6 +2,8 @@
 // Copying rectangles of the 800 x 600 frame into a window's own pixels, letterboxed and
 // scaled: the window backend's presenter, kept apart from SDL so that the tests can check it
 // pixel by pixel.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/core/image.h"
@@ -15,13 +17,22 @@ enum class ChannelOrder {
     Xbgr,  // 0x..BBGGRR, the frame's own order
 };
 
-// A window's pixels: `pitch` pixels from one row to the next.
+// A window's pixels, or those of a rectangle of it: `pixels` holds window rectangle
+// (x, y, width, height), `pitch` pixels from one row to the next. What falls outside that
+// rectangle is not written.
 struct WindowPixels {
     std::uint32_t* pixels = nullptr;
     int pitch = 0;
     int width = 0;
     int height = 0;
     ChannelOrder order = ChannelOrder::Xrgb;
+    int x = 0;
+    int y = 0;
+
+    ui::PixelRect held() const { return {x, y, width, height}; }
+    std::uint32_t* at(int wx, int wy) const {
+        return pixels + static_cast<std::ptrdiff_t>(wy - y) * pitch + (wx - x);
+    }
 };
 
 // Where one window column (or row) takes its colour from when the frame is blended: frame
@@ -50,7 +61,10 @@ ui::PixelRect window_rect_of(const ui::Letterbox& box, const ui::PixelRect& r);
 ui::PixelRect copy_to_window(const Image& frame, const ui::PixelRect& r, const ui::Letterbox& box,
                              const WindowPixels& out);
 
-// Paints the window black outside the letterbox.
+// The black bars round the letterbox in a window of `width` x `height` (some may be empty).
+std::array<ui::PixelRect, 4> bars_of(const ui::Letterbox& box, int width, int height);
+
+// Paints the window black outside the letterbox; `out` holds the whole window.
 void fill_bars(const ui::Letterbox& box, const WindowPixels& out);
 
 }  // namespace platform::sdl

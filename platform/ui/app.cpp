@@ -1,6 +1,7 @@
 #include "platform/ui/app.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -246,7 +247,10 @@ void App::run_posted() {
 void App::run_due_timers() {
     const double now = clock_.now();
     if (!notice_.empty() && now >= notice_until_) hide_notice();
-    std::vector<Timer*> due;
+    // The list of a pass before is used again, so that a pass allocates nothing; a handler
+    // that runs the timers itself gets a list of its own.
+    std::vector<Timer*> due = std::move(spare_due_);
+    due.clear();
     for (Timer* t : timers_)
         if (t->ticking() && t->due_ <= now) due.push_back(t);
     std::stable_sort(due.begin(), due.end(),
@@ -260,6 +264,7 @@ void App::run_due_timers() {
         if (t->on_timer) t->on_timer();
         run_posted();
     }
+    spare_due_ = std::move(due);
 }
 
 double App::next_timer_wait() const {
@@ -800,17 +805,31 @@ void App::present() {
 // screen changes and otherwise a few times a second, so that keeping the log costs the game
 // little of what it measures.
 void App::log_frame(std::span<const PixelRect> changed) {
-    constexpr double FlushSeconds = 0.25;
-    const double now =
-        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    constexpr long long FlushMicroseconds = 250'000;
+    const long long now = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
     long long area = 0;
     for (const PixelRect& r : changed) area += r.area();
     const Form* front = nullptr;
     for (const Form* f : forms_)
         if (f->visible_) front = f;
     const std::string& name = front != nullptr ? front->name() : "-";
-    std::fprintf(frame_log_, "%.6f %zu %lld %s\n", now, changed.size(), area, name.c_str());
-    if (name != logged_front_ || now - log_flushed_at_ >= FlushSeconds) {
+    // Written with to_chars: printf's formatting of the time was a few percent of play.
+    char line[64];
+    char* at = std::to_chars(line, line + 20, now / 1'000'000).ptr;
+    *at++ = '.';
+    const long long micro = now % 1'000'000;
+    for (long long d = 100'000; d > 0; d /= 10) *at++ = static_cast<char>('0' + micro / d % 10);
+    *at++ = ' ';
+    at = std::to_chars(at, line + 40, changed.size()).ptr;
+    *at++ = ' ';
+    at = std::to_chars(at, line + sizeof line - 1, area).ptr;
+    *at++ = ' ';
+    std::fwrite(line, 1, static_cast<std::size_t>(at - line), frame_log_);
+    std::fwrite(name.data(), 1, name.size(), frame_log_);
+    std::fputc('\n', frame_log_);
+    if (name != logged_front_ || now - log_flushed_at_ >= FlushMicroseconds) {
         std::fflush(frame_log_);
         logged_front_ = name;
         log_flushed_at_ = now;

@@ -240,8 +240,8 @@ class App : private InputSink {
     // BULWARK_FRAME_LOG names a file that gets a line for every frame presented (see
     // scripts/measure.sh); null when the variable is not set.
     std::FILE* frame_log_ = nullptr;
-    std::string logged_front_;   // the front screen of the last line written out
-    double log_flushed_at_ = 0;  // wall-clock seconds
+    std::string logged_front_;      // the front screen of the last line written out
+    long long log_flushed_at_ = 0;  // wall-clock microseconds
 
     Clock& clock_;
     std::unique_ptr<Backend> backend_;
@@ -252,6 +252,7 @@ class App : private InputSink {
     std::vector<Form*> forms_;  // z-order, front last
     std::vector<Form*> modal_;
     std::vector<Timer*> timers_;
+    std::vector<Timer*> spare_due_;  // the due timers' list, kept for the next pass
     std::deque<std::function<void()>> posted_;
     Form* active_ = nullptr;
     Control* focus_ = nullptr;

@@ -134,8 +134,6 @@ class Control {
     virtual float units_y(int py) const;
     // Offset of the inner area (where children sit) from the control's top-left, in pixels.
     virtual int inner_offset() const { return 0; }
-    // Grows whenever the content changes outside the control's own setters (drawing).
-    virtual std::uint64_t content_version() const { return 0; }
     // Lets go of what it can make again when next drawn (text and stretched pictures, a
     // picture read from a file): its screen is hidden.
     virtual void release_memory() {}
@@ -343,7 +341,8 @@ class Surface : public Control {
     float units_x(int px) const override;
     float units_y(int py) const override;
     int inner_offset() const override { return border_ ? 1 : 0; }
-    std::uint64_t content_version() const override { return canvas_->version() + generation_; }
+    // Grows whenever the content changes outside the control's own setters (drawing).
+    std::uint64_t content_version() const { return canvas_->version() + generation_; }
 
   private:
     void resized() override;

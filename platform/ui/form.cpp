@@ -234,9 +234,11 @@ Control* Form::control_at(int px_x, int py_y) const {
 }
 
 std::uint64_t Form::content_version() const {
+    // Only a surface's content changes outside its setters: the other controls need not be
+    // visited (the frame asks twice a frame).
     std::uint64_t v = 0;
-    for (const auto& c : controls_)
-        if (c->shown()) v += c->content_version();
+    for (const Surface* s : surfaces_)
+        if (s->shown()) v += s->content_version();
     return v;
 }
 

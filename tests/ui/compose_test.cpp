@@ -3,10 +3,14 @@
 // pixel), and the window must be sent only those rectangles.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
-
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -394,6 +398,58 @@ TEST_F(PartialFrames, TheWindowIsSentWhatChangedAndTheWholeFrameWhenUncovered) {
     app.toggle_fullscreen();
     app.do_events();
     EXPECT_EQ(window.presents.back(), (std::vector<PixelRect>{WholeFrame}));
+}
+
+// BULWARK_FRAME_LOG gets one line for each frame sent to the window (scripts/measure.sh reads
+// it): the wall-clock time in seconds to the microsecond, how many rectangles went, the pixels
+// they hold and the front screen's name.
+TEST(FrameLog, EachFrameSentIsOneLineOfTimeRectanglesPixelsAndScreen) {
+    const std::string path = testsupport::own_temp_path("frames.log");
+    std::remove(path.c_str());
+    setenv("BULWARK_FRAME_LOG", path.c_str(), 1);
+    std::vector<std::vector<PixelRect>> sent;
+    const auto wall = [] {
+        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    const double started = wall();
+    {
+        platform::FakeClock clock;
+        auto owned = std::make_unique<RecordingWindow>();
+        RecordingWindow& window = *owned;
+        App app{clock, std::move(owned)};
+        unsetenv("BULWARK_FRAME_LOG");
+        Form screen{app, "game screen"};
+        auto& lives = screen.add_label("lives", px(752, 24), "2");
+        lives.set_font(arial(12, true));
+        screen.show();
+        app.do_events();
+        for (const char* caption : {"3", "10", "1000"}) {
+            lives.set_caption(caption);
+            app.do_events();
+        }
+        sent = window.presents;
+    }
+    const double ended = wall();
+    std::ifstream log(path);
+    std::string line;
+    std::size_t n = 0;
+    const std::regex format(R"(^(\d+\.\d{6}) (\d+) (\d+) game screen$)");
+    while (std::getline(log, line)) {
+        SCOPED_TRACE(line);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, format));
+        ASSERT_LT(n, sent.size());
+        const double at = std::stod(m[1]);
+        EXPECT_GE(at, std::floor(started));
+        EXPECT_LE(at, ended + 1e-6);
+        EXPECT_EQ(std::stoul(m[2]), sent[n].size());
+        EXPECT_EQ(std::stoll(m[3]), area(sent[n]));
+        ++n;
+    }
+    EXPECT_EQ(n, sent.size());
+    EXPECT_EQ(n, 4u);
+    std::remove(path.c_str());
 }
 
 TEST_F(PartialFrames, RefreshShowsProgressAtMostTwentyTimesASecond) {

@@ -258,6 +258,46 @@ TEST(SmoothCopy, AtAWholeNumberScaleIsTheSharpCopy) {
     EXPECT_TRUE(smooth == sharp);
 }
 
+// A band of rows of the window, held in a buffer of its own (as the X window sends a large
+// rectangle), gets exactly the pixels the whole window gets there, and nothing is written
+// outside the band.
+TEST(WindowPixelsCopy, ABandOfTheWindowHoldsWhatTheWholeWindowHoldsThere) {
+    const Image frame = gradient();
+    const struct {
+        int w, h;
+        ScaleMode mode;
+    } windows[] = {{800, 600, ScaleMode::Sharp},
+                   {1850, 1250, ScaleMode::Sharp},
+                   {1920, 1080, ScaleMode::Smooth},
+                   {700, 500, ScaleMode::Smooth}};
+    for (const auto& c : windows) {
+        const Letterbox box = letterbox(c.w, c.h, c.mode);
+        std::vector<std::uint32_t> whole(static_cast<std::size_t>(c.w) * c.h, 0);
+        platform::sdl::copy_to_window(frame, {0, 0, 800, 600}, box,
+                                      {whole.data(), c.w, c.w, c.h, ChannelOrder::Xrgb});
+        for (const PixelRect changed :
+             {PixelRect{0, 0, 800, 600}, PixelRect{337, 561, 28, 28}, PixelRect{399, 7, 2, 300}}) {
+            const PixelRect w = platform::sdl::window_rect_of(box, changed);
+            constexpr int Rows = 7, Guard = 16;
+            std::vector<std::uint32_t> band(static_cast<std::size_t>(w.w) * Rows + Guard);
+            for (int y = w.y; y < w.bottom(); y += Rows) {
+                const int h = std::min(Rows, w.bottom() - y);
+                std::fill(band.begin(), band.end(), Untouched);
+                const PixelRect written = platform::sdl::copy_to_window(
+                    frame, changed, box, {band.data(), w.w, w.w, h, ChannelOrder::Xrgb, w.x, y});
+                ASSERT_EQ(written, intersection(w, {w.x, y, w.w, h})) << c.w << "x" << c.h;
+                for (int by = 0; by < h; ++by)
+                    for (int bx = 0; bx < w.w; ++bx)
+                        ASSERT_EQ(band[static_cast<std::size_t>(by) * w.w + bx],
+                                  whole[static_cast<std::size_t>(y + by) * c.w + w.x + bx])
+                            << c.w << "x" << c.h << " at " << w.x + bx << "," << y + by;
+                for (int g = 0; g < Guard; ++g)
+                    ASSERT_EQ(band[static_cast<std::size_t>(w.w) * h + g], Untouched);
+            }
+        }
+    }
+}
+
 // The real window on the off-screen driver: what SDL's window surface holds after presenting.
 class WindowSurface : public testing::Test {
   protected:
