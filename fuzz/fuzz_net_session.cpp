@@ -16,7 +16,7 @@
 #include "net/protocol.h"
 #include "net/session.h"
 #include "platform/core/clock.h"
-#include "platform/core/random.h"
+#include "tests/net/net_fixture.h"
 
 namespace {
 
@@ -26,7 +26,6 @@ using net::LinkEvent;
 // The most ticks one input plays: enough for the waits (3 s quiet, 45 s alone) to come.
 constexpr int MaxTicks = 1200;
 constexpr int TickMs = 50;
-constexpr int LevelCount = 3;
 
 // The other end, played by the fuzzer: what it hands up is the script's; what the session
 // sends must read back as a message.
@@ -59,38 +58,6 @@ class ScriptedLink : public net::Link {
     bool up = false;
 };
 
-net::Identity identity() {
-    net::Identity id;
-    id.game_version = "fuzz";
-    id.levels_crc = 1;
-    id.upgrades_crc = 2;
-    id.probe = 3;
-    return id;
-}
-
-std::optional<engine::LevelRecord> level(int n) {
-    if (n < 1 || n > LevelCount) return std::nullopt;
-    return engine::LevelRecord::new_map();
-}
-
-// A two-player game of level 1, as a host starts it.
-const net::Start& new_game() {
-    static const net::Start start = [] {
-        platform::FakeClock clock(100.0);
-        platform::Pcg32Random random(7);
-        engine::SilentScreen screen;
-        engine::Battle battle(clock, random, screen);
-        battle.reset_world();
-        engine::BattleSettings settings;
-        settings.lowest_player_slot = -1;
-        settings.quota = 2;
-        battle.set_settings(settings);
-        return net::new_game_start(battle, random, 100'000, TickMs, LevelCount,
-                                   {true, 1, *level(1), ""});
-    }();
-    return start;
-}
-
 // A local input the game itself could give: a key of the five, an item of the shop.
 net::InputEvent local_input(std::uint8_t op) {
     using Kind = net::InputEvent::Kind;
@@ -112,16 +79,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::SilentScreen screen;
     net::SessionOptions options;
     options.role = role;
-    options.identity = identity();
-    net::Session session(link, clock, options, level, screen);
+    options.identity = nettest::test_identity();
+    net::Session session(link, clock, options, nettest::test_levels(), screen);
 
     // The handshake as the other game makes it.
     link.set_up(true);
-    link.arrive(net::Channel::Reliable, net::encode(net::Hello{identity(), net::other(role)}));
+    static const net::Start game = nettest::new_game(7);
+    link.arrive(net::Channel::Reliable,
+                net::encode(net::Hello{nettest::test_identity(), net::other(role)}));
     if (role == net::Role::Host)
-        session.host_game(new_game());
+        session.host_game(game);
     else
-        link.arrive(net::Channel::Reliable, net::encode(new_game()));
+        link.arrive(net::Channel::Reliable, net::encode(game));
     session.service();
     if (session.match() == nullptr) std::abort();
 
