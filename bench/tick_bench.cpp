@@ -7,6 +7,7 @@
 
 #include "bench/plain_pictures.h"
 #include "engine/battle.h"
+#include "engine/battle_internals.h"
 #include "engine/replay.h"
 #include "platform/core/clock.h"
 #include "platform/core/random.h"
@@ -133,10 +134,29 @@ void BM_ReplayChecksum(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(engine::replay_checksum(*busy.b));
 }
 
+// The same in the layout of version 2, which holds no results: what they add.
+void BM_ReplayChecksumWithoutResults(benchmark::State& state) {
+    Busy busy(false);
+    for (auto _ : state) benchmark::DoNotOptimize(engine::replay_checksum(*busy.b, 2));
+}
+
+// Where the bonus lands when an enemy falls: the ground the players get to from their
+// starts, then the draws until one lands on it.
+void BM_PlaceBonus(benchmark::State& state) {
+    Busy busy(false);
+    BattleInternals inner(*busy.b);
+    for (auto _ : state) {
+        inner.place_bonus();
+        benchmark::DoNotOptimize(world_of(*busy.b).bonus_x);
+    }
+}
+
 BENCHMARK(BM_TickWithoutDrawing);
 BENCHMARK(BM_TickWithDrawing);
 BENCHMARK(BM_RestoreOnly);
 BENCHMARK(BM_ReplayChecksum);
+BENCHMARK(BM_ReplayChecksumWithoutResults);
+BENCHMARK(BM_PlaceBonus);
 
 }  // namespace
 

@@ -70,6 +70,12 @@ class SilentScreen : public BattleScreen {
     void cash_changed(int) override {}
 };
 
+// The layout of the battle's saved state, numbered as the replay file versions that hold
+// it: versions 1 and 2 hold the same, and version 3 adds the results (World::level_tally and
+// the rest after it). A state is saved, read and hashed in the layout of a version.
+inline constexpr int StateVersion = 3;
+inline constexpr int FirstVersionWithResults = 3;
+
 // What a key press meant.
 enum class KeyAction { None, Player, Pause };
 
@@ -311,10 +317,12 @@ class Battle : private World {
     // save_state writes it as bytes, and load_state reads them back: false (and the battle
     // unchanged, `error` saying why) for bytes cut short or running on, or for a value the
     // battle can never hold. checksum hashes the bytes of all but the settings: what the
-    // rules make of the world.
-    platform::Bytes save_state() const;
-    bool load_state(const platform::Bytes& bytes, std::string* error = nullptr);
-    std::uint32_t checksum() const;
+    // rules make of the world. Each goes by the layout of `version` (see StateVersion); a
+    // state of a layout without the results leaves them at zero.
+    platform::Bytes save_state(int version = StateVersion) const;
+    bool load_state(const platform::Bytes& bytes, std::string* error = nullptr,
+                    int version = StateVersion);
+    std::uint32_t checksum(int version = StateVersion) const;
 
   private:
     friend class BattleInternals;
@@ -353,7 +361,7 @@ class Battle : private World {
     Purchase purchase(int slot);
     KeyAction press_key(const KeyTable& keys, int key_code);
     template <class Self, class Visitor>
-    static void visit_state(Self& battle, Visitor& visitor);
+    static void visit_state(Self& battle, Visitor& visitor, int version);
 
     // ---- the tick's rules
     bool spawn_blocked(int x, int y) const;
@@ -382,11 +390,19 @@ class Battle : private World {
 
     // ---- the bonus
     // On an enemy destroyed: the old bonus cell shows its ground again and the bonus lands on
-    // a random empty cell of the field; a field without empty ground gets none.
+    // a random empty cell that a player can get to from a start; a field without one gets
+    // none.
     void place_bonus();
     // In the tick: a player on the bonus takes it (10 cash, the bonus sound); an enemy on it
     // neither takes nor hides it. A bonus still there is drawn.
     void check_bonus();
+
+    // ---- the results
+    // Adds to the player's tallies of the level and of the game.
+    void tally(int slot, const Tally& more) {
+        level_tally(slot) += more;
+        game_tally(slot) += more;
+    }
 
     // ---- the walls round the base
     // Puts `code` on the eight cells round the base and draws them. Cells of the solid

@@ -4,6 +4,7 @@
 // One visit lists every value in a fixed order with its range; writing, hashing and reading
 // all go through it (with the visitors of replay_bytes.h), so they can never disagree.
 #include <string>
+#include <type_traits>
 
 #include "engine/battle.h"
 #include "engine/replay_bytes.h"
@@ -52,9 +53,10 @@ void visit_tank(Tank& t, V& v) {
 }  // namespace
 
 // The settings first, unless the visitor leaves them out (the checksum: a replay gives the
-// settings, the rules never change them), then the world.
+// settings, the rules never change them), then the world, the results last from the version
+// that has them.
 template <class Self, class V>
-void Battle::visit_state(Self& b, V& v) {
+void Battle::visit_state(Self& b, V& v, int version) {
     if (v.settings()) {
         v.context("settings");
         wire::visit_settings(v, b.settings_);
@@ -105,40 +107,62 @@ void Battle::visit_state(Self& b, V& v) {
         v.flag(seen.fire_unseen, "fire unseen");
         v.flag(seen.fire_tapped, "fire tapped");
     }
+
+    if (version < FirstVersionWithResults) return;
+    for (int s = FirstSlot; s <= 0; ++s) {
+        v.context("results of player slot", s);
+        for (auto* t : {&b.level_tally(s), &b.game_tally(s)}) {
+            v.number(t->destroyed, 0, Big, "enemies destroyed");
+            v.number(t->cash_earned, 0, Big, "cash earned");
+            v.number(t->cash_spent, 0, Big, "cash spent");
+        }
+    }
+    v.context("results");
+    v.number(b.level_time, 0.0, MaxTime, "level time");
+    v.number(b.game_time, 0.0, MaxTime, "game time");
+    v.number(b.last_tick, -MaxTime, MaxTime, "last tick");
+    int outcome = static_cast<int>(b.outcome);
+    v.number(outcome, 0, LastOutcome, "outcome");
+    if constexpr (!std::is_const_v<Self>) b.outcome = static_cast<Outcome>(outcome);
 }
 
-platform::Bytes Battle::save_state() const {
+platform::Bytes Battle::save_state(int version) const {
     platform::Bytes out;
     wire::ByteSink sink{out};
     wire::ValueWriter<wire::ByteSink> writer(sink);
-    visit_state(*this, writer);
+    visit_state(*this, writer, version);
     return out;
 }
 
-std::uint32_t Battle::checksum() const {
+std::uint32_t Battle::checksum(int version) const {
     wire::HashSink sink;
     wire::ValueWriter<wire::HashSink> writer(sink, false);
-    visit_state(*this, writer);
+    visit_state(*this, writer, version);
     return sink.hash;
 }
 
-bool Battle::load_state(const platform::Bytes& bytes, std::string* error) {
+bool Battle::load_state(const platform::Bytes& bytes, std::string* error, int version) {
     // Refused bytes leave the battle as it was: it is read back from its own state.
     const platform::Bytes before = save_state();
-    const auto read = [this](const platform::Bytes& from, std::string* why) {
+    const auto read = [this](const platform::Bytes& from, std::string* why, int layout) {
+        // A layout without the results gives none.
+        if (layout < FirstVersionWithResults) {
+            level_tally = game_tally = {};
+            level_time = game_time = last_tick = 0;
+            outcome = Outcome::Playing;
+        }
         wire::Decoder in(from.data(), from.size());
         wire::ValueReader reader(in);
-        visit_state(*this, reader);
+        visit_state(*this, reader, layout);
         if (in.ok() && !in.at_end())
-            in.fail("the battle's state runs on for " + std::to_string(in.remaining()) +
-                    " more bytes");
+            in.fail("it runs on for " + std::to_string(in.remaining()) + " more bytes");
         if (!in.ok() && why != nullptr)
             *why = in.cut_short() ? "the battle's state is " + in.error()
                                   : "the battle's state is damaged: " + in.error();
         return in.ok();
     };
-    if (read(bytes, error)) return true;
-    read(before, nullptr);
+    if (read(bytes, error, version)) return true;
+    read(before, nullptr, StateVersion);
     return false;
 }
 

@@ -19,6 +19,10 @@ void Battle::reset_world() {
     shield_time = {};
     grid = {};
     game_over = false;
+    level_tally = {};
+    game_tally = {};
+    level_time = game_time = last_tick = 0;
+    outcome = Outcome::Playing;
     select_armour();
     report(BattleCommand::Kind::ResetWorld);
 }
@@ -41,6 +45,10 @@ void Battle::load_level(bool new_game, int level_no, const LevelRecord& record,
     level = level_no;
     game_over = false;
     paused_ = false;
+    outcome = Outcome::Playing;
+    level_tally = {};
+    level_time = 0;
+    last_tick = now();
     stop_engines();
 
     grid = record.grid;
@@ -89,6 +97,8 @@ void Battle::load_level(bool new_game, int level_no, const LevelRecord& record,
             tanks(s).alive = false;
             tanks(s).cash = 0;
         }
+        game_tally = {};
+        game_time = 0;
     }
     // With one player, player 2 never enters the field.
     if (lowest_player_slot() == 0) tanks(-1).lives = 0;
@@ -119,6 +129,7 @@ LevelAdvance Battle::next_level(int level_count) {
     level += 1;
     for (int s = lowest_player_slot(); s <= 0; ++s) {
         tanks(s).cash += LevelCash;
+        tally(s, {.cash_earned = LevelCash});
         screen_.cash_changed(s);
     }
     if (level > level_count) level = level_count;

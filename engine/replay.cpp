@@ -98,9 +98,9 @@ bool Replay::consistent() const {
            key_table_events == key_tables.size();
 }
 
-std::uint32_t replay_checksum(const Battle& battle) {
+std::uint32_t replay_checksum(const Battle& battle, int version) {
     wire::HashSink hash;
-    hash.hash = battle.checksum();
+    hash.hash = battle.checksum(version);
     wire::Encoder<wire::HashSink> mix(hash);
     const auto generator = [&mix](const platform::Random& random) {
         if (const auto* pcg = dynamic_cast<const platform::Pcg32Random*>(&random)) {
@@ -130,8 +130,9 @@ platform::Bytes replay_to_bytes(const Replay& replay) {
     wire::ByteSink sink{out};
     Writer w(sink);
     for (std::size_t i = 0; i < MagicSize; ++i) w.byte(static_cast<std::uint8_t>(ReplayMagic[i]));
-    w.varint(ReplayVersion);
-    w.varint(static_cast<std::uint64_t>(ShopItemCount));
+    w.varint(static_cast<std::uint64_t>(replay.version));
+    // Version 1 gives no count of the shop's items.
+    if (replay.version != 1) w.varint(static_cast<std::uint64_t>(ShopItemCount));
     w.u64(replay.random.state);
     w.u64(replay.random.inc);
     w.byte(replay.bonus_random ? 1 : 0);
@@ -353,6 +354,7 @@ std::optional<Replay> replay_from_bytes(const platform::Bytes& bytes, const std:
                       " items; this Bulwark's shop has " + std::to_string(ShopItemCount));
 
     Replay replay;
+    replay.version = static_cast<int>(version);
     replay.random = reader.generator("the battle's generator");
     if (reader.flag("the bonus generator's mark"))
         replay.bonus_random = reader.generator("the bonus generator");
@@ -362,7 +364,7 @@ std::optional<Replay> replay_from_bytes(const platform::Bytes& bytes, const std:
     {
         ScratchBattle scratch;
         std::string why;
-        if (!scratch.battle.load_state(replay.start_state, &why))
+        if (!scratch.battle.load_state(replay.start_state, &why, replay.version))
             return refuse("the replay is damaged: " + why);
     }
 
@@ -461,7 +463,7 @@ std::optional<Replay> read_replay(const std::string& path, std::string* error) {
 ReplaySummary summarize(const Replay& replay) {
     ReplaySummary s;
     ScratchBattle scratch;
-    if (scratch.battle.load_state(replay.start_state)) {
+    if (scratch.battle.load_state(replay.start_state, nullptr, replay.version)) {
         s.players = 1 - scratch.battle.lowest_player_slot();
         s.difficulty = scratch.battle.difficulty();
     }
@@ -600,7 +602,7 @@ ReplayPlayer::ReplayPlayer(Replay replay, Checked checked, BattleScreen& screen,
     if (problem_.empty()) {
         random_.restore(replay_.random);
         if (replay_.bonus_random) bonus_random_.restore(*replay_.bonus_random);
-        battle_.load_state(replay_.start_state);
+        battle_.load_state(replay_.start_state, nullptr, replay_.version);
     }
     if (replay_.bonus_random) battle_.set_bonus_random(bonus_random_);
     if (!problem_.empty()) next_ = replay_.events.size();
@@ -633,7 +635,7 @@ ReplayStep ReplayPlayer::step() {
         if (e.kind != Kind::Tick) continue;
         ++ticks_;
         result.ticked = true;
-        result.matched = replay_checksum(battle_) == e.checksum;
+        result.matched = replay_checksum(battle_, replay_.version) == e.checksum;
         if (!result.matched && first_mismatch_ == 0) first_mismatch_ = ticks_;
         break;
     }

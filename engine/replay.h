@@ -11,17 +11,21 @@
 // readings and the same draws gives the same world after every tick, which the checksums
 // prove; the first tick that differs is where playback would part from the game.
 //
-// The file, version 2. Numbers are LEB128 varints (signed ones zigzag), u32/u64 little-endian,
+// The file, version 3. Numbers are LEB128 varints (signed ones zigzag), u32/u64 little-endian,
 // f32/f64 the IEEE bits little-endian, a text a varint length and its bytes.
 //
 //   "Bulwark replay\n"   the magic line (15 bytes)
-//   varint 2             the version
+//   varint 3             the version
 //   varint n             the items of the shop the replay was made with: the upgrade tables
 //                        below hold n names and prices (version 1 has no such field and ten
 //                        items); a replay of another shop than the game's is refused
 //   u64 u64              the battle's generator: state, increment (odd)
 //   byte                 0: the bonus draws from that generator; 1: u64 u64, its own
-//   varint n, n bytes    the battle's state where recording began
+//   varint n, n bytes    the battle's state where recording began, in the layout of the
+//                        file's version (Battle::save_state): from version 3 on it ends with
+//                        the results (each player's tallies, the time played, the outcome),
+//                        and each tick's checksum hashes them too. A replay of an older
+//                        version plays back and checks its ticks in its own layout.
 //   events...            one byte each, kind * 4 + time form, and the kind's fields
 //   byte 0xFF            the end, then varint ticks (the number of Tick events) and
 //   u32                  the CRC-32 of every byte before it
@@ -64,6 +68,9 @@
 
 namespace engine {
 
+// The version of the replay files written.
+inline constexpr int ReplayVersion = 3;
+
 struct ReplayEvent {
     // The battle's commands, as BattleCommand::Kind numbers them, then what the game gave
     // the battle between them.
@@ -92,6 +99,9 @@ struct ReplayLevel {
 };
 
 struct Replay {
+    // The version of the file it was read from, or ReplayVersion for one recorded: the
+    // layout of its start state and of the world its checksums hash.
+    int version = ReplayVersion;
     platform::Pcg32Random::State random;
     // The bonus's own generator, when the battle had one (see Battle::set_bonus_random).
     std::optional<platform::Pcg32Random::State> bonus_random;
@@ -110,21 +120,22 @@ struct Replay {
     bool operator==(const Replay&) const = default;
 };
 
-// The checksum a tick event holds: the battle's state and its generators' states.
-std::uint32_t replay_checksum(const Battle& battle);
+// The checksum a tick event holds: the battle's state (in the layout of `version`) and its
+// generators' states.
+std::uint32_t replay_checksum(const Battle& battle, int version = StateVersion);
 
 // Replay files.
 inline constexpr char ReplayMagic[] = "Bulwark replay\n";
 // How a replay file's name ends.
 inline constexpr char ReplayEnding[] = ".replay";
-inline constexpr int ReplayVersion = 2;
 // Version 1 gives no count of the shop's items: its shop had ten.
 inline constexpr int ShopItemsOfVersion1 = 10;
 // The largest replay read: some ten hours of play.
 inline constexpr std::size_t MaxReplayBytes = std::size_t{4} << 20;
 
-// A replay that is not consistent is written with the new map, the default settings or an
-// empty key table for each record it lacks, and without the records it has to spare.
+// Written as a file of the replay's version. A replay that is not consistent is written with
+// the new map, the default settings or an empty key table for each record it lacks, and
+// without the records it has to spare.
 platform::Bytes replay_to_bytes(const Replay& replay);
 // Reads every version up to ReplayVersion. Refuses (nullopt, `error` a line that starts
 // with `source` when there is one) bytes that are not a replay or are of a newer version,

@@ -119,11 +119,12 @@ struct ShopRules {
          .price = 40,
          .effects = {"all enemies", "all"},
          .buy =
-             [](Battle& b, int, Time) {
+             [](Battle& b, int slot, Time) {
                  for (int e = 1; e <= b.enemy_slots(); ++e) {
                      if (!b.tanks(e).alive) continue;
                      b.tanks(e).alive = false;
                      b.tanks(e).explosion_stage = 6;
+                     b.tally(slot, {.destroyed = 1});
                  }
              }},
         {.item = ShopItem::Speed,
@@ -223,10 +224,12 @@ Purchase Battle::purchase(int slot) {
     const Time start = paused_ ? pause_start : now();
     t.cash -= cost;
     const bool pay_back = item.full != nullptr && item.full(t);
-    if (pay_back)
+    if (pay_back) {
         t.cash += cost;
-    else
+    } else {
+        tally(slot, {.cash_spent = cost});
         item.buy(*this, slot, start);
+    }
     screen_.cash_changed(slot);
     return pay_back ? Purchase::PaidBack : Purchase::Bought;
 }

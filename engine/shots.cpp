@@ -106,6 +106,7 @@ void Battle::fire_and_fly(int s) {
                 shot.hit = true;
                 screen_.stop_timer();
                 game_over = true;
+                outcome = Outcome::BaseDestroyed;
                 break;
             case Brick4:
                 screen_.sound_cue(SoundCue::BrickHit, s);
@@ -137,7 +138,10 @@ void Battle::resolve_hits() {
                 Shot& shot = player.shots(k);
                 if (shot.active && enemy.alive && in_square(shot, enemy)) {
                     apply_hit(player, enemy, shot, true);
-                    if (enemy.alive) screen_.sound_cue(SoundCue::ArmourHit, p);
+                    if (enemy.alive)
+                        screen_.sound_cue(SoundCue::ArmourHit, p);
+                    else
+                        tally(p, {.destroyed = 1});
                 }
             }
             for (int k = 1; k <= enemy.shot_slots(); ++k) {

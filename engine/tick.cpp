@@ -10,6 +10,9 @@ namespace {
 
 constexpr Time SpawnCoolDown = 2.0;  // seconds between two entries at one spawn point
 constexpr int AppearTicks = 12;
+// A tick that comes this long after the last one ends a wait (the intro before the level,
+// the question before leaving): the wait is not counted as time played.
+constexpr Time LongestTickStep = 1.0;
 
 }  // namespace
 
@@ -86,6 +89,7 @@ void Battle::resume() {
         const Time paused = now() - pause_start;
         fort_start += paused;
         freeze_start += paused;
+        last_tick += paused;
         for (int s = lowest_player_slot(); s <= enemy_slots(); ++s) shield_start(s) += paused;
     }
     report(BattleCommand::Kind::Resume, command.time());
@@ -99,6 +103,13 @@ void Battle::tick() {
 
 void Battle::run_tick() {
     const bool over_before = game_over;
+    // 0. Time played.
+    if (const Time step = now() - last_tick; step >= 0 && step < LongestTickStep) {
+        level_time += step;
+        game_time += step;
+    }
+    last_tick = now();
+
     // 1. Players: back onto the field after a lost life, or out of lives; then their update.
     for (int s = lowest_player_slot(); s <= 0; ++s) {
         Tank& t = tanks(s);
@@ -115,6 +126,7 @@ void Battle::run_tick() {
                 show_spare_lives(s);
             } else if (tanks(0).lives < 1 && tanks(-1).lives < 1) {
                 game_over = true;
+                outcome = Outcome::OutOfLives;
                 screen_.stop_timer();
             }
         }
@@ -195,6 +207,7 @@ void Battle::run_tick() {
     draw_shots();
     hear_engines();
     // The level goes on after its quota is met; leaving it is the player's choice.
+    if (destroyed == quota() && outcome == Outcome::Playing) outcome = Outcome::QuotaMet;
     if (destroyed == quota() && !screen_.next_enabled()) {
         screen_.enable_next();
         screen_.sound_cue(SoundCue::LevelWon, 0);

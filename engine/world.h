@@ -209,6 +209,27 @@ inline constexpr int NoSlot = -2;
 
 using KeyTable = std::array<int, 10>;
 
+// How a level ended, or that it goes on. A level whose quota is met goes on too, until Next;
+// the game can still end in it.
+enum class Outcome { Playing = 0, QuotaMet = 1, BaseDestroyed = 2, OutOfLives = 3 };
+inline constexpr int LastOutcome = static_cast<int>(Outcome::OutOfLives);
+
+// What a player did: enemies its shots and bombs destroyed, cash it took (bonuses, the money
+// for a level won) and cash it paid in the shop, less what the shop paid back.
+struct Tally {
+    int destroyed = 0;
+    int cash_earned = 0;
+    int cash_spent = 0;
+
+    Tally& operator+=(const Tally& more) {
+        destroyed += more.destroyed;
+        cash_earned += more.cash_earned;
+        cash_spent += more.cash_spent;
+        return *this;
+    }
+    bool operator==(const Tally&) const = default;
+};
+
 // The world model: everything the rules change as the battle runs. The battle holds it and
 // changes it only through its commands; the screens read it through Battle::world().
 struct World {
@@ -236,6 +257,15 @@ struct World {
     Time pause_start = 0;
     int level = 0;  // the level in play, 0 for a map file
     int highest_level = 0;
+
+    // The results: each player's tally on this level and in the game (since its last new
+    // game), the seconds played on each, and how the level ended.
+    IndexedArray<Tally, FirstSlot, 0> level_tally;
+    IndexedArray<Tally, FirstSlot, 0> game_tally;
+    Time level_time = 0;
+    Time game_time = 0;
+    Time last_tick = 0;  // the clock reading of the last tick, or of the level start
+    Outcome outcome = Outcome::Playing;
 };
 
 }  // namespace engine

@@ -31,7 +31,6 @@ using UiLabel = platform::ui::Label;
 namespace {
 
 // Text colours of the panel (0x00BBGGRR).
-constexpr Colour Red = 0x000000FF;
 constexpr Colour CaptionColour = 0x0080FFFF;
 constexpr Colour ValueColour = Lavender;
 constexpr Colour BuyColour = 0x008080FF;
@@ -202,7 +201,8 @@ void GameScreen::build_controls() {
     tanks_caption_ = text("tanks caption", 704, 304, "Tanks:", CaptionColour, pt12);
     destroyed_value_ = &add_label("destroyed", px(754, 304, 44, 20), "0");
     destroyed_value_->set_fore_colour(ValueColour).set_font(ValueFont);
-    time_caption_ = text("time caption", 712, 336, "Time:", Red, pt12b);
+    time_caption_ = text("time caption", 712, 336, "Time:", CaptionColour, pt12);
+    time_value_ = text("time", 756, 337, "0:00", ValueColour, pt12b);
     freeze_caption_ = text("freeze caption", 712, 368, "Freeze:", CaptionColour, pt12);
     // The values of the countdowns stand a little right of "Freeze:", the wider caption.
     freeze_value_ = text("freeze", 772, 368, "0", ValueColour, pt12b);
@@ -240,13 +240,14 @@ void GameScreen::build_controls() {
     message_title_->set_font(TitleFont);
     message_line_->set_font(LineFont);
     for (UiLabel* l : {message_title_, message_line_}) {
-        // Until a skin gives the field its colour, the field is black.
-        const Colour field = engine::FieldPictures{}.back_colour;
-        l->set_fore_colour(text_colour_on(field)).set_halo(field);
         l->set_alignment(platform::ui::Align::Centre).set_visible(false);
         // A click on a message is a click on the field.
         l->on_click = [this] { field_->set_focus(); };
     }
+    build_results_panel();
+    // Until a skin gives the field its colour, the field is black.
+    const Colour field = engine::FieldPictures{}.back_colour;
+    colour_field_texts(text_colour_on(field), field);
 
     // The confirmation box over the field.
     confirm_box_ =
@@ -374,11 +375,18 @@ bool GameScreen::load_skin(const std::string& path) {
     field_->canvas().set_back_colour(b.pictures().back_colour);
     const Colour text = text_colour_on(b.pictures().back_colour);
     field_->canvas().set_fore_colour(text);
-    // The messages in the same colour as "Game Over", with a glow of the field colour so that
-    // they read over walls too.
-    for (UiLabel* l : {message_title_, message_line_})
-        l->set_fore_colour(text).set_halo(b.pictures().back_colour);
+    colour_field_texts(text, b.pictures().back_colour);
     return true;
+}
+
+// The messages and the results in the same colour as "Game Over", with a glow of the field
+// colour so that they read over walls too.
+void GameScreen::colour_field_texts(Colour text, Colour field) {
+    for (UiLabel* l : {message_title_, message_line_, results_.reason, results_.rows,
+                       results_.heading[0], results_.heading[1], results_.figures[0],
+                       results_.figures[1], results_.time, results_.keys})
+        l->set_fore_colour(text).set_halo(field);
+    results_.frame->set_border(text);
 }
 
 // ---- level set-up
@@ -393,6 +401,12 @@ bool GameScreen::load_level(bool new_game, int level, const std::string& map_fil
     if (new_game && !recorder_.recording()) {
         has_replay_ = recorder_.start(b);
         replay_saved_as_.clear();
+        replay_saved_ticks_ = 0;
+    }
+    // A new game starts with nothing to rise; the money of a won level rises on the next.
+    if (new_game) {
+        cash_gains_.clear();
+        score_ = {};
     }
     if (!b.load_level(new_game, level, map_file, ctx_.paths.levels_file(), &error)) {
         show_load_error(error, level, map_file);
@@ -405,11 +419,11 @@ bool GameScreen::load_level(bool new_game, int level, const std::string& map_fil
 
 // What a level start shows, for a game and a replay alike.
 void GameScreen::show_level_start(int level, const std::string& map_file) {
-    const engine::Battle& b = battle();
     level_ready_ = true;
     load_problem_.clear();
     show_level_name(level, map_file);
     show_destroyed("0");
+    show_time_played();
     freeze_value_->set_caption("0");
     fortify_value_->set_caption("0");
 
@@ -426,12 +440,11 @@ void GameScreen::show_level_start(int level, const std::string& map_file) {
                                                  {previous_item_[1], ArrowColour},
                                                  {next_item_[1], ArrowColour}};
     for (const auto& [label, colour] : block) label->set_fore_colour(two ? colour : DimColour);
-    for (int p = 0; p < 2; ++p) {
-        cash_value_[at(p)]->set_caption(std::to_string(b.world().tanks(-p).cash));
-        show_selected_item(p);
-    }
+    start_cash_shown();
+    for (int p = 0; p < 2; ++p) show_selected_item(p);
     // A net game's field is drawn without moving its world on.
     if (!redraw_net_field()) battle().draw_field();
+    gains_drawn_ = false;
     show_message();
     sounds_.level_starts();
 }
@@ -506,6 +519,7 @@ void GameScreen::run_tick() {
     }
     if (net_) {
         net_tick();
+        show_time_played();
         return;
     }
     if (!level_ready_) {
@@ -514,6 +528,9 @@ void GameScreen::run_tick() {
     }
     engine::Battle& b = *battle_;
     b.tick();
+    show_time_played();
+    draw_cash_gains();
+    if (results_shown()) show_results();
     // A notice counts its seconds from the first tick of play.
     const double now = app().clock().now();
     if (!notice_.title.empty()) {
@@ -533,6 +550,8 @@ void GameScreen::run_tick() {
         for (int p = 0; p < 2; ++p) show_selected_item(p);
         offer_replay_save();
         show_message();
+        score_.level_ended(b.world().level, destroyed_on_level());
+        offer_high_score();
     }
 }
 
@@ -548,6 +567,7 @@ void GameScreen::key_pressed(int key_code) {
         return;
     }
     if (confirm_box_->visible() && answer_key(key_code)) return;
+    if (results_key(key_code)) return;
     const engine::KeyAction action = battle().key_down(bound_keys(), key_code);
     if (action == engine::KeyAction::Player) return;
     if (shop_key(key_code)) return;
@@ -633,8 +653,8 @@ void GameScreen::pad_button(const platform::ui::PadEvent& e) {
 int GameScreen::pad_key(int player, platform::ui::PadButton button) const {
     using platform::ui::PadButton;
     namespace key = context::key;
-    // The question is answered as a menu is driven.
-    if (confirm_box_->visible())
+    // The question, and the results after Game Over, are answered as a menu is driven.
+    if (confirm_box_->visible() || battle().world().game_over)
         if (const int k = platform::ui::navigation_key(button); k != 0) return k;
     const auto bound = [&](int player_1, int player_2) {
         return static_cast<int>(
@@ -781,6 +801,8 @@ void GameScreen::show_message() {
     // written) is set smaller until all of it can be read.
     context::fit_text(*message_line_, app().fonts(), line, LineFont);
     message_line_->set_visible(!line.empty());
+    show_results();
+    lay_out_messages();
 }
 
 engine::KeyTable GameScreen::bound_keys() const {
@@ -849,7 +871,7 @@ void GameScreen::carry_out(Item which) {
     switch (which) {
         case Item::Pause:
             if (battle_->world().game_over && replay_to_save())
-                save_replay_after_game_over();
+                save_replay_now();
             else
                 toggle_pause();
             break;
@@ -862,7 +884,7 @@ void GameScreen::carry_out(Item which) {
         case Item::Exit:
             tick_timer_->set_enabled(false);
             if (battle_->world().game_over)
-                carry_out(Item::Yes);
+                leave_after_game_over();
             else
                 ask_before_leaving();
             break;
@@ -876,6 +898,8 @@ void GameScreen::carry_out(Item which) {
             confirm_box_->set_visible(false);
             replay_note_ = {};
             show_message();
+            // After Game Over, back to the results; the field stays as it ended.
+            if (battle_->world().game_over) break;
             sounds_.play_on(battle().sound_on());
             // Back to play, from a pause too; the paused time is given back to the timed
             // effects.
@@ -913,7 +937,7 @@ void GameScreen::unhighlight_answers() {
 void GameScreen::ask_before_leaving() {
     sounds_.hold();
     app().beep();
-    const bool offer = replay_to_save();
+    const bool offer = replay_unsaved();
     item(Item::SaveAndLeave).set_visible(offer);
     answer_frame(Item::SaveAndLeave).set_visible(offer);
     const int height = ConfirmBoxHeight + (offer ? ConfirmBoxRow : 0);
@@ -924,6 +948,7 @@ void GameScreen::ask_before_leaving() {
     }
     highlight_answer(Item::Yes);
     confirm_box_->set_visible(true);
+    show_message();
 }
 
 // The game leaves for the menu, and its replay ends.
@@ -990,6 +1015,7 @@ void GameScreen::set_item_caption(Item which, const std::string& caption) {
 }
 
 void GameScreen::go_to_next_level() {
+    score_.level_ended(battle_->world().level, destroyed_on_level());
     const engine::LevelAdvance next = battle().next_level(ctx_.level_count);
     // A practice reaches no level: the settings keep the highest the player has reached.
     if (ctx_.practice) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "context/high_scores.h"
 #include "context/screen.h"
 #include "context/screens.h"
 #include "engine/battle.h"
@@ -30,13 +31,17 @@ namespace game {
 // shop rows, the destroyed count against the quota, the two countdowns, the level number (or
 // the map's name) and the items Pause, Next, Restart and Exit, with the "Are you sure?" box
 // over the field. Over the middle of the field a message area says when the game is paused,
-// when the level is won, and what went wrong with a file the game needed. The battle keeps
-// every rule; the screen turns clicks and keys into its commands and shows what it reports.
+// when the level is won, and what went wrong with a file the game needed; after Game Over and
+// when the level is won the results stand there too, and the question. They stand one under
+// another and never over each other. The battle keeps every rule; the screen turns clicks and
+// keys into its commands and shows what it reports.
 //
 // Keys: a bound movement or fire key goes to the battle first, then come the players' shop
 // keys, then P (pause) and Esc (the same question as Exit). While the question is up, Y and N
 // answer it, Enter gives the highlighted answer, Esc says No, and the arrows and Tab move the
-// highlight.
+// highlight. After Game Over, Enter restarts, S saves the replay and Esc leaves, asking first
+// while the replay is not saved; on a won level Enter is Next and S saves the replay, each
+// only while no player in play drives or shops with that key.
 //
 // Pads: pad 1 drives player 1 and pad 2 player 2 with that player's own keys, each button
 // pressed and let go as the key it stands for (the directions and the fire key, the shop's
@@ -122,6 +127,8 @@ class GameScreen : public context::Screen,
     platform::ui::Label& tanks_caption() const { return *tanks_caption_; }
     platform::ui::Label& destroyed_value() const { return *destroyed_value_; }
     platform::ui::Label& time_caption() const { return *time_caption_; }
+    // The time played on the level, m:ss.
+    platform::ui::Label& time_value() const { return *time_value_; }
     platform::ui::Label& freeze_caption() const { return *freeze_caption_; }
     platform::ui::Label& freeze_value() const { return *freeze_value_; }
     platform::ui::Label& fortify_caption() const { return *fortify_caption_; }
@@ -131,6 +138,17 @@ class GameScreen : public context::Screen,
     // The message area over the field: a title and a line under it, hidden when empty.
     platform::ui::Label& message_title() const { return *message_title_; }
     platform::ui::Label& message_line() const { return *message_line_; }
+    // The results over the field after Game Over and on a won level (see show_results): a
+    // frame, why the level ended, the names of the rows and each player's figures under a
+    // heading, the time played and the keys that act.
+    bool results_shown() const;
+    platform::ui::Shape& results_frame() const { return *results_.frame; }
+    platform::ui::Label& results_reason() const { return *results_.reason; }
+    platform::ui::Label& results_rows() const { return *results_.rows; }
+    platform::ui::Label& results_heading(int player) const { return *results_.heading[at(player)]; }
+    platform::ui::Label& results_figures(int player) const { return *results_.figures[at(player)]; }
+    platform::ui::Label& results_time() const { return *results_.time; }
+    platform::ui::Label& results_keys() const { return *results_.keys; }
     // The frame round an answer of the box; the highlighted answer's is drawn thicker.
     platform::ui::Shape& answer_frame(Item which) const {
         return *answer_frames_[static_cast<std::size_t>(which) -
@@ -151,6 +169,8 @@ class GameScreen : public context::Screen,
     bool replay_to_save() const;
     // The name the replay of this game was saved under; empty until it is.
     const std::string& replay_saved_as() const { return replay_saved_as_; }
+    // There is a replay to save and the file does not hold all of it yet.
+    bool replay_unsaved() const;
     // The local time a saved replay is named by; the clock of the computer unless a test
     // gives another.
     void set_local_time(std::function<std::tm()> local_time) {
@@ -229,7 +249,25 @@ class GameScreen : public context::Screen,
     void resume_play();
     void show_paused(bool paused);
     // The message area shows, in this order of precedence: the pause, a notice, a won level.
+    // Then the results and the place of everything over the field follow.
     void show_message();
+    // The field's texts in `text` with a glow of the field colour `field`.
+    void colour_field_texts(platform::Colour text, platform::Colour field);
+
+    // ---- the results and the place of the field's messages (game_screen_results.cpp)
+    void build_results_panel();
+    // Fills the results and shows them after Game Over (the game's figures) and on a won
+    // level (the level's), unless the question is up: it takes their place.
+    void show_results();
+    // Stacks what is shown over the field, one under another: "Game Over" and the results
+    // first after Game Over, else the message, the results and the question.
+    void lay_out_messages();
+    // Enter, S and Esc while the results are shown; false for a key they leave alone.
+    bool results_key(int key_code);
+    // No player in play drives, fires or shops with the key.
+    bool key_is_free(int key_code) const;
+    // The time played on the level on the panel.
+    void show_time_played();
     void post_notice(std::string title, std::string line);
     // The keys of the question box; false for a key it does not use.
     bool answer_key(int key_code);
@@ -248,6 +286,12 @@ class GameScreen : public context::Screen,
     // ... and Buy is on when the player can pay for it.
     void show_selected_item(int player);
     void show_buy(int player);
+    // The player is in play and can pay for no item of the shop.
+    bool can_pay_for_nothing(int player) const;
+    // Both players' cash as a level starts, from which gains are counted.
+    void start_cash_shown();
+    // The cash gains not yet risen away, each drawn over the field for a frame.
+    void draw_cash_gains();
     void choose_skin();
     void show_load_error(const std::string& error, int level, const std::string& map_file);
     engine::KeyTable bound_keys() const;
@@ -271,7 +315,18 @@ class GameScreen : public context::Screen,
     // The box before leaving, with the third answer when there is a replay to save.
     void ask_before_leaving();
     void offer_replay_save();
-    void save_replay_after_game_over();
+    // Saves the replay (again, when it has grown since) and says where it is.
+    void save_replay_now();
+    // Exit and Esc after Game Over: straight to the menu, or the question while the replay
+    // is not saved.
+    void leave_after_game_over();
+
+    // ---- the high scores
+    // The enemies the players destroyed on the level in play.
+    int destroyed_on_level() const;
+    // The game is over: its score goes to the high scores, which ask for a name when it
+    // earns a place (never for a practice).
+    void offer_high_score();
     void save_replay_and_leave();
     // Writes the recorded replay into the replays folder: the name it was given, or nullopt
     // and `error`.
@@ -328,6 +383,7 @@ class GameScreen : public context::Screen,
     // The recorder took the game in play (it refuses a battle whose draws it cannot keep).
     bool has_replay_ = false;
     std::string replay_saved_as_;
+    int replay_saved_ticks_ = 0;  // the ticks of the replay when it was saved
     std::function<std::tm()> local_time_;
     // A title and line of the message area about a replay saved or not, shown over the rest
     // until the level or the screen is left.
@@ -355,6 +411,19 @@ class GameScreen : public context::Screen,
     Item highlighted_answer_ = Item::Yes;
     Notice notice_;
     std::vector<std::string> load_problem_;
+    // Cash a player took ("+$10") rising from the tank for a second of play.
+    struct CashGain {
+        int player = 0;
+        int amount = 0;
+        bool placed = false;  // drawn once: where and when it started are known
+        float x = 0, y = 0;   // where the tank was then
+        double since = 0;     // the level's time played then
+    };
+    std::vector<CashGain> cash_gains_;
+    // The game's score as its levels end: left with Next, or lost.
+    context::GameScore score_;
+    bool gains_drawn_ = false;  // the last frame drew some
+    std::array<int, 2> shown_cash_{};
     // A player's buy key is down: held, it buys once.
     std::array<bool, 2> buy_key_down_{};
     // The key each pad's button was pressed as, while it is held (0 when it is not).
@@ -378,6 +447,7 @@ class GameScreen : public context::Screen,
     platform::ui::Label* tanks_caption_ = nullptr;
     platform::ui::Label* destroyed_value_ = nullptr;
     platform::ui::Label* time_caption_ = nullptr;
+    platform::ui::Label* time_value_ = nullptr;
     platform::ui::Label* freeze_caption_ = nullptr;
     platform::ui::Label* freeze_value_ = nullptr;
     platform::ui::Label* fortify_caption_ = nullptr;
@@ -387,6 +457,17 @@ class GameScreen : public context::Screen,
     platform::ui::Label* message_title_ = nullptr;
     platform::ui::Label* message_line_ = nullptr;
     std::array<platform::ui::Shape*, 3> answer_frames_{};
+    struct ResultsPanel {
+        platform::ui::Shape* frame = nullptr;
+        platform::ui::Label* reason = nullptr;
+        platform::ui::Label* rows = nullptr;
+        PlayerLabels heading{};
+        PlayerLabels figures{};
+        platform::ui::Label* time = nullptr;
+        platform::ui::Label* keys = nullptr;
+    };
+    ResultsPanel results_;
+    int game_over_ink_ = 0;  // pixels from the top of "Game Over" to the foot of its letters
     platform::ui::Label* replay_line_ = nullptr;
 };
 

@@ -82,6 +82,11 @@ bool GameScreen::replay_to_save() const {
     return has_replay_ && !playing() && recorder_.replay().tick_count() > 0;
 }
 
+bool GameScreen::replay_unsaved() const {
+    return replay_to_save() &&
+           (replay_saved_as_.empty() || replay_saved_ticks_ < recorder_.replay().tick_count());
+}
+
 std::string GameScreen::take_note_for_menu() {
     return std::exchange(note_for_menu_, {});
 }
@@ -91,18 +96,25 @@ void GameScreen::offer_replay_save() {
     if (replay_to_save()) set_item_caption(Item::Pause, "Save replay");
 }
 
-void GameScreen::save_replay_after_game_over() {
+void GameScreen::save_replay_now() {
     field_->set_focus();
     // Pressed again, it says where the replay is rather than saving it twice.
-    if (replay_saved_as_.empty() && !save_replay_or_say_why()) return;
+    if (replay_unsaved() && !save_replay_or_say_why()) return;
     show_replay_note("Replay saved",
                      "as \"" + replay_saved_as_ + "\". Watch it from Replays on the menu.");
+}
+
+void GameScreen::leave_after_game_over() {
+    if (replay_unsaved())
+        ask_before_leaving();
+    else
+        carry_out(Item::Yes);
 }
 
 // The third answer before leaving: the replay is saved and the game left; when it cannot be
 // saved the question stays, and the field says why.
 void GameScreen::save_replay_and_leave() {
-    if (!save_replay_or_say_why()) return;
+    if (replay_unsaved() && !save_replay_or_say_why()) return;
     note_for_menu_ = "Replay saved as \"" + replay_saved_as_ + "\". Watch it from Replays.";
     leave_for_menu();
 }
@@ -115,6 +127,7 @@ bool GameScreen::save_replay_or_say_why() {
         return false;
     }
     replay_saved_as_ = *name;
+    replay_saved_ticks_ = recorder_.replay().tick_count();
     return true;
 }
 
@@ -135,7 +148,8 @@ std::optional<std::string> GameScreen::save_replay_file(const engine::Replay& re
         return fail("The replays folder " + folder + " cannot be made: " + why + ".");
     const std::string base =
         replay_name(local_time_ ? local_time_() : local_now(), replay) + suffix;
-    // Never over another replay: a second one in the same minute is numbered.
+    // Never over another replay: a second one in the same minute is numbered. A game saved
+    // and played on since is saved as another file, the first still holding its start.
     std::string name = base;
     for (int n = 2; platform::files::exists(folder + "/" + name + engine::ReplayEnding); ++n)
         name = base + " (" + std::to_string(n) + ")";
@@ -292,6 +306,8 @@ void GameScreen::playback_tick() {
         return;
     }
     for (int i = 0; i < playback_.speed && !playback_.ended; ++i) play_one_tick();
+    show_time_played();
+    draw_cash_gains();
 }
 
 // The events before the next tick are shown before it: a level start draws its field first.

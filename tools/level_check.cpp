@@ -1,7 +1,8 @@
 #include "tools/level_check.h"
 
 #include <array>
-#include <deque>
+
+#include "engine/reach.h"
 
 namespace tools {
 namespace {
@@ -13,56 +14,6 @@ using engine::Grid;
 
 std::string at(int x, int y) {
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-}
-
-// Ground a tank without the crossing upgrade drives over, or a wall that shots of the
-// weakest gun wear away.
-bool open_way(int code) {
-    switch (code) {
-        case Cell::Empty:
-        case Cell::Cover:
-        case Cell::Brick:
-        case Cell::Brick2:
-        case Cell::Brick3:
-        case Cell::Brick4:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Cells reachable from (sx, sy) over open ways; the start cell itself counts whatever it holds.
-std::array<bool, FieldW * FieldH> reachable(const Grid& g, int sx, int sy) {
-    std::array<bool, FieldW * FieldH> seen{};
-    std::deque<std::pair<int, int>> queue{{sx, sy}};
-    seen[static_cast<std::size_t>(sy * FieldW + sx)] = true;
-    constexpr int dx[] = {-1, 0, 1, 0};
-    constexpr int dy[] = {0, -1, 0, 1};
-    while (!queue.empty()) {
-        const auto [x, y] = queue.front();
-        queue.pop_front();
-        for (int d = 0; d < 4; ++d) {
-            const int nx = x + dx[d], ny = y + dy[d];
-            if (!Grid::visible(nx, ny)) continue;
-            auto& s = seen[static_cast<std::size_t>(ny * FieldW + nx)];
-            if (s || !open_way(g(nx, ny))) continue;
-            s = true;
-            queue.emplace_back(nx, ny);
-        }
-    }
-    return seen;
-}
-
-// Whether a cell is reached, or touches a reached cell (the base and deep ground are
-// targets a tank gets next to rather than into).
-bool reaches(const std::array<bool, FieldW * FieldH>& seen, int x, int y) {
-    constexpr int dx[] = {0, -1, 0, 1, 0};
-    constexpr int dy[] = {0, 0, -1, 0, 1};
-    for (int d = 0; d < 5; ++d) {
-        const int nx = x + dx[d], ny = y + dy[d];
-        if (Grid::visible(nx, ny) && seen[static_cast<std::size_t>(ny * FieldW + nx)]) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -148,8 +99,9 @@ std::vector<std::string> check_level(const engine::LevelRecord& level) {
     if (usable[0]) {
         for (std::size_t i = 3; i < markers.size(); ++i) {
             if (!usable[i]) continue;
-            const auto seen = reachable(g, markers[i].pos.x, markers[i].pos.y);
-            if (!reaches(seen, level.base.x, level.base.y))
+            engine::ReachedCells seen;
+            seen.spread_from(g, markers[i].pos.x, markers[i].pos.y);
+            if (!seen.touches(level.base.x, level.base.y))
                 problems.push_back(markers[i].name + " " + at(markers[i].pos.x, markers[i].pos.y) +
                                    " has no way to the base through ground a tank can drive or "
                                    "brick a weak shot can clear");
@@ -157,10 +109,11 @@ std::vector<std::string> check_level(const engine::LevelRecord& level) {
     }
     for (std::size_t i = 1; i <= 2; ++i) {
         if (!usable[i]) continue;
-        const auto seen = reachable(g, markers[i].pos.x, markers[i].pos.y);
+        engine::ReachedCells seen;
+        seen.spread_from(g, markers[i].pos.x, markers[i].pos.y);
         bool any = false;
         for (std::size_t s = 3; s < markers.size(); ++s)
-            if (usable[s] && reaches(seen, markers[s].pos.x, markers[s].pos.y)) any = true;
+            if (usable[s] && seen.touches(markers[s].pos.x, markers[s].pos.y)) any = true;
         if (!any)
             problems.push_back(markers[i].name + " " + at(markers[i].pos.x, markers[i].pos.y) +
                                " has no way to any enemy spawn point through ground a tank can "

@@ -247,11 +247,16 @@ TEST(BattleState, AStateLoadedIntoAnotherBattleGoesOnAsTheFirstDoes) {
     EXPECT_GT(world_of(g.b).destroyed, destroyed) << "the game went on";
 }
 
+// The layout of version 2 of the replay files, before the results.
+constexpr int Version2 = 2;
+
 TEST(BattleState, TheChecksumSeesEveryPartOfTheWorldAndNoSetting) {
     struct Case {
         const char* what;
         std::function<void(Battle&)> change;
         bool world;
+        // Part of the results, which the layouts of the older versions leave out.
+        bool result = false;
     };
     const Case cases[] = {
         {"a grid cell",
@@ -288,6 +293,14 @@ TEST(BattleState, TheChecksumSeesEveryPartOfTheWorldAndNoSetting) {
         {"the level", [](Battle& b) { world_of(b).level += 1; }, true},
         {"the highest level", [](Battle& b) { world_of(b).highest_level += 1; }, true},
         {"the pause", [](Battle& b) { b.pause(); }, true},
+        {"a level's tally", [](Battle& b) { world_of(b).level_tally(-1).cash_spent += 5; }, true,
+         true},
+        {"the game's tally", [](Battle& b) { world_of(b).game_tally(0).destroyed += 1; }, true,
+         true},
+        {"the level's time", [](Battle& b) { world_of(b).level_time += 0.05; }, true, true},
+        {"the game's time", [](Battle& b) { world_of(b).game_time += 1; }, true, true},
+        {"the last tick", [](Battle& b) { world_of(b).last_tick += 1; }, true, true},
+        {"the outcome", [](Battle& b) { world_of(b).outcome = Outcome::QuotaMet; }, true, true},
         {"a shop selection", [](Battle& b) { b.select_next_item(-1); }, true},
         {"a key no tick has seen", [](Battle& b) { b.key_down(Keys, 32); }, true},
         {"the quota", [](Battle& b) { b.set_quota(b.quota() + 1); }, false},
@@ -317,13 +330,50 @@ TEST(BattleState, TheChecksumSeesEveryPartOfTheWorldAndNoSetting) {
         }
         const std::uint32_t before = g.b.checksum();
         const platform::Bytes state = g.b.save_state();
+        const std::uint32_t before_v2 = g.b.checksum(Version2);
+        const platform::Bytes state_v2 = g.b.save_state(Version2);
         c.change(g.b);
         EXPECT_NE(g.b.save_state(), state);
         if (c.world)
             EXPECT_NE(g.b.checksum(), before);
         else
             EXPECT_EQ(g.b.checksum(), before);
+        // The older layout sees all but the results.
+        EXPECT_EQ(g.b.save_state(Version2) == state_v2, c.result);
+        EXPECT_EQ(g.b.checksum(Version2) == before_v2, !c.world || c.result);
     }
+}
+
+// A state in the layout of an older version holds no results: read into a battle, it leaves
+// them at zero, and the battle then goes on as the first, counting them afresh.
+TEST(BattleState, AStateOfAnOlderLayoutReadsWithoutResults) {
+    enginetest::WholeGame g(404, 2, 3);
+    for (int tick = 0; tick < 600; ++tick) {
+        g.press_keys();
+        g.b.tick();
+        g.clock.advance(0.05);
+    }
+    ASSERT_GT(world_of(g.b).game_time, 0);
+    const platform::Bytes old = g.b.save_state(Version2);
+    EXPECT_LT(old.size(), g.b.save_state().size());
+    OtherBattle o;
+    world_of(o.b).game_tally(0) = {.destroyed = 9, .cash_earned = 9, .cash_spent = 9};
+    world_of(o.b).outcome = Outcome::BaseDestroyed;
+    std::string error;
+    EXPECT_FALSE(o.b.load_state(old, &error)) << "not in the layout of the newest";
+    EXPECT_NE(error.find("cut short"), std::string::npos) << error;
+    ASSERT_TRUE(o.b.load_state(old, &error, Version2)) << error;
+    EXPECT_EQ(o.b.save_state(Version2), old);
+    EXPECT_EQ(o.b.checksum(Version2), g.b.checksum(Version2));
+    for (int s = -1; s <= 0; ++s) {
+        EXPECT_EQ(world_of(o.b).level_tally(s), Tally{});
+        EXPECT_EQ(world_of(o.b).game_tally(s), Tally{});
+    }
+    EXPECT_EQ(world_of(o.b).game_time, 0);
+    EXPECT_EQ(world_of(o.b).outcome, Outcome::Playing);
+    // The newest layout refuses a state in an older one's place, and the other way round.
+    EXPECT_FALSE(o.b.load_state(g.b.save_state(), &error, Version2));
+    EXPECT_NE(error.find("runs on"), std::string::npos) << error;
 }
 
 TEST(BattleState, LoadingRefusesWhatNoBattleHoldsAndLeavesTheBattleAsItWas) {
@@ -368,6 +418,12 @@ TEST(BattleState, LoadingRefusesWhatNoBattleHoldsAndLeavesTheBattleAsItWas) {
          whole, "settings: price 40000 is out of range (0 to 32767)"},
         {"a length", [](Battle& b) { b.set_fort_time(std::numeric_limits<float>::infinity()); },
          whole, "settings: fortify time inf"},
+        {"a tally", [](Battle& b) { world_of(b).game_tally(-1).cash_earned = -10; }, whole,
+         "results of player slot -1: cash earned -10 is out of range (0 to 1000000000)"},
+        {"a time played", [](Battle& b) { world_of(b).level_time = -1; }, whole,
+         "results: level time"},
+        {"an outcome", [](Battle& b) { world_of(b).outcome = static_cast<Outcome>(4); }, whole,
+         "results: outcome 4 is out of range (0 to 3)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,9 @@
 // The bonus: where it lands, who takes it, what taking it gives, and what it looks like.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+
 #include "draw_arena.h"
 
 namespace {
@@ -195,6 +198,73 @@ TEST(Bonus, AFieldWithoutEmptyGroundGetsNone) {
     a.inner.place_bonus();  // an empty script: any draw would throw
     EXPECT_FALSE(a.w.bonus_on);
     EXPECT_EQ(a.kept(4.5f, 4.5f), tile_colour(Brick - 1)) << "the old bonus cell shows its brick";
+}
+
+// The bonus lands only on empty ground joined to a player's start over ground a tank drives
+// on or brick a weak gun wears away: a cell walled in by anything else is passed over.
+TEST(Bonus, LandsOnlyWhereAPlayerCanDriveOrShootAWayTo) {
+    struct Case {
+        const char* what;
+        int wall;
+        bool lands;
+    } cases[] = {
+        {"brick", Brick, true},
+        {"brick shot twice", Brick3, true},
+        {"brick nearly gone", Brick4, true},
+        {"cover", Cover, true},
+        {"armour", Armoured, false},
+        {"deep ground", Deep, false},
+        {"solid wall", Solid, false},
+        {"the ruined base", BaseRuin, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Arena a;
+        // The pocket (10, 10), walled in on its four sides.
+        const std::pair<int, int> walls[] = {{9, 10}, {11, 10}, {10, 9}, {10, 11}};
+        for (const auto& [x, y] : walls) a.w.grid(x, y) = static_cast<std::int16_t>(c.wall);
+        for (float r : {0.42f, 0.5f, 0.99f, 0.99f}) a.rnd.push(r);  // (10, 10), then (24, 20)
+        a.inner.place_bonus();
+        EXPECT_TRUE(a.w.bonus_on);
+        EXPECT_EQ(a.w.bonus_x, c.lands ? 10 : 24);
+        EXPECT_EQ(a.w.bonus_y, c.lands ? 10 : 20);
+        EXPECT_EQ(a.rnd.remaining(), c.lands ? 2u : 0u);
+    }
+}
+
+TEST(Bonus, CountsTheStartsOfThePlayersInPlayOnly) {
+    for (int lowest : {0, -1}) {
+        SCOPED_TRACE(lowest);
+        Arena a(1, lowest);
+        // Player 2's start (23, 18) walled in by armour: only player 2 gets there.
+        const std::pair<int, int> walls[] = {{22, 18}, {24, 18}, {23, 17}, {23, 19}};
+        for (const auto& [x, y] : walls) a.w.grid(x, y) = Armoured;
+        for (float r : {0.94f, 0.88f, 0.02f, 0.02f}) a.rnd.push(r);  // (23, 18), then (0, 0)
+        a.inner.place_bonus();
+        const bool two = lowest == -1;
+        EXPECT_EQ(a.w.bonus_x, two ? 23 : 0);
+        EXPECT_EQ(a.w.bonus_y, two ? 18 : 0);
+    }
+}
+
+TEST(Bonus, AFieldWhoseEmptyGroundNoPlayerGetsToGetsNone) {
+    Arena a;
+    for (int x = 0; x < FieldW; ++x)
+        for (int y = 0; y < FieldH; ++y) a.w.grid(x, y) = Deep;
+    // Empty ground across the water from the start (22, 19), which stands on deep ground.
+    for (int x = 0; x < 5; ++x) a.w.grid(x, 3) = Empty;
+    put_bonus(a, 4, 4);
+    a.inner.place_bonus();  // an empty script: any draw would throw
+    EXPECT_FALSE(a.w.bonus_on);
+
+    // Once the start is joined to it over brick, the bonus lands there.
+    for (int y = 4; y <= 19; ++y) a.w.grid(2, y) = Brick;
+    for (int x = 3; x <= 21; ++x) a.w.grid(x, 19) = Brick;
+    for (float r : {0.02f, 0.16f}) a.rnd.push(r);  // (0, 3)
+    a.inner.place_bonus();
+    EXPECT_TRUE(a.w.bonus_on);
+    EXPECT_EQ(a.w.bonus_x, 0);
+    EXPECT_EQ(a.w.bonus_y, 3);
 }
 
 // In the tick: an enemy destroyed leaves a bonus that the player drives onto and takes.

@@ -73,64 +73,45 @@ platform::Bytes resealed(platform::Bytes b) {
     return b;
 }
 
-// A replay file as version 1 wrote it: that version gives no count of the shop's items (it
-// had ten) after the version.
-platform::Bytes as_version_1(platform::Bytes b) {
-    constexpr std::size_t Version = sizeof(ReplayMagic) - 1;
-    b[Version] = 1;
-    b.erase(b.begin() + static_cast<std::ptrdiff_t>(Version) + 1);
-    return resealed(b);
+// The replay as a file of an older version holds it: the start state in that version's
+// layout and each tick's checksum of the world in it, as the game of that version recorded
+// them (versions 1 and 2 hold no results).
+Replay as_version(const Replay& replay, int version) {
+    Replay old = replay;
+    old.version = version;
+    RecordingScreen screen;
+    ReplayPlayer player(replay, screen);
+    EXPECT_EQ(player.problem(), "");
+    old.start_state = player.battle().save_state(version);
+    std::size_t next = 0;
+    while (!player.finished()) {
+        if (!player.step().ticked) break;
+        while (old.events[next].kind != Kind::Tick) ++next;
+        old.events[next++].checksum = replay_checksum(player.battle(), version);
+    }
+    return old;
 }
 
-// ---- the recorded games of the suite
+// The older versions kept beside the recorded games: each folder and its version.
+struct OldVersion {
+    const char* folder;
+    int version;
+};
+constexpr OldVersion OldVersions[] = {{"version1/", 1}, {"version2/", 2}};
 
 // Each recorded game is stored as a replay beside its trace. The harness must record the
 // same replay again, and the stored one must play back, every checksum and every line of the
-// trace as recorded. A copy of each as version 1 of the file wrote it must read as the same
-// replay. BULWARK_RECORD_REPLAYS=1 records them anew, with the traces and the copies.
+// trace as recorded. A copy of each as every older version of the file wrote it must read as
+// that version's replay of the same game and play back too, every tick checked in its own
+// layout. BULWARK_RECORD_REPLAYS=1 records them anew, with the traces and the copies.
 TEST(RecordedReplays, TheHarnessRecordsThemAgainAndTheyPlayBackAsTheirTraces) {
     const bool record = enginetest::recording_anew();
-    for (const auto& game : enginetest::RecordedGames) {
-        SCOPED_TRACE(game.name);
-        ReplayRecorder recorder;
-        const std::string recorded_trace = enginetest::trace(game, &recorder);
-        const std::string path = enginetest::recorded_path(game, ".replay");
-        const std::string old_path = enginetest::recorded_path(game, ".replay", "version1/");
-        if (record) {
-            std::string error;
-            ASSERT_TRUE(write_replay(path, recorder.replay(), &error)) << error;
-            // Version 1 can hold only a shop of its own size; the copies made with one stay.
-            if (ShopItemCount == ShopItemsOfVersion1) {
-                ASSERT_TRUE(platform::files::write_atomic(
-                    old_path, as_version_1(replay_to_bytes(recorder.replay())), &error))
-                    << error;
-            }
-            continue;
-        }
-        std::string error;
-        const auto stored = read_replay(path, &error);
-        ASSERT_TRUE(stored) << error;
-        EXPECT_EQ(*stored, recorder.replay()) << "the harness records another game than " << path;
-        // Written again, it is the same file byte for byte.
-        EXPECT_EQ(platform::files::read_all(path), replay_to_bytes(recorder.replay()));
-        const auto old = read_replay(old_path, &error);
-        if (ShopItemCount == ShopItemsOfVersion1) {
-            ASSERT_TRUE(old) << error;
-            EXPECT_EQ(*old, *stored) << old_path;
-            EXPECT_EQ(platform::files::read_all(old_path), as_version_1(replay_to_bytes(*stored)));
-        } else {
-            // A shop with other items cannot replay them: refused, saying so.
-            EXPECT_FALSE(old);
-            EXPECT_NE(error.find("a shop of " + std::to_string(ShopItemsOfVersion1) + " items"),
-                      std::string::npos)
-                << error;
-        }
-
+    // The trace as the harness writes it, from a replay played back, the level started
+    // before the first tick; every tick must match.
+    const auto played_trace = [](const Replay& replay) {
         RecordingScreen screen;
-        ReplayPlayer player(*stored, screen);
-        ASSERT_EQ(player.problem(), "");
-        // The trace as the harness writes it, from the battle played back, the level started
-        // before the first tick.
+        ReplayPlayer player(replay, screen);
+        EXPECT_EQ(player.problem(), "");
         EXPECT_EQ(player.play_to_next_tick().events.size(), 1u);
         std::string played;
         for (int tick = 0;; ++tick) {
@@ -140,15 +121,64 @@ TEST(RecordedReplays, TheHarnessRecordsThemAgainAndTheyPlayBackAsTheirTraces) {
             }
             const ReplayStep step = player.step();
             if (!step.ticked) break;
-            ASSERT_TRUE(step.matched) << "tick " << step.tick;
+            EXPECT_TRUE(step.matched) << "tick " << step.tick;
+            if (!step.matched) break;
         }
         EXPECT_TRUE(player.finished());
         EXPECT_EQ(player.first_mismatch(), 0);
-        EXPECT_EQ(player.ticks_played(), stored->tick_count());
+        EXPECT_EQ(player.ticks_played(), replay.tick_count());
+        return played;
+    };
+    for (const auto& game : enginetest::RecordedGames) {
+        SCOPED_TRACE(game.name);
+        ReplayRecorder recorder;
+        const std::string recorded_trace = enginetest::trace(game, &recorder);
+        const std::string path = enginetest::recorded_path(game, ".replay");
+        if (record) {
+            std::string error;
+            ASSERT_TRUE(write_replay(path, recorder.replay(), &error)) << error;
+            // Version 1 can hold only a shop of its own size; the copies made with one stay.
+            for (const OldVersion& old : OldVersions) {
+                if (old.version == 1 && ShopItemCount != ShopItemsOfVersion1) continue;
+                ASSERT_TRUE(write_replay(enginetest::recorded_path(game, ".replay", old.folder),
+                                         as_version(recorder.replay(), old.version), &error))
+                    << error;
+            }
+            continue;
+        }
+        std::string error;
+        const auto stored = read_replay(path, &error);
+        ASSERT_TRUE(stored) << error;
+        EXPECT_EQ(stored->version, ReplayVersion);
+        EXPECT_EQ(*stored, recorder.replay()) << "the harness records another game than " << path;
+        // Written again, it is the same file byte for byte.
+        EXPECT_EQ(platform::files::read_all(path), replay_to_bytes(recorder.replay()));
+
         const auto trace = platform::files::read_all(enginetest::recorded_path(game, ".txt"));
         ASSERT_TRUE(trace);
+        const std::string played = played_trace(*stored);
         EXPECT_EQ(played, std::string(trace->begin(), trace->end()));
         EXPECT_EQ(played, recorded_trace);
+
+        for (const OldVersion& version : OldVersions) {
+            SCOPED_TRACE(version.folder);
+            const std::string old_path = enginetest::recorded_path(game, ".replay", version.folder);
+            const auto old = read_replay(old_path, &error);
+            if (version.version == 1 && ShopItemCount != ShopItemsOfVersion1) {
+                // A shop with other items cannot replay them: refused, saying so.
+                EXPECT_FALSE(old);
+                EXPECT_NE(error.find("a shop of " + std::to_string(ShopItemsOfVersion1) + " items"),
+                          std::string::npos)
+                    << error;
+                continue;
+            }
+            ASSERT_TRUE(old) << error;
+            EXPECT_EQ(old->version, version.version);
+            const Replay expected = as_version(*stored, version.version);
+            EXPECT_EQ(*old, expected) << old_path;
+            EXPECT_EQ(platform::files::read_all(old_path), replay_to_bytes(expected));
+            EXPECT_EQ(played_trace(*old), played);
+        }
     }
     if (record) GTEST_SKIP() << "recorded the replays anew";
 }
@@ -646,6 +676,21 @@ TEST(ReplayFiles, DamagedFilesAreRefusedWithWhatIsWrong) {
              r.start_state = b.save_state();
          }),
          "the battle's state is damaged: tank 1: armour 500 is out of range (-100 to 100)"},
+        {"results out of range", edited([](Replay& r) {
+             platform::FakeClock clock;
+             platform::Pcg32Random rnd;
+             RecordingScreen screen;
+             Battle b(clock, rnd, screen);
+             world_of(b).level_tally(0).destroyed = -3;
+             r.start_state = b.save_state();
+         }),
+         "the battle's state is damaged: results of player slot 0: enemies destroyed -3 is out "
+         "of range (0 to 1000000000)"},
+        {"a state of version 2 in a file of version 3",
+         edited([](Replay& r) { r.start_state = as_version(r, 2).start_state; }),
+         "the replay is damaged: the battle's state is cut short"},
+        {"a state of version 3 in a file of version 2", edited([](Replay& r) { r.version = 2; }),
+         "the replay is damaged: the battle's state is damaged: it runs on for"},
         {"enemy slots", settings_with([](BattleSettings& s) { s.enemy_slots = 7; }),
          "enemy slots 7 is out of range (1 to 4)"},
         {"a player slot", settings_with([](BattleSettings& s) { s.lowest_player_slot = -2; }),

@@ -3,6 +3,7 @@
 // a skin whose every pixel tells where it came from, the shipped shop prices and settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "context/game_context.h"
+#include "context/high_scores.h"
 #include "context/screens.h"
 #include "context/settings.h"
 #include "engine/level_record.h"
@@ -78,6 +80,65 @@ inline void out_of_lives(engine::Battle& b) {
     world_of(b).tanks(0).explosion_stage = 0;
     world_of(b).tanks(-1).lives = 0;
 }
+
+// What stands over the field as a player reads it: the message's title and line, the
+// results, the question, and "Game Over" where the battle printed it: on the fixture's dark
+// field it is the only white, and its rectangle the box round the white pixels. Each with
+// its rectangle on the form.
+struct FieldText {
+    std::string what;
+    platform::ui::PixelRect rect;
+};
+inline std::vector<FieldText> texts_over_the_field(game::GameScreen& form) {
+    std::vector<FieldText> shown;
+    const platform::ui::Control* controls[] = {&form.message_title(), &form.message_line(),
+                                               &form.results_frame(), &form.confirm_box()};
+    for (const platform::ui::Control* c : controls)
+        if (c->shown()) shown.push_back({c->name(), c->form_rect()});
+    const platform::Image& field = form.field().canvas().persistent();
+    int left = field.width(), top = field.height(), right = -1, bottom = -1;
+    for (int y = 0; y < field.height(); ++y)
+        for (int x = 0; x < field.width(); ++x)
+            if (field.pixel(x, y) == platform::colours::White) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right >= 0)
+        shown.push_back({"Game Over", {1 + left, 6 + top, right - left + 1, bottom - top + 1}});
+    return shown;
+}
+// Every two of them lie apart, and each inside the field.
+inline void expect_apart(const std::vector<FieldText>& shown) {
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto& a = shown[i].rect;
+        EXPECT_TRUE(a.x >= 1 && a.y >= 6 && a.x + a.w <= 701 && a.y + a.h <= 594)
+            << shown[i].what << " leaves the field";
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const auto& b = shown[j].rect;
+            const bool apart =
+                a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+            EXPECT_TRUE(apart) << shown[i].what << " (" << a.x << ", " << a.y << ", " << a.w
+                               << " x " << a.h << ") and " << shown[j].what << " (" << b.x << ", "
+                               << b.y << ", " << b.w << " x " << b.h << ")";
+        }
+    }
+}
+
+// The high scores as the game screen sees them: each game handed over after Game Over.
+class ScoresStandIn : public context::HighScoresPort {
+  public:
+    void after_game(const context::GameScore& game, std::function<void()> done) override {
+        games.push_back(game);
+        if (done) done();
+    }
+    void show_tables(int, std::function<void()> closed) override {
+        if (closed) closed();
+    }
+    platform::ui::Form* shown() const override { return nullptr; }
+    std::vector<context::GameScore> games;
+};
 
 // A level intro that notes the levels it is asked to show.
 class IntroStandIn : public context::LevelIntroPort {

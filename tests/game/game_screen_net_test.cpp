@@ -102,6 +102,30 @@ TEST_F(NetScreenTest, TwoScreensPlayOneGameAndEachSavesItsReplayOnLeaving) {
     }
 }
 
+// The results and the time played follow a net game's live battle on both screens; the keys
+// they name are the net game's own.
+TEST_F(NetScreenTest, TheResultsAndTheTimeFollowTheNetGamesBattle) {
+    start_both();
+    const int port = free_port();
+    ASSERT_NE(port, 0);
+    form->battle().set_quota(0);  // the level is won at once
+    form->play_net_game({true, port, "", 1, ""});
+    guest->play_net_game({false, 0, "127.0.0.1:" + std::to_string(port), 0, ""});
+    ASSERT_TRUE(run_until(10, [&] { return playing(*form) && playing(*guest); }));
+    ASSERT_TRUE(run_until(3, [&] { return form->results_shown() && guest->results_shown(); }));
+    for (game::GameScreen* s : {form.get(), guest.get()}) {
+        EXPECT_EQ(s->results_reason().caption(), "All 0 enemies destroyed on level 1");
+        EXPECT_EQ(s->results_keys().caption(), "N: Next      Esc: menu");
+        EXPECT_TRUE(s->results_figures(1).shown()) << "both players";
+        expect_apart(texts_over_the_field(*s));
+    }
+    run_until(2, [] { return false; });
+    EXPECT_NE(form->time_value().caption(), "0:00");
+    EXPECT_EQ(form->time_value().caption(), guest->time_value().caption());
+    form->carry_out(Item::Exit);
+    form->carry_out(Item::Yes);
+}
+
 TEST_F(NetScreenTest, AnAddressThatCannotBeJoinedIsSaidOnTheField) {
     start();
     add_menu();

@@ -364,6 +364,10 @@ TEST_F(GameScreenTest, ShopKeysGiveWayToTankKeysAndComeBeforePause) {
 
 TEST_F(GameScreenTest, AShopRowNamesWhatTheItemDoesAsFarAsItFits) {
     play();
+    // A player with cash: the row names the item and its price (a row of a player who can pay
+    // for nothing says how to get cash).
+    w().tanks(0).cash = 100;
+    form->cash_changed(0);
     auto& fonts = app->fonts();
     const int width = form->shop_item(0).form_rect().w;
     for (int i = 1; i <= engine::ShopItemCount; ++i) {

@@ -3,6 +3,7 @@
 // playback; files that cannot be played.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -219,7 +220,10 @@ TEST_F(ReplayScreenTest, AGamePlayedByHandIsSavedAndWatchedBackTickForTick) {
     const Image end_field = canvas();
     const Panel end_panel = panel();
 
-    // A fresh screen, on other draws of its own, shows the same game.
+    // A fresh screen, on other draws of its own, shows the same game; its Game Over is no
+    // game of the player's, for the high scores.
+    ScoresStandIn scores;
+    screens.high_scores = &scores;
     watch(file);
     EXPECT_TRUE(form->visible());
     EXPECT_TRUE(form->playing());
@@ -243,6 +247,8 @@ TEST_F(ReplayScreenTest, AGamePlayedByHandIsSavedAndWatchedBackTickForTick) {
     EXPECT_EQ(panel(), end_panel);
     EXPECT_EQ(form->message_title().caption(), "End of the replay");
     EXPECT_EQ(form->replay_line().caption(), "Replay ended");
+    EXPECT_TRUE(scores.games.empty());
+    screens.high_scores = nullptr;
 }
 
 TEST_F(ReplayScreenTest, LeavingAGameCanSaveItsReplayByMouseOrKeyboard) {
@@ -296,6 +302,100 @@ TEST_F(ReplayScreenTest, LeavingAGameCanSaveItsReplayByMouseOrKeyboard) {
                          "2026-12-24 11.30 level 2 (3)", "2026-12-24 11.30 level 2 (4)",
                          "2026-12-24 11.30 level 2 (5)"}));
     EXPECT_EQ(saved().size(), 5u);
+}
+
+// After Game Over the keys go on from the results: S saves the replay and says where, under
+// them; Esc and Exit ask first while it is not saved (the question in the results' place,
+// No going back to them) and leave at once once it is.
+TEST_F(ReplayScreenTest, AfterGameOverSSavesTheReplayAndLeavingAsksOnlyWhileItIsUnsaved) {
+    struct Case {
+        const char* how;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"Esc", [this] { press(vk::Escape); }},
+        {"Exit", [this] { click(item(Item::Exit)); }},
+    };
+    start_recordable();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        new_game(1, 1, 3);
+        run(20);
+        out_of_lives(b());
+        run(1);
+        ASSERT_TRUE(w().game_over);
+        ASSERT_TRUE(form->results_shown());
+        EXPECT_EQ(form->results_keys().caption(),
+                  "Enter: Restart      S: save replay      Esc: menu");
+
+        c.leave();
+        ASSERT_TRUE(form->confirm_box().visible());
+        EXPECT_TRUE(item(Item::SaveAndLeave).shown());
+        EXPECT_FALSE(form->results_shown());
+        expect_apart(texts_over_the_field(*form));
+        press(vk::letter('N'));
+        EXPECT_FALSE(form->confirm_box().visible());
+        EXPECT_TRUE(form->results_shown());
+        EXPECT_FALSE(form->tick_timer().enabled()) << "the field stays as it ended";
+        EXPECT_TRUE(form->visible());
+
+        const std::size_t before = saved().size();
+        press(vk::letter('S'));
+        ASSERT_EQ(saved().size(), before + 1);
+        const std::string file = replays() + "/" + form->replay_saved_as() + ".replay";
+        std::string error;
+        const auto read = engine::read_replay(file, &error);
+        ASSERT_TRUE(read) << error;
+        EXPECT_EQ(*read, form->recorder().replay());
+        EXPECT_EQ(form->message_title().caption(), "Replay saved");
+        EXPECT_TRUE(form->results_shown());
+        expect_apart(texts_over_the_field(*form));
+        press(vk::letter('S'));
+        EXPECT_EQ(saved().size(), before + 1) << "said again, not saved twice";
+
+        c.leave();
+        EXPECT_FALSE(form->confirm_box().visible());
+        EXPECT_TRUE(menu->visible());
+        EXPECT_FALSE(form->visible());
+        menu->hide();
+    }
+}
+
+// On a won level S saves the replay while no player in play drives with it: in a two-player
+// game it is player 2's key. A game played on after it was saved is offered again on leaving.
+TEST_F(ReplayScreenTest, OnAWonLevelSSavesTheReplayWhileNoPlayerDrivesWithIt) {
+    for (int players : {1, 2}) {
+        SCOPED_TRACE(players);
+        start_recordable();
+        new_game(1, players, 1);
+        app->key_down(vk::Space);
+        ASSERT_TRUE(run_until([&] { return form->next_enabled(); }, 1500));
+        app->key_up(vk::Space);
+        ASSERT_TRUE(form->results_shown());
+        if (players == 2) {
+            EXPECT_EQ(form->results_keys().caption(), "Enter: Next      Esc: menu");
+            const std::size_t before = saved().size();
+            app->key_down(vk::letter('S'));
+            EXPECT_EQ(w().tanks(-1).wanted_dir, engine::DirDown);
+            app->key_up(vk::letter('S'));
+            EXPECT_EQ(saved().size(), before);
+            continue;
+        }
+        EXPECT_EQ(form->results_keys().caption(), "Enter: Next      S: save replay      Esc: menu");
+        press(vk::letter('S'));
+        ASSERT_EQ(saved().size(), 1u);
+        EXPECT_EQ(form->message_title().caption(), "Replay saved");
+        EXPECT_TRUE(form->tick_timer().enabled()) << "the level runs on";
+        expect_apart(texts_over_the_field(*form));
+        EXPECT_FALSE(form->replay_unsaved());
+        run(10);
+        EXPECT_TRUE(form->replay_unsaved()) << "played on since";
+        click(item(Item::Exit));
+        ASSERT_TRUE(item(Item::SaveAndLeave).shown());
+        press(vk::letter('S'));
+        EXPECT_EQ(saved().size(), 2u) << "the longer game beside the first";
+        EXPECT_TRUE(menu->visible());
+    }
 }
 
 // A replay of a map game is named for the map, cut to 60 bytes at most, never inside a

@@ -18,6 +18,11 @@ void select_item(game::GameScreen& f, int player, ShopItem item) {
 
 TEST_F(GameScreenTest, ShopArrowsWrapAroundAndADoubleClickStepsTwice) {
     play(1, 2);
+    // Players with cash: the rows name the item and its price (a row of a player who can pay
+    // for nothing says how to get cash).
+    w().tanks(0).cash = w().tanks(-1).cash = 100;
+    form->cash_changed(0);
+    form->cash_changed(-1);
     struct Case {
         int player;
         ShopItem from;
