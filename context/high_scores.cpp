@@ -57,9 +57,21 @@ const char* difficulty_name(int difficulty) {
 }
 
 std::string clean_name(std::string_view name) {
-    std::string s(name);
-    for (char& c : s)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    // A control character becomes a space, and a byte that begins no character (a damaged
+    // file's) a '?': a run of such bytes counted as one letter, so that a name could be
+    // kilobytes long.
+    std::string s;
+    for (std::size_t i = 0; i < name.size();) {
+        const std::size_t len = platform::utf8::well_formed_length(name, i);
+        const auto b = static_cast<unsigned char>(name[i]);
+        if (len == 0)
+            s += '?';
+        else if (b < 0x20 || b == 0x7f)
+            s += ' ';
+        else
+            s.append(name.substr(i, len));
+        i += std::max<std::size_t>(len, 1);
+    }
     const std::size_t first = s.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     s = s.substr(first, s.find_last_not_of(' ') - first + 1);

@@ -52,8 +52,9 @@ struct HighScore {
     bool operator==(const HighScore&) const = default;
 };
 
-// A name as a table keeps it: control characters made spaces, blanks at either end dropped,
-// cut to MaxNameChars characters between letters; empty when nothing is left.
+// A name as a table keeps it: control characters made spaces, each byte that begins no
+// character of UTF-8 a '?', blanks at either end dropped, cut to MaxNameChars characters
+// between letters; empty when nothing is left.
 std::string clean_name(std::string_view name);
 
 // The three tables, Easy, Medium and Hard, each best first and at most ten long; a score

@@ -13,7 +13,10 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <utility>
+
+#include "platform/core/printable.h"
 
 namespace net {
 
@@ -47,6 +50,8 @@ constexpr char Question[] = "Bulwark? who hosts";
 constexpr char Answer[] = "Bulwark! hosting ";
 constexpr std::size_t QuestionSize = sizeof(Question) - 1;
 constexpr std::size_t AnswerSize = sizeof(Answer) - 1;
+// The most of an answer listed: "level 12" or "a map of its own" is all a game says.
+constexpr std::size_t MaxAnswerChars = 40;
 
 // What each hosting ENet host answers; ENet's intercept callback is handed no user data.
 std::mutex answers_mutex;
@@ -334,9 +339,12 @@ const std::vector<FoundHost>& HostFinder::poll() {
         if (size < AnswerSize || std::memcmp(buffer, Answer, AnswerSize) != 0) continue;
         char ip[64] = {};
         enet_address_get_host_ip(&from, ip, sizeof ip);
+        // Any machine of the network may answer: its words are listed as text, and short.
         FoundHost host{
             {ip, from.port},
-            std::string(reinterpret_cast<const char*>(buffer) + AnswerSize, size - AnswerSize)};
+            platform::printable(std::string_view(reinterpret_cast<const char*>(buffer) + AnswerSize,
+                                                 size - AnswerSize),
+                                MaxAnswerChars)};
         const auto same = [&host](const FoundHost& h) {
             return h.address.host == host.address.host && h.address.port == host.address.port;
         };

@@ -30,6 +30,7 @@ inline constexpr std::uint16_t DefaultPort = 5029;
 struct Address {
     std::string host;
     std::uint16_t port = DefaultPort;
+    bool operator==(const Address&) const = default;
 };
 // "192.168.1.20", "192.168.1.20:6000", "localhost:6000": nullopt with `error` for a port
 // that is not a number from 1 to 65535 or an empty host.

@@ -6,6 +6,7 @@
 #include "net/match.h"
 #include "platform/core/clock.h"
 #include "platform/core/crc32.h"
+#include "platform/core/printable.h"
 #include "platform/core/random.h"
 
 namespace net {
@@ -116,8 +117,9 @@ std::string protocol_refusal(int host_protocol, int guest_protocol) {
 std::string refusal(const Identity& host, const Identity& guest) {
     if (host.protocol != guest.protocol) return protocol_refusal(host.protocol, guest.protocol);
     if (host.game_version != guest.game_version)
-        return "The host plays Bulwark " + host.game_version + " and the guest Bulwark " +
-               guest.game_version + ": both players need the same version.";
+        return "The host plays Bulwark " + platform::printable(host.game_version) +
+               " and the guest Bulwark " + platform::printable(guest.game_version) +
+               ": both players need the same version.";
     if (host.levels_crc != guest.levels_crc)
         return "The host's levels differ from the guest's: both players need the same level set.";
     if (host.upgrades_crc != guest.upgrades_crc)

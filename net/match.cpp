@@ -99,7 +99,7 @@ Start new_game_start(const engine::Battle& battle, const platform::Pcg32Random& 
 // ---- input timelines
 
 bool InputTimeline::set(int frame, const FrameInput& input) {
-    if (frame < base_) return false;
+    if (frame < base_ || frame - known_ > MaxAhead) return false;
     const auto at = static_cast<std::size_t>(frame - base_);
     if (at >= frames_.size()) frames_.resize(at + 1);
     if (frames_[at]) return false;

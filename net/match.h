@@ -69,8 +69,14 @@ extern const engine::KeyTable MatchKeys;
 // Frames of one player's inputs, from a first one kept on.
 class InputTimeline {
   public:
+    // The furthest past the last known frame that a frame's input is kept: a minute of play,
+    // far more than two games ever run apart. A packet naming a frame beyond it (damaged, or
+    // from a game gone wrong) would otherwise have room made for every frame up to it.
+    static constexpr int MaxAhead = 1200;
+
     explicit InputTimeline(int last_known = 0) : base_(last_known + 1), known_(last_known) {}
-    // Sets a frame's input once; false when it was there already (or is forgotten).
+    // Sets a frame's input once; false when it was there already, is forgotten or lies more
+    // than MaxAhead past the last known frame.
     bool set(int frame, const FrameInput& input);
     bool has(int frame) const;
     // The input of a frame; empty when it is not known.

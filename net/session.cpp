@@ -8,6 +8,7 @@
 #include "engine/replay.h"
 #include "net/handshake.h"
 #include "platform/core/files.h"
+#include "platform/core/printable.h"
 
 namespace net {
 
@@ -19,6 +20,10 @@ std::tm local_now() {
     localtime_r(&t, &local);
     return local;
 }
+
+// The most of the other game's refusal that is shown: its sentence whole, however it words
+// it, but not kilobytes of it.
+constexpr std::size_t MaxRefusalChars = 240;
 
 // "player 2" from the host's side, "player 1" from the guest's.
 std::string other_player(Role role) {
@@ -110,8 +115,9 @@ void Session::on_message(const Bytes& bytes) {
     if (!message) return;  // a damaged packet is dropped; a reliable one never is
     if (auto* m = std::get_if<Hello>(&*message)) on_hello(*m, bytes);
     if (auto* m = std::get_if<Refuse>(&*message)) {
+        // Words from the other machine are shown as text, control bytes and all.
         state_ = State::Refused;
-        reason_ = m->reason;
+        reason_ = platform::printable(m->reason, MaxRefusalChars);
     }
     if (auto* m = std::get_if<Start>(&*message)) on_start(std::move(*m));
     if (!match_) return;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/utf8.h"
+
 namespace platform {
 
 namespace {
@@ -11,33 +13,11 @@ namespace {
 // The length of the well-formed UTF-8 character of a printable code point at the start of
 // `s`, or 0 when the first byte is to be shown as "\xNN".
 std::size_t printable_char(std::string_view s) {
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
-    const std::uint8_t b0 = byte(0);
-    if (b0 < 0x80) return b0 >= 0x20 && b0 != 0x7F ? 1 : 0;
-    std::size_t len = 0;
-    std::uint32_t cp = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        len = 2;
-        cp = b0 & 0x1Fu;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        len = 3;
-        cp = b0 & 0x0Fu;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        len = 4;
-        cp = b0 & 0x07u;
-    } else {
-        return 0;  // a continuation byte, or a lead byte no character has
-    }
-    if (s.size() < len) return 0;
-    for (std::size_t i = 1; i < len; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (byte(i) & 0x3Fu);
-    }
-    // Too long a form, a surrogate, beyond Unicode, or a C1 control (which some terminals
-    // obey as they obey ESC).
-    const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < least[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0;
-    if (cp <= 0x9F) return 0;
+    const std::size_t len = utf8::well_formed_length(s, 0);
+    const auto b0 = static_cast<std::uint8_t>(s[0]);
+    if (len == 1) return b0 >= 0x20 && b0 != 0x7F ? 1 : 0;
+    // A C1 control (U+0080 to U+009F), which some terminals obey as they obey ESC.
+    if (len == 2 && b0 == 0xC2 && static_cast<std::uint8_t>(s[1]) <= 0x9F) return 0;
     return len;
 }
 

@@ -28,6 +28,30 @@ inline std::size_t next(std::string_view s, std::size_t i) {
     return i;
 }
 
+// The length in bytes (1 to 4) of the character of well-formed UTF-8 at byte offset `i`, or 0
+// when the bytes there begin none: a stray continuation byte, a byte no character starts
+// with, a character cut short, a longer form than needed, a surrogate or a code point beyond
+// Unicode.
+inline std::size_t well_formed_length(std::string_view s, std::size_t i) {
+    if (i >= s.size()) return 0;
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    const unsigned char b0 = byte(0);
+    if (b0 < 0x80) return 1;
+    const std::size_t len = b0 >= 0xC2 && b0 <= 0xDF   ? 2
+                            : b0 >= 0xE0 && b0 <= 0xEF ? 3
+                            : b0 >= 0xF0 && b0 <= 0xF4 ? 4
+                                                       : 0;
+    if (len == 0 || s.size() - i < len) return 0;
+    for (std::size_t k = 1; k < len; ++k)
+        if (!continues(s[i + k])) return 0;
+    // The second byte's range rules out the longer forms, the surrogates and beyond U+10FFFF.
+    const unsigned char b1 = byte(1);
+    if ((b0 == 0xE0 && b1 < 0xA0) || (b0 == 0xED && b1 > 0x9F) || (b0 == 0xF0 && b1 < 0x90) ||
+        (b0 == 0xF4 && b1 > 0x8F))
+        return 0;
+    return len;
+}
+
 // The longest start of `s` that holds at most `max_bytes` and ends between characters.
 inline std::string prefix(std::string_view s, std::size_t max_bytes) {
     if (s.size() <= max_bytes) return std::string(s);

@@ -82,6 +82,13 @@ TEST(HighScoreTables, NamesAreKeptOnOneLineTrimmedAndCutBetweenLetters) {
         {"Жанна Жаннавна Ж", "Жанна Жаннавна Ж"},
         {"fifteen letters  x", "fifteen letters"},  // a blank at the cut goes too
         {" \t\n ", ""},
+        // Bytes of a damaged file that begin no character: a stray run counted as one
+        // letter, so that a name could be any number of bytes.
+        {"A" + std::string(40, '\x80'), "A" + std::string(15, '?')},
+        {"p7\xFF\xFE", "p7??"},
+        {"Zo\xC3", "Zo?"},                              // cut short
+        {"\xE0\x80\xAFx", "???x"},                      // a longer form than needed
+        {"\xED\xA0\x80 \xF4\x90\x80\x80", "??? ????"},  // a surrogate, beyond Unicode
     };
     for (const Case& c : cases) EXPECT_EQ(context::clean_name(c.given), c.kept) << c.given;
     HighScoreTables t;

@@ -47,4 +47,36 @@ TEST(Utf8, APrefixNeverCutsACharacter) {
     EXPECT_EQ(utf8::prefix("", 3), "");
 }
 
+TEST(Utf8, AWellFormedCharacterIsMeasuredAndAnyOtherBytesAreNone) {
+    struct Case {
+        std::string bytes;
+        std::size_t at;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {Mixed, 0, 1},
+        {Mixed, 1, 2},
+        {Mixed, 3, 3},
+        {Mixed, 6, 4},
+        {Mixed, 11, 0},                  // past the end
+        {Mixed, 2, 0},                   // a continuation byte
+        {"\xC3", 0, 0},                  // cut short
+        {"\xE2\x82", 0, 0},              // cut short
+        {"\xC3x", 0, 0},                 // not carried on
+        {"\xC0\xAF", 0, 0},              // a longer form than needed
+        {"\xE0\x9F\xBF", 0, 0},          // the same, three bytes
+        {"\xE0\xA0\x80", 0, 3},          // the first three-byte character
+        {"\xF0\x8F\xBF\xBF", 0, 0},      // the same, four bytes
+        {"\xED\x9F\xBF", 0, 3},          // the last before the surrogates
+        {"\xED\xA0\x80", 0, 0},          // a surrogate
+        {"\xF4\x8F\xBF\xBF", 0, 4},      // U+10FFFF, the last of Unicode
+        {"\xF4\x90\x80\x80", 0, 0},      // beyond it
+        {"\xF8\x88\x80\x80\x80", 0, 0},  // no character starts so
+        {"\xFF", 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(utf8::well_formed_length(c.bytes, c.at), c.length)
+            << testing::PrintToString(c.bytes) << " at " << c.at;
+}
+
 }  // namespace

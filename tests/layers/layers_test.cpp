@@ -31,7 +31,8 @@ const std::map<std::string, std::set<std::string>>& allowed() {
         {"tools", {"engine", "context", "platform/core", "platform/sdl"}},
         {"bench",
          {"engine", "context", "net", "platform/core", "platform/ui", "platform/sdl", "tests"}},
-        {"fuzz", {"engine", "context", "game", "maps", "net", "platform/core", "platform/sdl"}},
+        {"fuzz",
+         {"engine", "context", "game", "maps", "net", "platform/core", "platform/sdl", "tests"}},
     };
     return table;
 }

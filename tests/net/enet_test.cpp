@@ -134,31 +134,41 @@ TEST(EnetGame, AJoiningGameFindsTheHostsThatAnswerOnTheirPorts) {
     std::string error;
     auto answering = EnetLink::host(0, &error, "127.0.0.1");
     auto silent = EnetLink::host(0, &error, "127.0.0.1");
-    ASSERT_TRUE(answering && silent) << error;
+    // Any machine may answer, with any words: they are listed as one short line of text.
+    auto strange = EnetLink::host(0, &error, "127.0.0.1");
+    ASSERT_TRUE(answering && silent && strange) << error;
     answering->set_answer("level 3, hard");
-    auto finder = HostFinder::start(
-        {{"127.0.0.1", answering->port()}, {"127.0.0.1", silent->port()}}, &error);
+    strange->set_answer("\x1b[2J\nlevel 1" + std::string(400, 'z'));
+    auto finder = HostFinder::start({{"127.0.0.1", answering->port()},
+                                     {"127.0.0.1", silent->port()},
+                                     {"127.0.0.1", strange->port()}},
+                                    &error);
     ASSERT_TRUE(finder) << error;
     std::vector<FoundHost> found;
-    for (int i = 0; i < 1000 && found.empty(); ++i) {
+    for (int i = 0; i < 1000 && found.size() < 2; ++i) {
         answering->poll();
         silent->poll();
+        strange->poll();
         found = finder->poll();
         if (i % 200 == 199) finder->ask();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_EQ(found.size(), 1u);
+    ASSERT_EQ(found.size(), 2u);
+    if (found[0].address.port != answering->port()) std::swap(found[0], found[1]);
     EXPECT_EQ(found[0].address.host, "127.0.0.1");
     EXPECT_EQ(found[0].address.port, answering->port());
     EXPECT_EQ(found[0].words, "level 3, hard");
+    EXPECT_EQ(found[1].address.port, strange->port());
+    EXPECT_EQ(found[1].words, "\\x1B[2J\\x0Alevel 1zzzzzzzzzzzzzzzzzzz...");
     // Asked again, the same host is listed once.
     finder->ask();
     for (int i = 0; i < 100; ++i) {
         answering->poll();
+        strange->poll();
         found = finder->poll();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.size(), 2u);
     EXPECT_EQ(HostFinder::broadcast()[0].port, DefaultPort);
 }
 

@@ -310,4 +310,34 @@ TEST(Match, AHostLeftAloneLetsGoOfTheGuestsKeysAndSaysForBothThatItIsReady) {
     EXPECT_EQ(pair.host->confirmed_frame(), pair.host->frame());
 }
 
+TEST(Match, InputsOfFramesFarBeyondTheGameAreNotKeptAndPlayGoesOn) {
+    // A packet may name any frame up to the protocol's limit (2 000 000 000). Only a frame
+    // two games could be playing is kept: for one further on, room was made for every frame
+    // up to it, and the last frame a packet can name took all the machine's memory.
+    MatchPair pair(1, options(Mode::Rollback, 2, 60));
+    pair.run(20);
+    Match& host = *pair.host;
+    const int known = host.remote_inputs().known();
+    ASSERT_GT(known, 10);
+    FrameInput press;
+    press.add({Kind::Press, static_cast<std::uint8_t>(Control::Up)});
+    struct Case {
+        int frame;
+        bool kept;
+    };
+    const Case cases[] = {
+        {known + InputTimeline::MaxAhead, true},
+        {known + InputTimeline::MaxAhead + 1, false},
+        {known + 50'000, false},
+    };
+    for (const Case& c : cases) {
+        host.remote(c.frame, press);
+        EXPECT_EQ(host.remote_inputs().has(c.frame), c.kept) << "frame " << c.frame;
+    }
+    // The frames near at hand still come in, and both games play on to the same end.
+    pair.run(60);
+    EXPECT_EQ(host.confirmed_frame(), 60);
+    expect_same_game(host, *pair.guest);
+}
+
 }  // namespace

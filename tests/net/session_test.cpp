@@ -54,6 +54,12 @@ TEST(Handshake, EachMismatchIsRefusedWithOneSentenceOnBothSides) {
         {"version", [](Identity& id) { id.game_version = "0.9"; },
          "The host plays Bulwark test and the guest Bulwark 0.9: both players need the same "
          "version."},
+        // A version is the other game's word: shown as text, and not kilobytes of it.
+        {"version not text",
+         [](Identity& id) { id.game_version = "0.9\x1b[2J\n" + std::string(3000, 'x'); },
+         "The host plays Bulwark test and the guest Bulwark 0.9\\x1B[2J\\x0A"
+         "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...: both players "
+         "need the same version."},
         {"level set", [](Identity& id) { id.levels_crc ^= 1; },
          "The host's levels differ from the guest's: both players need the same level set."},
         {"shop", [](Identity& id) { id.upgrades_crc ^= 1; },
@@ -76,6 +82,30 @@ TEST(Handshake, EachMismatchIsRefusedWithOneSentenceOnBothSides) {
         EXPECT_EQ(games.host.match(), nullptr);
         EXPECT_EQ(games.guest.match(), nullptr);
     }
+}
+
+TEST(Handshake, ARefusalFromTheOtherMachineIsShownAsOneLineOfText) {
+    // What another game (another version, or none of ours) sends as its reason.
+    platform::FakeClock clock(0.0);
+    MemoryLinkPair links(clock, link(0), link(0), 1);
+    engine::SilentScreen screen;
+    SessionOptions options = plain();
+    options.role = Role::Guest;
+    Session guest(links.b(), clock, options, test_levels(), screen);
+    const std::string words = "\x1b[31mGo away\r\n" + std::string(4000, 'y');
+    for (int i = 0; i < 200 && guest.state() != State::Refused; ++i) {
+        clock.advance(0.001);
+        while (links.a().poll()) {
+        }
+        if (i == 10) links.a().send(Channel::Reliable, encode(Refuse{words}));
+        guest.service();
+    }
+    ASSERT_EQ(guest.state(), State::Refused);
+    const std::string line = guest.status_line();
+    EXPECT_EQ(line.rfind("\\x1B[31mGo away\\x0D\\x0Ayyy", 0), 0u) << line;
+    EXPECT_LT(line.size(), 300u);
+    EXPECT_EQ(line.substr(line.size() - 3), "...");
+    for (const char c : line) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << line;
 }
 
 TEST(Handshake, TwoHostsAreRefusedAndAMatchingGuestIsLetIn) {
