@@ -382,11 +382,8 @@ bool GameScreen::load_skin(const std::string& path) {
 // The messages and the results in the same colour as "Game Over", with a glow of the field
 // colour so that they read over walls too.
 void GameScreen::colour_field_texts(Colour text, Colour field) {
-    for (UiLabel* l : {message_title_, message_line_, results_.reason, results_.rows,
-                       results_.heading[0], results_.heading[1], results_.figures[0],
-                       results_.figures[1], results_.time, results_.keys})
-        l->set_fore_colour(text).set_halo(field);
-    results_.frame->set_border(text);
+    for (UiLabel* l : {message_title_, message_line_}) l->set_fore_colour(text).set_halo(field);
+    colour_results(text, field);
 }
 
 // ---- level set-up
