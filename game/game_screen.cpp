@@ -20,7 +20,6 @@
 #include "platform/core/files.h"
 #include "platform/core/keycodes.h"
 #include "platform/core/printable.h"
-#include "platform/core/utf8.h"
 #include "platform/ui/word_wrap.h"
 
 namespace game {
@@ -72,9 +71,25 @@ Colour text_colour_on(Colour back) {
                                              : platform::colours::White;
 }
 
-// What the field says when a level cannot be played: what is wrong and what to do, in words
-// a player reads. The terminal keeps the reader's own line.
-std::vector<std::string> describe_load_problem(int level, const std::string& map_file,
+// The reader's sentence for a player: the files it names called as a player knows them, a
+// capital to start and a full stop to end. Empty when a path would still show.
+std::string players_sentence(std::string error,
+                             const std::vector<std::pair<std::string, std::string>>& names) {
+    for (const auto& [file, name] : names)
+        for (std::size_t at = 0; !file.empty() && (at = error.find(file, at)) != std::string::npos;
+             at += name.size())
+            error.replace(at, file.size(), name);
+    if (error.empty() || error.find('/') != std::string::npos) return {};
+    if (error.front() >= 'a' && error.front() <= 'z')
+        error.front() = static_cast<char>(error.front() - 'a' + 'A');
+    if (error.back() != '.') error += '.';
+    return error;
+}
+
+// What the field says when a level cannot be played: what is wrong, in the reader's own words
+// where it found the record wrong, and what to do. The terminal keeps the reader's line.
+std::vector<std::string> describe_load_problem(const std::string& error, int level,
+                                               const std::string& map_file,
                                                const std::string& levels_file, int level_count) {
     namespace files = platform::files;
     if (!map_file.empty()) {
@@ -82,7 +97,8 @@ std::vector<std::string> describe_load_problem(int level, const std::string& map
         if (!files::exists(map_file))
             return {"The map " + name + " cannot be found.",
                     "Click Exit and choose a map again on the menu."};
-        return {"The map " + name + " is damaged and cannot be played.",
+        const std::string why = players_sentence(error, {{map_file, "the map " + name}});
+        return {why.empty() ? "The map " + name + " is damaged and cannot be played." : why,
                 "Click Exit and choose another map, or draw it anew in the map editor."};
     }
     if (!files::exists(levels_file))
@@ -95,7 +111,11 @@ std::vector<std::string> describe_load_problem(int level, const std::string& map
         return {"There is no level " + std::to_string(level) + ": the game has " +
                     std::to_string(std::max(count, level_count)) + ".",
                 "Click Exit and choose a level on the menu."};
-    return {"Level " + std::to_string(level) + " is damaged and cannot be played.",
+    const std::string number = std::to_string(level);
+    const std::string why =
+        players_sentence(error, {{levels_file + " level " + number, "level " + number},
+                                 {levels_file, "the game's levels"}});
+    return {why.empty() ? "Level " + number + " is damaged and cannot be played." : why,
             "Reinstall Bulwark to mend it. Click Exit and choose another level meanwhile."};
 }
 
@@ -457,16 +477,9 @@ void GameScreen::show_level_name(int level, const std::string& map_file) {
     }
     constexpr int Left = 712, Right = 798;
     level_value_->move(px(Left, 472).left, level_value_->top());
-    auto& fonts = app().fonts();
-    const platform::FontSpec& font = level_value_->font();
-    std::string name = std::filesystem::path(map_file).stem().string();
-    if (fonts.text_width(name, font) > Right - Left) {
-        // Whole characters go, never a part of one.
-        while (!name.empty() && fonts.text_width(name + "...", font) > Right - Left)
-            name.resize(platform::utf8::prev(name, name.size()));
-        name += "...";
-    }
-    level_value_->set_caption(name);
+    level_value_->set_caption(context::cut_to_width(app().fonts(),
+                                                    std::filesystem::path(map_file).stem().string(),
+                                                    level_value_->font(), Right - Left));
 }
 
 // The destroyed count the battle reports, of the level's quota.
@@ -485,7 +498,7 @@ void GameScreen::show_load_error(const std::string& error, int level, const std:
     tick_timer_->set_enabled(false);
     item(Item::Next).set_enabled(false);
     load_problem_ =
-        describe_load_problem(level, map_file, ctx_.paths.levels_file(), ctx_.level_count);
+        describe_load_problem(error, level, map_file, ctx_.paths.levels_file(), ctx_.level_count);
     show_message();
 
     auto& canvas = field_->canvas();
