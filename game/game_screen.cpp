@@ -51,8 +51,9 @@ const platform::FontSpec ValueFont = arial(12, true);
 // Seconds of play a notice stays in the message area.
 constexpr double NoticeSeconds = 6;
 
-// The frames round the answers: the highlighted one thick and dark.
-constexpr Colour HighlightFrameColour = BoxCaptionColour;
+// The answers' faces, and the frame round the highlighted one: thick and light.
+constexpr Colour AnswerFaceColour = DarkNavy;
+constexpr Colour HighlightFrameColour = LightYellow;
 // The "Are you sure?" box; a row taller when it offers to save the replay.
 constexpr int ConfirmBoxWidth = 289;
 constexpr int ConfirmBoxHeight = 81;
@@ -287,9 +288,16 @@ void GameScreen::build_controls() {
     } answers[] = {{Item::Yes, "yes", "Yes", 48, 40},
                    {Item::No, "no", "No", 176, 40},
                    {Item::SaveAndLeave, "save and leave", "Save replay and leave", 0, 72}};
-    for (const auto& it : answers)
+    // Each answer on a navy face, its frame under its words: the items' blue on the box's
+    // lavender read as greyed out.
+    for (const auto& it : answers) {
+        answer_frames_[static_cast<std::size_t>(it.item) - static_cast<std::size_t>(Item::Yes)] =
+            &add_shape(std::string(it.name) + " frame", px(it.x, it.y, 1, 1),
+                       platform::ui::ShapeKind::Rectangle, confirm_box_);
+        answer_frame(it.item).set_fill(AnswerFaceColour);
         items_[static_cast<std::size_t>(it.item)] =
             &add_label(it.name, px(it.x, it.y), it.caption, confirm_box_);
+    }
     for (const auto& it : answers) {
         UiLabel& l = item(it.item);
         l.set_fore_colour(ItemColour).set_font(pt12);
@@ -297,9 +305,7 @@ void GameScreen::build_controls() {
         if (it.item == Item::SaveAndLeave)
             l.move(px((ConfirmBoxWidth - l.form_rect().w) / 2, it.y).left, l.top());
         const auto r = platform::ui::to_pixels(l.bounds());
-        answer_frames_[static_cast<std::size_t>(it.item) - static_cast<std::size_t>(Item::Yes)] =
-            &add_shape(std::string(it.name) + " frame", px(r.x - 8, r.y - 3, r.w + 16, r.h + 6),
-                       platform::ui::ShapeKind::Rectangle, confirm_box_);
+        answer_frame(it.item).set_bounds(px(r.x - 8, r.y - 3, r.w + 16, r.h + 6));
     }
     highlight_answer(Item::Yes);
     confirm_box_->set_visible(false);
@@ -744,7 +750,7 @@ void GameScreen::highlight_answer(Item which) {
         if (answer == which)
             answer_frame(answer).set_border(HighlightFrameColour, 2);
         else
-            answer_frame(answer).set_border(ItemColour, 1);
+            answer_frame(answer).set_border(AnswerFaceColour, 1);
     }
 }
 
