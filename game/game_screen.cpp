@@ -506,6 +506,12 @@ void GameScreen::show_load_error(const std::string& error, int level, const std:
     load_problem_ =
         describe_load_problem(error, level, map_file, ctx_.paths.levels_file(), ctx_.level_count);
     show_message();
+    // The panel names what could not be played, with none of the last game's figures.
+    show_level_name(level, map_file);
+    show_destroyed("0");
+    time_value_->set_caption("0:00");
+    freeze_value_->set_caption("0");
+    fortify_value_->set_caption("0");
 
     auto& canvas = field_->canvas();
     canvas.clear();

@@ -595,10 +595,20 @@ TEST_F(GameScreenTest, ALoadErrorIsWrittenForAPlayer) {
     play(1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        ASSERT_TRUE(form->load_level(true, 1, ""));
+        form->tick_timer().set_enabled(true);  // as the intro does when it ends
+        ticks(45);
+        ASSERT_EQ(form->time_value().caption(), "0:02");
         CaptureStderr();
         EXPECT_FALSE(form->load_level(true, c.level,
                                       c.map ? path(std::string("maps/") + c.map) : std::string()));
         const std::string err = GetCapturedStderr();
+        // The panel shows none of the game played before.
+        EXPECT_EQ(form->time_value().caption(), "0:00");
+        EXPECT_EQ(form->destroyed_value().caption().substr(0, 2), "0/");
+        if (c.map != nullptr) {
+            EXPECT_EQ(form->level_value().caption(), std::filesystem::path(c.map).stem().string());
+        }
         ASSERT_EQ(form->load_problem().size(), 2u);
         EXPECT_EQ(form->load_problem()[0], c.headline);
         EXPECT_NE(form->load_problem()[1].find("Click Exit"), std::string::npos) << "what to do";
