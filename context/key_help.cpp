@@ -15,9 +15,13 @@ namespace {
 using namespace layout;
 
 constexpr int WidthPx = 560;
-constexpr int HeightPx = 525;
+constexpr int HeightPx = 566;
 constexpr int ActionX = 24, Player1X = 230, Player2X = 400, ColumnW = 150;
-constexpr int FirstRowY = 80, RowStep = 25;
+constexpr int FirstRowY = 80, RowStep = 22;
+// The players' rows, the rows of the keys both share, then those that act once a level is won
+// or the game is over, under a heading of their own.
+constexpr std::size_t PlayerRows = 8, SharedRows = 6;
+constexpr int BlockGap = 10;
 const FontSpec RowFont = arial(12);
 const FontSpec KeyFont = arial(12, true);
 constexpr const char* PadNote =
@@ -48,10 +52,13 @@ KeyHelp::KeyHelp(platform::ui::App& app, const GameContext& ctx)
         {"Shop: next item", shop(0, ShopAction::Next), shop(1, ShopAction::Next)},
         {"Shop: buy", shop(0, ShopAction::Buy), shop(1, ShopAction::Buy)},
         {"Pause", "P", ""},
+        {"Leave the game", "Esc", ""},
         {"Sound off or on", "M", ""},
         {"Full screen", "F11 or Alt+Enter", ""},
         {"Sharp or smooth picture", "F10", ""},
         {"These keys", "F1", ""},
+        {"Restart, or the next level", "Enter", ""},
+        {"Save the replay", "S", ""},
     };
 
     add_shape("frame", px(0, 0, WidthPx, HeightPx)).set_border(Lavender, 3);
@@ -63,9 +70,20 @@ KeyHelp::KeyHelp(platform::ui::App& app, const GameContext& ctx)
             .set_font(arial(12, true, true));
     add_line("heading rule", 15 * ActionX, 15 * 72, 15 * (WidthPx - ActionX), 15 * 72)
         .set_colour(LightYellow);
+    // Where row `r` stands: the blocks a little apart, the last under its heading.
+    const auto row_y = [](std::size_t r) {
+        int y = FirstRowY + static_cast<int>(r) * RowStep;
+        if (r >= PlayerRows) y += BlockGap;
+        if (r >= PlayerRows + SharedRows) y += BlockGap + RowStep;
+        return y;
+    };
+    end_heading_ = &add_label(
+        "end heading",
+        px(ActionX, row_y(PlayerRows + SharedRows) - RowStep, WidthPx - 2 * ActionX, RowStep),
+        "After Game Over, and once a level is won:");
+    end_heading_->set_fore_colour(LightYellow).set_font(arial(12, true, true));
     for (std::size_t r = 0; r < rows_.size(); ++r) {
-        // The keys both players share stand a little apart from theirs.
-        const int y = FirstRowY + static_cast<int>(r) * RowStep + (r >= 8 ? 12 : 0);
+        const int y = row_y(r);
         add_label("action", px(ActionX, y, Player1X - ActionX - 8, RowStep), rows_[r].action)
             .set_fore_colour(Lavender)
             .set_font(RowFont);
@@ -81,7 +99,7 @@ KeyHelp::KeyHelp(platform::ui::App& app, const GameContext& ctx)
         }
     }
     // Pads press the players' own keys; the note says which button is which.
-    const int rows_end = FirstRowY + static_cast<int>(rows_.size()) * RowStep + 12;
+    const int rows_end = row_y(rows_.size() - 1) + RowStep;
     pad_note_ =
         &add_label("pad note", px(ActionX, rows_end + 6, WidthPx - 2 * ActionX, 48), PadNote);
     pad_note_->set_fore_colour(Lavender).set_font(arial(9.75f));

@@ -11,7 +11,8 @@
 namespace context {
 
 // Every key of the game in one box over the current screen: both players' bindings and shop
-// keys as they are in use, the pause key, the full-screen key and F1 itself. It is shown
+// keys as they are in use, the pause key, Esc, the full-screen key and F1 itself, then the keys
+// of the results after Game Over and on a won level. It is shown
 // modally and goes at the first key pressed and let go (the key does nothing else) or at a
 // click. Screen::show_key_help_on_f1 makes and shows it.
 class KeyHelp : public platform::ui::Form {
@@ -30,6 +31,8 @@ class KeyHelp : public platform::ui::Form {
     const std::vector<Row>& rows() const { return rows_; }
     platform::ui::Label& title() const { return *title_; }
     platform::ui::Label& footer() const { return *footer_; }
+    // The heading of the keys that act after Game Over and on a won level.
+    platform::ui::Label& end_heading() const { return *end_heading_; }
     // What a game pad's buttons do, under the keys.
     platform::ui::Label& pad_note() const { return *pad_note_; }
     // The labels of the keys, each sized to be read whole.
@@ -42,6 +45,7 @@ class KeyHelp : public platform::ui::Form {
     platform::ui::Label* title_ = nullptr;
     platform::ui::Label* footer_ = nullptr;
     platform::ui::Label* pad_note_ = nullptr;
+    platform::ui::Label* end_heading_ = nullptr;
     std::vector<platform::ui::Label*> key_labels_;
     // The key whose press reached the box: its release closes it (the F1 that opened it is
     // let go before any press of the box's own).

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "context/screen_colours.h"
+#include "context/settings.h"
 #include "platform/core/utf8.h"
 #include "platform/ui/app.h"
 
@@ -157,6 +158,13 @@ std::string cut_to_width(platform::TextRenderer& fonts, const std::string& text,
     do cut.resize(platform::utf8::prev(cut, cut.size()));
     while (!cut.empty() && fonts.text_width(cut + std::string(Ellipsis), font) > width_px);
     return cut + std::string(Ellipsis);
+}
+
+// ---- the game
+
+int difficulty_in_use(const GameContext& ctx, const Screens& screens) {
+    return screens.game != nullptr ? screens.game->battle().difficulty()
+                                   : ctx.settings[setting::Difficulty];
 }
 
 // ---- the drag

@@ -121,6 +121,11 @@ class ScreenDrag {
     float origin_y_ = 0;
 };
 
+// ---- the game
+
+// The difficulty the next game plays on: the game screen's, else the settings'.
+int difficulty_in_use(const GameContext& ctx, const Screens& screens);
+
 // ---- items
 
 // How well two colours tell apart, as the accessibility guidelines measure it: from 1 (the

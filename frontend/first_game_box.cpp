@@ -17,11 +17,6 @@ constexpr int WidthPx = 480;
 constexpr int HeightPx = 200;
 constexpr int Easy = 1;
 
-int difficulty_in_use(const context::GameContext& ctx, const context::Screens& screens) {
-    return screens.game != nullptr ? screens.game->battle().difficulty()
-                                   : ctx.settings[context::setting::Difficulty];
-}
-
 }  // namespace
 
 bool is_first_time(int highest_level, int difficulty) {
@@ -36,7 +31,7 @@ FirstGameBox::FirstGameBox(platform::ui::App& app, context::GameContext& ctx,
     add_dialog_face();
     heading_ = &add_label("heading", px(24, 14), "Your first game?");
     heading_->set_fore_colour(LightYellow).set_font(arial(15.75f, true));
-    const std::string kept = context::difficulty_name(difficulty_in_use(ctx, screens));
+    const std::string kept = context::difficulty_name(context::difficulty_in_use(ctx, screens));
     text_ = &add_label("text", px(24, 50, WidthPx - 48, 80));
     text_->set_fore_colour(Lavender);
     context::fit_text(*text_, app.fonts(),

@@ -22,7 +22,7 @@ constexpr MenuRow Rows[] = {
     {MenuItem::StartGame, "start game", "Start Game", MenuLook::Large, MenuFrame::Outline, true,
      3480, 2175, 0, true},
     // Right of Start Game: a game with a player on another machine.
-    {MenuItem::NetworkGame, "network game", "Network Game", MenuLook::Large, MenuFrame::Outline,
+    {MenuItem::NetworkGame, "network game", "Network game", MenuLook::Large, MenuFrame::Outline,
      false, 7560, 3015, 0, true},
     {MenuItem::MapEditor, "map editor", "Map Editor", MenuLook::Large, MenuFrame::Outline, true,
      3480, 2055, 0, true},

@@ -106,7 +106,7 @@ class MainMenu : public context::Screen {
         const auto* opener = screens_.find_dialog<AboutBox>();
         return opener != nullptr ? opener->dialog() : nullptr;
     }
-    // The Network Game box while it is shown.
+    // The Network game box while it is shown.
     NetGameBox* net_game_box() const {
         const auto* opener = screens_.find_dialog<NetGameBox>();
         return opener != nullptr ? opener->dialog() : nullptr;
@@ -192,7 +192,7 @@ class MainMenu : public context::Screen {
     // A newcomer has been offered Easy this run (once is enough).
     bool easy_offered_ = false;
     context::ItemColours colours_;
-    // The net game the Network Game box chose, started once the box has gone.
+    // The net game the Network game box chose, started once the box has gone.
     std::optional<context::NetGameRequest> net_choice_;
 };
 

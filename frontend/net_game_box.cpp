@@ -1,9 +1,11 @@
 #include "frontend/net_game_box.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 
+#include "context/high_scores.h"
 #include "context/screen_layout.h"
 #include "platform/core/keycodes.h"
 
@@ -13,15 +15,18 @@ using namespace context::layout;
 
 namespace {
 
-constexpr int Width = 5400;
-constexpr int Height = 4200;
+// The box in pixels, as the other dialogs of the menu are laid out.
+constexpr int WidthPx = 460;
+constexpr int HeightPx = 376;
+constexpr int Margin = 24;
 // How often the box looks for answers, and every how many looks it asks again.
 constexpr int LookMs = 250;
 constexpr int AskEvery = 8;
-constexpr int FoundTop = 2460;
-constexpr int FoundStep = 285;
+constexpr int FoundTop = 264;
+constexpr int FoundStep = 20;
 
 const platform::FontSpec ItemFont = arial(14.25f);
+const platform::FontSpec TextFont = arial(9.75f);
 const platform::FontSpec SmallFont = arial(9.75f, true);
 
 // Where the box asks for games: BULWARK_NET_FIND ("ADDRESS:PORT,..."), else every machine of
@@ -40,50 +45,58 @@ std::vector<net::Address> where_to_ask() {
 }  // namespace
 
 NetGameBox::NetGameBox(platform::ui::App& app, context::GameContext& ctx, context::Screens& screens)
-    : Screen(app, ctx, screens, "network game box", Width, Height) {
+    : Screen(app, ctx, screens, "network game box", platform::ui::twips_from_px(WidthPx),
+             platform::ui::twips_from_px(HeightPx)) {
     set_caption("Bulwark");
-    set_back_colour(MidGrey);
-    add_shape("frame", tw(0, 0, Width, Height)).set_border(LightYellow, 3);
-    add_label("heading", tw(120, 120, 2400, 300), "Network Game")
-        .set_fore_colour(rgb(255, 255, 128))
-        .set_font(arial(12, true));
+    add_dialog_face();
+    add_label("heading", px(Margin, 14), "Network game")
+        .set_fore_colour(LightYellow)
+        .set_font(arial(15.75f, true));
 
+    // Host on the left of the top half, what hosting means beside it; Join with its address
+    // in the lower half, the games found under it; Back in the corner.
     const struct {
         NetItem item;
         const char* name;
         std::string caption;
-        TwipRect at;
+        platform::ui::TwipRect frame;
     } rows[] = {
-        {NetItem::Host, "host", "Host level 1", tw(240, 600, 3000, 375)},
-        {NetItem::Address, "address caption", "Join at:", tw(240, 1680, 1000, 375)},
-        {NetItem::Join, "join", "Join", tw(4440, 1680, 700, 375)},
-        {NetItem::Back, "back", "Back", tw(2340, 3660, 800, 375)},
+        {NetItem::Host, "host", "Host level 1", px(Margin, 52, 168, 36)},
+        {NetItem::Join, "join", "Join", px(WidthPx - Margin - 80, 200, 80, 34)},
+        {NetItem::Back, "back", "Back", px(WidthPx - Margin - 80, HeightPx - 48, 80, 34)},
     };
     for (const auto& r : rows) {
-        platform::ui::Label& l = add_label(r.name, r.at, r.caption);
-        l.set_fore_colour(r.item == NetItem::Address ? LightYellow : ItemBlue).set_font(ItemFont);
+        platform::ui::Label& l = add_framed_item(r.name, r.frame, r.caption, ItemFont);
         items_[static_cast<std::size_t>(r.item)] = &l;
-        const int which = static_cast<int>(r.item);
+    }
+    platform::ui::Label& join_at =
+        add_label("address caption", px(Margin, 206, 64, 24), "Join at:");
+    join_at.set_fore_colour(LightYellow).set_font(arial(12));
+    items_[static_cast<std::size_t>(NetItem::Address)] = &join_at;
+    for (int which = 0; which < 4; ++which) {
+        platform::ui::Label& l = *items_[static_cast<std::size_t>(which)];
         l.on_click = [this, which] { pick(which); };
         l.on_mouse_move = [this, which](const MouseEvent&) { highlight(which); };
     }
-    // The port to open, and where this machine is.
-    std::string where;
-    for (const std::string& a : net::own_addresses()) where += (where.empty() ? "" : ", ") + a;
-    host_line_ = &add_label("host line", tw(360, 1020, 4800, 495),
-                            "Player 2 joins this machine at " +
-                                (where.empty() ? std::string("its address") : where) +
-                                ", UDP port " + std::to_string(net::DefaultPort) + ".");
-    host_line_->set_fore_colour(rgb(192, 255, 192)).set_font(SmallFont);
-    address_ = &add_text_box("address", tw(1320, 1650, 3000, 420));
+    host_line_ = &add_label("host line", px(Margin, 96, WidthPx - 2 * Margin, 64));
+    host_line_->set_fore_colour(Lavender);
+    add_line("rule", px(Margin, 168).left, px(Margin, 168).top, px(WidthPx - Margin, 168).left,
+             px(WidthPx - Margin, 168).top)
+        .set_colour(Lavender);
+    address_ = &add_text_box("address", px(Margin + 68, 204, WidthPx - 2 * Margin - 68 - 92, 26));
     address_->set_font(arial(12));
-    found_caption_ = &add_label("found caption", tw(240, 2160, 4800, 285),
+    add_label("join line", px(Margin, 176, WidthPx - 2 * Margin, 20),
+              "Or join a game another machine hosts, as player 2:")
+        .set_fore_colour(Lavender)
+        .set_font(arial(12));
+    found_caption_ = &add_label("found caption", px(Margin, 242, WidthPx - 2 * Margin, 20),
                                 "Games on this network: looking\u2026");
     found_caption_->set_fore_colour(LightYellow).set_font(SmallFont);
     for (int r = 0; r < FoundRows; ++r) {
-        platform::ui::Label& l = add_label("found " + std::to_string(r),
-                                           tw(480, FoundTop + r * FoundStep, 4600, 285), "");
-        l.set_fore_colour(ItemBlue).set_font(arial(9.75f)).set_visible(false);
+        platform::ui::Label& l = add_label(
+            "found " + std::to_string(r),
+            px(Margin + 12, FoundTop + r * FoundStep, WidthPx - 2 * Margin - 112, 19), "");
+        l.set_fore_colour(ItemBlue).set_font(TextFont).set_visible(false);
         found_[static_cast<std::size_t>(r)] = &l;
         const int which = FoundRows + r;
         l.on_click = [this, which] { pick(which); };
@@ -92,6 +105,7 @@ NetGameBox::NetGameBox(platform::ui::App& app, context::GameContext& ctx, contex
     std::vector<platform::ui::Label*> coloured(items_.begin(), items_.end());
     coloured.insert(coloured.end(), found_.begin(), found_.end());
     colours_.capture(coloured);
+    offer(level_, map_file_);
 
     on_mouse_down = [this](const MouseEvent& e) { drag_.mouse_down(e.x, e.y); };
     on_mouse_move = [this](const MouseEvent& e) {
@@ -120,9 +134,22 @@ NetGameBox::~NetGameBox() = default;
 void NetGameBox::offer(int level, const std::string& map_file) {
     level_ = level;
     map_file_ = map_file;
+    const std::string what =
+        level != 0 ? "level " + std::to_string(level)
+                   : "the map \"" + std::filesystem::path(map_file).stem().string() + "\"";
     item(NetItem::Host)
         .set_caption(level != 0 ? "Host level " + std::to_string(level)
                                 : std::string("Host the map"));
+    // What the host chooses, and where the other player finds it.
+    std::string where;
+    for (const std::string& a : net::own_addresses()) where += (where.empty() ? "" : ", ") + a;
+    context::fit_text(*host_line_, app().fonts(),
+                      "You are player 1 and choose the game: " + what + " from the menu, on " +
+                          context::difficulty_name(context::difficulty_in_use(ctx_, screens_)) +
+                          ", with the settings of Options. Player 2 joins this machine at " +
+                          (where.empty() ? std::string("its address") : where) + ", UDP port " +
+                          std::to_string(net::DefaultPort) + ".",
+                      arial(12));
 }
 
 platform::ui::Label& NetGameBox::item(NetItem which) const {

@@ -15,11 +15,11 @@
 
 namespace frontend {
 
-// The items of the Network Game box, in the order the arrows and Tab take them; a host found
+// The items of the Network game box, in the order the arrows and Tab take them; a host found
 // on the network is an item of its own below Join.
 enum class NetItem { Host = 0, Address = 1, Join = 2, Back = 3 };
 
-// The Network Game box over the menu: Host plays the menu's level with this machine as player
+// The Network game box over the menu: Host plays the menu's level with this machine as player
 // 1, and says at which addresses and port the other player joins; Join joins the address typed
 // in, or one of the games found on the local network, listed as they answer. Made each time
 // the menu opens it (a fresh dialog of the screens table); Back, Esc or a choice unload it.

@@ -20,7 +20,6 @@
 #include "platform/core/files.h"
 #include "platform/core/keycodes.h"
 #include "platform/core/printable.h"
-#include "platform/core/utf8.h"
 #include "platform/ui/word_wrap.h"
 
 namespace game {
@@ -52,8 +51,9 @@ const platform::FontSpec ValueFont = arial(12, true);
 // Seconds of play a notice stays in the message area.
 constexpr double NoticeSeconds = 6;
 
-// The frames round the answers: the highlighted one thick and dark.
-constexpr Colour HighlightFrameColour = BoxCaptionColour;
+// The answers' faces, and the frame round the highlighted one: thick and light.
+constexpr Colour AnswerFaceColour = DarkNavy;
+constexpr Colour HighlightFrameColour = LightYellow;
 // The "Are you sure?" box; a row taller when it offers to save the replay.
 constexpr int ConfirmBoxWidth = 289;
 constexpr int ConfirmBoxHeight = 81;
@@ -72,9 +72,25 @@ Colour text_colour_on(Colour back) {
                                              : platform::colours::White;
 }
 
-// What the field says when a level cannot be played: what is wrong and what to do, in words
-// a player reads. The terminal keeps the reader's own line.
-std::vector<std::string> describe_load_problem(int level, const std::string& map_file,
+// The reader's sentence for a player: the files it names called as a player knows them, a
+// capital to start and a full stop to end. Empty when a path would still show.
+std::string players_sentence(std::string error,
+                             const std::vector<std::pair<std::string, std::string>>& names) {
+    for (const auto& [file, name] : names)
+        for (std::size_t at = 0; !file.empty() && (at = error.find(file, at)) != std::string::npos;
+             at += name.size())
+            error.replace(at, file.size(), name);
+    if (error.empty() || error.find('/') != std::string::npos) return {};
+    if (error.front() >= 'a' && error.front() <= 'z')
+        error.front() = static_cast<char>(error.front() - 'a' + 'A');
+    if (error.back() != '.') error += '.';
+    return error;
+}
+
+// What the field says when a level cannot be played: what is wrong, in the reader's own words
+// where it found the record wrong, and what to do. The terminal keeps the reader's line.
+std::vector<std::string> describe_load_problem(const std::string& error, int level,
+                                               const std::string& map_file,
                                                const std::string& levels_file, int level_count) {
     namespace files = platform::files;
     if (!map_file.empty()) {
@@ -82,7 +98,8 @@ std::vector<std::string> describe_load_problem(int level, const std::string& map
         if (!files::exists(map_file))
             return {"The map " + name + " cannot be found.",
                     "Click Exit and choose a map again on the menu."};
-        return {"The map " + name + " is damaged and cannot be played.",
+        const std::string why = players_sentence(error, {{map_file, "the map " + name}});
+        return {why.empty() ? "The map " + name + " is damaged and cannot be played." : why,
                 "Click Exit and choose another map, or draw it anew in the map editor."};
     }
     if (!files::exists(levels_file))
@@ -95,7 +112,11 @@ std::vector<std::string> describe_load_problem(int level, const std::string& map
         return {"There is no level " + std::to_string(level) + ": the game has " +
                     std::to_string(std::max(count, level_count)) + ".",
                 "Click Exit and choose a level on the menu."};
-    return {"Level " + std::to_string(level) + " is damaged and cannot be played.",
+    const std::string number = std::to_string(level);
+    const std::string why =
+        players_sentence(error, {{levels_file + " level " + number, "level " + number},
+                                 {levels_file, "the game's levels"}});
+    return {why.empty() ? "Level " + number + " is damaged and cannot be played." : why,
             "Reinstall Bulwark to mend it. Click Exit and choose another level meanwhile."};
 }
 
@@ -267,9 +288,16 @@ void GameScreen::build_controls() {
     } answers[] = {{Item::Yes, "yes", "Yes", 48, 40},
                    {Item::No, "no", "No", 176, 40},
                    {Item::SaveAndLeave, "save and leave", "Save replay and leave", 0, 72}};
-    for (const auto& it : answers)
+    // Each answer on a navy face, its frame under its words: the items' blue on the box's
+    // lavender read as greyed out.
+    for (const auto& it : answers) {
+        answer_frames_[static_cast<std::size_t>(it.item) - static_cast<std::size_t>(Item::Yes)] =
+            &add_shape(std::string(it.name) + " frame", px(it.x, it.y, 1, 1),
+                       platform::ui::ShapeKind::Rectangle, confirm_box_);
+        answer_frame(it.item).set_fill(AnswerFaceColour);
         items_[static_cast<std::size_t>(it.item)] =
             &add_label(it.name, px(it.x, it.y), it.caption, confirm_box_);
+    }
     for (const auto& it : answers) {
         UiLabel& l = item(it.item);
         l.set_fore_colour(ItemColour).set_font(pt12);
@@ -277,9 +305,7 @@ void GameScreen::build_controls() {
         if (it.item == Item::SaveAndLeave)
             l.move(px((ConfirmBoxWidth - l.form_rect().w) / 2, it.y).left, l.top());
         const auto r = platform::ui::to_pixels(l.bounds());
-        answer_frames_[static_cast<std::size_t>(it.item) - static_cast<std::size_t>(Item::Yes)] =
-            &add_shape(std::string(it.name) + " frame", px(r.x - 8, r.y - 3, r.w + 16, r.h + 6),
-                       platform::ui::ShapeKind::Rectangle, confirm_box_);
+        answer_frame(it.item).set_bounds(px(r.x - 8, r.y - 3, r.w + 16, r.h + 6));
     }
     highlight_answer(Item::Yes);
     confirm_box_->set_visible(false);
@@ -382,11 +408,8 @@ bool GameScreen::load_skin(const std::string& path) {
 // The messages and the results in the same colour as "Game Over", with a glow of the field
 // colour so that they read over walls too.
 void GameScreen::colour_field_texts(Colour text, Colour field) {
-    for (UiLabel* l : {message_title_, message_line_, results_.reason, results_.rows,
-                       results_.heading[0], results_.heading[1], results_.figures[0],
-                       results_.figures[1], results_.time, results_.keys})
-        l->set_fore_colour(text).set_halo(field);
-    results_.frame->set_border(text);
+    for (UiLabel* l : {message_title_, message_line_}) l->set_fore_colour(text).set_halo(field);
+    colour_results(text, field);
 }
 
 // ---- level set-up
@@ -460,16 +483,9 @@ void GameScreen::show_level_name(int level, const std::string& map_file) {
     }
     constexpr int Left = 712, Right = 798;
     level_value_->move(px(Left, 472).left, level_value_->top());
-    auto& fonts = app().fonts();
-    const platform::FontSpec& font = level_value_->font();
-    std::string name = std::filesystem::path(map_file).stem().string();
-    if (fonts.text_width(name, font) > Right - Left) {
-        // Whole characters go, never a part of one.
-        while (!name.empty() && fonts.text_width(name + "...", font) > Right - Left)
-            name.resize(platform::utf8::prev(name, name.size()));
-        name += "...";
-    }
-    level_value_->set_caption(name);
+    level_value_->set_caption(context::cut_to_width(app().fonts(),
+                                                    std::filesystem::path(map_file).stem().string(),
+                                                    level_value_->font(), Right - Left));
 }
 
 // The destroyed count the battle reports, of the level's quota.
@@ -488,8 +504,14 @@ void GameScreen::show_load_error(const std::string& error, int level, const std:
     tick_timer_->set_enabled(false);
     item(Item::Next).set_enabled(false);
     load_problem_ =
-        describe_load_problem(level, map_file, ctx_.paths.levels_file(), ctx_.level_count);
+        describe_load_problem(error, level, map_file, ctx_.paths.levels_file(), ctx_.level_count);
     show_message();
+    // The panel names what could not be played, with none of the last game's figures.
+    show_level_name(level, map_file);
+    show_destroyed("0");
+    time_value_->set_caption("0:00");
+    freeze_value_->set_caption("0");
+    fortify_value_->set_caption("0");
 
     auto& canvas = field_->canvas();
     canvas.clear();
@@ -734,7 +756,7 @@ void GameScreen::highlight_answer(Item which) {
         if (answer == which)
             answer_frame(answer).set_border(HighlightFrameColour, 2);
         else
-            answer_frame(answer).set_border(ItemColour, 1);
+            answer_frame(answer).set_border(AnswerFaceColour, 1);
     }
 }
 

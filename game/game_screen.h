@@ -140,9 +140,12 @@ class GameScreen : public context::Screen,
     platform::ui::Label& message_line() const { return *message_line_; }
     // The results over the field after Game Over and on a won level (see show_results): a
     // frame, why the level ended, the names of the rows and each player's figures under a
-    // heading, the time played and the keys that act.
+    // heading, the time played and the keys that act. On a won level the frame stands on a
+    // dimmed field, the backing, so that the battle shows under the letters but not through
+    // them.
     bool results_shown() const;
     platform::ui::Shape& results_frame() const { return *results_.frame; }
+    platform::ui::Picture& results_backing() const { return *results_.backing; }
     platform::ui::Label& results_reason() const { return *results_.reason; }
     platform::ui::Label& results_rows() const { return *results_.rows; }
     platform::ui::Label& results_heading(int player) const { return *results_.heading[at(player)]; }
@@ -256,6 +259,8 @@ class GameScreen : public context::Screen,
 
     // ---- the results and the place of the field's messages (game_screen_results.cpp)
     void build_results_panel();
+    // The results' letters in `text` with a glow of the field's colour, and their backing.
+    void colour_results(platform::Colour text, platform::Colour field);
     // Fills the results and shows them after Game Over (the game's figures) and on a won
     // level (the level's), unless the question is up: it takes their place.
     void show_results();
@@ -458,6 +463,7 @@ class GameScreen : public context::Screen,
     platform::ui::Label* message_line_ = nullptr;
     std::array<platform::ui::Shape*, 3> answer_frames_{};
     struct ResultsPanel {
+        platform::ui::Picture* backing = nullptr;
         platform::ui::Shape* frame = nullptr;
         platform::ui::Label* reason = nullptr;
         platform::ui::Label* rows = nullptr;

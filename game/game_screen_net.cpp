@@ -64,6 +64,7 @@ struct GameScreen::NetPlay {
     std::string replay_path;
     int linger = 0;
     std::array<bool, 2> buy_down{};
+    bool paused = false;  // as the field last showed the shared pause
 };
 
 void GameScreen::NetPlayDeleter::operator()(NetPlay* play) const {
@@ -230,6 +231,12 @@ void GameScreen::net_tick() {
             show_level_start(m->level(), m->map_name());
         }
         m->take_rolled_back();
+        // The shared pause is heard and shown as a local one is, whoever asked for it.
+        if (m->flow().paused != n.paused) {
+            n.paused = m->flow().paused;
+            sounds_.pause(battle().sound_on());
+            set_item_caption(Item::Pause, n.paused ? "Resume" : "Pause");
+        }
         // The panel follows the live battle, guesses played again included.
         for (int p = 0; p < 2; ++p) {
             cash_value_[at(p)]->set_caption(std::to_string(m->battle().world().tanks(-p).cash));

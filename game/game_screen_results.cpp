@@ -3,6 +3,7 @@
 // one over another. A game over goes to the high scores.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -41,6 +42,10 @@ constexpr int FigureWidth = 90;
 constexpr int MessageTop = 150;
 constexpr int QuestionTop = 272;
 constexpr int Gap = 8;
+// How much of the field's colour covers the battle under a won level's results: enough for
+// the letters to read over brick and armour in every skin, little enough that the tanks
+// show.
+constexpr int BackingOpacity = 200;
 
 std::string minutes_and_seconds(double seconds) {
     const long whole = static_cast<long>(std::floor(std::max(seconds, 0.0)));
@@ -52,6 +57,9 @@ std::string minutes_and_seconds(double seconds) {
 
 void GameScreen::build_results_panel() {
     ResultsPanel& r = results_;
+    // Under the frame, a picture of one pixel of the field's colour, partly see-through,
+    // stretched to the frame.
+    r.backing = &add_picture("results backing", px(PanelLeft, MessageTop, PanelWidth, 100));
     r.frame = &add_shape("results frame", px(PanelLeft, MessageTop, PanelWidth, 100));
     const auto label = [this](const std::string& name, const platform::FontSpec& font, int width,
                               platform::ui::Align align) {
@@ -85,6 +93,7 @@ void GameScreen::build_results_panel() {
     }
     height(r.time, row);
     height(r.keys, fonts.line_height(KeysFont));
+    r.backing->set_visible(false);
     r.frame->set_visible(false);
     for (UiLabel* l :
          {r.reason, r.rows, r.heading[0], r.heading[1], r.figures[0], r.figures[1], r.time, r.keys})
@@ -93,6 +102,17 @@ void GameScreen::build_results_panel() {
 
 bool GameScreen::results_shown() const {
     return results_.frame->visible();
+}
+
+void GameScreen::colour_results(Colour text, Colour field) {
+    ResultsPanel& r = results_;
+    for (UiLabel* l :
+         {r.reason, r.rows, r.heading[0], r.heading[1], r.figures[0], r.figures[1], r.time, r.keys})
+        l->set_fore_colour(text).set_halo(field);
+    r.frame->set_border(text);
+    platform::Image dim(1, 1);
+    dim.set_raw(0, 0, (field & 0x00FFFFFFu) | static_cast<std::uint32_t>(BackingOpacity) << 24);
+    r.backing->set_picture(std::move(dim));
 }
 
 void GameScreen::show_results() {
@@ -110,6 +130,8 @@ void GameScreen::show_results() {
         c->set_visible(show);
     r.heading[1]->set_visible(show && two);
     r.figures[1]->set_visible(show && two);
+    // After Game Over the frame's own fill hides the frozen field.
+    r.backing->set_visible(show && !over);
     if (!show) return;
 
     std::string reason;
@@ -161,7 +183,7 @@ void GameScreen::show_results() {
     r.keys->set_caption(keys);
 
     // Nothing moves under the results after Game Over: they stand on a plain ground. On a
-    // won level the battle goes on and shows between the letters.
+    // won level the battle goes on and shows, dimmed, between the letters.
     if (over)
         r.frame->set_fill(b.pictures().back_colour);
     else
@@ -212,8 +234,11 @@ void GameScreen::lay_out_messages() {
         y += height(*r.time) + 6;
         to(*r.keys, left, y);
         y += height(*r.keys) + Padding;
-        to(*r.frame, PanelLeft, top);
-        r.frame->set_size(px(0, 0, PanelWidth, 0).width, px(0, 0, 0, y - top).height);
+        for (platform::ui::Control* c : {static_cast<platform::ui::Control*>(r.backing),
+                                         static_cast<platform::ui::Control*>(r.frame)}) {
+            to(*c, PanelLeft, top);
+            c->set_size(px(0, 0, PanelWidth, 0).width, px(0, 0, 0, y - top).height);
+        }
         top = y + Gap;
     };
     const auto stack_message = [&] {

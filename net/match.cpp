@@ -1,7 +1,9 @@
 #include "net/match.h"
 
 #include <algorithm>
+#include <array>
 #include <ctime>
+#include <optional>
 #include <utility>
 
 #include "platform/core/keycodes.h"
@@ -54,10 +56,24 @@ class ScreenRelay : public engine::BattleScreen {
     void cash_changed(int slot) override {
         if (telling()) shown_->cash_changed(slot);
     }
+    // The frames played again are not heard; an engine that set off or stopped in them is
+    // told once they are played, as it then stands.
+    void sound_cue(engine::SoundCue cue, int slot) override {
+        if (shown_ == nullptr) return;
+        const bool engine =
+            cue == engine::SoundCue::EngineRuns || cue == engine::SoundCue::EngineStops;
+        if (!quiet)
+            shown_->sound_cue(cue, slot);
+        else if (engine && slot <= 0 && -slot < static_cast<int>(engines_.size()))
+            engines_[static_cast<std::size_t>(-slot)] = cue;
+    }
 
     // After playing quietly: the screen is told everything as it now stands.
     void tell_all() {
         if (shown_ == nullptr) return;
+        for (std::size_t p = 0; p < engines_.size(); ++p)
+            if (const auto cue = std::exchange(engines_[p], std::nullopt))
+                shown_->sound_cue(*cue, -static_cast<int>(p));
         for (int c = 0; c < CaptionCount; ++c)
             if (!captions[static_cast<std::size_t>(c)].empty())
                 shown_->set_caption(static_cast<Caption>(c), captions[static_cast<std::size_t>(c)]);
@@ -75,6 +91,8 @@ class ScreenRelay : public engine::BattleScreen {
 
     Flow& flow_;
     engine::BattleScreen* shown_;
+    // The last engine cue of each player's tank while quiet: player 1's, then player 2's.
+    std::array<std::optional<engine::SoundCue>, 2> engines_;
 };
 
 const FrameInput NoInput{};

@@ -104,7 +104,8 @@ TEST_F(KeyHelpTest, TheKeyNameTableNamesItsCodesAndSaysWhatIsMissing) {
     EXPECT_NE(none.problem.find("none.dat"), std::string::npos) << none.problem;
 }
 
-// Both players' keys as they are in use, the shop keys, then the keys the two share.
+// Both players' keys as they are in use, the shop keys, then the keys the two share and those
+// of the results after Game Over and on a won level.
 TEST_F(KeyHelpTest, TheHelpListsEveryKeyInUse) {
     ctx.keys[context::key::P1Fire] = vk::PageDown;
     KeyHelp help(app, ctx);
@@ -118,12 +119,28 @@ TEST_F(KeyHelpTest, TheHelpListsEveryKeyInUse) {
         {"Shop: next item", ".", "2"},
         {"Shop: buy", "key 191", "3"},  // the table names no "/"
         {"Pause", "P", ""},
+        {"Leave the game", "Esc", ""},
         {"Sound off or on", "M", ""},
         {"Full screen", "F11 or Alt+Enter", ""},
         {"Sharp or smooth picture", "F10", ""},
         {"These keys", "F1", ""},
+        {"Restart, or the next level", "Enter", ""},
+        {"Save the replay", "S", ""},
     };
     EXPECT_EQ(help.rows(), want);
+    // The keys of the results stand under their own heading, below F1 and above Enter.
+    const auto key_of = [&help](const std::string& caption) {
+        for (platform::ui::Label* l : help.key_labels())
+            if (l->caption() == caption) return l->form_rect();
+        ADD_FAILURE() << caption;
+        return platform::ui::PixelRect{};
+    };
+    const auto heading = help.end_heading().form_rect();
+    EXPECT_NE(help.end_heading().caption().find("Game Over"), std::string::npos);
+    EXPECT_GE(heading.y, key_of("F1").y + key_of("F1").h);
+    EXPECT_LE(heading.y + heading.h, key_of("Enter").y);
+    EXPECT_LE(app.fonts().text_width(help.end_heading().caption(), help.end_heading().font()),
+              heading.w);
     EXPECT_FALSE(help.full_size());
     // The pads' note is read whole, clear of the last row and of the footer.
     platform::ui::Label& pads = help.pad_note();

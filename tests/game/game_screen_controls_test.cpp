@@ -350,22 +350,6 @@ int rivet_pixels(const Image& back, const platform::ui::PixelRect& r) {
     return n;
 }
 
-// The game screen on the game's own data, read only, with two players.
-struct ShippedGame {
-    ShippedGame() {
-        ctx.keys = context::default_settings().keys;
-        ctx.level_count = 5;
-        form.load();
-        form.battle().set_lowest_player_slot(-1);
-    }
-    context::GameContext ctx = context::make_context(BULWARK_RUNTIME_DIR);
-    context::Screens screens;
-    platform::FakeClock clock;
-    MixedRandom rnd;
-    platform::ui::App app{clock, platform::sdl::headless_backend()};
-    game::GameScreen form{app, ctx, screens, rnd};
-};
-
 // The game's own background, read only: the rivets of its armour plate stay clear of every
 // caption, value and frame of the panel.
 TEST(GameScreenInPlay, TheRivetsStayClearOfThePanelsCaptionsAndFrames) {

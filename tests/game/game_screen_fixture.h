@@ -154,6 +154,23 @@ class IntroStandIn : public context::LevelIntroPort {
     platform::ui::Form form_;
 };
 
+// The game screen on the game's own data, read only, with two players (the tests
+// that use it are given BULWARK_RUNTIME_DIR).
+struct ShippedGame {
+    ShippedGame() {
+        ctx.keys = context::default_settings().keys;
+        ctx.level_count = 5;
+        form.load();
+        form.battle().set_lowest_player_slot(-1);
+    }
+    context::GameContext ctx = context::make_context(BULWARK_RUNTIME_DIR);
+    context::Screens screens;
+    platform::FakeClock clock;
+    MixedRandom rnd;
+    platform::ui::App app{clock, platform::sdl::headless_backend()};
+    game::GameScreen form{app, ctx, screens, rnd};
+};
+
 class GameScreenTest : public testsupport::TempDirTest {
   protected:
     void SetUp() override {

@@ -28,12 +28,12 @@ TEST_F(GameScreenTest, ALevelNumberReadsItsRecordAndAMapFileItsFirstRecord) {
     EXPECT_FALSE(form->level_caption().visible()) << "no \"Level:\" for a map";
     EXPECT_EQ(form->level_value().caption(), "mine") << "a map file shows its name";
     EXPECT_EQ(form->level_value().form_rect().x, 712) << "where \"Level:\" stands";
-    // A long name is cut short to fit the panel.
+    // A long name is cut short to fit the panel, with an ellipsis.
     ASSERT_TRUE(engine::write_map(path("maps/the fortress by the river.map"), map));
     ASSERT_TRUE(form->load_level(true, 0, path("maps/the fortress by the river.map")));
     const std::string shown = form->level_value().caption();
     EXPECT_EQ(shown.rfind("the fort", 0), 0u) << shown;
-    EXPECT_EQ(shown.substr(shown.size() - 3), "...") << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026") << shown;
     EXPECT_LE(712 + app->fonts().text_width(shown, form->level_value().font()), 798);
     ASSERT_TRUE(form->load_level(true, 2, ""));
     EXPECT_TRUE(form->level_caption().visible()) << "and a level its number again";
@@ -53,8 +53,8 @@ TEST_F(GameScreenTest, ALongMapNameIsCutBetweenCharacters) {
         ASSERT_TRUE(form->load_level(true, 0, file));
         const std::string shown = form->level_value().caption();
         ASSERT_GT(shown.size(), 3u) << name;
-        EXPECT_EQ(shown.substr(shown.size() - 3), "...") << shown;
-        const std::string kept = shown.substr(0, shown.size() - 3);
+        EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026") << shown;
+        const std::string kept = shown.substr(0, shown.size() - 3);  // the ellipsis's three bytes
         ASSERT_LT(kept.size(), name.size()) << shown;
         EXPECT_EQ(name.substr(0, kept.size()), kept) << shown;
         EXPECT_FALSE(platform::utf8::continues(name[kept.size()]))

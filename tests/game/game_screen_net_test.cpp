@@ -4,12 +4,15 @@
 // is said on the field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
+#include "context/game_sounds.h"
 #include "net/enet_link.h"
 #include "net/session.h"
 #include "platform/core/keycodes.h"
+#include "platform/core/sound.h"
 #include "tests/game/game_screen_fixture.h"
 
 namespace {
@@ -122,6 +125,41 @@ TEST_F(NetScreenTest, TheResultsAndTheTimeFollowTheNetGamesBattle) {
     run_until(2, [] { return false; });
     EXPECT_NE(form->time_value().caption(), "0:00");
     EXPECT_EQ(form->time_value().caption(), guest->time_value().caption());
+    form->carry_out(Item::Exit);
+    form->carry_out(Item::Yes);
+}
+
+// A net game is heard as a local one: a player's shot, the shared pause on both screens
+// (whose Pause then reads Resume), and the music of play from the level's start.
+TEST_F(NetScreenTest, ANetGameIsHeardAsALocalOneIs) {
+    start_both();
+    auto& sound = dynamic_cast<platform::NullSoundPlayer&>(app->sound());
+    const auto heard = [&](context::GameSound s) {
+        const auto& e = sound.effects();
+        return std::count(e.begin(), e.end(), context::sound_path(ctx.paths, s));
+    };
+    const int port = free_port();
+    ASSERT_NE(port, 0);
+    form->play_net_game({true, port, "", 1, ""});
+    guest->play_net_game({false, 0, "127.0.0.1:" + std::to_string(port), 0, ""});
+    ASSERT_TRUE(run_until(10, [&] { return playing(*form) && playing(*guest); }));
+    // Player 1's tank has entered; it fires once.
+    ASSERT_TRUE(run_until(5, [&] { return form->battle().world().tanks(0).alive; }));
+    EXPECT_EQ(sound.music(), context::sound_path(ctx.paths, context::GameSound::PlayMusic));
+    const auto shots = heard(context::GameSound::Shot);
+    form->key_pressed(vk::Space);
+    run_until(0.5, [] { return false; });
+    form->key_released(vk::Space);
+    run_until(0.5, [] { return false; });
+    EXPECT_GT(heard(context::GameSound::Shot), shots);
+
+    const auto pauses = heard(context::GameSound::Pause);
+    guest->key_pressed(vk::P);
+    ASSERT_TRUE(run_until(2, [&] {
+        return form->item(Item::Pause).caption() == "Resume" &&
+               guest->item(Item::Pause).caption() == "Resume";
+    }));
+    EXPECT_EQ(heard(context::GameSound::Pause), pauses + 2) << "on each screen";
     form->carry_out(Item::Exit);
     form->carry_out(Item::Yes);
 }

@@ -556,7 +556,9 @@ TEST_F(GameScreenTest, NextIsOffWhileTheFieldShowsALoadError) {
     click(item(Item::Next));
     GetCapturedStderr();
     ASSERT_FALSE(form->load_problem().empty());
-    EXPECT_EQ(form->load_problem()[0], "Level 2 is damaged and cannot be played.");
+    EXPECT_EQ(form->load_problem()[0],
+              "Level 2 cannot be used: the wall round the field holds an unknown kind of ground "
+              "(code 200).");
     EXPECT_FALSE(item(Item::Next).enabled());
     EXPECT_FALSE(form->message_title().visible());
     const int highest = w().highest_level;
@@ -580,16 +582,33 @@ TEST_F(GameScreenTest, ALoadErrorIsWrittenForAPlayer) {
         {"no such level", 9, nullptr, "There is no level 9: the game has 5."},
         {"level 0 without a map", 0, nullptr, "No level was chosen."},
         {"a missing map", 0, "gone.map", "The map \"gone\" cannot be found."},
-        {"a damaged map", 0, "short.map", "The map \"short\" is damaged and cannot be played."},
+        {"a map cut short", 0, "short.map",
+         "The map \"short\" cannot be used: a level takes 633 bytes and it has 9."},
+        {"a map with unknown ground", 0, "odd.map",
+         "The map \"odd\" cannot be used: the square at column 6, row 8 holds an unknown kind "
+         "of ground (code 99)."},
     };
     put("maps/short.map", std::string("too short"));
+    platform::Bytes odd = engine::LevelRecord::new_map().to_bytes();
+    odd[static_cast<std::size_t>(engine::Grid::offset(5, 7))] = 99;
+    put("maps/odd.map", odd);
     play(1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        ASSERT_TRUE(form->load_level(true, 1, ""));
+        form->tick_timer().set_enabled(true);  // as the intro does when it ends
+        ticks(45);
+        ASSERT_EQ(form->time_value().caption(), "0:02");
         CaptureStderr();
         EXPECT_FALSE(form->load_level(true, c.level,
                                       c.map ? path(std::string("maps/") + c.map) : std::string()));
         const std::string err = GetCapturedStderr();
+        // The panel shows none of the game played before.
+        EXPECT_EQ(form->time_value().caption(), "0:00");
+        EXPECT_EQ(form->destroyed_value().caption().substr(0, 2), "0/");
+        if (c.map != nullptr) {
+            EXPECT_EQ(form->level_value().caption(), std::filesystem::path(c.map).stem().string());
+        }
         ASSERT_EQ(form->load_problem().size(), 2u);
         EXPECT_EQ(form->load_problem()[0], c.headline);
         EXPECT_NE(form->load_problem()[1].find("Click Exit"), std::string::npos) << "what to do";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "context/screen_routines.h"
 #include "engine/replay.h"
 #include "platform/core/files.h"
 #include "platform/core/keycodes.h"
@@ -467,6 +468,37 @@ TEST_F(ReplayScreenTest, AReplaysFolderThatCannotBeMadeIsSaidAndTheQuestionStays
     EXPECT_EQ(form->message_title().caption(), "Replay not saved");
     EXPECT_TRUE(form->message_line().visible());
     EXPECT_EQ(form->replay_saved_as(), "");
+}
+
+// Each answer reads on the face under it as text should, in its own colour and under the
+// pointer, and the highlighted answer's frame stands out from that face (the answers' blue
+// stood on the box's lavender at 1.9 to 1).
+TEST_F(ReplayScreenTest, TheAnswersReadOnTheirFacesAndTheHighlightIsSeen) {
+    start_recordable();
+    new_game(1, 1, 3);
+    run(2);  // a replay to save: all three answers
+    click(item(Item::Exit));
+    ASSERT_TRUE(item(Item::SaveAndLeave).shown());
+    const auto box = form->confirm_box().form_rect();
+    for (Item answer : {Item::Yes, Item::No, Item::SaveAndLeave}) {
+        SCOPED_TRACE(item(answer).caption());
+        const auto r = item(answer).form_rect();
+        const auto f = form->answer_frame(answer).form_rect();
+        ASSERT_TRUE(f.x < r.x && f.y < r.y && f.x + f.w > r.x + r.w && f.y + f.h > r.y + r.h);
+        const Image shown = app->compose();
+        const Colour face = shown.pixel(r.x, r.y);  // the label's corner, clear of its letters
+        EXPECT_GE(context::contrast_ratio(item(answer).fore_colour(), face), 4.5);
+        EXPECT_NE(face, shown.pixel(box.x + 4, box.y + 4)) << "a face of its own";
+        app->mouse_move(r.x + r.w / 2, r.y + r.h / 2);
+        EXPECT_GE(context::contrast_ratio(item(answer).fore_colour(), face), 4.5) << "lit";
+        app->mouse_move(box.x + 4, box.y + 4);
+    }
+    const auto yes = form->answer_frame(Item::Yes).form_rect();
+    const Image shown = app->compose();
+    EXPECT_GE(context::contrast_ratio(shown.pixel(yes.x, yes.y + yes.h / 2),
+                                      shown.pixel(yes.x + 3, yes.y + yes.h / 2)),
+              3.0)
+        << "the thick frame against the face";
 }
 
 TEST_F(GameScreenTest, WithoutAReplayTheQuestionHasTwoAnswersAndPauseStaysPause) {

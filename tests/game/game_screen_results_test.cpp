@@ -2,12 +2,15 @@
 // the place of everything the field says, the time played, cash rising from the tank and the
 // shop row of a player who can pay for nothing.
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "context/high_scores.h"
+#include "context/screen_routines.h"
 #include "platform/core/keycodes.h"
 #include "tests/game/game_screen_fixture.h"
 
@@ -144,8 +147,9 @@ TEST_F(GameScreenTest, AWonLevelsResultsShowTheLevelsFiguresAndThePlayersKeepThe
 }
 
 // Nothing moves under the results after Game Over: they stand on plain ground. On a won level
-// the battle shows between their letters.
-TEST_F(GameScreenTest, TheResultsHideTheFrozenFieldAndLetTheBattleShowThrough) {
+// the battle shows under them, dimmed: each channel of a brick's pixel moves towards the
+// field's colour, and only part of the way.
+TEST_F(GameScreenTest, TheResultsHideTheFrozenFieldAndDimTheBattleUnderThem) {
     for (bool over : {false, true}) {
         SCOPED_TRACE(over);
         play(1);
@@ -160,11 +164,117 @@ TEST_F(GameScreenTest, TheResultsHideTheFrozenFieldAndLetTheBattleShowThrough) {
         ticks(1);
         ASSERT_TRUE(form->results_shown());
         const auto frame = form->results_frame().form_rect();
+        EXPECT_EQ(form->results_backing().shown(), !over);
+        if (!over) {
+            EXPECT_EQ(form->results_backing().form_rect(), frame);
+        }
         const int x = frame.x + 4, y = 6 + 13 * 28 + 14;
         ASSERT_TRUE(y > frame.y && y < frame.y + frame.h) << frame.y << " " << frame.h;
         const Colour under = form->field().canvas().visible().pixel(x - 1, y - 6);
-        EXPECT_NE(under, FieldColour) << "the brick";
-        EXPECT_EQ(app->compose().pixel(x, y), over ? FieldColour : under);
+        ASSERT_NE(under, FieldColour) << "the brick";
+        const Colour shown = app->compose().pixel(x, y);
+        if (over) {
+            EXPECT_EQ(shown, FieldColour);
+            continue;
+        }
+        const auto red = platform::red_of, green = platform::green_of, blue = platform::blue_of;
+        for (const auto channel : {red, green, blue}) {
+            const int from = channel(under), to = channel(FieldColour), got = channel(shown);
+            if (std::abs(from - to) < 8) continue;  // too close to tell
+            EXPECT_LT(std::abs(got - to), std::abs(from - to)) << "dimmed";
+            EXPECT_GT(std::abs(got - from), 0);
+            EXPECT_NE(got, to) << "the brick still shows";
+        }
+    }
+}
+
+// The game's own skins: a won level's results read over every kind of ground at 4.5 to 1 or
+// better, against the darkest or lightest pixel of each, while a wall still stands apart
+// from open ground under them. A tank driving under them draws frames that match a whole
+// redraw.
+TEST(GameScreenInPlay, AWonLevelsResultsReadOverEveryGroundInEverySkin) {
+    const std::string runtime = BULWARK_RUNTIME_DIR;
+    for (const std::string skin : {"data/main.bmp", "skins/desert.bmp", "skins/winter.bmp"}) {
+        SCOPED_TRACE(skin);
+        ShippedGame shipped;
+        game::GameScreen& form = shipped.form;
+        platform::ui::App& app = shipped.app;
+        app.set_frame_check(true);
+        engine::Battle& b = form.battle();
+        ASSERT_TRUE(form.load_skin(runtime + "/" + skin));
+        ASSERT_TRUE(form.load_level(true, 1, ""));
+        form.show();
+        form.tick_timer().set_enabled(true);
+        win_in_one_tick(b);
+        const auto tick = [&] {
+            app.advance_time(form.tick_timer().interval() / 1000.0 + 1e-6);
+            app.compose();
+        };
+        tick();
+        ASSERT_TRUE(form.results_shown());
+        const auto frame = form.results_frame().form_rect();
+
+        // One kind of ground a cell, in the columns under the frame's left and right edges,
+        // beside the letters; the rows wholly inside the frame.
+        const engine::Cell grounds[] = {engine::Empty, engine::Brick, engine::Armoured,
+                                        engine::Cover, engine::Deep,  engine::Brick3};
+        const platform::ui::PixelRect letters = form.results_reason().form_rect();
+        struct Strip {
+            int left, right;  // pixels of the form
+        };
+        const Strip strips[] = {{frame.x + 2, letters.x},
+                                {letters.x + letters.w, frame.x + frame.w - 2}};
+        const int first_row = (frame.y - 6) / 28 + 1;
+        const int rows = static_cast<int>(std::size(grounds)) / 2;
+        ASSERT_LE(6 + (first_row + rows) * 28, frame.y + frame.h);
+        const auto cell_of = [&](std::size_t g) {
+            const Strip& strip = strips[g / static_cast<std::size_t>(rows)];
+            return std::pair{(strip.left - 1) / 28, first_row + static_cast<int>(g) % rows};
+        };
+        for (std::size_t g = 0; g < std::size(grounds); ++g) {
+            const auto [x, y] = cell_of(g);
+            ASSERT_EQ(x, (strips[g / static_cast<std::size_t>(rows)].right - 2) / 28) << "one cell";
+            world_of(b).grid(x, y) = grounds[g];
+        }
+        b.draw_field();
+        const Image shown = app.compose();
+        const Colour text = form.results_reason().fore_colour();
+        // Open ground shows as one colour; each wall shows as more than that.
+        const Colour open = shown.pixel(strips[0].left, 6 + first_row * 28);
+        for (std::size_t g = 0; g < std::size(grounds); ++g) {
+            SCOPED_TRACE(static_cast<int>(grounds[g]));
+            const Strip& strip = strips[g / static_cast<std::size_t>(rows)];
+            const int top = 6 + cell_of(g).second * 28;
+            double worst = 21;
+            int farthest = 0;  // from open ground, the channels' differences summed
+            for (int y = top; y < top + 28; ++y)
+                for (int x = strip.left; x < strip.right; ++x) {
+                    const Colour c = shown.pixel(x, y);
+                    worst = std::min(worst, context::contrast_ratio(text, c));
+                    farthest = std::max(
+                        farthest, std::abs(platform::red_of(c) - platform::red_of(open)) +
+                                      std::abs(platform::green_of(c) - platform::green_of(open)) +
+                                      std::abs(platform::blue_of(c) - platform::blue_of(open)));
+                }
+            EXPECT_GE(worst, 4.5);
+            if (grounds[g] == engine::Empty)
+                EXPECT_EQ(farthest, 0) << "plain";
+            else
+                EXPECT_GE(farthest, 24) << "the ground shows under the results";
+        }
+
+        // A tank drives along under the frame; each frame is checked against a whole redraw.
+        engine::Tank& t = world_of(b).tanks(0);
+        t.alive = true;
+        t.spawn_delay = 0;
+        t.x = t.old_x = 8;
+        t.y = t.old_y = static_cast<float>(first_row + 1);  // under the letters
+        app.key_down(platform::vk::Right);
+        for (int i = 0; i < 30; ++i) tick();
+        app.key_up(platform::vk::Right);
+        EXPECT_GT(t.x, 9) << "the tank drove";
+        EXPECT_TRUE(form.results_shown());
+        EXPECT_EQ(app.frame_check_mismatches(), 0);
     }
 }
 

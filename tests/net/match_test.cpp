@@ -3,7 +3,9 @@
 // the shared pause with its count-in, and Next from either player.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -14,10 +16,21 @@ namespace {
 using namespace nettest;
 using Kind = InputEvent::Kind;
 
+// A screen that counts what it hears, and whether each player's engine hums.
+struct HeardScreen : engine::SilentScreen {
+    void sound_cue(engine::SoundCue cue, int slot) override {
+        ++heard[cue];
+        if (cue == engine::SoundCue::EngineRuns || cue == engine::SoundCue::EngineStops)
+            humming[static_cast<std::size_t>(-slot)] = cue == engine::SoundCue::EngineRuns;
+    }
+    std::map<engine::SoundCue, int> heard;
+    std::array<bool, 2> humming{};
+};
+
 // Two matches, host and guest, each hearing the other's inputs `lag` frames after it played
 // them, as a link of that many frames would bring them.
 struct MatchPair {
-    engine::SilentScreen host_screen, guest_screen;
+    HeardScreen host_screen, guest_screen;
     std::unique_ptr<Match> host, guest;
     ScriptedPlayer host_player, guest_player;
     int lag;
@@ -169,6 +182,33 @@ TEST(Match, LockstepAndRollbackOnAnyLagEndInTheSameConfirmedGame) {
                 EXPECT_GT(m->stats().predicted_frames, 0);
                 EXPECT_GT(m->stats().rollbacks, 0);
             }
+        }
+    }
+}
+
+// Each side's screen hears its live battle as a local game's screen hears its own: on a link
+// that needs no guess every sound of the confirmed game, and after wrong guesses played again
+// (silently) each engine humming or not as the game now stands.
+TEST(Match, TheScreenHearsTheLiveBattleAndEachEngineAsItStandsAfterGoingBack) {
+    constexpr int Frames = 600;
+    for (const int lag : {0, 3, 7}) {
+        SCOPED_TRACE("lag " + std::to_string(lag));
+        MatchPair pair(lag, options(Mode::Rollback, 2, Frames));
+        pair.run(Frames * 3);
+        ASSERT_EQ(pair.host->confirmed_frame(), Frames);
+        HeardScreen played;
+        play_back(pair.host->replay(), played);
+        ASSERT_GT(played.heard[engine::SoundCue::Shot], 0);
+        ASSERT_GT(played.heard[engine::SoundCue::EngineRuns], 0);
+        for (const HeardScreen* s : {&pair.host_screen, &pair.guest_screen}) {
+            if (lag == 0) {
+                EXPECT_EQ(s->heard, played.heard);
+            }
+            EXPECT_GT(s->heard.at(engine::SoundCue::Shot), 0);
+            EXPECT_EQ(s->humming, played.humming);
+        }
+        if (lag > 2) {
+            EXPECT_GT(pair.host->stats().rollbacks, 0);
         }
     }
 }
