@@ -149,7 +149,7 @@ TEST_F(GameScreenTest, ARecordThatCannotBeReadIsShownOnTheFieldAndTheTickStaysOf
     const std::string err = GetCapturedStderr();
     EXPECT_NE(err.find("levels.dat"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_EQ(form->level_value().caption(), "2") << "nothing else changes";
+    EXPECT_EQ(form->level_value().caption(), "9") << "the panel names the level refused";
     EXPECT_TRUE(w().grid == before);
     EXPECT_EQ(w().tanks(0).cash, 40);
 
