@@ -2,7 +2,8 @@
 # Installs the Debian packages the game needs to build, run and test (ENet for net games), and
 # to make and check its Debian package (file for the package's library dependencies,
 # desktop-file-utils and appstream to check the desktop entry and metadata; the X damage
-# headers for the tool that times what the screen shows, build/bench/screen_watch).
+# headers for the tool that times what the screen shows, build/bench/screen_watch; Xlib's XCB
+# headers, through which the window writes its pictures to the display itself).
 # Only packages that are missing are installed; nothing happens when all are there.
 set -euo pipefail
 
@@ -11,7 +12,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libenet-dev
   libfontconfig-dev fonts-liberation2 fonts-comic-neue fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick libxdamage-dev
+  xvfb xauth xdotool imagemagick libxdamage-dev libx11-xcb-dev
   file desktop-file-utils appstream
 )
 

@@ -22,7 +22,9 @@ namespace platform::sdl {
 // server to be done with them, a round trip every frame, and it holds a picture of the
 // whole window. Here each rectangle is converted a band at a time into a small buffer and
 // goes in the request itself: there is nothing to wait for, and the buffer is free again
-// at once. The bars round the frame are filled by the server.
+// at once. The bars round the frame are filled by the server. Where Xlib's connection can
+// be had through XCB, the frame's requests are written to it in one call, without the look
+// at the connection that Xlib and XCB make before each write.
 //
 // Off X, available() is false and SDL waits; in a window whose pixels are not 32-bit true
 // colour, can_present() is false and SDL's window surface shows the frame.
@@ -52,6 +54,17 @@ class XWindow {
   private:
     void send(const Image& frame, const ui::PixelRect& r, const ui::Letterbox& box,
               const ui::PixelRect& window);
+    // Queues the requests that show rectangle `r` of `frame` as window pixels `w`.
+    void put_images(const Image& frame, const ui::PixelRect& r, const ui::Letterbox& box,
+                    const ui::PixelRect& w);
+    // Writes the queued requests to the connection; false where none were (they went to
+    // Xlib, or there were none), so that what Xlib holds is to be sent.
+    bool write_out();
+    static void connection_taken(void* self);
+
+    // Requests sent before one asks for an answer; under the 65536 of a sequence number's
+    // wrap, with room for those Xlib sends meanwhile.
+    static constexpr std::uint64_t UnansweredMost = 60000;
 
     void* display_ = nullptr;   // Display*
     unsigned long window_ = 0;  // the X window
@@ -60,6 +73,14 @@ class XWindow {
     int depth_ = 0;
     ChannelOrder order_ = ChannelOrder::Xrgb;
     std::vector<std::uint32_t> band_;
+    void* connection_ = nullptr;       // xcb_connection_t*, when the requests are written here
+    std::size_t longest_request_ = 0;  // bytes
+    std::vector<std::uint32_t> out_;   // the requests queued, in the connection's byte order
+    std::uint64_t out_requests_ = 0;
+    bool own_connection_ = false;
+    std::uint64_t sequence_ = 0;    // the number of the last request sent
+    std::uint64_t unanswered_ = 0;  // requests sent since one asked for an answer
+    bool look_ = true;              // Xlib may hold events read since the last look
 };
 
 }  // namespace platform::sdl

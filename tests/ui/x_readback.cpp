@@ -54,4 +54,37 @@ std::vector<std::uint32_t> x_window_pixels(SDL_Window* window, int w, int h, std
     return pixels;
 }
 
+namespace {
+
+Display* display_of(SDL_Window* window, Window& w) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    w = info.info.x11.window;
+    return info.info.x11.display;
+}
+
+}  // namespace
+
+bool x_uncover_from_elsewhere(SDL_Window* window) {
+    Window w = 0;
+    if (display_of(window, w) == nullptr) return false;
+    Display* other = XOpenDisplay(nullptr);
+    if (other == nullptr) return false;
+    XClearArea(other, w, 0, 0, 10, 10, True);
+    XSync(other, False);
+    XCloseDisplay(other);
+    return true;
+}
+
+void x_requests_of_xlib(SDL_Window* window, int n, bool sent) {
+    Window w = 0;
+    Display* d = display_of(window, w);
+    for (int i = 0; d != nullptr && i < n; ++i) {
+        XNoOp(d);
+        if (sent) XFlush(d);
+    }
+}
+
 }  // namespace testsupport

@@ -159,4 +159,45 @@ TEST_F(XWindowTest, AWindowLeftAloneWakesOnceASecond) {
     EXPECT_GE(wakes, 3);
 }
 
+// The window writes its pictures to the display's connection past Xlib. What the server sent
+// before them (here a part of the window uncovered by another program) wakes the next short
+// wait at once, whether Xlib has read it meanwhile, while sending requests of its own as SDL
+// does now and then, or it still waits on the connection; and Xlib's count of the requests
+// stays right, so that its next round trip gets the window's pixels.
+TEST_F(XWindowTest, WhatCameBeforeTheWindowsOwnPicturesIsTakenInAtOnce) {
+    const struct {
+        const char* after;
+        int frames_before, xlib_requests;
+        bool sent;  // Xlib's requests sent at once, or by the frames after them
+        int frames_after;
+    } cases[] = {{"frames", 0, 0, true, 40},
+                 {"Xlib's requests", 0, 2, true, 0},
+                 {"frames, Xlib's requests", 40, 1, true, 0},
+                 {"Xlib's requests, frames", 0, 1, true, 40},
+                 {"Xlib's requests sent with the frames", 0, 1, false, 40}};
+    CountedInput input;
+    while (backend->wait_events(input, 0.2)) {
+    }
+    int colour = 0;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            label->set_back_colour(rgb(0, 0, ++colour % 256)).set_opaque(true);
+            const PixelRect changed[] = {{300, 300, 60, 20}};
+            backend->present(app->compose(), changed);
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        ASSERT_TRUE(testsupport::x_uncover_from_elsewhere(backend->sdl_window()));
+        frames(c.frames_before);
+        testsupport::x_requests_of_xlib(backend->sdl_window(), c.xlib_requests, c.sent);
+        frames(c.frames_after);
+        // Shorter than SDL's own beat of reading the display: a wake at the timeout would miss.
+        input.events = 0;
+        EXPECT_TRUE(backend->wait_events(input, 0.3));
+        EXPECT_GT(input.events, 0);
+        expect_shown_as(800, 600, ScaleMode::Sharp);
+    }
+}
+
 }  // namespace
