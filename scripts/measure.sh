@@ -7,7 +7,8 @@
 # 2560 x 1600 scaled sharp. Not run by the tests: it takes about two minutes a run.
 #
 #   scripts/measure.sh [-n RUNS] [-p PLAY_SECONDS] [-i IDLE_SECONDS] [-a AUDIO_DRIVER]
-#                      [-l WIDTHxHEIGHT|none] [-d DISPLAY] [-s SHOT_DIR] [-c] [RUNTIME_DIR...]
+#                      [-l WIDTHxHEIGHT|none] [-d DISPLAY] [-s SHOT_DIR] [-r PERF_DIR] [-c]
+#                      [RUNTIME_DIR...]
 #
 # RUNTIME_DIR is a runnable folder (build/bulwark by default); with several, their runs take
 # turns (A B A B ...) and each gets its own medians, so that two builds are compared under the
@@ -19,6 +20,7 @@
 # card, without one). -l sets the large window (2560x1600 unless set; none leaves it out).
 # -d is the first X display number tried for Xvfb (90 unless set).
 # With -s, a screenshot of each stage of each run goes to SHOT_DIR (needs ImageMagick's import).
+# With -r, each run's play is also recorded by perf (call graphs) into PERF_DIR/RUN.data.
 # With -c, the game checks every partial frame against a whole one (BULWARK_CHECK_FRAMES=1)
 # and the frames that differed are counted; the figures of such a run are not the game's own.
 # Needs Xvfb and xdotool.
@@ -32,9 +34,10 @@ audio="${SDL_AUDIODRIVER:-dummy}"
 large=2560x1600
 first_display=90
 shots=""
+profiles=""
 check=0
-usage="usage: $0 [-n RUNS] [-p PLAY_SECONDS] [-i IDLE_SECONDS] [-a AUDIO_DRIVER] [-l WIDTHxHEIGHT|none] [-d DISPLAY] [-s SHOT_DIR] [-c] [RUNTIME_DIR...]"
-while getopts "n:p:i:a:l:d:s:c" opt; do
+usage="usage: $0 [-n RUNS] [-p PLAY_SECONDS] [-i IDLE_SECONDS] [-a AUDIO_DRIVER] [-l WIDTHxHEIGHT|none] [-d DISPLAY] [-s SHOT_DIR] [-r PERF_DIR] [-c] [RUNTIME_DIR...]"
+while getopts "n:p:i:a:l:d:s:r:c" opt; do
     case "$opt" in
         n) runs="$OPTARG" ;;
         p) play="$OPTARG" ;;
@@ -43,6 +46,7 @@ while getopts "n:p:i:a:l:d:s:c" opt; do
         l) large="$OPTARG" ;;
         d) first_display="$OPTARG" ;;
         s) shots="$OPTARG"; mkdir -p "$shots" ;;
+        r) profiles="$(mkdir -p "$OPTARG" && cd "$OPTARG" && pwd)" ;;
         c) check=1 ;;
         *) echo "$usage" >&2; exit 2 ;;
     esac
@@ -57,7 +61,9 @@ if ! [[ "$runs" =~ ^[1-9][0-9]*$ ]] || { [ "$large" != none ] && ! [[ "$large" =
     echo "$usage" >&2
     exit 2
 fi
-for tool in Xvfb xdotool; do
+needs=(Xvfb xdotool)
+[ -z "$profiles" ] || needs+=(perf)
+for tool in "${needs[@]}"; do
     command -v "$tool" >/dev/null || { echo "$tool is needed (apt-get install xvfb xdotool)" >&2; exit 2; }
 done
 watcher="$root/build/bench/screen_watch"
@@ -200,14 +206,12 @@ measure_run() {
     music_cpu=$(percent "${c[0]}" "${c[2]}"); music_audio=$(percent "${c[1]}" "${c[2]}")
     shot menu
     # Its music plays a few rounds after the menu shows; then the menu is idle for real.
-    local menu_cpu=-1 menu_audio=-1
-    if wait_silent "$game_pid" 120; then
-        sleep 1
-        read -ra c <<<"$(cpu_during "$game_pid" "$idle")"
-        menu_cpu=$(percent "${c[0]}" "${c[2]}"); menu_audio=$(percent "${c[1]}" "${c[2]}")
-    else
-        echo "$label: the menu's sound never stopped" >&2
-    fi
+    # A build that keeps its sound device open is measured idle all the same, and said so.
+    local menu_cpu=-1 menu_audio=-1 device=closed
+    wait_silent "$game_pid" 60 || device=open
+    sleep 1
+    read -ra c <<<"$(cpu_during "$game_pid" "$idle")"
+    menu_cpu=$(percent "${c[0]}" "${c[2]}"); menu_audio=$(percent "${c[1]}" "${c[2]}")
 
     # Start Game, the level intro, then level 1 with the keys.
     local n
@@ -217,14 +221,26 @@ measure_run() {
     # question the click falls beside the menu's arrows, or on the intro, and does nothing.
     sleep 0.3
     click "$win" 508 358
+    # An older build's menu has no row above Start Game, and Start Game where Map Editor is now.
+    local editor_y=266
+    sleep 1.5
+    if ! awk -v since="$n" 'NR > since && $4 != "main" { found = 1 } END { exit !found }' "$log"; then
+        click "$win" 300 256
+        editor_y=304
+    fi
     front "$log" "game screen" "$n" >/dev/null
     xdotool windowfocus "$win" 2>/dev/null || true
     sleep 0.3
     p0="$(now)"
     cpu_during "$game_pid" "$play" >"$dir/play.cpu" &
-    local watching=$!
+    local watching=$! recording=""
+    if [ -n "$profiles" ]; then
+        perf record -q --call-graph dwarf,16384 -F 2000 -p "$game_pid" -o "$profiles/$label.data" -- sleep "$play" 2>/dev/null &
+        recording=$!
+    fi
     play_keys
     wait "$watching"
+    [ -z "$recording" ] || wait "$recording" || true
     p1="$(now)"
     read -ra c <"$dir/play.cpu"
     secs="${c[2]}"
@@ -245,7 +261,7 @@ measure_run() {
     front "$log" "main menu" "$n" >/dev/null
     sleep 0.3
     n="$(frames_in "$log")"
-    click "$win" 300 266
+    click "$win" 300 "$editor_y"
     front "$log" "map editor" "$n" >/dev/null
     sleep 1
     read -ra c <<<"$(cpu_during "$game_pid" "$idle")"
@@ -262,7 +278,7 @@ measure_run() {
     if [ "$check" = 1 ]; then
         differed="$(grep -c '^frame check' "$dir/game.out" || true)/$(wc -l <"$log")"
     fi
-    local line="seen=$seen ready=$ready music=$music_cpu music_audio=$music_audio"
+    local line="seen=$seen ready=$ready music=$music_cpu music_audio=$music_audio device=$device"
     line+=" menu=$menu_cpu menu_audio=$menu_audio play=$play_cpu"
     line+=" play_audio=$play_audio fps=$fps editor=$editor_cpu hwm=$hwm rss=$rss threads=$threads"
     echo "$line" >>"$2"
@@ -281,7 +297,7 @@ report() {
     echo "$label, median of $(wc -l <"$f") runs on $(nproc) cores:"
     echo "  menu seen         $(median_of seen "$f") s (frame log: ready $(median_of ready "$f") s)"
     echo "  menu, music on    $(median_of music "$f") % of a core (audio thread $(median_of music_audio "$f") %)"
-    echo "  menu idle         $(median_of menu "$f") % of a core, once its music is over (audio thread $(median_of menu_audio "$f") %)"
+    echo "  menu idle         $(median_of menu "$f") % of a core, once its music is over (audio thread $(median_of menu_audio "$f") %; sound device $(tr ' ' '\n' <"$f" | awk -F= '$1 == "device" { print $2 }' | sort | uniq -c | awk '{ printf "%s%s in %d", sep, $2, $1; sep = ", " }'))"
     echo "  playing           $(median_of play "$f") % of a core (audio thread $(median_of play_audio "$f") %), $(median_of fps "$f") frames per second"
     echo "  editor idle       $(median_of editor "$f") % of a core"
     echo "  peak RSS playing  $(mb "$(median_of hwm "$f")") MB (RSS after play $(mb "$(median_of rss "$f")") MB)"
