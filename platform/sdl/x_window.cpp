@@ -209,14 +209,13 @@ void XWindow::put_images(const Image& frame, const ui::PixelRect& r, const ui::L
                          const ui::PixelRect& w) {
     const std::size_t row_words = static_cast<std::size_t>(w.w);
     const std::size_t most_rows = std::min<std::size_t>(
-        BandPixels / row_words, (longest_request_ / 4 - RequestHeaderWords) / row_words);
+        OutWords / row_words, (longest_request_ / 4 - RequestHeaderWords) / row_words);
     const int rows = std::clamp(static_cast<int>(most_rows), 1, w.h);
     const auto gc = static_cast<std::uint32_t>(XGContextFromGC(static_cast<GC>(gc_)));
     for (int y = w.y; y < w.bottom(); y += rows) {
         const int h = std::min(rows, w.bottom() - y);
         const std::size_t words = RequestHeaderWords + row_words * static_cast<std::size_t>(h);
-        if (!out_.empty() && out_.size() + words > static_cast<std::size_t>(BandPixels))
-            write_out();
+        if (!out_.empty() && out_.size() + words > OutWords) write_out();
         const std::size_t at = out_.size();
         out_.resize(at + words);
         std::uint32_t* q = out_.data() + at;

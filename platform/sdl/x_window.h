@@ -50,6 +50,10 @@ class XWindow {
 
     // The most pixels converted at once: a rectangle larger than this goes in bands.
     static constexpr int BandPixels = 1 << 15;
+    // The most words of requests queued before they are written: a frame of play fits
+    // (some thousands of pixels, four times as many at twice the size), a whole frame goes
+    // in several writes.
+    static constexpr std::size_t OutWords = 1 << 14;
 
   private:
     void send(const Image& frame, const ui::PixelRect& r, const ui::Letterbox& box,
