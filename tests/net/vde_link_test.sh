@@ -42,7 +42,7 @@ for side in host:10.77.0.1 guest:10.77.0.2; do
   ns="bulwark-$name-$$"
   ip netns exec "$ns" ip link set lo up
   ip netns exec "$ns" ip tuntap add dev tap0 mode tap
-  ip netns exec "$ns" ip addr add "$address/24" dev tap0
+  ip netns exec "$ns" ip addr add "$address/24" brd + dev tap0
   ip netns exec "$ns" ip link set tap0 up
   ip netns exec "$ns" vde_switch --daemon --hub --tap tap0 --sock "$work/$name.switch" \
     --pidfile "$work/$name.pid" </dev/null >"$work/$name-switch.log" 2>&1
