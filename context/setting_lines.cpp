@@ -17,7 +17,7 @@ void read_setting_lines(
     std::string_view text, const std::string& file, std::vector<std::string>& warnings,
     const std::function<void(const SettingLine&, const SettingWarning&)>& take) {
     int number = 0;
-    int unread = 0;
+    WrongLines wrong;
     while (!text.empty()) {
         const auto end = text.find('\n');
         const std::string_view line = without_blanks(text.substr(0, end));
@@ -25,7 +25,7 @@ void read_setting_lines(
         ++number;
         if (line.empty() || line.front() == '#') continue;
         const SettingWarning warn = [&](const std::string& what) {
-            if (++unread > MaxLinesNamed) return;
+            if (!wrong.count_one()) return;
             warnings.push_back(file + " line " + std::to_string(number) + ": " + what);
         };
         const auto eq = line.find('=');
@@ -36,9 +36,14 @@ void read_setting_lines(
         take({without_blanks(line.substr(0, eq)), without_blanks(line.substr(eq + 1)), number},
              warn);
     }
-    if (unread > MaxLinesNamed)
-        warnings.push_back(file + ": " + std::to_string(unread - MaxLinesNamed) +
-                           " more lines are not understood and are left out");
+    wrong.count_the_rest(warnings, file + ": ");
+}
+
+void WrongLines::count_the_rest(std::vector<std::string>& warnings,
+                                const std::string& before) const {
+    if (count_ <= MaxLinesNamed) return;
+    warnings.push_back(before + std::to_string(count_ - MaxLinesNamed) +
+                       " more lines are not understood and are left out");
 }
 
 bool nothing_at(const std::string& path) {

@@ -19,6 +19,20 @@ using SettingWarning = std::function<void(const std::string& what)>;
 // The lines of a damaged file named one by one; the rest are counted in one line.
 inline constexpr int MaxLinesNamed = 10;
 
+// Keeps a damaged file's warnings short: of the lines that are wrong the first
+// MaxLinesNamed are named, and one line at the end counts the rest.
+class WrongLines {
+  public:
+    // One more line is wrong; true while it is among those to be named.
+    bool count_one() { return ++count_ <= MaxLinesNamed; }
+    // Adds "`before`N more lines are not understood and are left out" when any were not
+    // named.
+    void count_the_rest(std::vector<std::string>& warnings, const std::string& before) const;
+
+  private:
+    int count_ = 0;
+};
+
 // Goes through the lines of `text`, leaving out blank lines and lines starting with '#'. A
 // line without '=' is named in `warnings` and left out; `take` is given every other line,
 // with a way to add a warning about it. A damaged file can be all lines not understood: the
