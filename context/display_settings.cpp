@@ -101,16 +101,11 @@ DisplaySettingsLoad parse_display_settings(std::string_view text, const std::str
 DisplaySettingsLoad read_display_settings(const std::string& path) {
     // Nothing at all there: the first run. A folder, a named pipe or a link to nowhere in its
     // place is something, and is told.
-    if (nothing_at(path)) return {};
-    std::string error;
-    const auto bytes = platform::files::read_all(path, &error, platform::files::MaxSmallFileBytes);
-    if (!bytes) {
-        DisplaySettingsLoad out;
-        out.warnings.push_back(error + "; the window opens as it does the first time");
-        return out;
-    }
-    return parse_display_settings(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
+    DisplaySettingsLoad out;
+    if (const auto text =
+            read_settings_text(path, out.warnings, "the window opens as it does the first time"))
+        out = parse_display_settings(*text, path);
+    return out;
 }
 
 std::string format_display_settings(const DisplaySettings& s) {

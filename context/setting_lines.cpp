@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/files.h"
 #include "platform/core/printable.h"
 
 namespace context {
@@ -50,6 +51,21 @@ bool nothing_at(const std::string& path) {
     std::error_code ec;
     return std::filesystem::symlink_status(path, ec).type() ==
            std::filesystem::file_type::not_found;
+}
+
+std::optional<std::string> read_settings_text(const std::string& path,
+                                              std::vector<std::string>& warnings,
+                                              const std::string& kept) {
+    // A folder, a named pipe or a link to nowhere in the file's place is something, and is
+    // told.
+    if (nothing_at(path)) return std::nullopt;
+    std::string error;
+    const auto bytes = platform::files::read_all(path, &error, platform::files::MaxSmallFileBytes);
+    if (!bytes) {
+        warnings.push_back(error + "; " + kept);
+        return std::nullopt;
+    }
+    return std::string(bytes->begin(), bytes->end());
 }
 
 }  // namespace context

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,5 +47,13 @@ std::string_view without_blanks(std::string_view s);
 
 // Nothing at all is at `path`, not even a link to nowhere: a settings file not written yet.
 bool nothing_at(const std::string& path);
+
+// The whole text of a small settings file, at most files::MaxSmallFileBytes. nullopt when
+// there is nothing at `path` (the first run: no word) or when it cannot be read (a folder, a
+// named pipe, a file over the cap: one warning, the reason and then `kept`, what the game
+// does instead).
+std::optional<std::string> read_settings_text(const std::string& path,
+                                              std::vector<std::string>& warnings,
+                                              const std::string& kept);
 
 }  // namespace context

@@ -72,18 +72,11 @@ SoundSettingsLoad parse_sound_settings(std::string_view text, const std::string&
 }
 
 SoundSettingsLoad read_sound_settings(const std::string& path) {
-    // Nothing there is the first run; anything else in the file's place (a folder, a named
-    // pipe, a link to nowhere) is said.
-    if (nothing_at(path)) return {};
-    std::string error;
-    const auto bytes = platform::files::read_all(path, &error, platform::files::MaxSmallFileBytes);
-    if (!bytes) {
-        SoundSettingsLoad out;
-        out.warnings.push_back(error + "; " + Kept);
-        return out;
-    }
-    return parse_sound_settings(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
+    // Nothing there is the first run; anything else in the file's place is said.
+    SoundSettingsLoad out;
+    if (const auto text = read_settings_text(path, out.warnings, Kept))
+        out = parse_sound_settings(*text, path);
+    return out;
 }
 
 std::string format_sound_settings(const platform::SoundLevels& levels) {
