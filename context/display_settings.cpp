@@ -1,7 +1,6 @@
 #include "context/display_settings.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -15,14 +14,6 @@ namespace context {
 namespace {
 
 using platform::ui::ScaleMode;
-
-std::optional<int> whole_number(std::string_view v, int lowest, int highest) {
-    int n = 0;
-    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc() || end != v.data() + v.size() || n < lowest || n > highest)
-        return std::nullopt;
-    return n;
-}
 
 std::string range(const char* what, int lowest, int highest) {
     return std::string(what) + " from " + std::to_string(lowest) + " to " + std::to_string(highest);

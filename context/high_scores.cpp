@@ -1,7 +1,6 @@
 #include "context/high_scores.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 #include "context/setting_lines.h"
@@ -31,14 +30,6 @@ std::string_view field(std::string_view line, std::size_t& at) {
     const std::string_view f = line.substr(start, at - start);
     while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
     return f;
-}
-
-std::optional<int> number(std::string_view f, int lowest, int highest) {
-    int v = 0;
-    const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), v);
-    if (ec != std::errc() || end != f.data() + f.size() || v < lowest || v > highest)
-        return std::nullopt;
-    return v;
 }
 
 }  // namespace
@@ -138,8 +129,8 @@ HighScoresLoad decode_high_scores(std::string_view text, const std::string& path
         int d = 0;
         for (int i = 0; i < DifficultyCount; ++i)
             if (difficulty == Names[i]) d = i + 1;
-        const std::optional<int> p = number(points, 1, std::numeric_limits<int>::max());
-        const std::optional<int> l = number(level, 0, HighestLevel);
+        const std::optional<int> p = whole_number(points, 1, std::numeric_limits<int>::max());
+        const std::optional<int> l = whole_number(level, 0, HighestLevel);
         if (d == 0 || !p || !l || name.empty()) {
             if (wrong.count_one())
                 out.warnings.push_back(

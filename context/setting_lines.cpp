@@ -1,5 +1,6 @@
 #include "context/setting_lines.h"
 
+#include <charconv>
 #include <filesystem>
 #include <system_error>
 
@@ -12,6 +13,14 @@ std::string_view without_blanks(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r");
     if (first == std::string_view::npos) return {};
     return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::optional<int> whole_number(std::string_view v, int lowest, int highest) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc() || end != v.data() + v.size() || n < lowest || n > highest)
+        return std::nullopt;
+    return n;
 }
 
 void read_setting_lines(

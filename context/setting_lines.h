@@ -42,6 +42,10 @@ void read_setting_lines(std::string_view text, const std::string& file,
                         std::vector<std::string>& warnings,
                         const std::function<void(const SettingLine&, const SettingWarning&)>& take);
 
+// `v` read as a whole decimal number from `lowest` to `highest`; nullopt for anything else
+// (a sign alone, a trailing character, a value out of range).
+std::optional<int> whole_number(std::string_view v, int lowest, int highest);
+
 // `s` without the spaces, tabs and carriage returns at either end.
 std::string_view without_blanks(std::string_view s);
 

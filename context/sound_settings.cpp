@@ -1,6 +1,5 @@
 #include "context/sound_settings.h"
 
-#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -17,12 +16,7 @@ namespace {
 constexpr const char* Kept = "the sound is as it is the first time";
 
 std::optional<int> level_of(std::string_view v) {
-    int n = 0;
-    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc() || end != v.data() + v.size() || n < 0 ||
-        n > platform::SoundLevels::Highest)
-        return std::nullopt;
-    return n;
+    return whole_number(v, 0, platform::SoundLevels::Highest);
 }
 
 }  // namespace
