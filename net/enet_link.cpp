@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 
 #include <algorithm>
@@ -284,7 +285,23 @@ double EnetLink::round_trip_ms() const {
 // ---- finding hosts
 
 std::vector<Address> HostFinder::broadcast(std::uint16_t port) {
-    return {{"255.255.255.255", port}};
+    // The all-ones address reaches only the network of the default route (and none on a
+    // machine without one), so each network this machine is on is asked at its own
+    // broadcast address too.
+    std::vector<Address> out{{"255.255.255.255", port}};
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return out;
+    for (const ifaddrs* i = list; i != nullptr; i = i->ifa_next) {
+        if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET) continue;
+        if ((i->ifa_flags & IFF_BROADCAST) == 0 || i->ifa_broadaddr == nullptr) continue;
+        const auto* in = reinterpret_cast<const sockaddr_in*>(i->ifa_broadaddr);
+        char text[INET_ADDRSTRLEN] = {};
+        if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text) == nullptr) continue;
+        const Address a{text, port};
+        if (std::find(out.begin(), out.end(), a) == out.end()) out.push_back(a);
+    }
+    freeifaddrs(list);
+    return out;
 }
 
 std::unique_ptr<HostFinder> HostFinder::start(std::vector<Address> ask, std::string* error) {
