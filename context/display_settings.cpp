@@ -45,28 +45,26 @@ DisplaySettingsLoad parse_display_settings(std::string_view text, const std::str
                 warn(platform::printable(name) + " \"" + platform::printable(value) + "\" is not " +
                      kind + "; " + kept + " is used");
             };
+            // A value read, or the warning that its default is kept.
+            auto take = [&](const auto& read, auto& into, const std::string& kind,
+                            const std::string& kept) {
+                if (read)
+                    into = *read;
+                else
+                    bad(kind, kept);
+            };
             if (name == "scale") {
-                if (auto m = scale_mode(value))
-                    s.scale = *m;
-                else
-                    bad("sharp or smooth", "sharp");
+                take(scale_mode(value), s.scale, "sharp or smooth", "sharp");
             } else if (name == "full_screen") {
-                if (auto on = yes_or_no(value))
-                    s.full_screen = *on;
-                else
-                    bad("yes or no", "no");
+                take(yes_or_no(value), s.full_screen, "yes or no", "no");
             } else if (name == "width") {
-                if (auto n = whole_number(value, MinWindowWidth, MaxWindowSide))
-                    s.width = *n;
-                else
-                    bad(range("a width", MinWindowWidth, MaxWindowSide),
-                        std::to_string(platform::ui::LogicalWidth));
+                take(whole_number(value, MinWindowWidth, MaxWindowSide), s.width,
+                     range("a width", MinWindowWidth, MaxWindowSide),
+                     std::to_string(platform::ui::LogicalWidth));
             } else if (name == "height") {
-                if (auto n = whole_number(value, MinWindowHeight, MaxWindowSide))
-                    s.height = *n;
-                else
-                    bad(range("a height", MinWindowHeight, MaxWindowSide),
-                        std::to_string(platform::ui::LogicalHeight));
+                take(whole_number(value, MinWindowHeight, MaxWindowSide), s.height,
+                     range("a height", MinWindowHeight, MaxWindowSide),
+                     std::to_string(platform::ui::LogicalHeight));
             } else if (name == "x" || name == "y") {
                 auto n = whole_number(value, -MaxWindowOffset, MaxWindowOffset);
                 if (!n) {
