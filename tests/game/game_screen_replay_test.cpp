@@ -12,6 +12,7 @@
 #include "platform/core/files.h"
 #include "platform/core/keycodes.h"
 #include "tests/game/game_screen_fixture.h"
+#include "tests/support/calendar.h"
 
 namespace gamescreentest {
 namespace {
@@ -30,13 +31,7 @@ engine::LevelRecord firing_range() {
 }
 
 std::tm christmas_eve() {
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mon = 11;
-    t.tm_mday = 24;
-    t.tm_hour = 11;
-    t.tm_min = 30;
-    return t;
+    return testsupport::local_time(2026, 12, 24, 11, 30);
 }
 
 // What a player reads of the panel.
