@@ -183,7 +183,7 @@ void NetGameBox::show_found() {
     // finder the caption says why none looks.
     if (!join_problem_.empty() || !finder_) return;
     found_caption_->set_caption(shown == 0 ? "Games on this network: looking\u2026"
-                                           : "Games on this network (click one to join):");
+                                           : "Games on this network (pick one to join):");
 }
 
 std::vector<int> NetGameBox::key_order() const {
