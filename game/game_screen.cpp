@@ -814,8 +814,10 @@ void GameScreen::show_message() {
         } else if (next_enabled()) {
             title = "Level complete";
             const int next = std::min(b.world().level + 1, std::max(ctx_.level_count, 1));
-            line = next == b.world().level ? "Click Next to play it again"
-                                           : "Click Next for level " + std::to_string(next);
+            // Enter takes Next unless a player drives with it, as the results say.
+            const std::string how = key_is_free(vk::Return) ? "Press Enter" : "Click Next";
+            line = how + (next == b.world().level ? " to play it again"
+                                                  : " for level " + std::to_string(next));
         }
     }
     message_title_->set_caption(title).set_visible(!title.empty());
