@@ -276,6 +276,8 @@ bool GameScreen::key_is_free(int key_code) const {
 bool GameScreen::results_key(int key_code) {
     if (!results_shown()) return false;
     const bool over = battle_->world().game_over;
+    // The name box is coming: the results' keys wait for it.
+    if (over && high_score_due_) return true;
     // On a won level the players play on: their keys stay theirs.
     if (!over && !key_is_free(key_code)) return false;
     switch (key_code) {
@@ -305,6 +307,18 @@ int GameScreen::destroyed_on_level() const {
 
 void GameScreen::offer_high_score() {
     if (screens_.high_scores == nullptr) return;
+    high_score_due_ = true;
+    if (keys_held_.empty()) {
+        offer_high_score_now();
+        return;
+    }
+    let_go_timer_->set_enabled(true);
+}
+
+void GameScreen::offer_high_score_now() {
+    if (!high_score_due_) return;
+    high_score_due_ = false;
+    let_go_timer_->set_enabled(false);
     score_.difficulty = battle_->difficulty();
     score_.practice = ctx_.practice;
     // The results wait under the name entry and the table; the keys come back to the field.
