@@ -122,8 +122,10 @@ void GameScreen::show_results() {
     const engine::World& w = b.world();
     const bool over = w.game_over;
     const bool won = w.outcome == engine::Outcome::QuotaMet;
-    // The question takes the results' place while it is up.
-    const bool show = level_ready_ && !playing() && (over || won) && !confirm_box_->visible();
+    // The question takes the results' place while it is up; a replay shows them once it has
+    // played to its end.
+    const bool show = level_ready_ && (!playing() || playback_.ended) && (over || won) &&
+                      !confirm_box_->visible();
     const bool two = players_in_play() == 2;
     for (platform::ui::Control* c : std::initializer_list<platform::ui::Control*>{
              r.frame, r.reason, r.rows, r.heading[0], r.figures[0], r.time, r.keys})
@@ -170,7 +172,9 @@ void GameScreen::show_results() {
         if (!keys.empty()) keys += "      ";
         keys += k;
     };
-    if (net_) {
+    if (playing()) {
+        // A replay's end: its line says how to watch it again.
+    } else if (net_) {
         // A net game is not restarted; N asks for Next, and its replay is saved as it ends.
         if (!over && item(Item::Next).enabled()) add("N: Next");
     } else if (over) {

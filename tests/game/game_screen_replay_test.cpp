@@ -215,6 +215,9 @@ TEST_F(ReplayScreenTest, AGamePlayedByHandIsSavedAndWatchedBackTickForTick) {
 
     const Image end_field = canvas();
     const Panel end_panel = panel();
+    ASSERT_TRUE(form->results_shown());
+    const std::string end_reason = form->results_reason().caption();
+    const std::string end_figures = form->results_figures(0).caption();
 
     // A fresh screen, on other draws of its own, shows the same game; its Game Over is no
     // game of the player's, for the high scores.
@@ -225,6 +228,7 @@ TEST_F(ReplayScreenTest, AGamePlayedByHandIsSavedAndWatchedBackTickForTick) {
     EXPECT_TRUE(form->playing());
     EXPECT_TRUE(canvas() == level_one) << "the first level is drawn before its first tick";
     EXPECT_EQ(panel(), level_one_panel);
+    EXPECT_FALSE(form->results_shown());
     std::size_t k = 0;
     for (int guard = 0; guard < 10000 && !form->playback_ended(); ++guard) {
         const int before = form->replay_player()->ticks_played();
@@ -243,6 +247,11 @@ TEST_F(ReplayScreenTest, AGamePlayedByHandIsSavedAndWatchedBackTickForTick) {
     EXPECT_EQ(panel(), end_panel);
     EXPECT_EQ(form->message_title().caption(), "End of the replay");
     EXPECT_EQ(form->replay_line().caption(), "Replay ended");
+    // Its end shows how the game ended, as the game did, with the keys a replay takes.
+    ASSERT_TRUE(form->results_shown());
+    EXPECT_EQ(form->results_reason().caption(), end_reason);
+    EXPECT_EQ(form->results_figures(0).caption(), end_figures);
+    EXPECT_EQ(form->results_keys().caption(), "Esc: menu");
     EXPECT_TRUE(scores.games.empty());
     screens.high_scores = nullptr;
 }
