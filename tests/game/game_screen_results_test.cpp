@@ -401,9 +401,10 @@ TEST_F(GameScreenTest, CashTakenRisesFromTheTankForASecond) {
     EXPECT_EQ(player_pixels_above(canvas.persistent(), -1, 6, 12 * 28), 0) << "one frame only";
     // It rises: its highest row goes up.
     const auto top_row = [&canvas] {
+        const Image shown = canvas.visible();  // made afresh on each call: taken once
         for (int py = 0; py < 12 * 28; ++py)
             for (int px = 5 * 28; px < 8 * 28; ++px)
-                if (canvas.visible().pixel(px, py) == engine::Player2Colour) return py;
+                if (shown.pixel(px, py) == engine::Player2Colour) return py;
         return -1;
     };
     const int start = top_row();
