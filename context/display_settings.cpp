@@ -1,7 +1,6 @@
 #include "context/display_settings.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -15,14 +14,6 @@ namespace context {
 namespace {
 
 using platform::ui::ScaleMode;
-
-std::optional<int> whole_number(std::string_view v, int lowest, int highest) {
-    int n = 0;
-    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc() || end != v.data() + v.size() || n < lowest || n > highest)
-        return std::nullopt;
-    return n;
-}
 
 std::string range(const char* what, int lowest, int highest) {
     return std::string(what) + " from " + std::to_string(lowest) + " to " + std::to_string(highest);
@@ -54,28 +45,26 @@ DisplaySettingsLoad parse_display_settings(std::string_view text, const std::str
                 warn(platform::printable(name) + " \"" + platform::printable(value) + "\" is not " +
                      kind + "; " + kept + " is used");
             };
+            // A value read, or the warning that its default is kept.
+            auto take = [&](const auto& read, auto& into, const std::string& kind,
+                            const std::string& kept) {
+                if (read)
+                    into = *read;
+                else
+                    bad(kind, kept);
+            };
             if (name == "scale") {
-                if (auto m = scale_mode(value))
-                    s.scale = *m;
-                else
-                    bad("sharp or smooth", "sharp");
+                take(scale_mode(value), s.scale, "sharp or smooth", "sharp");
             } else if (name == "full_screen") {
-                if (auto on = yes_or_no(value))
-                    s.full_screen = *on;
-                else
-                    bad("yes or no", "no");
+                take(yes_or_no(value), s.full_screen, "yes or no", "no");
             } else if (name == "width") {
-                if (auto n = whole_number(value, MinWindowWidth, MaxWindowSide))
-                    s.width = *n;
-                else
-                    bad(range("a width", MinWindowWidth, MaxWindowSide),
-                        std::to_string(platform::ui::LogicalWidth));
+                take(whole_number(value, MinWindowWidth, MaxWindowSide), s.width,
+                     range("a width", MinWindowWidth, MaxWindowSide),
+                     std::to_string(platform::ui::LogicalWidth));
             } else if (name == "height") {
-                if (auto n = whole_number(value, MinWindowHeight, MaxWindowSide))
-                    s.height = *n;
-                else
-                    bad(range("a height", MinWindowHeight, MaxWindowSide),
-                        std::to_string(platform::ui::LogicalHeight));
+                take(whole_number(value, MinWindowHeight, MaxWindowSide), s.height,
+                     range("a height", MinWindowHeight, MaxWindowSide),
+                     std::to_string(platform::ui::LogicalHeight));
             } else if (name == "x" || name == "y") {
                 auto n = whole_number(value, -MaxWindowOffset, MaxWindowOffset);
                 if (!n) {
@@ -101,16 +90,11 @@ DisplaySettingsLoad parse_display_settings(std::string_view text, const std::str
 DisplaySettingsLoad read_display_settings(const std::string& path) {
     // Nothing at all there: the first run. A folder, a named pipe or a link to nowhere in its
     // place is something, and is told.
-    if (nothing_at(path)) return {};
-    std::string error;
-    const auto bytes = platform::files::read_all(path, &error, platform::files::MaxSmallFileBytes);
-    if (!bytes) {
-        DisplaySettingsLoad out;
-        out.warnings.push_back(error + "; the window opens as it does the first time");
-        return out;
-    }
-    return parse_display_settings(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
+    DisplaySettingsLoad out;
+    if (const auto text =
+            read_settings_text(path, out.warnings, "the window opens as it does the first time"))
+        out = parse_display_settings(*text, path);
+    return out;
 }
 
 std::string format_display_settings(const DisplaySettings& s) {

@@ -1,10 +1,9 @@
 #include "context/high_scores.h"
 
 #include <algorithm>
-#include <charconv>
-#include <filesystem>
 #include <limits>
 
+#include "context/setting_lines.h"
 #include "platform/core/files.h"
 #include "platform/core/utf8.h"
 
@@ -31,14 +30,6 @@ std::string_view field(std::string_view line, std::size_t& at) {
     const std::string_view f = line.substr(start, at - start);
     while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
     return f;
-}
-
-std::optional<int> number(std::string_view f, int lowest, int highest) {
-    int v = 0;
-    const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), v);
-    if (ec != std::errc() || end != f.data() + f.size() || v < lowest || v > highest)
-        return std::nullopt;
-    return v;
 }
 
 }  // namespace
@@ -120,6 +111,7 @@ HighScoresLoad decode_high_scores(std::string_view text, const std::string& path
     HighScoresLoad out;
     std::size_t line_no = 0;
     std::size_t at = 0;
+    WrongLines wrong;
     while (at < text.size()) {
         std::size_t end = text.find('\n', at);
         if (end == std::string_view::npos) end = text.size();
@@ -137,27 +129,29 @@ HighScoresLoad decode_high_scores(std::string_view text, const std::string& path
         int d = 0;
         for (int i = 0; i < DifficultyCount; ++i)
             if (difficulty == Names[i]) d = i + 1;
-        const std::optional<int> p = number(points, 1, std::numeric_limits<int>::max());
-        const std::optional<int> l = number(level, 0, HighestLevel);
+        const std::optional<int> p = whole_number(points, 1, std::numeric_limits<int>::max());
+        const std::optional<int> l = whole_number(level, 0, HighestLevel);
         if (d == 0 || !p || !l || name.empty()) {
-            out.warnings.push_back(
-                "high scores: " + path + ": line " + std::to_string(line_no) +
-                " is not a score (difficulty, points, level, name); it is left out");
+            if (wrong.count_one())
+                out.warnings.push_back(
+                    "high scores: " + path + ": line " + std::to_string(line_no) +
+                    " is not a score (difficulty, points, level, name); it is left out");
             continue;
         }
         // Best first whatever order the lines are in; beyond ten the lowest drop out.
         out.tables.insert(d, {name, *p, *l});
     }
+    wrong.count_the_rest(out.warnings, "high scores: " + path + ": ");
     return out;
 }
 
 HighScoresLoad read_high_scores(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found)
-        return {};
+    if (nothing_at(path)) return {};
     bool cut = false;
     std::string error;
-    const auto bytes = platform::files::read_head(path, MaxHighScoresBytes, &cut, &error);
+    // The game writes a few hundred bytes; of a longer file the whole lines up to the cap count.
+    const auto bytes =
+        platform::files::read_head(path, platform::files::MaxSmallFileBytes, &cut, &error);
     if (!bytes) {
         HighScoresLoad out;
         out.warnings.push_back("high scores: " + error + "; the tables start empty");
@@ -169,7 +163,7 @@ HighScoresLoad read_high_scores(const std::string& path) {
     HighScoresLoad out = decode_high_scores(text, path);
     if (cut)
         out.warnings.push_back("high scores: " + path + " is longer than " +
-                               std::to_string(MaxHighScoresBytes / 1024) +
+                               std::to_string(platform::files::MaxSmallFileBytes / 1024) +
                                " KB; only its start is read");
     return out;
 }

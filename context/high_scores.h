@@ -40,8 +40,6 @@ inline constexpr int DifficultyCount = 3;
 inline constexpr std::size_t HighScoreRows = 10;
 // A name has at most this many characters (letters, not bytes).
 inline constexpr std::size_t MaxNameChars = 16;
-// The most of the file read: a table of thirty lines is far less.
-inline constexpr std::size_t MaxHighScoresBytes = 64 * 1024;
 
 const char* difficulty_name(int difficulty);  // "Easy", "Medium", "Hard"
 
@@ -84,12 +82,13 @@ std::string encode_high_scores(const HighScoreTables& tables);
 struct HighScoresLoad {
     HighScoreTables tables;
     // A line per part of the file that could not be read, naming the file: those lines are
-    // left out (and dropped when a new score is written).
+    // left out (and dropped when a new score is written). Past MaxLinesNamed wrong lines
+    // the rest are counted in one.
     std::vector<std::string> warnings;
 };
 // Reads the text `encode_high_scores` writes; `path` names the file in the warnings.
 HighScoresLoad decode_high_scores(std::string_view text, const std::string& path);
-// Reads the file, at most its first MaxHighScoresBytes. A missing file gives empty tables
+// Reads the file, at most its first files::MaxSmallFileBytes. A missing file gives empty tables
 // without a word; one that cannot be read (a folder, a pipe) empty tables and a warning.
 HighScoresLoad read_high_scores(const std::string& path);
 // Writes the tables atomically: a failed write leaves the old file whole. False with `error`

@@ -5,7 +5,8 @@
 
 namespace context {
 
-// What a shop key does: step back or on through the ten items, or buy the one shown.
+// What a shop key does: step back or on through the shop's items (engine::shop_items()), or
+// buy the one shown.
 enum class ShopAction { Previous = 0, Next = 1, Buy = 2 };
 inline constexpr int ShopActionCount = 3;
 

@@ -1,6 +1,5 @@
 #include "context/sound_settings.h"
 
-#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -17,12 +16,7 @@ namespace {
 constexpr const char* Kept = "the sound is as it is the first time";
 
 std::optional<int> level_of(std::string_view v) {
-    int n = 0;
-    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    if (ec != std::errc() || end != v.data() + v.size() || n < 0 ||
-        n > platform::SoundLevels::Highest)
-        return std::nullopt;
-    return n;
+    return whole_number(v, 0, platform::SoundLevels::Highest);
 }
 
 }  // namespace
@@ -72,18 +66,11 @@ SoundSettingsLoad parse_sound_settings(std::string_view text, const std::string&
 }
 
 SoundSettingsLoad read_sound_settings(const std::string& path) {
-    // Nothing there is the first run; anything else in the file's place (a folder, a named
-    // pipe, a link to nowhere) is said.
-    if (nothing_at(path)) return {};
-    std::string error;
-    const auto bytes = platform::files::read_all(path, &error, platform::files::MaxSmallFileBytes);
-    if (!bytes) {
-        SoundSettingsLoad out;
-        out.warnings.push_back(error + "; " + Kept);
-        return out;
-    }
-    return parse_sound_settings(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), path);
+    // Nothing there is the first run; anything else in the file's place is said.
+    SoundSettingsLoad out;
+    if (const auto text = read_settings_text(path, out.warnings, Kept))
+        out = parse_sound_settings(*text, path);
+    return out;
 }
 
 std::string format_sound_settings(const platform::SoundLevels& levels) {

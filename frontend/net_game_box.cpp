@@ -113,6 +113,11 @@ NetGameBox::NetGameBox(platform::ui::App& app, context::GameContext& ctx, contex
         drag_.drag_form(*this, e.button, e.x, e.y);
     };
     on_key_down = [this](const KeyEvent& e) { on_key(e.key_code, e.shift); };
+    address_->on_change = [this] {
+        if (join_problem_.empty()) return;
+        join_problem_.clear();
+        show_found();
+    };
     address_->on_key_down = [this](const KeyEvent& e) {
         if (e.key_code == platform::vk::Return) pick(static_cast<int>(NetItem::Join));
     };
@@ -160,6 +165,10 @@ void NetGameBox::look_for_hosts() {
     if (!finder_) return;
     if (++asks_ % AskEvery == 0) finder_->ask();
     hosts_ = finder_->poll();
+    show_found();
+}
+
+void NetGameBox::show_found() {
     const int shown = std::min<int>(FoundRows, static_cast<int>(hosts_.size()));
     for (int r = 0; r < FoundRows; ++r) {
         platform::ui::Label& l = found(r);
@@ -170,8 +179,11 @@ void NetGameBox::look_for_hosts() {
         }
         l.set_visible(r < shown);
     }
+    // What was wrong with the address typed stays until the address changes; without a
+    // finder the caption says why none looks.
+    if (!join_problem_.empty() || !finder_) return;
     found_caption_->set_caption(shown == 0 ? "Games on this network: looking\u2026"
-                                           : "Games on this network (click one to join):");
+                                           : "Games on this network (pick one to join):");
 }
 
 std::vector<int> NetGameBox::key_order() const {
@@ -254,6 +266,7 @@ void NetGameBox::host() {
 void NetGameBox::join(const std::string& address) {
     std::string error;
     if (!net::parse_address(address, &error)) {
+        join_problem_ = error;
         found_caption_->set_caption(error);
         highlight(static_cast<int>(NetItem::Address));
         return;

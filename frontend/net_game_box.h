@@ -46,6 +46,8 @@ class NetGameBox : public context::Screen {
 
     // Looks for answers, and asks again now and then.
     void look_for_hosts();
+    // Lists the games found so far under their caption (or the address's problem).
+    void show_found();
 
   private:
     void on_key(int key_code, int shift);
@@ -67,6 +69,7 @@ class NetGameBox : public context::Screen {
     std::unique_ptr<net::HostFinder> finder_;
     platform::ui::Timer* finder_timer_ = nullptr;
     int asks_ = 0;
+    std::string join_problem_;  // why the address typed cannot be joined; shown till it changes
     std::optional<int> highlighted_;
     context::ItemColours colours_;
 };

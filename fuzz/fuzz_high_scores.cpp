@@ -1,12 +1,13 @@
 // Any file as the high scores: each table read is best first and at most ten long, every
 // score one the game could have entered (points, a level of the set, a clean name the name
-// entry could have given), each warning one line naming the file, and the tables written
-// read back the same without a word.
+// entry could have given), each warning one line naming the file and a few of them at most,
+// and the tables written read back the same without a word.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "context/high_scores.h"
+#include "context/setting_lines.h"
 #include "engine/level_record.h"
 #include "fuzz/fuzz_file.h"
 
@@ -49,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::put_bytes(path, data, size);
     const context::HighScoresLoad got = context::read_high_scores(path);
     check_tables(got.tables);
+    // The lines named, the one counting the rest, the one saying the file was cut.
+    if (got.warnings.size() > static_cast<std::size_t>(context::MaxLinesNamed) + 2) std::abort();
     for (const std::string& w : got.warnings)
         if (w.find('\n') != std::string::npos || w.find(path) == std::string::npos) std::abort();
 

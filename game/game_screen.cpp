@@ -50,6 +50,8 @@ const platform::FontSpec ValueFont = arial(12, true);
 
 // Seconds of play a notice stays in the message area.
 constexpr double NoticeSeconds = 6;
+// How long the name box waits at most for the keys held as the game ended (one may be stuck).
+constexpr int LetGoMs = 3000;
 
 // The answers' faces, and the frame round the highlighted one: thick and light.
 constexpr Colour AnswerFaceColour = DarkNavy;
@@ -156,7 +158,10 @@ GameScreen::GameScreen(platform::ui::App& app, context::GameContext& ctx, contex
     };
     on_key_up = [this](const platform::ui::KeyEvent& e) { key_released(e.key_code); };
     on_pad = [this](const platform::ui::PadEvent& e) { pad_button(e); };
-    on_deactivate = [this] { let_go_of_pads(); };
+    on_deactivate = [this] {
+        let_go_of_pads();
+        keys_held_.clear();  // their key-ups go to the screen in front
+    };
 }
 
 GameScreen::~GameScreen() = default;
@@ -322,6 +327,8 @@ void GameScreen::build_controls() {
 
     tick_timer_ = &add_timer("tick", 50);
     tick_timer_->on_timer = [this] { run_tick(); };
+    let_go_timer_ = &add_timer("let go", LetGoMs);
+    let_go_timer_->on_timer = [this] { offer_high_score_now(); };
     build_net_controls();
 }
 
@@ -578,6 +585,8 @@ void GameScreen::run_tick() {
 }
 
 void GameScreen::key_pressed(int key_code) {
+    if (std::find(keys_held_.begin(), keys_held_.end(), key_code) == keys_held_.end())
+        keys_held_.push_back(key_code);
     // A replay plays on its own: the keyboard's keys go to playback_key.
     if (playing()) return;
     if (net_) {
@@ -628,6 +637,8 @@ void GameScreen::play_on_after_key_help() {
 }
 
 void GameScreen::key_released(int key_code) {
+    std::erase(keys_held_, key_code);
+    if (high_score_due_ && keys_held_.empty()) offer_high_score_now();
     if (playing()) return;
     if (net_) {
         net_key_up(key_code);
@@ -814,8 +825,10 @@ void GameScreen::show_message() {
         } else if (next_enabled()) {
             title = "Level complete";
             const int next = std::min(b.world().level + 1, std::max(ctx_.level_count, 1));
-            line = next == b.world().level ? "Click Next to play it again"
-                                           : "Click Next for level " + std::to_string(next);
+            // Enter takes Next unless a player drives with it, as the results say.
+            const std::string how = key_is_free(vk::Return) ? "Press Enter" : "Click Next";
+            line = how + (next == b.world().level ? " to play it again"
+                                                  : " for level " + std::to_string(next));
         }
     }
     message_title_->set_caption(title).set_visible(!title.empty());
@@ -975,6 +988,7 @@ void GameScreen::ask_before_leaving() {
 
 // The game leaves for the menu, and its replay ends.
 void GameScreen::leave_for_menu() {
+    offer_high_score_now();  // a game left before its name box opened keeps its score
     sounds_.quiet();
     recorder_.stop();
     confirm_box_->set_visible(false);
@@ -1062,6 +1076,7 @@ void GameScreen::restart_level() {
 }
 
 void GameScreen::go_to_level(bool new_game, int level, const std::string& map_file) {
+    offer_high_score_now();
     if (screens_.level_intro != nullptr) {
         screens_.level_intro->show_level(battle_->world().level);
         tick_timer_->set_enabled(false);

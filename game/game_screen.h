@@ -330,8 +330,10 @@ class GameScreen : public context::Screen,
     // The enemies the players destroyed on the level in play.
     int destroyed_on_level() const;
     // The game is over: its score goes to the high scores, which ask for a name when it
-    // earns a place (never for a practice).
+    // earns a place (never for a practice). The name box opens once the keys held as the game
+    // ended are let go (at the latest after 3 s): a held fire key typed into it.
     void offer_high_score();
+    void offer_high_score_now();
     void save_replay_and_leave();
     // Writes the recorded replay into the replays folder: the name it was given, or nullopt
     // and `error`.
@@ -427,6 +429,9 @@ class GameScreen : public context::Screen,
     std::vector<CashGain> cash_gains_;
     // The game's score as its levels end: left with Next, or lost.
     context::GameScore score_;
+    bool high_score_due_ = false;  // offered once the keys held are let go
+    std::vector<int> keys_held_;   // the keyboard's and pads' keys down on this screen
+    platform::ui::Timer* let_go_timer_ = nullptr;
     bool gains_drawn_ = false;  // the last frame drew some
     std::array<int, 2> shown_cash_{};
     // A player's buy key is down: held, it buys once.

@@ -41,7 +41,10 @@ std::string env(const char* name) {
     return v != nullptr ? v : "";
 }
 
-// How often the link is looked at between ticks.
+// How often the link is looked at between ticks while the two games find each other, or one
+// waits for the other. In play each tick looks at it (before the frame, and sends after it):
+// a look every 5 ms between ticks doubled the playing cost and showed the other player's keys
+// at most one tick sooner.
 constexpr int NetServiceMs = 5;
 // Ticks a game with a last frame plays on after it, so that the other side has all it needs.
 constexpr int LingerTicks = 40;
@@ -253,6 +256,7 @@ void GameScreen::net_tick() {
         if (s.state() == State::Alone)
             post_notice(s.status_line(), "Playing on alone. Click Exit to leave.");
         n.last_state = s.state();
+        net_timer_->set_enabled(s.state() != State::Playing && s.state() != State::Alone);
     }
     // A game with a last frame ends there, once the other side has had time to get there.
     if (m != nullptr && n.last_frame != 0 && m->confirmed_frame() >= n.last_frame &&

@@ -122,8 +122,10 @@ void GameScreen::show_results() {
     const engine::World& w = b.world();
     const bool over = w.game_over;
     const bool won = w.outcome == engine::Outcome::QuotaMet;
-    // The question takes the results' place while it is up.
-    const bool show = level_ready_ && !playing() && (over || won) && !confirm_box_->visible();
+    // The question takes the results' place while it is up; a replay shows them once it has
+    // played to its end.
+    const bool show = level_ready_ && (!playing() || playback_.ended) && (over || won) &&
+                      !confirm_box_->visible();
     const bool two = players_in_play() == 2;
     for (platform::ui::Control* c : std::initializer_list<platform::ui::Control*>{
              r.frame, r.reason, r.rows, r.heading[0], r.figures[0], r.time, r.keys})
@@ -170,7 +172,9 @@ void GameScreen::show_results() {
         if (!keys.empty()) keys += "      ";
         keys += k;
     };
-    if (net_) {
+    if (playing()) {
+        // A replay's end: its line says how to watch it again.
+    } else if (net_) {
         // A net game is not restarted; N asks for Next, and its replay is saved as it ends.
         if (!over && item(Item::Next).enabled()) add("N: Next");
     } else if (over) {
@@ -276,6 +280,8 @@ bool GameScreen::key_is_free(int key_code) const {
 bool GameScreen::results_key(int key_code) {
     if (!results_shown()) return false;
     const bool over = battle_->world().game_over;
+    // The name box is coming: the results' keys wait for it.
+    if (over && high_score_due_) return true;
     // On a won level the players play on: their keys stay theirs.
     if (!over && !key_is_free(key_code)) return false;
     switch (key_code) {
@@ -305,6 +311,18 @@ int GameScreen::destroyed_on_level() const {
 
 void GameScreen::offer_high_score() {
     if (screens_.high_scores == nullptr) return;
+    high_score_due_ = true;
+    if (keys_held_.empty()) {
+        offer_high_score_now();
+        return;
+    }
+    let_go_timer_->set_enabled(true);
+}
+
+void GameScreen::offer_high_score_now() {
+    if (!high_score_due_) return;
+    high_score_due_ = false;
+    let_go_timer_->set_enabled(false);
     score_.difficulty = battle_->difficulty();
     score_.practice = ctx_.practice;
     // The results wait under the name entry and the table; the keys come back to the field.

@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 
 #include <algorithm>
@@ -21,6 +22,23 @@
 namespace net {
 
 namespace {
+
+// One datagram of `size` bytes to `to`, sent as it is, outside any ENet connection.
+void send_datagram(ENetSocket through, const ENetAddress& to, const void* data, std::size_t size) {
+    ENetBuffer b{};
+    b.data = const_cast<void*>(data);
+    b.dataLength = size;
+    enet_socket_send(through, &to, &b, 1);
+}
+
+// The next datagram waiting at `from`, into `buffer`: its size, 0 or less when none is
+// waiting; `sender` says where it came from.
+int receive_datagram(ENetSocket from, ENetAddress& sender, void* buffer, std::size_t size) {
+    ENetBuffer b{};
+    b.data = buffer;
+    b.dataLength = size;
+    return enet_socket_receive(from, &sender, &b, 1);
+}
 
 // ENet is brought up once, for the whole program.
 bool enet_ready(std::string* error) {
@@ -72,10 +90,7 @@ int ENET_CALLBACK answer_finders(ENetHost* host, ENetEvent*) {
         words = it->second;
     }
     const std::string reply = Answer + words;
-    ENetBuffer b{};
-    b.data = const_cast<char*>(reply.data());
-    b.dataLength = reply.size();
-    enet_socket_send(host->socket, &host->receivedAddress, &b, 1);
+    send_datagram(host->socket, host->receivedAddress, reply.data(), reply.size());
     return 1;
 }
 
@@ -284,7 +299,23 @@ double EnetLink::round_trip_ms() const {
 // ---- finding hosts
 
 std::vector<Address> HostFinder::broadcast(std::uint16_t port) {
-    return {{"255.255.255.255", port}};
+    // The all-ones address reaches only the network of the default route (and none on a
+    // machine without one), so each network this machine is on is asked at its own
+    // broadcast address too.
+    std::vector<Address> out{{"255.255.255.255", port}};
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return out;
+    for (const ifaddrs* i = list; i != nullptr; i = i->ifa_next) {
+        if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET) continue;
+        if ((i->ifa_flags & IFF_BROADCAST) == 0 || i->ifa_broadaddr == nullptr) continue;
+        const auto* in = reinterpret_cast<const sockaddr_in*>(i->ifa_broadaddr);
+        char text[INET_ADDRSTRLEN] = {};
+        if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text) == nullptr) continue;
+        const Address a{text, port};
+        if (std::find(out.begin(), out.end(), a) == out.end()) out.push_back(a);
+    }
+    freeifaddrs(list);
+    return out;
 }
 
 std::unique_ptr<HostFinder> HostFinder::start(std::vector<Address> ask, std::string* error) {
@@ -319,10 +350,7 @@ void HostFinder::ask() {
             enet_address_set_host(&to, a.host.c_str()) != 0)
             continue;
         to.port = a.port;
-        ENetBuffer b{};
-        b.data = const_cast<char*>(Question);
-        b.dataLength = QuestionSize;
-        enet_socket_send(socket_, &to, &b, 1);
+        send_datagram(socket_, to, Question, QuestionSize);
     }
 }
 
@@ -330,10 +358,7 @@ const std::vector<FoundHost>& HostFinder::poll() {
     enet_uint8 buffer[512];
     while (true) {
         ENetAddress from{};
-        ENetBuffer b{};
-        b.data = buffer;
-        b.dataLength = sizeof buffer;
-        const int n = enet_socket_receive(socket_, &from, &b, 1);
+        const int n = receive_datagram(socket_, from, buffer, sizeof buffer);
         if (n <= 0) break;
         const auto size = static_cast<std::size_t>(n);
         if (size < AnswerSize || std::memcmp(buffer, Answer, AnswerSize) != 0) continue;
@@ -446,10 +471,7 @@ void ShapedRelay::run() {
     const auto receive_all = [&](ENetSocket from, LinkShaper& into, bool from_client) {
         while (true) {
             ENetAddress sender{};
-            ENetBuffer b{};
-            b.data = buffer;
-            b.dataLength = sizeof buffer;
-            const int n = enet_socket_receive(from, &sender, &b, 1);
+            const int n = receive_datagram(from, sender, buffer, sizeof buffer);
             if (n <= 0) return;
             if (from_client) {
                 client = sender;
@@ -467,10 +489,7 @@ void ShapedRelay::run() {
                 bytes = from.pop_due(steady_seconds());
             }
             if (!bytes) return;
-            ENetBuffer b{};
-            b.data = bytes->data();
-            b.dataLength = bytes->size();
-            enet_socket_send(through, &to, &b, 1);
+            send_datagram(through, to, bytes->data(), bytes->size());
         }
     };
     while (!stop_) {

@@ -87,7 +87,8 @@ struct FoundHost {
 // the game's port, and gathers the answers.
 class HostFinder {
   public:
-    // Where a question goes unless told otherwise: every machine of the local network.
+    // Where a question goes unless told otherwise: every machine of the local networks (the
+    // all-ones address and each network's own broadcast address).
     static std::vector<Address> broadcast(std::uint16_t port = DefaultPort);
     static std::unique_ptr<HostFinder> start(std::vector<Address> ask, std::string* error);
     ~HostFinder();

@@ -3,7 +3,8 @@
 # to make and check its Debian package (file for the package's library dependencies,
 # desktop-file-utils and appstream to check the desktop entry and metadata; the X damage
 # headers for the tool that times what the screen shows, build/bench/screen_watch; Xlib's XCB
-# headers, through which the window writes its pictures to the display itself).
+# headers, through which the window writes its pictures to the display itself; iproute2 and
+# vde2 for the net test over a slow, lossy link between two network namespaces).
 # Only packages that are missing are installed; nothing happens when all are there.
 set -euo pipefail
 
@@ -13,7 +14,7 @@ packages=(
   libfontconfig-dev fonts-liberation2 fonts-comic-neue fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick libxdamage-dev libx11-xcb-dev
-  file desktop-file-utils appstream
+  file desktop-file-utils appstream iproute2 vde2
 )
 
 missing=()

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
+#include "context/setting_lines.h"
+#include "platform/core/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -179,13 +182,63 @@ TEST_F(HighScoresFile, AFolderInItsPlaceIsNamedAndNotWrittenOver) {
 // Only the first 64 KB are read: the whole lines in it count, and the warning says so.
 TEST_F(HighScoresFile, OfAHugeFileOnlyTheStartIsRead) {
     std::string text = "Hard 5000 9 First\n";
-    while (text.size() < context::MaxHighScoresBytes + 1000) text += "# padding padding padding\n";
+    while (text.size() < platform::files::MaxSmallFileBytes + 1000)
+        text += "# padding padding padding\n";
     text += "Hard 9000 9 Beyond the start\n";
     put("HighScores.txt", text);
     const context::HighScoresLoad load = context::read_high_scores(file());
     EXPECT_EQ(load.tables.of(3), (std::vector<HighScore>{{"First", 5000, 9}}));
     ASSERT_EQ(load.warnings.size(), 1u);
     EXPECT_NE(load.warnings[0].find("64 KB"), std::string::npos) << load.warnings[0];
+}
+
+// A damaged file says a few lines however much of it is wrong: the first wrong lines by
+// their numbers, one line counting the rest, and for a huge one the line that it was cut.
+// The good lines among the bad are still read.
+TEST_F(HighScoresFile, ADamagedFileNamesAFewLinesAndCountsTheRest) {
+    constexpr std::size_t Named = context::MaxLinesNamed;
+    struct Case {
+        const char* what;
+        std::size_t wrong;  // lines that are no score
+        bool huge;          // past the cap, so cut short
+    } cases[] = {
+        {"as many wrong lines as are named", Named, false},
+        {"one more", Named + 1, false},
+        {"hundreds", 700, false},
+        {"a huge file of them", 20000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = "Easy 50 2 Kept\n";
+        for (std::size_t i = 0; i < c.wrong; ++i)
+            text += "\x01\xff garbage " + std::to_string(i) + "\n";
+        text += "Hard 70 3 After\n";
+        put("HighScores.txt", text);
+        ASSERT_EQ(text.size() > platform::files::MaxSmallFileBytes, c.huge);
+        const context::HighScoresLoad load = context::read_high_scores(file());
+
+        EXPECT_EQ(load.tables.of(1), (std::vector<HighScore>{{"Kept", 50, 2}}));
+        if (!c.huge) {
+            EXPECT_EQ(load.tables.of(3), (std::vector<HighScore>{{"After", 70, 3}}));
+        }
+        const std::size_t beyond = c.wrong > Named ? 1 : 0;
+        ASSERT_EQ(load.warnings.size(), std::min(c.wrong, Named) + beyond + (c.huge ? 1 : 0));
+        for (std::size_t w = 0; w < std::min(c.wrong, Named); ++w)
+            EXPECT_NE(load.warnings[w].find(": line " + std::to_string(w + 2) + " is not a score"),
+                      std::string::npos)
+                << load.warnings[w];
+        if (beyond == 1) {
+            // Of a huge file the lines past the cap are not counted: they are not read.
+            const std::string rest =
+                c.huge ? "" : "HighScores.txt: " + std::to_string(c.wrong - Named);
+            EXPECT_NE(load.warnings[Named].find(rest + " more lines"), std::string::npos)
+                << load.warnings[Named];
+        }
+        if (c.huge) {
+            EXPECT_NE(load.warnings.back().find("only its start is read"), std::string::npos)
+                << load.warnings.back();
+        }
+    }
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST(Shop, SteppingThroughTheItemsWrapsRoundForEachPlayerApart) {
         EXPECT_EQ(a.b.selected_item(c.slot), c.to);
         EXPECT_EQ(a.b.selected_item(-1 - c.slot), ShopItem::Armour) << "the other row stays";
     }
-    // Ten steps either way come back round, through every item once.
+    // A step for each item, either way, comes back round through every item once.
     Arena a;
     for (int step = 1; step <= ShopItemCount; ++step) {
         const ShopItem item = a.b.select_next_item(0);

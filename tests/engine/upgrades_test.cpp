@@ -1,12 +1,15 @@
-// The upgrade table: read from its file, or the shipped items when the file cannot give ten.
+// The upgrade table: read from its file, or the shipped items when the file cannot give every
+// item.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/upgrades.h"
 #include "tests/core/odd_files.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/upgrade_files.h"
 
 namespace {
 
@@ -26,49 +29,59 @@ TEST(Upgrades, TheBuiltInTableIsTheShopTablesNamesAndPricesInTheirOrder) {
     EXPECT_EQ(upgrade_text({"Go, go", 0}), "Go, go. Cost:0");
 }
 
-TEST_F(UpgradeFile, ReadsTenItemsOrFallsBackOnTheBuiltInOnesWithOneLine) {
+TEST_F(UpgradeFile, ReadsEveryItemOrFallsBackOnTheBuiltInOnesWithOneLine) {
+    using testsupport::numbered_upgrades;
+    constexpr int N = ShopItemCount;
+    const std::string built_in_first = upgrade_text(built_in_upgrades().front());
+    const std::string built_in_last = upgrade_text(built_in_upgrades().back());
+    const std::string numbered_first = testsupport::numbered_upgrade_text(1);
+    const std::string numbered_last = testsupport::numbered_upgrade_text(N);
+    // A file one field short or more names how many it holds of how many, from the table.
+    auto holds = [](int fields) {
+        return "holds " + std::to_string(fields) + " of its " + std::to_string(UpgradeFields) +
+               " fields (a name and a price for each of the " + std::to_string(ShopItemCount) +
+               " items)";
+    };
+    std::string a_line_per_field;
+    for (int i = 1; i <= N; ++i)
+        a_line_per_field += "item" + std::to_string(i) + "\n" + std::to_string(i) + "\n";
     struct Case {
         const char* what;
-        const char* content;  // nullptr: no file
-        const char* first;    // the text of item 1
-        const char* last;     // the text of item 10
-        const char* problem;  // what the message says, nullptr for none
+        std::optional<std::string> content;  // nullopt: no file
+        std::string first;                   // the text of item 1
+        std::string last;                    // the text of the last item
+        std::string problem;                 // what the message says, "" for none
     } cases[] = {
-        {"a line per item",
-         "Armour,30\nGun,40\nShots,30\nLife,50\nFortify,20\nCrossing,20\nShield,20\nFreeze,30\n"
-         "Bomb,40\nSpeed,25\n",
-         "Armour. Cost:30", "Speed. Cost:25", nullptr},
-        {"a line per field",
-         "Plate\n1\nCannon\n2\nBarrel\n3\nHeart\n4\nWall\n5\nBoat\n6\nDome\n7\nIce\n8\nBoom\n9\n"
-         "Jet\n10\n",
-         "Plate. Cost:1", "Jet. Cost:10", nullptr},
+        {"a line per item", testsupport::shipped_upgrades(), built_in_first, built_in_last, ""},
+        {"a line per field", a_line_per_field, numbered_first, numbered_last, ""},
         {"quoted names keep their commas",
-         "\"Armour, heavy\",31\nb,2\nc,3\nd,4\ne,5\nf,6\ng,7\nh,8\ni,9\n  \"Go, go\" , 12\n",
-         "Armour, heavy. Cost:31", "Go, go. Cost:12", nullptr},
-        {"the lowest and highest prices", "a,0\nb,2\nc,3\nd,4\ne,5\nf,6\ng,7\nh,8\ni,9\nj,32767\n",
-         "a. Cost:0", "j. Cost:32767", nullptr},
-        {"missing file", nullptr, "Armour. Cost:30", "Speed. Cost:25", "is missing"},
-        {"nine items", "a,1\nb,2\nc,3\nd,4\ne,5\nf,6\ng,7\nh,8\ni,9\n", "Armour. Cost:30",
-         "Speed. Cost:25", "holds 18 of its 20 fields"},
-        {"a name without its price", "a,1\nb,2\nc,3\nd,4\ne,5\nf,6\ng,7\nh,8\ni,9\nj",
-         "Armour. Cost:30", "Speed. Cost:25", "holds 19 of its 20 fields"},
-        {"a price that is no number", "a,1\nb,two\nc,3\nd,4\ne,5\nf,6\ng,7\nh,8\ni,9\nj,10\n",
-         "Armour. Cost:30", "Speed. Cost:25", "the price of item 2"},
-        {"a negative price", "a,1\nb,2\nc,3\nd,-4\ne,5\nf,6\ng,7\nh,8\ni,9\nj,10\n",
-         "Armour. Cost:30", "Speed. Cost:25", "the price of item 4"},
-        {"a price too large", "a,1\nb,2\nc,3\nd,4\ne,5\nf,6\ng,7\nh,8\ni,9\nj,32768\n",
-         "Armour. Cost:30", "Speed. Cost:25", "the price of item 10"},
+         numbered_upgrades({{1, "\"Armour, heavy\",31\n"}, {N, "  \"Go, go\" , 12\n"}}),
+         "Armour, heavy. Cost:31", "Go, go. Cost:12", ""},
+        {"the lowest and highest prices",
+         numbered_upgrades({{1, "a,0\n"}, {N, "j," + std::to_string(MaxPrice) + "\n"}}),
+         "a. Cost:0", "j. Cost:" + std::to_string(MaxPrice), ""},
+        {"missing file", std::nullopt, built_in_first, built_in_last, "is missing"},
+        {"an item short", numbered_upgrades({}, N - 1), built_in_first, built_in_last,
+         holds(UpgradeFields - 2)},
+        {"a name without its price", numbered_upgrades({{N, "j"}}), built_in_first, built_in_last,
+         holds(UpgradeFields - 1)},
+        {"a price that is no number", numbered_upgrades({{2, "b,two\n"}}), built_in_first,
+         built_in_last, "the price of item 2"},
+        {"a negative price", numbered_upgrades({{4, "d,-4\n"}}), built_in_first, built_in_last,
+         "the price of item 4"},
+        {"a price too large", numbered_upgrades({{N, "j," + std::to_string(MaxPrice + 1) + "\n"}}),
+         built_in_first, built_in_last, "the price of item " + std::to_string(N)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string file = path("upgrades.dat");
         std::filesystem::remove(file);
-        if (c.content != nullptr) put("upgrades.dat", std::string(c.content));
+        if (c.content) put("upgrades.dat", *c.content);
         std::string problem = "left over";
         const UpgradeTable table = read_upgrades(file, &problem);
         EXPECT_EQ(upgrade_text(table[0]), c.first);
-        EXPECT_EQ(upgrade_text(table[9]), c.last);
-        if (c.problem == nullptr) {
+        EXPECT_EQ(upgrade_text(table.back()), c.last);
+        if (c.problem.empty()) {
             EXPECT_EQ(problem, "");
         } else {
             EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;

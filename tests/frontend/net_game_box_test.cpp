@@ -161,4 +161,25 @@ TEST_F(NetGameBoxTest, TheKeysAndClicksTakeTheChoices) {
     }
 }
 
+// A bad address says why under the box, and keeps saying it while the box looks for games,
+// until the address is changed.
+TEST_F(NetGameBoxTest, AnAddressThatCannotBeJoinedSaysWhyUntilItChanges) {
+    start();
+    NetGameBox& b = open();
+    const std::string looking = b.found_caption().caption();
+    app.type_text("192.168.1.20:99999");
+    app.press_key(vk::Return);
+    app.do_events();
+    ASSERT_EQ(box(), &b) << "no game for a bad port";
+    EXPECT_NE(b.found_caption().caption().find("not a port"), std::string::npos)
+        << b.found_caption().caption();
+    for (int i = 0; i < 12; ++i) app.advance_time(0.25);  // the box looks again and again
+    EXPECT_NE(b.found_caption().caption().find("not a port"), std::string::npos)
+        << b.found_caption().caption();
+    app.press_key(vk::Backspace);
+    app.do_events();
+    EXPECT_EQ(b.found_caption().caption(), looking);
+    EXPECT_TRUE(game->net_games.empty());
+}
+
 }  // namespace

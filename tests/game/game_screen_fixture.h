@@ -24,6 +24,7 @@
 #include "platform/ui/app.h"
 #include "tests/engine/tank_setup.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/upgrade_files.h"
 
 namespace gamescreentest {
 
@@ -65,13 +66,7 @@ inline engine::LevelRecord fixture_level(int n) {
     return r;
 }
 
-// The upgrade file as the data build writes it: a line per item of the shop table.
-inline std::string shipped_upgrades() {
-    std::string text;
-    for (const engine::ShopItemRow& item : engine::shop_items())
-        text += std::string(item.name) + "," + std::to_string(item.price) + "\n";
-    return text;
-}
+using testsupport::shipped_upgrades;
 
 // Ends the game by lives: player 1 is out and its explosion is over.
 inline void out_of_lives(engine::Battle& b) {

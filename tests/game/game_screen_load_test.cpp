@@ -1,5 +1,7 @@
 // The game screen as it loads: starting values, layout, the upgrade table, the skin.
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "tests/game/game_screen_fixture.h"
 
@@ -115,44 +117,43 @@ TEST_F(GameScreenTest, OneCellOfTheFieldIs28PixelsAndTheBaseCellLiesAt336By560) 
 
 struct UpgradeCase {
     const char* what;
-    const char* content;  // nullptr: no file
-    const char* first;    // expected text of item 1
-    const char* last;     // expected text of item 10
-    const char* row;      // what the shop rows show of item 1
+    std::optional<std::string> content;  // nullopt: no file
+    std::string first;                   // expected text of item 1
+    std::string last;                    // expected text of the last item
+    std::string row;                     // what the shop rows show of item 1
     bool complaint;
 };
 
 TEST_F(GameScreenTest, TheUpgradeTableComesFromItsFileOrFromTheBuiltInOne) {
-    const std::string shipped = shipped_upgrades();
+    using testsupport::numbered_upgrades;
+    constexpr int N = engine::ShopItemCount;
+    const std::string first = "Armour. Cost:30", row = "Armour +1\nCost:30";
+    const std::string last = engine::upgrade_text(engine::built_in_upgrades().back());
+    std::string a_line_per_field;
+    for (int i = 1; i <= N; ++i)
+        a_line_per_field += "item" + std::to_string(i) + "\n" + std::to_string(i) + "\n";
     const UpgradeCase cases[] = {
-        {"a line per item", shipped.c_str(), "Armour. Cost:30", "Speed. Cost:25",
-         "Armour +1\nCost:30", false},
-        {"a line per field",
-         "Plate\n1\nCannon\n2\nBarrel\n3\nHeart\n4\nWall\n5\nBoat\n6\nDome\n7\nIce\n8\nBoom\n9\n"
-         "Jet\n10\n",
-         "Plate. Cost:1", "Jet. Cost:10", "Plate +1\nCost:1", false},
+        {"a line per item", shipped_upgrades(), first, last, row, false},
+        {"a line per field", a_line_per_field, testsupport::numbered_upgrade_text(1),
+         testsupport::numbered_upgrade_text(N), "item1 +1\nCost:1", false},
         {"quoted names keep their commas",
-         "\"Armour, heavy\",31\nb,2\nc,3\nd,4\ne,5\nf,6\ng,7\nh,8\ni,9\n  \"Go, go\" , 12\n",
+         numbered_upgrades({{1, "\"Armour, heavy\",31\n"}, {N, "  \"Go, go\" , 12\n"}}),
          "Armour, heavy. Cost:31", "Go, go. Cost:12", "Armour, heavy +1\nCost:31", false},
-        {"missing file", nullptr, "Armour. Cost:30", "Speed. Cost:25", "Armour +1\nCost:30", true},
-        {"nine items", "a,1\nb,2\nc,3\nd,4\ne,5\nf,6\ng,7\nh,8\ni,9\n", "Armour. Cost:30",
-         "Speed. Cost:25", "Armour +1\nCost:30", true},
-        {"a name without its price", "a,1\nb,2\nc,3\nd,4\ne,5\nf,6\ng,7\nh,8\ni,9\nj",
-         "Armour. Cost:30", "Speed. Cost:25", "Armour +1\nCost:30", true},
-        {"a price that is no number", "a,1\nb,two\nc,3\nd,4\ne,5\nf,6\ng,7\nh,8\ni,9\nj,10\n",
-         "Armour. Cost:30", "Speed. Cost:25", "Armour +1\nCost:30", true},
-        {"a negative price", "a,1\nb,2\nc,3\nd,-4\ne,5\nf,6\ng,7\nh,8\ni,9\nj,10\n",
-         "Armour. Cost:30", "Speed. Cost:25", "Armour +1\nCost:30", true},
+        {"missing file", std::nullopt, first, last, row, true},
+        {"an item short", numbered_upgrades({}, N - 1), first, last, row, true},
+        {"a name without its price", numbered_upgrades({{N, "j"}}), first, last, row, true},
+        {"a price that is no number", numbered_upgrades({{2, "b,two\n"}}), first, last, row, true},
+        {"a negative price", numbered_upgrades({{4, "d,-4\n"}}), first, last, row, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(path("data/upgrades.dat"));
-        if (c.content != nullptr) put("data/upgrades.dat", std::string(c.content));
+        if (c.content) put("data/upgrades.dat", *c.content);
         CaptureStderr();
         start();
         const std::string err = GetCapturedStderr();
         EXPECT_EQ(engine::upgrade_text(b().upgrade(engine::ShopItem::Armour)), c.first);
-        EXPECT_EQ(engine::upgrade_text(b().upgrade(engine::ShopItem::Speed)), c.last);
+        EXPECT_EQ(engine::upgrade_text(b().upgrade(engine::LastShopItem)), c.last);
         EXPECT_EQ(form->shop_item(0).caption(), c.row);
         EXPECT_EQ(form->shop_item(1).caption(), c.row);
         if (c.complaint) {

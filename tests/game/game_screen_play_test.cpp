@@ -90,12 +90,18 @@ TEST_F(GameScreenTest, APauseIsShownOnTheFieldAndPauseReadsResume) {
 }
 
 TEST_F(GameScreenTest, AWonLevelSaysSoAndTheLevelRunsOn) {
+    // The line names the key that takes Next, as the results do: Enter, unless a tank's.
     struct Case {
         int level;
+        bool enter_fires;
         const char* line;
-    } cases[] = {{2, "Click Next for level 3"}, {5, "Click Next to play it again"}};
+    } cases[] = {{2, false, "Press Enter for level 3"},
+                 {5, false, "Press Enter to play it again"},
+                 {2, true, "Click Next for level 3"},
+                 {5, true, "Click Next to play it again"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.level);
+        SCOPED_TRACE(c.line);
+        ctx.keys[context::key::P1Fire] = c.enter_fires ? vk::Return : vk::Space;
         std::vector<int> intros;
         play(c.level);
         add_intro(intros);

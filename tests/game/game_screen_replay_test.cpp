@@ -12,6 +12,7 @@
 #include "platform/core/files.h"
 #include "platform/core/keycodes.h"
 #include "tests/game/game_screen_fixture.h"
+#include "tests/support/calendar.h"
 
 namespace gamescreentest {
 namespace {
@@ -30,13 +31,7 @@ engine::LevelRecord firing_range() {
 }
 
 std::tm christmas_eve() {
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mon = 11;
-    t.tm_mday = 24;
-    t.tm_hour = 11;
-    t.tm_min = 30;
-    return t;
+    return testsupport::local_time(2026, 12, 24, 11, 30);
 }
 
 // What a player reads of the panel.
@@ -220,6 +215,9 @@ TEST_F(ReplayScreenTest, AGamePlayedByHandIsSavedAndWatchedBackTickForTick) {
 
     const Image end_field = canvas();
     const Panel end_panel = panel();
+    ASSERT_TRUE(form->results_shown());
+    const std::string end_reason = form->results_reason().caption();
+    const std::string end_figures = form->results_figures(0).caption();
 
     // A fresh screen, on other draws of its own, shows the same game; its Game Over is no
     // game of the player's, for the high scores.
@@ -230,6 +228,7 @@ TEST_F(ReplayScreenTest, AGamePlayedByHandIsSavedAndWatchedBackTickForTick) {
     EXPECT_TRUE(form->playing());
     EXPECT_TRUE(canvas() == level_one) << "the first level is drawn before its first tick";
     EXPECT_EQ(panel(), level_one_panel);
+    EXPECT_FALSE(form->results_shown());
     std::size_t k = 0;
     for (int guard = 0; guard < 10000 && !form->playback_ended(); ++guard) {
         const int before = form->replay_player()->ticks_played();
@@ -248,6 +247,11 @@ TEST_F(ReplayScreenTest, AGamePlayedByHandIsSavedAndWatchedBackTickForTick) {
     EXPECT_EQ(panel(), end_panel);
     EXPECT_EQ(form->message_title().caption(), "End of the replay");
     EXPECT_EQ(form->replay_line().caption(), "Replay ended");
+    // Its end shows how the game ended, as the game did, with the keys a replay takes.
+    ASSERT_TRUE(form->results_shown());
+    EXPECT_EQ(form->results_reason().caption(), end_reason);
+    EXPECT_EQ(form->results_figures(0).caption(), end_figures);
+    EXPECT_EQ(form->results_keys().caption(), "Esc: menu");
     EXPECT_TRUE(scores.games.empty());
     screens.high_scores = nullptr;
 }

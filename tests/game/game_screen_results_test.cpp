@@ -401,9 +401,10 @@ TEST_F(GameScreenTest, CashTakenRisesFromTheTankForASecond) {
     EXPECT_EQ(player_pixels_above(canvas.persistent(), -1, 6, 12 * 28), 0) << "one frame only";
     // It rises: its highest row goes up.
     const auto top_row = [&canvas] {
+        const Image shown = canvas.visible();  // made afresh on each call: taken once
         for (int py = 0; py < 12 * 28; ++py)
             for (int px = 5 * 28; px < 8 * 28; ++px)
-                if (canvas.visible().pixel(px, py) == engine::Player2Colour) return py;
+                if (shown.pixel(px, py) == engine::Player2Colour) return py;
         return -1;
     };
     const int start = top_row();
@@ -518,6 +519,42 @@ TEST_F(GameScreenTest, AfterGameOverTheGamesScoreGoesToTheHighScores) {
     click(item(Item::Exit));
     click(item(Item::Yes));
     EXPECT_EQ(scores.games.size(), 2u);
+}
+
+// The name box opens once the keys held as the game ended are let go: a fire key held down
+// typed its repeats into the name. A key never let go (one stuck) holds it 3 s at most, and
+// the results' keys wait for it meanwhile.
+TEST_F(GameScreenTest, TheHighScoreWaitsForTheKeysHeldAsTheGameEnds) {
+    struct Case {
+        const char* what;
+        bool let_go;
+        double seconds;  // after Game Over, with the key held
+        bool offered;
+    } cases[] = {
+        {"held 1 s", false, 1.0, false},
+        {"held 1 s, then let go", true, 1.0, true},
+        {"held past 3 s", false, 3.1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.reset();
+        ScoresStandIn scores;
+        screens.high_scores = &scores;
+        play(2, 2);
+        app->key_down(vk::Space);
+        app->key_down(vk::letter('D'));
+        app->key_up(vk::letter('D'));
+        out_of_lives(b());
+        ticks(1);
+        ASSERT_TRUE(w().game_over);
+        EXPECT_TRUE(scores.games.empty()) << "fire is still held";
+        app->press_key(vk::Return);  // the results' Restart waits for the name box
+        EXPECT_TRUE(w().game_over);
+        app->advance_time(c.seconds);
+        if (c.let_go) app->key_up(vk::Space);
+        EXPECT_EQ(scores.games.size(), c.offered ? 1u : 0u);
+        screens.high_scores = nullptr;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/net/same_game.h"
+#include "tests/support/calendar.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -300,15 +301,7 @@ TEST_F(NetGameFiles, ADesyncStopsBothAndEachSavesBothReplays) {
     SessionOptions host_options = plain(), guest_options = plain();
     host_options.role = Role::Host;
     guest_options.role = Role::Guest;
-    const auto christmas = [] {
-        std::tm t{};
-        t.tm_year = 2026 - 1900;
-        t.tm_mon = 11;
-        t.tm_mday = 24;
-        t.tm_hour = 12;
-        t.tm_min = 21;
-        return t;
-    };
+    const auto christmas = [] { return testsupport::local_time(2026, 12, 24, 12, 21); };
     host_options.local_time = guest_options.local_time = christmas;
     host_options.replays_dir = path("host");
     guest_options.replays_dir = path("guest");
