@@ -18,6 +18,7 @@
 #include "platform/sdl/window_backend.h"
 #include "platform/sdl/window_pixels.h"
 #include "platform/ui/app.h"
+#include "tests/ui/gradient_window.h"
 
 namespace {
 
@@ -30,13 +31,7 @@ using platform::sdl::WindowPixels;
 
 constexpr std::uint32_t Untouched = 0x12345678u;
 
-Image gradient() {
-    Image img(LogicalWidth, LogicalHeight);
-    for (int y = 0; y < LogicalHeight; ++y)
-        for (int x = 0; x < LogicalWidth; ++x)
-            img.set_pixel(x, y, rgb(x % 256, y % 256, (x + 3 * y) % 256));
-    return img;
-}
+using testsupport::gradient;
 
 std::uint32_t as_window_pixel(std::uint32_t frame_pixel, ChannelOrder order) {
     const std::uint32_t r = frame_pixel & 0xFF, g = frame_pixel >> 8 & 0xFF,
@@ -299,20 +294,9 @@ TEST(WindowPixelsCopy, ABandOfTheWindowHoldsWhatTheWholeWindowHoldsThere) {
 }
 
 // The real window on the off-screen driver: what SDL's window surface holds after presenting.
-class WindowSurface : public testing::Test {
+class WindowSurface : public testing::Test, protected testsupport::GradientWindow {
   protected:
-    WindowSurface() {
-        auto owned = std::make_unique<platform::sdl::WindowBackend>(
-            platform::sdl::WindowOptions{.audio = false});
-        backend = owned.get();
-        app = std::make_unique<App>(clock, std::move(owned));
-        form = std::make_unique<Form>(*app, "menu");
-        form->add_picture("background", px(0, 0, 800, 600)).set_picture(gradient());
-        label = &form->add_label("level", px(300, 300, 60, 20), "1");
-        label->set_fore_colour(rgb(255, 255, 255)).set_font(arial(12));
-        form->show();
-        app->do_events();
-    }
+    WindowSurface() { app->do_events(); }
 
     // The window surface's pixel, as 0xRRGGBB.
     std::uint32_t shown(int x, int y) const {
@@ -329,12 +313,6 @@ class WindowSurface : public testing::Test {
         return static_cast<std::uint32_t>(platform::red_of(c)) << 16 | platform::green_of(c) << 8 |
                platform::blue_of(c);
     }
-
-    platform::SystemClock clock;
-    platform::sdl::WindowBackend* backend = nullptr;
-    std::unique_ptr<App> app;
-    std::unique_ptr<Form> form;
-    Label* label = nullptr;
 };
 
 TEST_F(WindowSurface, HoldsTheFrameAndFollowsItsChanges) {

@@ -13,6 +13,7 @@
 #include "platform/sdl/window_backend.h"
 #include "platform/sdl/window_pixels.h"
 #include "platform/ui/app.h"
+#include "tests/ui/gradient_window.h"
 #include "tests/ui/x_readback.h"
 
 namespace {
@@ -21,26 +22,9 @@ using namespace platform::ui;
 using platform::Image;
 using platform::rgb;
 
-Image gradient() {
-    Image img(LogicalWidth, LogicalHeight);
-    for (int y = 0; y < LogicalHeight; ++y)
-        for (int x = 0; x < LogicalWidth; ++x)
-            img.set_pixel(x, y, rgb(x % 256, y % 256, (x + 3 * y) % 256));
-    return img;
-}
-
-class XWindowTest : public testing::Test {
+class XWindowTest : public testing::Test, protected testsupport::GradientWindow {
   protected:
     XWindowTest() {
-        auto owned = std::make_unique<platform::sdl::WindowBackend>(
-            platform::sdl::WindowOptions{.audio = false});
-        backend = owned.get();
-        app = std::make_unique<App>(clock, std::move(owned));
-        form = std::make_unique<Form>(*app, "menu");
-        form->add_picture("background", px(0, 0, 800, 600)).set_picture(gradient());
-        label = &form->add_label("level", px(300, 300, 60, 20), "1");
-        label->set_fore_colour(rgb(255, 255, 255)).set_font(arial(12));
-        form->show();
         backend->move_window(0, 0);
         settle(800, 600);
     }
@@ -88,12 +72,6 @@ class XWindowTest : public testing::Test {
                             << ": " << std::hex << got[static_cast<std::size_t>(first)] << " for "
                             << want[static_cast<std::size_t>(first)];
     }
-
-    platform::SystemClock clock;
-    platform::sdl::WindowBackend* backend = nullptr;
-    std::unique_ptr<App> app;
-    std::unique_ptr<Form> form;
-    Label* label = nullptr;
 };
 
 TEST_F(XWindowTest, TheWindowSendsTheFrameItselfAndItsChangesFollow) {
