@@ -298,23 +298,53 @@ double EnetLink::round_trip_ms() const {
 
 // ---- finding hosts
 
+namespace {
+
+// One IPv4 address of this machine, as text, with its network's broadcast address (empty for
+// a network that has none, as loopback).
+struct Ipv4Interface {
+    std::string address;
+    std::string broadcast;
+    bool loopback = false;
+};
+
+std::string ipv4_text(const sockaddr* a) {
+    char text[INET_ADDRSTRLEN] = {};
+    const auto* in = reinterpret_cast<const sockaddr_in*>(a);
+    return inet_ntop(AF_INET, &in->sin_addr, text, sizeof text) != nullptr ? text : "";
+}
+
+std::vector<Ipv4Interface> ipv4_interfaces() {
+    std::vector<Ipv4Interface> out;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return out;
+    for (const ifaddrs* i = list; i != nullptr; i = i->ifa_next) {
+        if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET) continue;
+        Ipv4Interface one;
+        one.address = ipv4_text(i->ifa_addr);
+        if (one.address.empty()) continue;
+        const auto* in = reinterpret_cast<const sockaddr_in*>(i->ifa_addr);
+        one.loopback = (ntohl(in->sin_addr.s_addr) >> 24) == 127;
+        if ((i->ifa_flags & IFF_BROADCAST) != 0 && i->ifa_broadaddr != nullptr)
+            one.broadcast = ipv4_text(i->ifa_broadaddr);
+        out.push_back(std::move(one));
+    }
+    freeifaddrs(list);
+    return out;
+}
+
+}  // namespace
+
 std::vector<Address> HostFinder::broadcast(std::uint16_t port) {
     // The all-ones address reaches only the network of the default route (and none on a
     // machine without one), so each network this machine is on is asked at its own
     // broadcast address too.
     std::vector<Address> out{{"255.255.255.255", port}};
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return out;
-    for (const ifaddrs* i = list; i != nullptr; i = i->ifa_next) {
-        if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET) continue;
-        if ((i->ifa_flags & IFF_BROADCAST) == 0 || i->ifa_broadaddr == nullptr) continue;
-        const auto* in = reinterpret_cast<const sockaddr_in*>(i->ifa_broadaddr);
-        char text[INET_ADDRSTRLEN] = {};
-        if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text) == nullptr) continue;
-        const Address a{text, port};
-        if (std::find(out.begin(), out.end(), a) == out.end()) out.push_back(a);
+    for (const Ipv4Interface& i : ipv4_interfaces()) {
+        const Address a{i.broadcast, port};
+        if (!i.broadcast.empty() && std::find(out.begin(), out.end(), a) == out.end())
+            out.push_back(a);
     }
-    freeifaddrs(list);
     return out;
 }
 
@@ -380,16 +410,8 @@ const std::vector<FoundHost>& HostFinder::poll() {
 
 std::vector<std::string> own_addresses() {
     std::vector<std::string> out;
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return out;
-    for (const ifaddrs* i = list; i != nullptr; i = i->ifa_next) {
-        if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET) continue;
-        const auto* in = reinterpret_cast<const sockaddr_in*>(i->ifa_addr);
-        if ((ntohl(in->sin_addr.s_addr) >> 24) == 127) continue;
-        char text[INET_ADDRSTRLEN] = {};
-        if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text) != nullptr) out.emplace_back(text);
-    }
-    freeifaddrs(list);
+    for (const Ipv4Interface& i : ipv4_interfaces())
+        if (!i.loopback) out.push_back(i.address);
     return out;
 }
 
