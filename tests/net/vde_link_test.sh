@@ -59,26 +59,14 @@ wirefilter -v "$work/host.switch:$work/guest.switch" -d 100+20 -l 5 <"$work/wire
   >"$work/wire.log" 2>&1 &
 sleep 0.5
 
-cp -r "$runtime" "$work/host"
-cp -r "$runtime" "$work/guest"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy BULWARK_NET_FRAMES=$frames
-export XDG_DATA_HOME="$work/xdg" XDG_CONFIG_HOME="$work/xdg"
-BULWARK_NET_SCRIPT=$host_script BULWARK_NET_REPLAY="$work/host.replay" \
-  ip netns exec "$host_ns" timeout 90 "$work/host/bulwark" --host 5029 >"$work/host.log" 2>&1 &
+. "$(dirname "${BASH_SOURCE[0]}")/two_games.sh"
+games_ready "$work" "$runtime" "$frames"
+play_side "$work" host "$host_script" ip netns exec "$host_ns" -- --host 5029 &
 host=$!
 sleep 0.5
-BULWARK_NET_SCRIPT=$guest_script BULWARK_NET_REPLAY="$work/guest.replay" \
-  ip netns exec "$guest_ns" timeout 90 "$work/guest/bulwark" --join 10.77.0.1:5029 \
-  >"$work/guest.log" 2>&1 || true
+play_side "$work" guest "$guest_script" ip netns exec "$guest_ns" -- --join 10.77.0.1:5029 || true
 wait $host || true
 set +e
 
-cat "$work/host.log" "$work/guest.log"
-host_sum=$(grep -o "Final checksum [0-9a-f]* at frame $frames" "$work/host.log")
-guest_sum=$(grep -o "Final checksum [0-9a-f]* at frame $frames" "$work/guest.log")
-if [ -z "$host_sum" ] || [ "$host_sum" != "$guest_sum" ]; then
-  echo "the two games did not end alike"
-  exit 1
-fi
-cmp "$work/host.replay" "$work/guest.replay" || exit 1
-echo "both games over a 100 ms, 5 % loss link: $host_sum, the same replay"
+same_game "$work" "$frames" || exit 1
+echo "both games over a 100 ms, 5 % loss link: $same_sum, the same replay"
